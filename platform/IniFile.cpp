@@ -1,0 +1,194 @@
+#include "IniFile.h"
+
+#include "TextFile.h"
+
+namespace {
+
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString formatFloat(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+}  // namespace
+
+IniFile::IniFile(const QString& path) : m_path(path)
+{
+    reload();
+}
+
+void IniFile::reload()
+{
+    m_preamble.clear();
+    m_sections.clear();
+    QStringList lines;
+    m_exists = readTextLines(m_path, lines);
+    for (const QString& raw : lines) {
+        const QString trimmed = raw.trimmed();
+        if (trimmed.startsWith('[') && trimmed.contains(']')) {
+            const QString name = trimmed.mid(1, trimmed.indexOf(']') - 1).trimmed();
+            m_sections.push_back(Section{name, {}});
+            continue;
+        }
+        Line line{raw, QString(), QString()};
+        const int eq = raw.indexOf('=');
+        if (eq > 0 && !trimmed.startsWith(';')) {
+            line.key = raw.left(eq).trimmed();
+            line.value = raw.mid(eq + 1).trimmed();
+        }
+        if (m_sections.empty())
+            m_preamble.push_back(line);
+        else
+            m_sections.back().lines.push_back(line);
+    }
+}
+
+const IniFile::Section* IniFile::findSection(const QString& name) const
+{
+    for (const Section& s : m_sections)
+        if (sameName(s.name, name))
+            return &s;
+    return nullptr;
+}
+
+IniFile::Section* IniFile::findSection(const QString& name)
+{
+    return const_cast<Section*>(std::as_const(*this).findSection(name));
+}
+
+const IniFile::Line* IniFile::findKey(const Section& section, const QString& key) const
+{
+    for (const Line& l : section.lines)
+        if (!l.key.isEmpty() && sameName(l.key, key))
+            return &l;
+    return nullptr;
+}
+
+QString IniFile::readString(const QString& section, const QString& key,
+                            const QString& defaultValue) const
+{
+    const Section* s = findSection(section);
+    const Line* l = s ? findKey(*s, key) : nullptr;
+    return l ? l->value : defaultValue;
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    QString text = readString(section, key).trimmed();
+    bool ok = false;
+    int value = 0;
+    if (text.startsWith("0x", Qt::CaseInsensitive))
+        value = text.mid(2).toInt(&ok, 16);
+    else
+        value = text.toInt(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
+double IniFile::readFloat(const QString& section, const QString& key, double defaultValue) const
+{
+    bool ok = false;
+    const double value = readString(section, key).trimmed().toDouble(&ok);
+    return ok ? value : defaultValue;
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    Section* s = findSection(section);
+    if (!s) {
+        m_sections.push_back(Section{section, {}});
+        s = &m_sections.back();
+    }
+    const QString text = key + "=" + value;
+    for (Line& l : s->lines) {
+        if (!l.key.isEmpty() && sameName(l.key, key)) {
+            l.text = l.key + "=" + value;
+            l.value = value.trimmed();
+            return save();
+        }
+    }
+    // New keys go after the section's last key, before any trailing blank lines.
+    auto pos = s->lines.end();
+    while (pos != s->lines.begin() && (pos - 1)->text.trimmed().isEmpty())
+        --pos;
+    s->lines.insert(pos, Line{text, key, value.trimmed()});
+    return save();
+}
+
+bool IniFile::writeInteger(const QString& section, const QString& key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+bool IniFile::writeFloat(const QString& section, const QString& key, double value)
+{
+    return writeString(section, key, formatFloat(value));
+}
+
+bool IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    return writeString(section, key, value ? "1" : "0");
+}
+
+bool IniFile::eraseSection(const QString& section)
+{
+    std::erase_if(m_sections, [&](const Section& s) { return sameName(s.name, section); });
+    return save();
+}
+
+bool IniFile::deleteKey(const QString& section, const QString& key)
+{
+    if (Section* s = findSection(section))
+        std::erase_if(s->lines, [&](const Line& l) { return !l.key.isEmpty() && sameName(l.key, key); });
+    return save();
+}
+
+QStringList IniFile::sections() const
+{
+    QStringList names;
+    for (const Section& s : m_sections)
+        names << s.name;
+    return names;
+}
+
+QStringList IniFile::keys(const QString& section) const
+{
+    QStringList names;
+    if (const Section* s = findSection(section))
+        for (const Line& l : s->lines)
+            if (!l.key.isEmpty())
+                names << l.key;
+    return names;
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return findSection(section) != nullptr;
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    const Section* s = findSection(section);
+    return s && findKey(*s, key);
+}
+
+bool IniFile::save() const
+{
+    QStringList lines;
+    for (const Line& l : m_preamble)
+        lines << l.text;
+    for (const Section& s : m_sections) {
+        lines << "[" + s.name + "]";
+        for (const Line& l : s.lines)
+            lines << l.text;
+    }
+    return writeTextLinesCrLf(m_path, lines);
+}

@@ -1,0 +1,206 @@
+#include "MessageService.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+
+bool canShowDialogs()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+QMessageBox::StandardButtons standardButtons(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return QMessageBox::Ok;
+    case MsgButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon boxIcon(MsgType type)
+{
+    switch (type) {
+    case MsgType::Information: return QMessageBox::Information;
+    case MsgType::Warning: return QMessageBox::Warning;
+    case MsgType::Error: return QMessageBox::Critical;
+    case MsgType::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// With no screen to show a box on, a question takes its safe answer: cancel where it can.
+MsgResult headlessAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::YesNo: return MsgResult::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::YesNoCancel: return MsgResult::Cancel;
+    }
+    return MsgResult::Cancel;
+}
+
+class QtMessageService : public MessageService {
+public:
+    MsgResult message(const QString& text, const QString& caption, MsgType type,
+                      MsgButtons buttons) override
+    {
+        if (!canShowDialogs())
+            return headlessAnswer(buttons);
+        QMessageBox box(boxIcon(type), caption.isEmpty() ? QApplication::applicationName() : caption,
+                        text, standardButtons(buttons), QApplication::activeWindow());
+        switch (box.exec()) {
+        case QMessageBox::Ok: return MsgResult::Ok;
+        case QMessageBox::Yes: return MsgResult::Yes;
+        case QMessageBox::No: return MsgResult::No;
+        default: return MsgResult::Cancel;
+        }
+    }
+
+    QString openFileName(const FileQuestion& q) override
+    {
+        if (!canShowDialogs())
+            return QString();
+        return QFileDialog::getOpenFileName(QApplication::activeWindow(), q.caption,
+                                            startPath(q), q.filter);
+    }
+
+    QString saveFileName(const FileQuestion& q) override
+    {
+        if (!canShowDialogs())
+            return QString();
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), q.caption,
+                                            startPath(q), q.filter);
+    }
+
+    QString folderName(const QString& caption, const QString& folder) override
+    {
+        if (!canShowDialogs())
+            return QString();
+        return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption, folder);
+    }
+
+    bool openDocument(const QString& path) override
+    {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+
+private:
+    static QString startPath(const FileQuestion& q)
+    {
+        if (q.fileName.isEmpty())
+            return q.folder;
+        return q.folder.isEmpty() ? q.fileName : q.folder + '/' + q.fileName;
+    }
+};
+
+MessageService*& installed()
+{
+    static MessageService* service = nullptr;
+    return service;
+}
+
+}  // namespace
+
+MessageService& MessageService::instance()
+{
+    static QtMessageService qtService;
+    MessageService* service = installed();
+    return service ? *service : qtService;
+}
+
+MessageService* MessageService::install(MessageService* service)
+{
+    MessageService* previous = installed();
+    installed() = service;
+    return previous;
+}
+
+void ShowMessage(const QString& text, const QString& caption)
+{
+    MessageService::instance().message(text, caption, MsgType::Information, MsgButtons::Ok);
+}
+
+void ShowError(const QString& text, const QString& caption)
+{
+    MessageService::instance().message(text, caption, MsgType::Error, MsgButtons::Ok);
+}
+
+void ShowWarning(const QString& text, const QString& caption)
+{
+    MessageService::instance().message(text, caption, MsgType::Warning, MsgButtons::Ok);
+}
+
+bool AskYesNo(const QString& text, const QString& caption)
+{
+    return MessageService::instance().message(text, caption, MsgType::Confirmation,
+                                              MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+MsgResult AskYesNoCancel(const QString& text, const QString& caption)
+{
+    return MessageService::instance().message(text, caption, MsgType::Confirmation,
+                                              MsgButtons::YesNoCancel);
+}
+
+ScriptedMessageService::ScriptedMessageService() : m_previous(MessageService::install(this)) {}
+
+ScriptedMessageService::~ScriptedMessageService()
+{
+    MessageService::install(m_previous);
+}
+
+MsgResult ScriptedMessageService::message(const QString& text, const QString& caption,
+                                          MsgType type, MsgButtons buttons)
+{
+    asked.push_back(Asked{text, caption, type, buttons});
+    if (m_answers.empty())
+        return headlessAnswer(buttons);
+    const MsgResult result = m_answers.front();
+    m_answers.pop_front();
+    return result;
+}
+
+QString ScriptedMessageService::nextFile()
+{
+    if (m_files.empty())
+        return QString();
+    QString path = m_files.front();
+    m_files.pop_front();
+    return path;
+}
+
+QString ScriptedMessageService::openFileName(const FileQuestion& question)
+{
+    fileQuestions << question.caption;
+    return nextFile();
+}
+
+QString ScriptedMessageService::saveFileName(const FileQuestion& question)
+{
+    fileQuestions << question.caption;
+    return nextFile();
+}
+
+QString ScriptedMessageService::folderName(const QString& caption, const QString&)
+{
+    fileQuestions << caption;
+    return nextFile();
+}
+
+bool ScriptedMessageService::openDocument(const QString& path)
+{
+    openedDocuments << path;
+    return true;
+}

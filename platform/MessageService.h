@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+// Every modal question of the system (message boxes, file and folder pickers) and the desktop
+// opener go through this service, so that tests can answer them and a headless run never blocks.
+// The installed service is owned by the caller that installs it; the default one uses Qt dialogs.
+enum class MsgType { Information, Warning, Error, Confirmation };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+struct FileQuestion {
+    QString caption;
+    QString folder;      // the folder the picker starts in
+    QString fileName;    // a proposed name
+    QString filter;      // "Text (*.txt);;All (*)"
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+
+    virtual MsgResult message(const QString& text, const QString& caption, MsgType type,
+                              MsgButtons buttons) = 0;
+    // Each picker returns an empty text when the user cancels.
+    virtual QString openFileName(const FileQuestion& question) = 0;
+    virtual QString saveFileName(const FileQuestion& question) = 0;
+    virtual QString folderName(const QString& caption, const QString& folder) = 0;
+    // Opens a document with the desktop's opener; false when none took it.
+    virtual bool openDocument(const QString& path) = 0;
+
+    static MessageService& instance();
+    // Installs a service (nullptr restores the default); returns the one it replaces.
+    static MessageService* install(MessageService* service);
+};
+
+// Shorthands for the common boxes.
+void ShowMessage(const QString& text, const QString& caption = QString());
+void ShowError(const QString& text, const QString& caption = QString());
+void ShowWarning(const QString& text, const QString& caption = QString());
+bool AskYesNo(const QString& text, const QString& caption = QString());
+MsgResult AskYesNoCancel(const QString& text, const QString& caption = QString());
+
+// A test double that answers from a script and records what it was asked.
+class ScriptedMessageService : public MessageService {
+public:
+    struct Asked {
+        QString text;
+        QString caption;
+        MsgType type;
+        MsgButtons buttons;
+    };
+
+    ScriptedMessageService();
+    ~ScriptedMessageService() override;
+
+    void answer(MsgResult result) { m_answers.push_back(result); }
+    void answerFile(const QString& path) { m_files.push_back(path); }
+
+    MsgResult message(const QString& text, const QString& caption, MsgType type,
+                      MsgButtons buttons) override;
+    QString openFileName(const FileQuestion& question) override;
+    QString saveFileName(const FileQuestion& question) override;
+    QString folderName(const QString& caption, const QString& folder) override;
+    bool openDocument(const QString& path) override;
+
+    std::vector<Asked> asked;          // every message, in order
+    QStringList fileQuestions;         // captions of the pickers
+    QStringList openedDocuments;
+
+private:
+    QString nextFile();
+
+    std::deque<MsgResult> m_answers;
+    std::deque<QString> m_files;
+    MessageService* m_previous = nullptr;
+};

@@ -1,0 +1,10 @@
+#include "NumericLocale.h"
+
+#include <QLocale>
+#include <clocale>
+
+void UseDotDecimalPoint()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    QLocale::setDefault(QLocale::c());
+}

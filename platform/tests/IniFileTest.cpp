@@ -1,0 +1,97 @@
+#include "IniFile.h"
+#include "TextFile.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class IniFileTest : public ::testing::Test {
+protected:
+    QString write(const QByteArray& content)
+    {
+        const QString path = dir.filePath("test.ini");
+        EXPECT_TRUE(writeBytes(path, content));
+        return path;
+    }
+    QByteArray read(const QString& path)
+    {
+        QByteArray bytes;
+        EXPECT_TRUE(readBytes(path, bytes));
+        return bytes;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(IniFileTest, ReadsWithoutRegardToCaseAndTrimsValues)
+{
+    const QString path = write("[Main]\nSelect =  1  \nName=a b\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("main", "SELECT"), "1");
+    EXPECT_EQ(ini.readInteger("MAIN", "select", -1), 1);
+    EXPECT_EQ(ini.readString("Main", "name"), "a b");
+    EXPECT_EQ(ini.readString("Main", "missing", "dflt"), "dflt");
+    EXPECT_EQ(ini.readInteger("Main", "name", 7), 7);
+}
+
+TEST_F(IniFileTest, ListsKeysInFileOrder)
+{
+    IniFile ini(write("[S]\r\nz=1\r\na=2\r\nm=3\r\n[T]\r\n"));
+    EXPECT_EQ(ini.keys("s"), QStringList({"z", "a", "m"}));
+    EXPECT_EQ(ini.sections(), QStringList({"S", "T"}));
+    EXPECT_TRUE(ini.sectionExists("t"));
+    EXPECT_FALSE(ini.valueExists("T", "z"));
+}
+
+TEST_F(IniFileTest, WriteKeepsUnknownSectionsKeysAndOrder)
+{
+    const QString path = write("; comment\n[Known]\nA=1\nB=2\n\n[Unknown]\nX=keep me\n");
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString("known", "b", "20"));
+    ASSERT_TRUE(ini.writeString("Known", "C", "3"));
+    ASSERT_TRUE(ini.writeInteger("New", "N", 5));
+    EXPECT_EQ(read(path),
+              "; comment\r\n[Known]\r\nA=1\r\nB=20\r\nC=3\r\n\r\n[Unknown]\r\nX=keep me\r\n"
+              "[New]\r\nN=5\r\n");
+
+    IniFile again(path);
+    EXPECT_EQ(again.readString("KNOWN", "b"), "20");
+    EXPECT_EQ(again.readInteger("new", "n", 0), 5);
+}
+
+TEST_F(IniFileTest, AnotherParserSeesTheSameSectionsAndKeys)
+{
+    const QString path = dir.filePath("made.ini");
+    IniFile ini(path);
+    ini.writeString("System", "Engine", "VekSolver");
+    ini.writeInteger("PlugIn1", "Type", 0);
+    ini.writeFloat("PlugIn1", "Scale", 2.5);
+
+    QSettings other(path, QSettings::IniFormat);
+    EXPECT_EQ(other.childGroups(), QStringList({"PlugIn1", "System"}));
+    EXPECT_EQ(other.value("System/Engine").toString(), "VekSolver");
+    EXPECT_EQ(other.value("PlugIn1/Type").toInt(), 0);
+    EXPECT_EQ(other.value("PlugIn1/Scale").toDouble(), 2.5);
+}
+
+TEST_F(IniFileTest, EraseAndDelete)
+{
+    const QString path = write("[A]\nk=1\nj=2\n[B]\nk=1\n");
+    IniFile ini(path);
+    ini.deleteKey("a", "K");
+    ini.eraseSection("b");
+    EXPECT_EQ(read(path), "[A]\r\nj=2\r\n");
+}
+
+TEST_F(IniFileTest, MissingFileReadsDefaultsAndUnwritableFileReportsFailure)
+{
+    IniFile missing(dir.filePath("none.ini"));
+    EXPECT_FALSE(missing.exists());
+    EXPECT_EQ(missing.readString("a", "b", "x"), "x");
+
+    IniFile unwritable(dir.filePath("no/such/folder/x.ini"));
+    EXPECT_FALSE(unwritable.writeString("a", "b", "c"));
+}
+
+}  // namespace
