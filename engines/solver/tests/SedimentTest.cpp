@@ -1,0 +1,3 @@
+#include "PhysicsTestGrid.h"
+
+#include <gtest/gtest.h>
