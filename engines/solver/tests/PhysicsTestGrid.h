@@ -21,6 +21,8 @@ struct Channel {
     // Straight rectangular channel: node spacing dx along the river (x), dy across (y), bed
     // falling by slope along x from z0 at the inflow; uniform roughness n, every cell erodible.
     Channel(int mx, int ny, double dx, double dy, double slope, double n, double z0 = 10.0);
+    Channel(const Channel&) = delete;  // io refers to the streams of this object
+    Channel& operator=(const Channel&) = delete;
 
     // Nodes placed by place(i, j, x, y), bed z(x, y); metrics and cell values rebuilt.
     void reshape(const std::function<void(int, int, double&, double&)>& place,
