@@ -105,6 +105,10 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
             s.dz_prev[k] = dz;
             if (s.h_new[k] <= p.hst && znew > s.zb[k])
                 znew = s.zb[k];
+            // The flux cut alone lets a fixed bed drop below its floor by one step's erosion,
+            // the extrapolated increment or the suspended pick-up.
+            if (s.bedflag[k] == 0 && znew < s.zb0[k] && znew < s.zb[k])
+                znew = std::min(s.zb[k], s.zb0[k]);
             s.zb_new[k] = znew;
         }
     }

@@ -61,7 +61,7 @@ TEST(Flow, UniformFlowSettlesToManningDepth)
 {
     const double Q = 25.0;
     UniformChannel ch(Q, 1);
-    ch.run(8000);
+    ch.run(16000);
     ASSERT_EQ(ch.s.ierr, 0) << ch.log.str();
     const double hn = NormalDepth(Q / 25.0, 0.03, 0.001);
     const double un = Q / 25.0 / hn;
@@ -101,15 +101,15 @@ TEST(Flow, DischargeStepMovesReachToNewNormalDepth)
     // Outlet by uniform-flow depth, which must be free to rise with the discharge.
     UniformChannel ch(25.0, 2);
     ch.hq.n_hq = 4;
-    ch.hq.hq_nstep = 4000;
+    ch.hq.hq_nstep = 8000;
     const double flows[] = {0.0, 25.0, 25.0, 40.0, 40.0, 40.0};
     for (int k = 1; k <= 5; ++k)
         ch.hq.hq_flow[k] = flows[k];
-    ch.run(3900);
+    ch.run(7800);
     ASSERT_EQ(ch.s.ierr, 0);
     const double h25 = NormalDepth(1.0, 0.03, 0.001);
     EXPECT_NEAR(ch.s.h[ch.s.cell(20, 3)], h25, 0.005 * h25);
-    ch.run(12100);  // to the end of the hydrograph, 4000 s after the rise
+    ch.run(24200);  // to the end of the hydrograph, 4000 s after the rise
     ASSERT_EQ(ch.s.ierr, 0);
     const double h40 = NormalDepth(40.0 / 25.0, 0.03, 0.001);
     for (int i = 5; i <= 35; ++i)
@@ -129,7 +129,7 @@ TEST(Flow, ClosedStructureColumnStopsTheFlow)
         ch.s.h[ch.s.cell(20, j)] = ch.s.h_new[ch.s.cell(20, j)] = 0.0;
     }
     const double volumeBefore = ch.interiorVolume();
-    ch.run(2000);
+    ch.run(4000);
     ASSERT_EQ(ch.s.ierr, 0) << ch.log.str();
     for (int j = 1; j <= ch.s.ny - 1; ++j) {
         EXPECT_EQ(ch.s.qxi[ch.s.face(20, j)], 0.0);

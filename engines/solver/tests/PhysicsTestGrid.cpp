@@ -9,7 +9,7 @@ namespace veks::solver::test {
 Channel::Channel(int mx, int ny, double dx, double dy, double slope, double n, double z0)
 {
     s.allocate(mx, ny);
-    p.dt = 0.5;
+    p.dt = 0.25;  // lateral gravity-wave Courant number 0.15 on 5 m cells
     p.hst = 0.01;
     p.alpha = 0.2;
     p.slope = slope;
