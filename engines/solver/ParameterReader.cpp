@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <sstream>
 
 namespace veks::solver {
 
@@ -213,6 +214,19 @@ void ReadParameterFile(ItemReader& f, SolverParams& p, const std::string& workDi
             p.orifice_c = f.readInt();
             p.orifice_d = f.readReal();
         }
+    }
+}
+
+std::optional<int> ProbeContinueFlag(const std::string& path, const std::string& workDir)
+{
+    try {
+        ItemReader file = ItemReader::FromFile(path);
+        SolverParams p;
+        std::ostringstream quiet;
+        ReadParameterFile(file, p, workDir, quiet);
+        return p.icont;
+    } catch (const engines::InputError&) {
+        return std::nullopt;
     }
 }
 

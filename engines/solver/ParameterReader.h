@@ -3,6 +3,7 @@
 #include "SolverState.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 // Reader of the case parameter file Case.dat: run settings, step counts, check points and
@@ -18,6 +19,10 @@ namespace veks::solver {
 // are named relative to workDir. Throws InputError.
 void ReadParameterFile(engines::ItemReader& file, SolverParams& p, const std::string& workDir,
                        std::ostream& console);
+
+// The continue flag of a parameter file, read without echo; nothing when the file cannot be
+// read to its end.
+std::optional<int> ProbeContinueFlag(const std::string& path, const std::string& workDir);
 
 // Values that would make the run divide by zero: a time step of 0 or less, 1/I of 0, a
 // threshold depth of 0 or less, an output interval under half a step, a monitor interval

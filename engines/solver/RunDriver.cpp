@@ -15,6 +15,7 @@
 #include "RunMonitor.h"
 #include "RunSummary.h"
 
+#include <fstream>
 #include <new>
 #include <ostream>
 
@@ -41,6 +42,18 @@ void Close(LineFile& file)
 }
 
 }  // namespace
+
+void EmptyRunOutputs(RunFiles files, const std::string& workDir, int icont)
+{
+    if (icont == 1)
+        files.useContinuedNames();
+    for (const std::string& name :
+         {files.result_file, files.full_file, files.chk_file, files.result_file + ".txt"}) {
+        const std::string path = ResolvePath(workDir, name);
+        if (std::ifstream(path).good())
+            std::ofstream(path, std::ios::binary | std::ios::trunc);
+    }
+}
 
 int RunSimulation(RunFiles& files, RunInputs& in, const std::string& workDir, SolverIo& io)
 {
@@ -72,6 +85,7 @@ int RunSimulation(RunFiles& files, RunInputs& in, const std::string& workDir, So
     const std::string previousFull = ResolvePath(workDir, files.full_file);
     if (p.icont == 1)
         files.useContinuedNames();
+    EmptyRunOutputs(files, workDir, 0);
     LineFile result, full, chk;
     Open(result, ResolvePath(workDir, files.result_file));
     Open(full, ResolvePath(workDir, files.full_file));

@@ -26,4 +26,9 @@ struct RunInputs {
 int RunSimulation(RunFiles& files, RunInputs& inputs, const std::string& workDir,
                   SolverIo& io);
 
+// Empties the existing result, full-state, check-point and summary files of a run that stopped
+// on its input, so that results of an earlier run never pass for this run's. icont selects
+// the normal or the "_c" names; the earlier run of a continued one is never touched.
+void EmptyRunOutputs(RunFiles files, const std::string& workDir, int icont);
+
 }  // namespace veks::solver

@@ -3,6 +3,7 @@
 #include "InputError.h"
 #include "ItemReader.h"
 #include "OutputError.h"
+#include "ParameterReader.h"
 #include "RunDriver.h"
 #include "RunFiles.h"
 
@@ -40,6 +41,7 @@ int SolverMain(const std::string& workDir, std::ostream& console)
         return status;
     };
 
+    const RunFiles named = files;  // the driver renames files on a continued run
     int ierr = 0;
     try {
         ItemReader param = ItemReader::FromFile(ResolvePath(workDir, files.param_file));
@@ -48,6 +50,9 @@ int SolverMain(const std::string& workDir, std::ostream& console)
         RunInputs inputs{param, grid, hydro};
         ierr = RunSimulation(files, inputs, workDir, io);
     } catch (const engines::InputError& e) {
+        const std::string paramPath = ResolvePath(workDir, named.param_file);
+        if (const std::optional<int> icont = ProbeContinueFlag(paramPath, workDir))
+            EmptyRunOutputs(named, workDir, *icont);
         return fail(e, kInputFailed);
     } catch (const engines::OutputError& e) {
         return fail(e, kOutputFailed);
