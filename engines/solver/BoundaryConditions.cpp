@@ -1,7 +1,7 @@
 #include "BoundaryConditions.h"
 
 #include "PhysicsConstants.h"
-#include "PhysicsFormat.h"
+#include "FixedFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,8 +131,8 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
             Hd = levelSum / static_cast<float>(count);
             const int L = static_cast<int>(p.dt_mon_s / p.dt);
             if (L > 0 && s.it % L == 0) {
-                io.console << "   下流端水位→等流水深設定,(m),(m3/s)" << FormatF(Hd, 15, 4)
-                           << FormatF(flowSum, 15, 4) << '\n';
+                io.console << "   下流端水位→等流水深設定,(m),(m3/s)" << engines::FormatFixed(Hd, 15, 4)
+                           << engines::FormatFixed(flowSum, 15, 4) << '\n';
             }
         } else {
             io.console << "下流端水位が設定できません。\n最深河床高＋hstに設定します。\n";

@@ -1,7 +1,7 @@
 #include "Continuity.h"
 
 #include "PhysicsConstants.h"
-#include "PhysicsFormat.h"
+#include "FixedFormat.h"
 
 #include <cmath>
 
@@ -62,7 +62,7 @@ void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
         }
     }
     auto abort = [&](const char* consoleText, const char* logText, int i, int j, double value) {
-        const std::string tail = FormatI(i, 5) + FormatI(j, 5) + FormatE(value, 15, 3);
+        const std::string tail = engines::FormatInteger(i, 5) + engines::FormatInteger(j, 5) + engines::FormatExponent(value, 15, 3);
         io.console << consoleText << tail << '\n';
         io.log << logText << tail << '\n';
         s.ierr = 1;

@@ -1,7 +1,7 @@
 #include "EddyViscosity.h"
 
 #include "PhysicsConstants.h"
-#include "PhysicsFormat.h"
+#include "FixedFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +63,8 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
                     nn * nn * kGravity * (uu * uu + vv * vv) * std::pow(hm, kFrictionExp);
                 // Written so that a NaN friction velocity fails the test as well.
                 if (!(s2 <= kAbortFriction)) {
-                    const std::string line = "sub visco. dummy gt 1.0e+5" + FormatI(i, 5)
-                                             + FormatI(j, 5) + FormatF(s2, 15, 3);
+                    const std::string line = "sub visco. dummy gt 1.0e+5" + engines::FormatInteger(i, 5)
+                                             + engines::FormatInteger(j, 5) + engines::FormatFixed(s2, 15, 3);
                     io.console << line << '\n';
                     io.log << line << '\n';
                     s.ierr = 1;

@@ -8,7 +8,6 @@ target_sources(engines_solver PRIVATE
     EddyViscosity.cpp EddyViscosity.h
     Momentum.cpp Momentum.h
     PhysicsConstants.h
-    PhysicsFormat.cpp PhysicsFormat.h
     SecondaryFlow.cpp SecondaryFlow.h
     SuspendedLoad.cpp SuspendedLoad.h
 )
