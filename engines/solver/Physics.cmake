@@ -18,5 +18,11 @@ veks_add_gtest(engines_solver_physics_tests
         tests/PhysicsRoutinesTest.cpp
         tests/FlowTest.cpp
         tests/SedimentTest.cpp
+        tests/CaseFolder.cpp tests/CaseFolder.h
+        tests/PhysicsRunTest.cpp
     LIBS engines_solver)
 target_compile_options(engines_solver_physics_tests PRIVATE -ffp-contract=off)
+target_compile_definitions(engines_solver_physics_tests PRIVATE
+    VEKS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+set_target_properties(engines_solver_physics_tests PROPERTIES AUTOMOC OFF)
+add_dependencies(engines_solver_physics_tests VekSolver install_data)
