@@ -26,3 +26,4 @@ target_compile_definitions(engines_solver_physics_tests PRIVATE
     VEKS_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 set_target_properties(engines_solver_physics_tests PROPERTIES AUTOMOC OFF)
 add_dependencies(engines_solver_physics_tests VekSolver install_data)
+add_subdirectory(bench)

@@ -1,5 +1,6 @@
 #include "PhysicsTestGrid.h"
 
+#include "GridMetrics.h"
 #include "PhysicsSteps.h"
 
 #include <cmath>
@@ -73,51 +74,12 @@ void Channel::cellBed()
 
 void Channel::metrics()
 {
-    const int mx = s.mx, ny = s.ny;
-    auto diff = [&](const std::vector<double>& a, int i, int j, bool alongI) {
-        const int n = alongI ? mx : ny;
-        const int m = alongI ? i : j;
-        auto at = [&](int q) { return alongI ? a[s.node(q, j)] : a[s.node(i, q)]; };
-        if (m == 1)
-            return at(2) - at(1);
-        if (m == n)
-            return at(n) - at(n - 1);
-        return 0.5 * (at(m + 1) - at(m - 1));
-    };
-    for (int j = 1; j <= ny; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const std::size_t k = s.node(i, j);
-            s.x_xi[k] = diff(s.x, i, j, true);
-            s.y_xi[k] = diff(s.y, i, j, true);
-            s.x_eta[k] = diff(s.x, i, j, false);
-            s.y_eta[k] = diff(s.y, i, j, false);
-            s.J[k] = 1.0 / (s.x_xi[k] * s.y_eta[k] - s.x_eta[k] * s.y_xi[k]);
-            s.xi_x[k] = s.y_eta[k] * s.J[k];
-            s.xi_y[k] = -s.x_eta[k] * s.J[k];
-            s.eta_x[k] = -s.y_xi[k] * s.J[k];
-            s.eta_y[k] = s.x_xi[k] * s.J[k];
-        }
-    }
+    ComputeGridMetrics(s);
 }
 
 void Channel::nodeVelocities()
 {
-    const int mx = s.mx, ny = s.ny;
-    for (int j = 1; j <= ny; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const int ja = j == 1 ? 1 : j - 1, jb = j == ny ? ny - 1 : j;
-            const int ia = i == 1 ? 1 : i - 1, ib = i == mx ? mx - 1 : i;
-            const double Um = 0.5 * (s.U[s.face(i, ja)] + s.U[s.face(i, jb)]);
-            const double Vm = 0.5 * (s.V[s.face(ia, j)] + s.V[s.face(ib, j)]);
-            const double qm = 0.5 * (s.qxi[s.face(i, ja)] + s.qxi[s.face(i, jb)]);
-            const double pm = 0.5 * (s.qeta[s.face(ia, j)] + s.qeta[s.face(ib, j)]);
-            const std::size_t k = s.node(i, j);
-            s.u[k] = s.x_xi[k] * Um + s.x_eta[k] * Vm;
-            s.v[k] = s.y_xi[k] * Um + s.y_eta[k] * Vm;
-            s.qx[k] = s.x_xi[k] * qm + s.x_eta[k] * pm;
-            s.qy[k] = s.y_xi[k] * qm + s.y_eta[k] * pm;
-        }
-    }
+    ComputeContravariantVelocity(s);
 }
 
 void Channel::constantHydrograph(double H, double Q, int nstep)

@@ -30,7 +30,7 @@ struct Channel {
 
     // Recomputes the cell bed (zb, zb0) from the node bed z.
     void cellBed();
-    // Grid metrics by central differences, one-sided at the ends.
+    // Grid metrics of the solver.
     void metrics();
     // Node velocities and discharges from the face values.
     void nodeVelocities();
