@@ -64,6 +64,9 @@ public:
         OpenDialog1 = new FileDialogTexts("OpenDialog1", this);
         OpenDialog1->setTitle("designed");
         Edit1 = add(new QLineEdit("designed"), "Edit1");
+        Edit2Label = add(new QLabel("designed"), "Edit2Label");
+        Edit2 = add(new QLineEdit, "LabeledEdit2");
+        Edit2Label->setBuddy(Edit2);
         ComboBox1 = add(new QComboBox, "ComboBox1");
         ComboBox1->addItems({"alpha", "beta"});
         Panel1 = add(new QLabel("designed"), "Panel1");
@@ -105,6 +108,8 @@ public:
     QLabel* StaticText1;
     FileDialogTexts* OpenDialog1;
     QLineEdit* Edit1;
+    QLabel* Edit2Label;
+    QLineEdit* Edit2;
     QComboBox* ComboBox1;
     QLabel* Panel1;
     LabeledEdit* LabeledEdit1;
@@ -229,6 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Plan"},
         KindCase{"LabeledEdit", "TLabeledEdit.LabeledEdit1.EditLabel=Archive",
                  [](auto& w) { return w.LabeledEdit1->label()->text(); }, "Archive"},
+        KindCase{"LabeledEditByBuddyLabel", "TLabeledEdit.LabeledEdit2.EditLabel=Folder",
+                 [](auto& w) { return w.Edit2Label->text(); }, "Folder"},
         KindCase{"RadioGroupCaption", "TRadioGroup.RadioGroup1.Caption=Formula",
                  [](auto& w) { return w.RadioGroup1->title(); }, "Formula"},
         KindCase{"RadioGroupThirdItem", "TRadioGroup.RadioGroup1.Items_2=Ashida",
@@ -253,6 +260,14 @@ TEST_F(TranslateFormTest, KeysBeforeTheFormKeyAreIgnored)
     EXPECT_EQ(window->windowTitle(), "Window");
     EXPECT_EQ(window->Label1->text(), "designed");
     EXPECT_EQ(window->Button1->text(), "Late");
+}
+
+TEST_F(TranslateFormTest, KeysAfterABadKeyStillApply)
+{
+    writeEnglishWindow({"TForm.frmX.Caption=Window", "TListView.ListView1.Column_99=x",
+                        "TRadioGroup.RadioGroup1.Items_abc=x", "TLabel.Label1.Caption=Depth"});
+    TranslateForm("frmX");
+    EXPECT_EQ(window->Label1->text(), "Depth");
 }
 
 TEST_F(TranslateFormTest, FormKeyNeedsItsExactClassName)
