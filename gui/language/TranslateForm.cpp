@@ -198,6 +198,8 @@ bool isMainWindowBitBtn(const QString& name)
     return names.contains(name);
 }
 
+QObjectList componentsOf(QWidget* window);
+
 void applyBitBtnKey(QWidget* target, const QString& formKeyName, const QString& component,
                     QObject* found, const QString& value)
 {
@@ -208,8 +210,11 @@ void applyBitBtnKey(QWidget* target, const QString& formKeyName, const QString& 
         if (component == QLatin1String("BBtnMenu"))
             setHint(found, value);
     } else if (formKeyName == QLatin1String("frmAutoAjust")) {
-        if (QObject* button = target->findChild<QObject*>(QStringLiteral("BitBtn1")))
-            setCaption(button, value);
+        for (QObject* o : componentsOf(target))
+            if (o->objectName() == QLatin1String("BitBtn1")) {
+                setCaption(o, value);
+                break;
+            }
     }
 }
 
@@ -264,6 +269,40 @@ void setTahoma8(QWidget* w)
     font.setFamily(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     w->setFont(font);
+}
+
+// A child window (a dialog or tool window parented to this one) is a window of its own with its
+// own section; pop-ups such as menus belong to the window that holds them.
+bool isOwnWindow(const QWidget* w)
+{
+    switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The components a window owns, in creation order, without those of its child windows.
+void collectComponents(QObject* parent, QObjectList& out)
+{
+    for (QObject* child : parent->children()) {
+        if (auto* w = qobject_cast<QWidget*>(child); w && isOwnWindow(w))
+            continue;
+        out.append(child);
+        collectComponents(child, out);
+    }
+}
+
+QObjectList componentsOf(QWidget* window)
+{
+    QObjectList components;
+    collectComponents(window, components);
+    return components;
 }
 
 }  // namespace
@@ -361,7 +400,7 @@ QObject* FindComponent(QWidget* window, const QString& name)
 {
     if (!window || name.isEmpty())
         return nullptr;
-    for (QObject* o : window->findChildren<QObject*>())
+    for (QObject* o : componentsOf(window))
         if (sameName(o->objectName(), name))
             return o;
     return nullptr;
@@ -370,8 +409,8 @@ QObject* FindComponent(QWidget* window, const QString& name)
 void ApplyEnglishFonts(QWidget* window)
 {
     setTahoma8(window);
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (takesEnglishFont(vclClassOf(w)))
+    for (QObject* o : componentsOf(window))
+        if (auto* w = qobject_cast<QWidget*>(o); w && takesEnglishFont(vclClassOf(w)))
             setTahoma8(w);
 }
 

@@ -15,7 +15,8 @@ class QtFilterCases : public ::testing::TestWithParam<FilterCase> {};
 TEST_P(QtFilterCases, PipeFiltersBecomeQtFilters)
 {
     const FilterCase& c = GetParam();
-    EXPECT_EQ(FileDialogTexts::qtFilter(QString::fromUtf8(c.filter)), QString::fromUtf8(c.expected));
+    EXPECT_EQ(FileDialogTexts::qtFilter(QString::fromUtf8(c.filter)),
+              QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

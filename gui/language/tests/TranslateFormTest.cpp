@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -260,6 +261,20 @@ TEST_F(TranslateFormTest, KeysBeforeTheFormKeyAreIgnored)
     EXPECT_EQ(window->windowTitle(), "Window");
     EXPECT_EQ(window->Label1->text(), "designed");
     EXPECT_EQ(window->Button1->text(), "Late");
+}
+
+TEST_F(TranslateFormTest, ChildWindowsKeepTheirOwnComponents)
+{
+    auto* dialog = new QDialog(window.get());
+    dialog->setObjectName("frmChild");
+    auto* label = new QLabel("designed", dialog);
+    label->setObjectName("Label7");
+    const QFont designed = label->font();
+    writeEnglishWindow({"TForm.frmX.Caption=Window", "TLabel.Label7.Caption=Depth"});
+    TranslateForm("frmX");
+    EXPECT_EQ(label->text(), "designed");
+    EXPECT_EQ(label->font(), designed);
+    EXPECT_FALSE(label->testAttribute(Qt::WA_SetFont));
 }
 
 TEST_F(TranslateFormTest, KeysAfterABadKeyStillApply)
