@@ -11,7 +11,8 @@ QString TrimBlanks(const QString& text);
 // Cuts the first separator-delimited token off text: text is trimmed, the token (trimmed) is
 // what comes before the first separator, and text keeps the trimmed rest. Without the
 // separator (or with an empty one) the token is the whole trimmed text and text becomes empty.
-QString GetToken(QString& text, const QString& separator);
+// The separator is a comma unless another is given.
+QString GetToken(QString& text, const QString& separator = QStringLiteral(","));
 
 // Field index (0 for the first) of a comma-separated line, trimmed; empty when the line has
 // fewer fields or the index is negative. Double quotes mean nothing.
