@@ -219,9 +219,9 @@ void applyBitBtnKey(QWidget* target, const QString& formKeyName, const QString& 
 }
 
 // The system's class name of a component, as far as the font switch asks for it.
-QString vclClassOf(QObject* o)
+QString systemClassOf(QObject* o)
 {
-    const QVariant declared = o->property("vclClass");
+    const QVariant declared = o->property("systemClass");
     if (declared.isValid())
         return declared.toString();
     QObject* parent = o->parent();
@@ -253,13 +253,13 @@ QString vclClassOf(QObject* o)
     return QString();
 }
 
-bool takesEnglishFont(const QString& vclClass)
+bool takesEnglishFont(const QString& systemClass)
 {
     static const QStringList classes = {
         "TLabel", "TButton",      "TCheckBox",   "TToolBar", "TGroupBox", "TBitBtn",
         "TListView", "TPageControl", "TStaticText", "TEdit", "TComboBox", "TPanel",
         "TRadioGroup", "TLabeledEdit", "TImage"};
-    return !vclClass.isEmpty() && classes.contains(vclClass, Qt::CaseInsensitive);
+    return !systemClass.isEmpty() && classes.contains(systemClass, Qt::CaseInsensitive);
 }
 
 void setTahoma8(QWidget* w)
@@ -410,7 +410,7 @@ void ApplyEnglishFonts(QWidget* window)
 {
     setTahoma8(window);
     for (QObject* o : componentsOf(window))
-        if (auto* w = qobject_cast<QWidget*>(o); w && takesEnglishFont(vclClassOf(w)))
+        if (auto* w = qobject_cast<QWidget*>(o); w && takesEnglishFont(systemClassOf(w)))
             setTahoma8(w);
 }
 

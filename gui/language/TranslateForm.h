@@ -51,5 +51,5 @@ QObject* FindComponent(QWidget* window, const QString& name);
 
 // The English font switch on one window: Tahoma 8 for the window and for its components of
 // the kinds that carry their own font. A widget may name its kind in the dynamic property
-// "vclClass" ("TPanel", "TImage", ...) where its Qt class does not tell.
+// "systemClass" ("TPanel", "TImage", ...) where its Qt class does not tell.
 void ApplyEnglishFonts(QWidget* window);
