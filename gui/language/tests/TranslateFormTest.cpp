@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -389,7 +390,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TranslateFormTest, EnglishFontsGoOnlyToComponentsThatCarryTheirOwn)
 {
     window->Label1->setFont(QFont("Noto Sans CJK JP", 14, QFont::Bold));
+    auto* image = new QWidget(window.get());
+    image->setProperty("systemClass", "TImage");
+    auto* grid = new QTableWidget(2, 2, window.get());
     TranslateForm("frmX");   // no choice file: English
+
+    EXPECT_TRUE(image->testAttribute(Qt::WA_SetFont));
+    EXPECT_EQ(image->font().pointSize(), 8);
+    EXPECT_FALSE(grid->testAttribute(Qt::WA_SetFont));
 
     EXPECT_EQ(window->Label1->font().family(), "Tahoma");
     EXPECT_EQ(window->Label1->font().pointSize(), 8);
