@@ -182,7 +182,8 @@ bool TRCalcData::LoadFromFile(const QString& Path)
             return refuse("str46");
         if (nodeLines != nodes)
             return refuse("str47");
-        // Column map: caption k >= 5 maps to the next value slot when it names a node attribute.
+        // Column map: caption k >= 5 that names a node definition maps to that definition's
+        // value slot, so a column stays with its attribute whatever the column order.
         std::vector<int> columnSlot;
         QStringList captions;
         if (lines.size() > 1) {
@@ -190,16 +191,18 @@ bool TRCalcData::LoadFromFile(const QString& Path)
             qsizetype last = captions.size();
             if (last > 0 && captions[last - 1].isEmpty())
                 --last;  // the empty cell after the final comma
-            int slot = 0;
+            if (last - 5 > MaxAttrs)
+                return refuse("str48");
             for (qsizetype k = 5; k < last; ++k) {
                 int mapped = -1;
-                for (const TAttrType& d : AttrDefs)
-                    if (d.IsEdge == 0 && d.Caption == captions[k]) {
-                        mapped = slot++;
-                        break;
-                    }
-                if (mapped >= MaxAttrs)
-                    return refuse("str48");
+                for (std::size_t d = 0; d < AttrDefs.size() && mapped < 0; ++d) {
+                    if (AttrDefs[d].IsEdge != 0 || AttrDefs[d].Caption != captions[k])
+                        continue;
+                    for (int s = 0; s < MaxAttrs; ++s)
+                        if (SlotDef[static_cast<std::size_t>(s)] == static_cast<int>(d))
+                            mapped = s;
+                    break;
+                }
                 columnSlot.push_back(mapped);
             }
         }

@@ -181,7 +181,7 @@ TEST_F(CalcData, OrdinaryLayoutRoundTrips)
     }
 }
 
-TEST_F(CalcData, UnknownCaptionColumnIsIgnoredAndOthersKeepMatchOrder)
+TEST_F(CalcData, ColumnsGoToTheSlotsOfTheirAttributesAndUnknownOnesAreIgnored)
 {
     TRCalcData grid;
     ASSERT_TRUE(grid.LoadAttrDefs(WriteDefs(kEngineAttrs)));
@@ -189,10 +189,19 @@ TEST_F(CalcData, UnknownCaptionColumnIsIgnoredAndOthersKeepMatchOrder)
     ASSERT_TRUE(writeTextLinesCrLf(path, {"1,2", "i,j,xg,yg,zg,Zone,Other,Vegetation,",
                                           "1,1,0,0,5,7,99,0.5,", "1,2,1,0,6,8,99,0.25,"}));
     ASSERT_TRUE(grid.LoadFromFile(path));
-    EXPECT_DOUBLE_EQ(grid.Nodes[0].Attr[0], 7.0);
-    EXPECT_DOUBLE_EQ(grid.Nodes[0].Attr[1], 0.5);
-    EXPECT_DOUBLE_EQ(grid.Nodes[1].Attr[1], 0.25);
-    EXPECT_DOUBLE_EQ(grid.Nodes[1].Attr[2], 0.0);
+    // Slots: 0 roughness, 1 erodible, 2 Vegetation, 3 Zone.
+    EXPECT_DOUBLE_EQ(grid.Nodes[0].Attr[3], 7.0);
+    EXPECT_DOUBLE_EQ(grid.Nodes[0].Attr[2], 0.5);
+    EXPECT_DOUBLE_EQ(grid.Nodes[1].Attr[2], 0.25);
+    EXPECT_DOUBLE_EQ(grid.Nodes[1].Attr[0], 0.0);
+    EXPECT_DOUBLE_EQ(grid.Nodes[1].Attr[1], 0.0);
+
+    // Written back, every value stands under its own caption again.
+    ASSERT_TRUE(grid.SaveToFile(path));
+    QStringList lines;
+    ASSERT_TRUE(readTextLines(path, lines));
+    EXPECT_TRUE(lines[1].endsWith("     Vegetation,           Zone,"));
+    EXPECT_TRUE(lines[2].endsWith("         0.5000,              7,"));
 }
 
 TEST_F(CalcData, GeneratedLayoutTakesGeometryInReverseNodeOrder)
