@@ -8,6 +8,7 @@
 #include "TextFile.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -59,6 +60,26 @@ QString NodeLabels(const TRCalcDataUnit& u)
 QString Real15(double v)
 {
     return FormatFixed(v, 15, 4) + ',';
+}
+
+}  // namespace
+
+namespace {
+
+// The caption line is split at its commas only, so that a caption may hold blanks. After the
+// generator's five captions its two attribute captions follow without commas, set apart by a
+// run of blanks.
+QStringList CaptionCells(const QString& line)
+{
+    QStringList cells;
+    for (const QString& cell : line.split(','))
+        cells << cell.trimmed();
+    if (cells.size() > 1 && !cells.back().isEmpty()) {
+        const QString rest = cells.takeLast();
+        static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
+        cells << rest.split(gap, Qt::SkipEmptyParts);
+    }
+    return cells;
 }
 
 }  // namespace
@@ -152,8 +173,9 @@ bool TRCalcData::LoadFromFile(const QString& Path)
         if (line.isEmpty())
             break;
         QStringList cells = SplitCsvCells(line);
-        if (!cells.isEmpty())
-            lines.push_back(std::move(cells));
+        if (cells.isEmpty())
+            continue;
+        lines.push_back(lines.size() == 1 ? CaptionCells(line) : std::move(cells));
     }
     auto conversionError = [&](const QString& cell, std::size_t line, bool integer = true) {
         ShowError(Lang("Rdata", integer ? "str40" : "str41") + " '" + cell + "'\n" + Path + ", " +
