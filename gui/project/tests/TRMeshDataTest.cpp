@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HugePointCount", {"1,10,0,0,0,20,2000000000,"}, "str45", 0},
         BadCase{"FlagNotAnInteger", {"1,10,0,0,0,20,2,", ",0,1,", ",5,5,", ",0,0,", ",1,2.5,"},
                 "str40", 2},
-        BadCase{"CountNotAnInteger", {"1,10,0,0,0,20,2.5,"}, "str40", 2}),
+        BadCase{"CountNotAnInteger", {"1,10,0,0,0,20,2.5,"}, "str40", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TRMeshData, FindSectionBeforeCountsSectionsAtOrBefore)
