@@ -74,7 +74,7 @@ bool GridGenerator::DivideSection(const GridSection& section, const TMeshGenerat
 {
     GridSection s = section;
     if (s.Points.empty()) {
-        setReason(reason, QStringLiteral("a section without points"));
+        setReason(reason, QStringLiteral("str8"));
         return false;
     }
     const double first = s.Points.front().Lateral;
@@ -88,12 +88,12 @@ bool GridGenerator::DivideSection(const GridSection& section, const TMeshGenerat
     const int32_t blocks = info.BlockNum();
     const std::size_t needed = blocks == 1 ? 2 : std::size_t(blocks) + 1;
     if (blocks < 1 || flagged.size() < needed) {
-        setReason(reason, QStringLiteral("too few block flags"));
+        setReason(reason, QStringLiteral("str2"));
         return false;
     }
     for (int32_t b : info.Block)
         if (b < 1) {
-            setReason(reason, QStringLiteral("a block without steps"));
+            setReason(reason, QStringLiteral("str4"));
             return false;
         }
 
@@ -144,13 +144,13 @@ bool GridGenerator::BuildRows(const std::vector<GridSection>& divided,
     rows.clear();
     stretchRows.clear();
     if (divided.size() < 2 || info.SplitNum() < 1) {
-        setReason(reason, QStringLiteral("fewer than two sections or no range"));
+        setReason(reason, QStringLiteral("str3"));
         return false;
     }
     const std::size_t nj = divided.front().Points.size();
     for (const GridSection& d : divided)
         if (d.Points.size() != nj) {
-            setReason(reason, QStringLiteral("sections divided differently"));
+            setReason(reason, QStringLiteral("str7"));
             return false;
         }
     rows.push_back(divided.front());
@@ -169,7 +169,7 @@ bool GridGenerator::BuildRows(const std::vector<GridSection>& divided,
                 a = s, b = s - 1, found = true;
             }
         if (!found) {
-            setReason(reason, QStringLiteral("the distance lies between no two sections"));
+            setReason(reason, QStringLiteral("str5"));
             return false;
         }
         const GridSection& A = divided[a];
@@ -207,7 +207,7 @@ bool GridGenerator::BuildRows(const std::vector<GridSection>& divided,
                 break;
             }
         if (n < 1) {
-            setReason(reason, QStringLiteral("a range without rows"));
+            setReason(reason, QStringLiteral("str6"));
             return false;
         }
         stretchRows.push_back(n);
@@ -412,4 +412,21 @@ void GridGenerator::RefinePerRange(std::vector<GridSection>& A, std::vector<Grid
     for (std::size_t k = 1; k + 1 < A.size(); ++k)
         if (!isSection[k] && k <= S.size())
             S.insert(S.begin() + long(k), A[k]);
+}
+
+std::vector<int32_t> GridGenerator::SectionRowsByEnds(const std::vector<GridSection>& A,
+                                                      const std::vector<GridSection>& S)
+{
+    auto same = [](long double a, long double b) { return std::fabs(double(a - b)) < 0.01; };
+    std::vector<int32_t> rows;
+    std::size_t s = 0;
+    for (std::size_t k = 0; k < A.size() && s < S.size(); ++k) {
+        const GridSection& a = A[k];
+        const GridSection& b = S[s];
+        if (same(a.X1, b.X1) && same(a.Y1, b.Y1) && same(a.X2, b.X2) && same(a.Y2, b.Y2)) {
+            rows.push_back(int32_t(k));
+            ++s;
+        }
+    }
+    return rows;
 }

@@ -11,6 +11,8 @@
 // The grid generator's arithmetic on plain values: lateral division of the sections at their
 // block flags, the rows between sections, the grid nodes, and the two spline refinements. The
 // project's grid operations read and write the work files and hand the values in and out.
+// A refused input gives as reason the key of its message in the [meshGenerate] language
+// section.
 
 struct GridSectionPoint {
     double Lateral = 0;          // [m]
@@ -67,6 +69,9 @@ public:
 
     // Rows of the grid (generator order) that are surveyed sections.
     static std::vector<int32_t> SectionRows(const std::vector<int32_t>& stretchRows);
+    // The same found by end points: rows A in generator order matched in turn to sections S.
+    static std::vector<int32_t> SectionRowsByEnds(const std::vector<GridSection>& A,
+                                                  const std::vector<GridSection>& S);
 
     // Uniform refinement: rows A (generator order), sections S and grid G as read back from
     // the generator's file (row 0 at the last section, column 0 at end 2). Moves row ends and
