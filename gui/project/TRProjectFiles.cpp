@@ -2,6 +2,7 @@
 
 #include "LangText.h"
 #include "MessageService.h"
+#include "ProgramDir.h"
 #include "RiverFileText.h"
 #include "Rprj.h"
 #include "TextFile.h"
