@@ -84,26 +84,29 @@ SplinePoint PlanSpline::at(int i, double s) const
     return p;
 }
 
-std::vector<SplinePoint> SampleSplineCurve(const std::vector<SplinePoint>& controls)
+std::vector<SplinePoint> SampleSplineCurve(const std::vector<SplinePoint>& controls,
+                                           std::size_t maxSamples)
 {
     std::vector<SplinePoint> samples;
     if (controls.size() < 2)
         return samples;
     const PlanSpline spline(controls);
-    double expected = 0;
-    for (int i = 0; i < spline.segmentCount(); ++i)
-        expected += spline.chord(i) / SplineStep + 2.0;
-    samples.reserve(std::min<std::size_t>(MaxSplineSamples, std::size_t(expected) + 1));
-    for (int i = 0; i < spline.segmentCount(); ++i) {
-        const double h = spline.chord(i);
-        for (double s = 0.0; s <= h; s += SplineStep) {
-            if (samples.size() >= MaxSplineSamples)
-                return samples;
-            samples.push_back(spline.at(i, s));
-        }
-        if (samples.size() >= MaxSplineSamples)
-            return samples;
-        samples.push_back(controls[static_cast<std::size_t>(i) + 1]);
+    const auto segments = std::size_t(spline.segmentCount());
+    double length = 0;
+    for (std::size_t i = 0; i < segments; ++i)
+        length += spline.chord(int(i));
+    // Each segment adds its end point and, through rounding, possibly one sample more.
+    double step = SplineStep;
+    if (maxSamples > 3 * segments && length / step + 3.0 * segments > double(maxSamples))
+        step = length / double(maxSamples - 3 * segments);
+    samples.reserve(std::min(maxSamples, std::size_t(length / step) + 3 * segments));
+    for (std::size_t i = 0; i < segments; ++i) {
+        const double h = spline.chord(int(i));
+        for (double s = 0.0; s <= h && samples.size() + 1 < maxSamples; s += step)
+            samples.push_back(spline.at(int(i), s));
+        if (samples.size() >= maxSamples)
+            break;
+        samples.push_back(controls[i + 1]);
     }
     return samples;
 }
