@@ -168,19 +168,36 @@ NearestSampleIndex::NearestSampleIndex(const std::vector<SplinePoint>& samples)
 
 long NearestSampleIndex::nearest(const SplinePoint& p) const
 {
-    double best = NoSampleDistance * NoSampleDistance;
-    long result = -1;
     const double px = double(p.X), py = double(p.Y);
+    std::vector<double> bound(m_boxes.size());
+    std::size_t closest = 0;
     for (std::size_t b = 0; b < m_boxes.size(); ++b) {
         const Box& box = m_boxes[b];
         const double dx = std::max({box.minX - px, 0.0, px - box.maxX});
         const double dy = std::max({box.minY - py, 0.0, py - box.maxY});
-        // A block whose box lies no nearer than the best cannot hold a strictly nearer sample.
-        if (dx * dx + dy * dy > best)
+        bound[b] = dx * dx + dy * dy;
+        if (bound[b] < bound[closest])
+            closest = b;
+    }
+    if (m_boxes.empty())
+        return -1;
+    // The nearest box gives an upper bound of the distance; every sample at least as near lies
+    // in a box whose bound does not exceed it. Scanning those boxes in sample order with a
+    // strict comparison keeps the earliest of equally near samples, as a full scan would.
+    double limit = NoSampleDistance * NoSampleDistance;
+    const std::size_t first = closest * SamplesPerBox;
+    const std::size_t last = std::min(m_samples.size(), first + SamplesPerBox);
+    for (std::size_t k = first; k < last; ++k)
+        limit = std::min(limit, squaredDistance(m_samples[k], p));
+
+    double best = NoSampleDistance * NoSampleDistance;
+    long result = -1;
+    for (std::size_t b = 0; b < m_boxes.size(); ++b) {
+        if (bound[b] > limit)
             continue;
-        const std::size_t first = b * SamplesPerBox;
-        const std::size_t last = std::min(m_samples.size(), first + SamplesPerBox);
-        for (std::size_t k = first; k < last; ++k) {
+        const std::size_t from = b * SamplesPerBox;
+        const std::size_t to = std::min(m_samples.size(), from + SamplesPerBox);
+        for (std::size_t k = from; k < to; ++k) {
             const double d = squaredDistance(m_samples[k], p);
             if (d < best) {
                 best = d;
