@@ -170,8 +170,13 @@ TEST_F(ProjectSnapshotTest, SymbolicLinkInPlaceOfTheFolderIsRefused)
     const QString victim = tempRoot.filePath("elsewhere/Surface0.csv");
     writeTextLinesCrLf(victim, {"someone else's"});
     ASSERT_TRUE(QFile::link(tempRoot.filePath("elsewhere"), SnapshotFolder::path()));
+    QFile::remove(work("Surface.csv"));
     open();
-    EXPECT_FALSE(project->SnapshotTaken);
+    EXPECT_EQ(project->SnapshotIndex, 0);
+    EXPECT_EQ(project->SnapshotCount, 0);
+    // The work files still come from the opened project, once.
+    EXPECT_EQ(bytesOf(work("Surface.csv")), bytesOf(project->DataDir + "Surface.csv"));
+    project->TakeSnapshot();
     EXPECT_EQ(project->SnapshotIndex, 0);
     EXPECT_TRUE(QFile::exists(victim));
     EXPECT_FALSE(QFile::exists(tempRoot.filePath("elsewhere/calcdata0.txt")));
