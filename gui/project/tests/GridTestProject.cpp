@@ -33,6 +33,7 @@ void GridProjectTest::SetUp()
     writeTextLinesCrLf(languageDir.filePath("Japanese.ini"), texts);
     writeTextLinesCrLf(languageDir.filePath("EJSel.ini"), {"[Language]", "Select=1"});
     SetLanguageFolder(languageDir.path());
+    m_savedProgramDir = ProgramDir();
     SetProgramDir(programDir.path());
 
     messages = std::make_unique<ScriptedMessageService>();
@@ -56,6 +57,7 @@ void GridProjectTest::TearDown()
     project.reset();
     messages.reset();
     SetLanguageFolder(QString());
+    SetProgramDir(m_savedProgramDir);
 }
 
 void GridProjectTest::setDivision(const std::vector<int32_t>& splitIDs,

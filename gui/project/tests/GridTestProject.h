@@ -37,4 +37,7 @@ protected:
     std::unique_ptr<ScriptedMessageService> messages;
     std::unique_ptr<TRProject> project;
     LinearPlanTransform plan;
+
+private:
+    QString m_savedProgramDir;
 };

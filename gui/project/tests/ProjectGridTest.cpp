@@ -248,6 +248,18 @@ TEST_F(GridProjectTest, ModeOneAppliesObjectsOnlyToTheirSectionsRow)
     EXPECT_TRUE(lines(work("Surface.csv")).value(7).contains("9.0000"));
 }
 
+TEST_F(GridProjectTest, ModeOneWithoutObjectsOnlyRewritesTheGrid)
+{
+    ASSERT_TRUE(project->RegenerateGrid(0));
+    project->CalcData->Nodes[7].Z = 55;
+    QFile::remove(work("meshGenerate.ini"));
+    ASSERT_TRUE(project->RegenerateGrid(1));
+    EXPECT_FALSE(QFile::exists(work("meshGenerate.ini")));
+    EXPECT_TRUE(lines(work("calcdata.txt")).value(9).contains("55.0000"));
+    project->MeshData->SaveToCsv(work("expected.csv"), 1);
+    EXPECT_EQ(lines(work("Surface.csv")), lines(work("expected.csv")));
+}
+
 TEST_F(GridProjectTest, MeshGenerateIniListsRangesAndBlocks)
 {
     TMeshGenerateInfo info;
