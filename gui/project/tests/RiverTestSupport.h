@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
 
 // Points the language lookup at a temporary folder holding the installation's language files
 // and a language choice, for the lifetime of the object.
@@ -22,3 +23,6 @@ QString FixturePath(const QString& name);
 // Copies a fixture into dir and returns the copy's path.
 QString CopyFixture(const QString& name, const QString& dir);
 QByteArray ReadAll(const QString& path);
+
+// Readable QString values in test failures.
+void PrintTo(const QString& text, std::ostream* os);
