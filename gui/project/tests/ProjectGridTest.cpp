@@ -100,6 +100,15 @@ TEST_F(GridProjectTest, OneBlockGivesGeneratorLayoutAndDividedFlags)
     EXPECT_EQ(rows.GetItem(1)->AttrRowCount, 0);
 }
 
+TEST_F(GridProjectTest, RegenerationKeepsTheSectionsUnsavedMark)
+{
+    for (bool modified : {true, false}) {
+        project->MeshData->Modified = modified;
+        ASSERT_TRUE(project->RegenerateGrid(0));
+        EXPECT_EQ(project->MeshData->Modified, modified);
+    }
+}
+
 TEST_F(GridProjectTest, TwoBlocksShareTheirFlagPoint)
 {
     setDivision({3}, {1}, {2, 2});
