@@ -84,26 +84,29 @@ SplinePoint PlanSpline::at(int i, double s) const
     return p;
 }
 
-std::vector<SplinePoint> SampleSplineCurve(const std::vector<SplinePoint>& controls)
+std::vector<SplinePoint> SampleSplineCurve(const std::vector<SplinePoint>& controls,
+                                           std::size_t maxSamples)
 {
     std::vector<SplinePoint> samples;
     if (controls.size() < 2)
         return samples;
     const PlanSpline spline(controls);
-    double expected = 0;
-    for (int i = 0; i < spline.segmentCount(); ++i)
-        expected += spline.chord(i) / SplineStep + 2.0;
-    samples.reserve(std::min<std::size_t>(MaxSplineSamples, std::size_t(expected) + 1));
-    for (int i = 0; i < spline.segmentCount(); ++i) {
-        const double h = spline.chord(i);
-        for (double s = 0.0; s <= h; s += SplineStep) {
-            if (samples.size() >= MaxSplineSamples)
-                return samples;
-            samples.push_back(spline.at(i, s));
-        }
-        if (samples.size() >= MaxSplineSamples)
-            return samples;
-        samples.push_back(controls[static_cast<std::size_t>(i) + 1]);
+    const auto segments = std::size_t(spline.segmentCount());
+    double length = 0;
+    for (std::size_t i = 0; i < segments; ++i)
+        length += spline.chord(int(i));
+    // Each segment adds its end point and, through rounding, possibly one sample more.
+    double step = SplineStep;
+    if (maxSamples > 3 * segments && length / step + 3.0 * segments > double(maxSamples))
+        step = length / double(maxSamples - 3 * segments);
+    samples.reserve(std::min(maxSamples, std::size_t(length / step) + 3 * segments));
+    for (std::size_t i = 0; i < segments; ++i) {
+        const double h = spline.chord(int(i));
+        for (double s = 0.0; s <= h && samples.size() + 1 < maxSamples; s += step)
+            samples.push_back(spline.at(int(i), s));
+        if (samples.size() >= maxSamples)
+            break;
+        samples.push_back(controls[i + 1]);
     }
     return samples;
 }
@@ -165,19 +168,36 @@ NearestSampleIndex::NearestSampleIndex(const std::vector<SplinePoint>& samples)
 
 long NearestSampleIndex::nearest(const SplinePoint& p) const
 {
-    double best = NoSampleDistance * NoSampleDistance;
-    long result = -1;
     const double px = double(p.X), py = double(p.Y);
+    std::vector<double> bound(m_boxes.size());
+    std::size_t closest = 0;
     for (std::size_t b = 0; b < m_boxes.size(); ++b) {
         const Box& box = m_boxes[b];
         const double dx = std::max({box.minX - px, 0.0, px - box.maxX});
         const double dy = std::max({box.minY - py, 0.0, py - box.maxY});
-        // A block whose box lies no nearer than the best cannot hold a strictly nearer sample.
-        if (dx * dx + dy * dy > best)
+        bound[b] = dx * dx + dy * dy;
+        if (bound[b] < bound[closest])
+            closest = b;
+    }
+    if (m_boxes.empty())
+        return -1;
+    // The nearest box gives an upper bound of the distance; every sample at least as near lies
+    // in a box whose bound does not exceed it. Scanning those boxes in sample order with a
+    // strict comparison keeps the earliest of equally near samples, as a full scan would.
+    double limit = NoSampleDistance * NoSampleDistance;
+    const std::size_t first = closest * SamplesPerBox;
+    const std::size_t last = std::min(m_samples.size(), first + SamplesPerBox);
+    for (std::size_t k = first; k < last; ++k)
+        limit = std::min(limit, squaredDistance(m_samples[k], p));
+
+    double best = NoSampleDistance * NoSampleDistance;
+    long result = -1;
+    for (std::size_t b = 0; b < m_boxes.size(); ++b) {
+        if (bound[b] > limit)
             continue;
-        const std::size_t first = b * SamplesPerBox;
-        const std::size_t last = std::min(m_samples.size(), first + SamplesPerBox);
-        for (std::size_t k = first; k < last; ++k) {
+        const std::size_t from = b * SamplesPerBox;
+        const std::size_t to = std::min(m_samples.size(), from + SamplesPerBox);
+        for (std::size_t k = from; k < to; ++k) {
             const double d = squaredDistance(m_samples[k], p);
             if (d < best) {
                 best = d;

@@ -33,8 +33,10 @@ private:
 };
 
 // Dense samples: per segment the points at s = 0, 0.005, ... while s <= chord, then the
-// segment's end point. Stops at MaxSplineSamples points.
-std::vector<SplinePoint> SampleSplineCurve(const std::vector<SplinePoint>& controls);
+// segment's end point. A curve too long for maxSamples points at that step is sampled with
+// the smallest step that keeps it within them, so the whole curve is always covered.
+std::vector<SplinePoint> SampleSplineCurve(const std::vector<SplinePoint>& controls,
+                                           std::size_t maxSamples = MaxSplineSamples);
 
 // One point per row on the curve: with q = trunc(b / a) rows per segment, entry i*q is P_i and
 // each row point in between takes the nearest sample of its segment (earliest on ties). Gives

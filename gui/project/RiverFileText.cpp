@@ -132,6 +132,8 @@ QString Printf(const char* format, int width, int decimals, long double value)
 
 QString FormatFixed(long double value, int width, int decimals)
 {
+    if (value == 0.0L)
+        value = 0.0L;  // no "-0.0000" for a negative zero
     if (IsDecimalTie(value, decimals))
         value = std::nextafter(value, value > 0 ? std::numeric_limits<long double>::infinity()
                                                 : -std::numeric_limits<long double>::infinity());

@@ -8,6 +8,7 @@
 #include "TextFile.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -59,6 +60,26 @@ QString NodeLabels(const TRCalcDataUnit& u)
 QString Real15(double v)
 {
     return FormatFixed(v, 15, 4) + ',';
+}
+
+}  // namespace
+
+namespace {
+
+// The caption line is split at its commas only, so that a caption may hold blanks. After the
+// generator's five captions its two attribute captions follow without commas, set apart by a
+// run of blanks.
+QStringList CaptionCells(const QString& line)
+{
+    QStringList cells;
+    for (const QString& cell : line.split(','))
+        cells << cell.trimmed();
+    if (cells.size() > 1 && !cells.back().isEmpty()) {
+        const QString rest = cells.takeLast();
+        static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
+        cells << rest.split(gap, Qt::SkipEmptyParts);
+    }
+    return cells;
 }
 
 }  // namespace
@@ -152,8 +173,9 @@ bool TRCalcData::LoadFromFile(const QString& Path)
         if (line.isEmpty())
             break;
         QStringList cells = SplitCsvCells(line);
-        if (!cells.isEmpty())
-            lines.push_back(std::move(cells));
+        if (cells.isEmpty())
+            continue;
+        lines.push_back(lines.size() == 1 ? CaptionCells(line) : std::move(cells));
     }
     auto conversionError = [&](const QString& cell, std::size_t line, bool integer = true) {
         ShowError(Lang("Rdata", integer ? "str40" : "str41") + " '" + cell + "'\n" + Path + ", " +
@@ -182,7 +204,8 @@ bool TRCalcData::LoadFromFile(const QString& Path)
             return refuse("str46");
         if (nodeLines != nodes)
             return refuse("str47");
-        // Column map: caption k >= 5 maps to the next value slot when it names a node attribute.
+        // Column map: caption k >= 5 that names a node definition maps to that definition's
+        // value slot, so a column stays with its attribute whatever the column order.
         std::vector<int> columnSlot;
         QStringList captions;
         if (lines.size() > 1) {
@@ -190,16 +213,18 @@ bool TRCalcData::LoadFromFile(const QString& Path)
             qsizetype last = captions.size();
             if (last > 0 && captions[last - 1].isEmpty())
                 --last;  // the empty cell after the final comma
-            int slot = 0;
+            if (last - 5 > MaxAttrs)
+                return refuse("str48");
             for (qsizetype k = 5; k < last; ++k) {
                 int mapped = -1;
-                for (const TAttrType& d : AttrDefs)
-                    if (d.IsEdge == 0 && d.Caption == captions[k]) {
-                        mapped = slot++;
-                        break;
-                    }
-                if (mapped >= MaxAttrs)
-                    return refuse("str48");
+                for (std::size_t d = 0; d < AttrDefs.size() && mapped < 0; ++d) {
+                    if (AttrDefs[d].IsEdge != 0 || AttrDefs[d].Caption != captions[k])
+                        continue;
+                    for (int s = 0; s < MaxAttrs; ++s)
+                        if (SlotDef[static_cast<std::size_t>(s)] == static_cast<int>(d))
+                            mapped = s;
+                    break;
+                }
                 columnSlot.push_back(mapped);
             }
         }

@@ -49,16 +49,21 @@ void showSnapshotError(const QString& key, const QString& detail)
 void TRProject::TakeSnapshot()
 {
     TempDir = SnapshotFolder::path();
+    const SnapshotFiles data{DataDir + CalcCsv, DataDir + CalcTxt, DataDir + SurfaceCsv};
+    const SnapshotFiles work{WorkDir + CalcCsv, WorkDir + CalcTxt, WorkDir + SurfaceCsv};
     QString reason;
     if (!SnapshotFolder::prepare(TempDir, &reason)) {
         showSnapshotError(QStringLiteral("str9"), TempDir + QStringLiteral(": ") + reason);
+        // Without snapshots the work files must still come from the project just opened.
+        if (!SnapshotTaken && allExist(data) && CopyFile(data.calcCsv, work.calcCsv) &&
+            CopyFile(data.calcTxt, work.calcTxt) && CopyFile(data.surface, work.surface))
+            SnapshotTaken = true;
         return;
     }
     // The first snapshot after an open starts a new sequence; only snapshot files go.
     if (!SnapshotTaken)
         SnapshotFolder::removeSnapshots(TempDir);
 
-    const SnapshotFiles data{DataDir + CalcCsv, DataDir + CalcTxt, DataDir + SurfaceCsv};
     if (!allExist(data))
         return;
 
@@ -68,7 +73,6 @@ void TRProject::TakeSnapshot()
     QFile::remove(snap.calcTxt);
     QFile::remove(snap.surface);
 
-    const SnapshotFiles work{WorkDir + CalcCsv, WorkDir + CalcTxt, WorkDir + SurfaceCsv};
     const SnapshotFiles& source = SnapshotTaken ? work : data;
     if (!CopyFile(source.calcCsv, snap.calcCsv) || !CopyFile(source.calcTxt, snap.calcTxt) ||
         !CopyFile(source.surface, snap.surface))

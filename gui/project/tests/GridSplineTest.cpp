@@ -117,3 +117,14 @@ TEST(NearestSampleIndex, EqualsFullScanWithEarliestTie)
         EXPECT_EQ(index.nearest(q), best);
     }
 }
+
+TEST(SampleSpline, CurveTooLongForTheStoreIsCoveredWithAWiderStep)
+{
+    const std::vector<SplinePoint> p{{0, 0}, {300, 0}, {600, 0}};
+    const auto samples = SampleSplineCurve(p, 1000);
+    EXPECT_LE(samples.size(), 1000u);
+    EXPECT_GT(samples.size(), 900u);
+    EXPECT_EQ(samples.back().X, p.back().X);
+    for (std::size_t k = 1; k < samples.size(); ++k)
+        ASSERT_LT(double(samples[k].X - samples[k - 1].X), 1.0) << k;
+}

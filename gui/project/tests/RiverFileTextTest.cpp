@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{"TieAtFourDecimals", 100.03125L, 15, 4, "       100.0313"},
                       FixedCase{"NotATieStaysNearest", 0.035, 5, 2, " 0.04"},
                       FixedCase{"Wider", 123456789012.0L, 5, 2, "123456789012.00"},
-                      FixedCase{"ExtendedTie", 0.125L, 1, 2, "0.13"}),
+                      FixedCase{"ExtendedTie", 0.125L, 1, 2, "0.13"},
+                      FixedCase{"NegativeZero", -0.0L, 7, 4, " 0.0000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatGeneral, GivesShortestTextUpToFifteenDigits)

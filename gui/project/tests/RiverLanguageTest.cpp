@@ -18,9 +18,20 @@ TEST(RiverLanguageTexts, EveryKeyHasATextInBothLanguages)
             const QString key = QStringLiteral("str%1").arg(k);
             EXPECT_FALSE(texts.readString("Rdata", key).isEmpty()) << file << " " << k;
         }
-        // Captions of the generated grid file are single cells: a blank would split them.
-        for (const char* key : {"str18", "str24"})
-            EXPECT_FALSE(texts.readString("Rdata", key).contains(' ')) << file << " " << key;
+    }
+}
+
+// The generator's grid file names its two attribute columns with these texts; reading it back
+// maps them to the fixed definitions only when the captions are the same.
+TEST(RiverLanguageTexts, GeneratedCaptionsEqualTheFixedDefinitions)
+{
+    const QDir install(QStringLiteral(RIVER_INSTALL_DATA_DIR));
+    for (const char* file : {"Japanese.ini", "EngLish.ini"}) {
+        const IniFile texts(install.filePath(file));
+        if (!texts.sectionExists("Rprj"))
+            GTEST_SKIP() << "the project's texts are not in the language files";
+        EXPECT_EQ(texts.readString("Rdata", "str18"), texts.readString("Rprj", "str23")) << file;
+        EXPECT_EQ(texts.readString("Rdata", "str24"), texts.readString("Rprj", "str24")) << file;
     }
 }
 

@@ -339,3 +339,22 @@ TEST(TRMeshDataItem, AssignCopiesEveryPointField)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SectionCsvJapanese, ErrorLogHoldsTheJapaneseTextsInUtf8)
+{
+    TestLanguage language(QStringLiteral("0"));
+    ScriptedMessageService messages;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Surface.csv");
+    ASSERT_TRUE(writeTextLinesCrLf(path, {"12.5,10,0,0,0,20,2,", ",0,1,", ",5,5,", ",0,0,",
+                                          ",0,0,"}));
+    TRMeshData data;
+    ASSERT_TRUE(data.LoadFromCsv(path));
+    const QString expected = T("str5") + ":" + T("str6") + "12.5km.";
+    EXPECT_TRUE(expected.contains(QStringLiteral("ブロック分割点")));
+    EXPECT_EQ(ReadAll(dir.filePath("SurfaceDataErr.log")), expected.toUtf8() + "\r\n");
+}
+
+}  // namespace
