@@ -177,7 +177,8 @@ QString FormatGeneral(double value)
         if (exponent < 0) {
             out = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
         } else if (static_cast<int>(digits.size()) <= exponent + 1) {
-            out = digits + std::string(static_cast<std::size_t>(exponent + 1) - digits.size(), '0');
+            const std::size_t zeros = static_cast<std::size_t>(exponent + 1) - digits.size();
+            out = digits + std::string(zeros, '0');
         } else {
             out = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
                   digits.substr(static_cast<std::size_t>(exponent + 1));

@@ -26,6 +26,16 @@ TRCalcDataUnit* TRCalcData::GetUnitByIJ(int I0, int J0)
     return GetUnit(J0 + I0 * NJ);
 }
 
+const TRCalcDataUnit* TRCalcData::GetUnit(int Index) const
+{
+    return const_cast<TRCalcData*>(this)->GetUnit(Index);
+}
+
+const TRCalcDataUnit* TRCalcData::GetUnitByIJ(int I0, int J0) const
+{
+    return const_cast<TRCalcData*>(this)->GetUnitByIJ(I0, J0);
+}
+
 void TRCalcData::ResizeNodes(int NI, int NJ)
 {
     this->NI = NI;
@@ -139,7 +149,8 @@ bool TRCalcData::SaveGeneratedFile(const QString& Path)
         return false;
     if (!WriteHeaderGuard(Path))
         return true;
-    if (NI < 0 || NJ < 0 || static_cast<long long>(NI) * NJ != static_cast<long long>(Nodes.size()))
+    const long long nodes = static_cast<long long>(NI) * NJ;
+    if (NI < 0 || NJ < 0 || nodes != static_cast<long long>(Nodes.size()))
         return false;
     NodeCount = NI * NJ;
     CrLfWriter out;
@@ -199,7 +210,8 @@ bool TRCalcData::LoadFromFile(const QString& Path)
         // The size must fit and match the node lines the file holds; checked before anything
         // changes, so a damaged file leaves the grid as it was.
         const long long nodes = static_cast<long long>(ni) * nj;
-        const long long nodeLines = std::max<long long>(static_cast<long long>(lines.size()) - 2, 0);
+        const long long nodeLines =
+            lines.size() > 2 ? static_cast<long long>(lines.size()) - 2 : 0;
         if (ni < 0 || nj < 0 || nodes > INT32_MAX)
             return refuse("str46");
         if (nodeLines != nodes)
@@ -314,7 +326,8 @@ bool TRCalcData::LoadAttrDefs(const QString& AttrSetPath)
     const QString str31 = Lang("Rprj", "str31");
     const QString errorCaption = QStringLiteral("Error");
     QByteArray bytes;
-    if (AttrSetPath.isEmpty() || !QFileInfo(AttrSetPath).isFile() || !readBytes(AttrSetPath, bytes))
+    if (AttrSetPath.isEmpty() || !QFileInfo(AttrSetPath).isFile() ||
+        !readBytes(AttrSetPath, bytes))
         return false;
 
     // A packed file is read through an unpacked copy, so the engine's file itself is never

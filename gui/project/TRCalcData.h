@@ -36,6 +36,8 @@ public:
     // The node, or nullptr out of range.
     TRCalcDataUnit* GetUnit(int Index);
     TRCalcDataUnit* GetUnitByIJ(int I0, int J0);
+    const TRCalcDataUnit* GetUnit(int Index) const;
+    const TRCalcDataUnit* GetUnitByIJ(int I0, int J0) const;
     // Makes NI x NJ empty nodes with their Index (I and J are left 0).
     void ResizeNodes(int NI, int NJ);
 

@@ -46,7 +46,8 @@ int TRLineAttr::EdgeCountFor(int NI, int NJ)
 {
     if (NI < 1 || NJ < 1)
         return 0;
-    const long long n = static_cast<long long>(NI) * (NJ - 1) + static_cast<long long>(NJ) * (NI - 1);
+    const long long n =
+        static_cast<long long>(NI) * (NJ - 1) + static_cast<long long>(NJ) * (NI - 1);
     return n > INT32_MAX ? 0 : static_cast<int>(n);
 }
 

@@ -20,7 +20,7 @@ public:
     bool NoErrorLog = false;       // the section-CSV reader writes no error log
     bool HasErrors = false;        // set by ShowErrorLog: the log held a first line
     bool ErrorsShown = false;      // set by ShowErrorLog when it opened the log
-    bool InputCancelled = false;   // kept for the main window: the new-project dialog was cancelled
+    bool InputCancelled = false;   // kept for the main window: new-project dialog cancelled
     QString FileName;              // file of the last read
     bool Modified = false;         // sections changed since the last read or write
     QString SourceFile;            // kept for the main window: the chosen source section file

@@ -17,7 +17,8 @@ TestLanguage::TestLanguage(const QString& select)
         QFile(copy).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         // The project's own texts used here, should the installation not carry them yet.
         IniFile texts(copy);
-        const char* const fallback[][2] = {{"str23", "Roughness coefficient"}, {"str24", "Erodible bed"},
+        const char* const fallback[][2] = {{"str23", "Roughness coefficient"},
+                                           {"str24", "Erodible bed"},
                                            {"str31", "The attribute file could not be read."}};
         for (const auto& [key, text] : fallback)
             if (texts.readString("Rprj", key).isEmpty())

@@ -147,11 +147,12 @@ TEST_F(CalcData, OrdinaryLayoutRoundTrips)
     ASSERT_TRUE(readTextLines(path, lines));
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[0], "    3,    2");
-    EXPECT_EQ(lines[1].toStdString(), ("    i,    j," + RightAlignForTest("xg,") + RightAlignForTest("yg,") +
-                                              RightAlignForTest("zg,") +
-                            RightAlignForTest(Rprj("str23") + ",") +
-                            RightAlignForTest(Rprj("str24") + ",") +
-                            "     Vegetation,           Zone,").toStdString());
+    const QString captionLine = "    i,    j," + RightAlignForTest("xg,") +
+                                RightAlignForTest("yg,") + RightAlignForTest("zg,") +
+                                RightAlignForTest(Rprj("str23") + ",") +
+                                RightAlignForTest(Rprj("str24") + ",") +
+                                "     Vegetation,           Zone,";
+    EXPECT_EQ(lines[1].toStdString(), captionLine.toStdString());
     EXPECT_EQ(lines[3], "    1,    2,       101.2500,       -19.5000,         3.0625,"
                         "         0.0310,              1,         0.5000,              3,");
     EXPECT_TRUE(ReadAll(path).endsWith(",\r\n"));
