@@ -165,7 +165,8 @@ protected:
     QTemporaryDir tmp;
     QString root;
     QString bin;
-    TestLanguage language{"1"};
+    // Japanese: its attribute captions hold no blank, which the grid file's caption line needs.
+    TestLanguage language{"0"};
     ScriptedMessageService messages;
 };
 
