@@ -164,8 +164,11 @@ bool TRProject::Open(const QString& path)
         DivideMeshData->LoadFromFile(DataFile("DivideIni/Surface.csv"), 0);
         DivideMeshData->NoErrorLog = false;
     }
-    if (MeshData->Count() == 0)
+    if (MeshData->Count() == 0) {
+        // No cases of a previously open project may stay behind to be saved into this one.
+        ParamList->Clear();
         return true;
+    }
 
     if (QFileInfo(DataFile("calcdata.txt")).isFile()) {
         CalcData->LoadFromFile(DataFile("calcdata.txt"));

@@ -700,3 +700,63 @@ TEST_F(ProjectFixture, SelectEngineFallbackReplacesTheFirstCaseWithThePlainTempl
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectFixture, OpeningASecondProjectKeepsNothingOfTheFirst)
+{
+    {
+        TRProject p;
+        Build(p);
+        ASSERT_TRUE(p.Save(root + "first.vek", 0));
+    }
+    // The second project has settings and an image but no sections.
+    ASSERT_TRUE(QDir().mkpath(root + "second.file"));
+    ASSERT_TRUE(writeBytes(root + "second.vek", "\r\n\r\nVekSolver\r\nVekSolver\r\n\r\n"));
+    ASSERT_TRUE(writeBytes(root + "second.file/Surface.txt", "[Wizard]\r\nWizStep=2\r\n"));
+    ASSERT_TRUE(writeBytes(root + "second.file/BackImage.csv",
+                           "1,0,0,0,0,0,0,1.0,0,0,0.0,0,map.png,0,0,100.0,0.0,\r\n"));
+
+    TRProject q;
+    AddEngine(q, "VekSolver");
+    q.SelectEngine("VekSolver");
+    ASSERT_TRUE(q.Open(root + "first.vek"));
+    SplitFileCounts = {5, 6};
+    ASSERT_TRUE(q.Open(root + "second.vek"));
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(q.SurEdit->WizStep, 2);
+    ASSERT_EQ(q.BackImageList.size(), 1u);
+    EXPECT_EQ(q.BackImageList[0].Name, "map.png");
+    EXPECT_EQ(q.MeshData->Count(), 0);
+    EXPECT_TRUE(SplitFileCounts.empty());
+    // Cases are read only for a project with sections; the first project's are gone.
+    EXPECT_EQ(q.ParamList->Count(), 0);
+}
+
+TEST_F(ProjectFixture, OpenFixesASingleRangeAndKeepsTheStateFromBefore)
+{
+    {
+        TRProject p;
+        Build(p);
+        TMeshGenerateInfo& info = *p.SurEdit->GenerateInfo;
+        info.SetSplitNum(1);
+        info.SplitID = {2};
+        info.Split = {4};
+        p.SurEdit->WizStep = 3;
+        ASSERT_TRUE(p.Save(root + "river.vek", 0));
+    }
+    TRProject q;
+    AddEngine(q, "VekSolver");
+    q.SelectEngine("VekSolver");
+    ASSERT_TRUE(q.Open(root + "river.vek"));
+    EXPECT_EQ(q.SurEdit->GenerateInfo->SplitID, std::vector<int32_t>{3});
+    EXPECT_EQ(q.SurEdit->GenerateInfo->Split, std::vector<int32_t>{1});
+    EXPECT_EQ(q.SavedSplitID, std::vector<int32_t>{2});
+    EXPECT_EQ(q.SavedSplit, std::vector<int32_t>{4});
+    q.RestoreSplitState();
+    EXPECT_EQ(q.SurEdit->GenerateInfo->SplitID, std::vector<int32_t>{2});
+    EXPECT_EQ(q.SurEdit->GenerateInfo->Split, std::vector<int32_t>{4});
+    EXPECT_EQ(q.SurEdit->GenerateInfo->SplitNum(), 1);
+}
+
+}  // namespace
