@@ -20,8 +20,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace {
 
 const QByteArray kTemplate = "[Flow]\r\n          1.0   !time step (s)   !Real 0 10\r\n[end]\r\n";
@@ -293,17 +291,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProjectFixture, SaveIntoReadOnlyDataFolderReportsOnce)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     TRProject p;
     Build(p);
-    ASSERT_TRUE(QDir().mkpath(root + "river.file"));
-    QFile::setPermissions(root + "river.file", QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_FALSE(p.Save(root + "river.vek", 0));
-    QFile::setPermissions(root + "river.file",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(messages.asked.size(), 1u);
+    ASSERT_TRUE(p.Save(root + "river.vek", 0));
+    p.SurEdit->Modified = true;
+    p.ParamList->GetCase(0)->Modified = true;
+    AgeFiles(root);
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser
+                                        | QFile::ExeUser;
+    QFile::setPermissions(root + "river.file", readOnly);
+    const bool saved = p.Save(root + "river.vek", 0);
+    QFile::setPermissions(root + "river.file", readOnly | QFile::WriteOwner | QFile::WriteUser);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].text.contains("river.file"));
     EXPECT_TRUE(p.IsModified());
+    EXPECT_EQ(RewrittenFiles(root), QStringList());
 }
 
 TEST_F(ProjectFixture, UnwritableProjectFileStopsTheSave)
