@@ -192,7 +192,7 @@ bool TRParamList::LoadCases(const QString& dataDir, QString* error)
         return true;
     m_cases.clear();
     const QStringList folders = QDir(dataDir).entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
     for (const QString& name : folders) {
         const QString caseDir = JoinPath(dataDir, name) + "/";
         if (!QFileInfo(caseDir + "Case.dat").isFile())

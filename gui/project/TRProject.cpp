@@ -37,6 +37,17 @@ QString withSlash(const QString& folder)
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
+// A file or folder whose permissions allow nobody to write is left alone, also by a superuser
+// whom the permissions do not bind: the user marked it read-only.
+bool markedReadOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    // The mode bits only: WriteUser tells what the current user may do.
+    constexpr auto anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.exists() && !(info.permissions() & anyWrite);
+}
+
 // The parameter template as a case receives it: always plain text.
 bool readTemplate(const QString& path, QByteArray& plain)
 {
@@ -164,8 +175,11 @@ bool TRProject::Open(const QString& path)
         DivideMeshData->LoadFromFile(DataFile("DivideIni/Surface.csv"), 0);
         DivideMeshData->NoErrorLog = false;
     }
-    if (MeshData->Count() == 0)
+    if (MeshData->Count() == 0) {
+        // No cases of a previously open project may stay behind to be saved into this one.
+        ParamList->Clear();
         return true;
+    }
 
     if (QFileInfo(DataFile("calcdata.txt")).isFile()) {
         CalcData->LoadFromFile(DataFile("calcdata.txt"));
@@ -232,6 +246,10 @@ bool TRProject::Save(const QString& path, int mode)
     ProjectFile = path;
     DataDir = ChangeFileExt(path, QStringLiteral(".file")) + "/";
     QStringList failed;
+    if (markedReadOnly(DataDir) || markedReadOnly(path)) {
+        ShowError(rprj("str40") + "\n" + (markedReadOnly(path) ? path : DataDir), rprj("str9"));
+        return false;
+    }
     if (!QDir().mkpath(DataDir))
         failed << DataDir;
 

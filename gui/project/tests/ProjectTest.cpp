@@ -20,8 +20,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 namespace {
 
 const QByteArray kTemplate = "[Flow]\r\n          1.0   !time step (s)   !Real 0 10\r\n[end]\r\n";
@@ -165,7 +163,8 @@ protected:
     QTemporaryDir tmp;
     QString root;
     QString bin;
-    TestLanguage language{"1"};
+    // Japanese: its attribute captions hold no blank, which the grid file's caption line needs.
+    TestLanguage language{"0"};
     ScriptedMessageService messages;
 };
 
@@ -292,17 +291,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProjectFixture, SaveIntoReadOnlyDataFolderReportsOnce)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     TRProject p;
     Build(p);
-    ASSERT_TRUE(QDir().mkpath(root + "river.file"));
-    QFile::setPermissions(root + "river.file", QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_FALSE(p.Save(root + "river.vek", 0));
-    QFile::setPermissions(root + "river.file",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(messages.asked.size(), 1u);
+    ASSERT_TRUE(p.Save(root + "river.vek", 0));
+    p.SurEdit->Modified = true;
+    p.ParamList->GetCase(0)->Modified = true;
+    AgeFiles(root);
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser
+                                        | QFile::ExeUser;
+    QFile::setPermissions(root + "river.file", readOnly);
+    const bool saved = p.Save(root + "river.vek", 0);
+    QFile::setPermissions(root + "river.file", readOnly | QFile::WriteOwner | QFile::WriteUser);
+    EXPECT_FALSE(saved);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].text.contains("river.file"));
     EXPECT_TRUE(p.IsModified());
+    EXPECT_EQ(RewrittenFiles(root), QStringList());
 }
 
 TEST_F(ProjectFixture, UnwritableProjectFileStopsTheSave)
@@ -595,6 +599,167 @@ TEST_F(ProjectFixture, ReadSectionArraysRefusesDamagedOrOversizedFiles)
     EXPECT_FALSE(p.ReadSectionArrays(path));
     EXPECT_EQ(SectionArrays.SectionCount(), 1);
     EXPECT_EQ(messages.asked.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFixture, SystemSettingsRoundTripRenumbersByType)
+{
+    const QString path = bin + "VekS_en.ini";
+    ASSERT_TRUE(writeBytes(path, "[PlugIn1]\r\nPlugTyp=1\r\nCaption=lonplot\r\nExePath=Post/lonplot\r\n"
+                                 "[PlugIn2]\r\nPlugTyp=0\r\nCaption=VekSolver\r\nExePath=/e/VekSolver\r\n"
+                                 "InitSet=/e/Case.dat\r\nAuthor=a\r\n"
+                                 "[PlugIn3]\r\nPlugTyp=0\r\nCaption=bedsolve\r\nExePath=/e/bedsolve\r\n"
+                                 "[PlugIn4]\r\nPlugTyp=2\r\nCaption=planview\r\n"
+                                 "[PlugIn6]\r\nPlugTyp=0\r\nCaption=after a gap\r\n"
+                                 "[System]\r\nCalcCur=bedsolve\r\nLookUpDir=/home/projects\r\n"
+                                 "Comment=site licence\r\nOverViewRotation=30.5\r\nLiverMeshArea=12\r\n"
+                                 "MeshGeneraterSelect=2\r\nAttrPointMax=7\r\n[Other]\r\nKeep=1\r\n"));
+    TRProject p;
+    p.ReadSystemIni(path);
+    ASSERT_EQ(p.CalcPlugins->Count(), 2);
+    ASSERT_EQ(p.PostPlugins->Count(), 1);
+    ASSERT_EQ(p.PrePlugins->Count(), 1);
+    EXPECT_EQ(p.CalcPlugins->Current()->Caption, "bedsolve");
+    EXPECT_EQ(p.GetCalcCur(), "bedsolve");
+    EXPECT_TRUE(QFileInfo(p.PostPlugins->GetItem(0)->ExePath).isAbsolute());
+    EXPECT_EQ(p.LookUpDir, "/home/projects");
+    EXPECT_EQ(p.SystemComment, "site licence");
+    EXPECT_DOUBLE_EQ(p.OverViewRotation, 30.5);
+    EXPECT_EQ(p.LiverMeshArea, 12);
+    EXPECT_EQ(p.MeshGeneraterSelect, 2);
+    EXPECT_EQ(p.AttrPointMax, 7);
+    EXPECT_TRUE(messages.asked.empty());
+
+    ASSERT_TRUE(p.WriteSystemIni(path));
+    TRProject q;
+    q.ReadSystemIni(path);
+    ASSERT_EQ(q.CalcPlugins->Count(), 2);
+    EXPECT_EQ(q.CalcPlugins->GetItem(0)->Caption, "VekSolver");
+    EXPECT_EQ(q.CalcPlugins->GetItem(0)->InitSet, "/e/Case.dat");
+    EXPECT_EQ(q.CalcPlugins->GetItem(0)->Author, "a");
+    EXPECT_EQ(q.PostPlugins->GetItem(0)->Caption, "lonplot");
+    EXPECT_EQ(q.PrePlugins->GetItem(0)->Caption, "planview");
+    EXPECT_EQ(q.CalcPlugins->Current()->Caption, "bedsolve");
+    QStringList lines;
+    ASSERT_TRUE(readTextLines(path, lines));
+    // Engines first, then display tools, then edit tools; unknown sections stay.
+    EXPECT_GT(lines.indexOf("Caption=lonplot"), lines.indexOf("Caption=bedsolve"));
+    EXPECT_GT(lines.indexOf("Caption=planview"), lines.indexOf("Caption=lonplot"));
+    EXPECT_TRUE(lines.contains("Keep=1"));
+    EXPECT_TRUE(lines.contains("Comment=site licence"));
+}
+
+TEST_F(ProjectFixture, ShellCopyAndDeleteOfFolders)
+{
+    TRProject p;
+    const QString source = root + "old.file";
+    ASSERT_TRUE(QDir().mkpath(source + "/Case1"));
+    ASSERT_TRUE(writeBytes(source + "/Case1/Case.dat", "[end]\r\n"));
+    ASSERT_TRUE(writeBytes(source + "/Surface.txt", "[Wizard]\r\n"));
+    EXPECT_TRUE(p.ShellCopy(source, root + "new.file", 532));
+    EXPECT_EQ(ReadAll(root + "new.file/Case1/Case.dat"), QByteArray("[end]\r\n"));
+    ASSERT_TRUE(QDir().mkpath(root + "archive"));
+    EXPECT_TRUE(p.ShellCopy(source, root + "archive", 532));
+    EXPECT_TRUE(QFileInfo(root + "archive/old.file/Surface.txt").isFile());
+
+    EXPECT_TRUE(p.ShellDelete(root + "new.file", 20));
+    EXPECT_FALSE(QFileInfo::exists(root + "new.file"));
+    EXPECT_FALSE(p.ShellDelete(QString(), 20));
+    EXPECT_FALSE(p.ShellDelete("/", 20));
+    EXPECT_TRUE(QFileInfo(source + "/Surface.txt").isFile());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFixture, SelectEngineFallbackReplacesTheFirstCaseWithThePlainTemplate)
+{
+    TRProject p;
+    Build(p);
+    ASSERT_TRUE(p.Save(root + "river.vek", 0));
+    const QByteArray other = "[Bed]\r\n            2   !formula\r\n[end]\r\n";
+    TRProject q;
+    AddEngine(q, "bedsolve", true, other);
+    q.SelectEngine("bedsolve");
+    q.ReadProjectFile(root + "river.vek");
+    ASSERT_TRUE(q.ParamList->LoadCases(q.DataDir));
+    q.SystemIniPath = bin + "VekS_en.ini";
+    messages.answer(MsgResult::Ok);
+    q.SelectEngine("VekSolver");
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_FALSE(q.CancelFlag);
+    EXPECT_EQ(q.GetCalcCur(), "bedsolve");
+    EXPECT_EQ(q.EngineCaption, "bedsolve");
+    EXPECT_EQ(ReadAll(q.DataDir + "Case1/Case.dat"), other);
+    EXPECT_NE(ReadAll(q.DataDir + "Case2/Case.dat"), other);
+    QStringList lines;
+    ASSERT_TRUE(readTextLines(root + "river.vek", lines));
+    EXPECT_EQ(lines.value(3), "bedsolve");
+    EXPECT_TRUE(QFileInfo(bin + "VekS_en.ini").isFile());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFixture, OpeningASecondProjectKeepsNothingOfTheFirst)
+{
+    {
+        TRProject p;
+        Build(p);
+        ASSERT_TRUE(p.Save(root + "first.vek", 0));
+    }
+    // The second project has settings and an image but no sections.
+    ASSERT_TRUE(QDir().mkpath(root + "second.file"));
+    ASSERT_TRUE(writeBytes(root + "second.vek", "\r\n\r\nVekSolver\r\nVekSolver\r\n\r\n"));
+    ASSERT_TRUE(writeBytes(root + "second.file/Surface.txt", "[Wizard]\r\nWizStep=2\r\n"));
+    ASSERT_TRUE(writeBytes(root + "second.file/BackImage.csv",
+                           "1,0,0,0,0,0,0,1.0,0,0,0.0,0,map.png,0,0,100.0,0.0,\r\n"));
+
+    TRProject q;
+    AddEngine(q, "VekSolver");
+    q.SelectEngine("VekSolver");
+    ASSERT_TRUE(q.Open(root + "first.vek"));
+    SplitFileCounts = {5, 6};
+    ASSERT_TRUE(q.Open(root + "second.vek"));
+    EXPECT_TRUE(messages.asked.empty());
+    EXPECT_EQ(q.SurEdit->WizStep, 2);
+    ASSERT_EQ(q.BackImageList.size(), 1u);
+    EXPECT_EQ(q.BackImageList[0].Name, "map.png");
+    EXPECT_EQ(q.MeshData->Count(), 0);
+    EXPECT_TRUE(SplitFileCounts.empty());
+    // Cases are read only for a project with sections; the first project's are gone.
+    EXPECT_EQ(q.ParamList->Count(), 0);
+}
+
+TEST_F(ProjectFixture, OpenFixesASingleRangeAndKeepsTheStateFromBefore)
+{
+    {
+        TRProject p;
+        Build(p);
+        TMeshGenerateInfo& info = *p.SurEdit->GenerateInfo;
+        info.SetSplitNum(1);
+        info.SplitID = {2};
+        info.Split = {4};
+        p.SurEdit->WizStep = 3;
+        ASSERT_TRUE(p.Save(root + "river.vek", 0));
+    }
+    TRProject q;
+    AddEngine(q, "VekSolver");
+    q.SelectEngine("VekSolver");
+    ASSERT_TRUE(q.Open(root + "river.vek"));
+    EXPECT_EQ(q.SurEdit->GenerateInfo->SplitID, std::vector<int32_t>{3});
+    EXPECT_EQ(q.SurEdit->GenerateInfo->Split, std::vector<int32_t>{1});
+    EXPECT_EQ(q.SavedSplitID, std::vector<int32_t>{2});
+    EXPECT_EQ(q.SavedSplit, std::vector<int32_t>{4});
+    q.RestoreSplitState();
+    EXPECT_EQ(q.SurEdit->GenerateInfo->SplitID, std::vector<int32_t>{2});
+    EXPECT_EQ(q.SurEdit->GenerateInfo->Split, std::vector<int32_t>{4});
+    EXPECT_EQ(q.SurEdit->GenerateInfo->SplitNum(), 1);
 }
 
 }  // namespace
