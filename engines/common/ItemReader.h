@@ -32,6 +32,7 @@ public:
     const std::string& name() const { return m_name; }
     int lineNumber() const { return m_line; }  // lines consumed so far
     bool atEnd() const { return m_line >= static_cast<int>(m_lines.size()); }
+    std::size_t lineCount() const { return m_lines.size(); }
     void rewind() { m_line = 0; }
 
     // One read of up to count items. Fewer come back when a slash ends the read. Throws

@@ -17,7 +17,7 @@ class ItemReader;
 namespace veks::solver {
 
 // The node counts mx, ny of line 1; the file is rewound afterwards. Throws InputError for
-// counts below 2.
+// counts below 2 or beyond the lines of the file.
 std::pair<int, int> ReadGridSize(engines::ItemReader& file);
 
 // Fills the grid part of s (allocated for the file's size) and p.n_attr, p.dx_min. The

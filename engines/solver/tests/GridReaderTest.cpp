@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 using namespace veks::solver;
@@ -189,6 +190,8 @@ TEST(GridReader, SizeBelowTwoNodesIsRejected)
 {
     ItemReader file("calcdata.txt", {"    1,    5"});
     EXPECT_THROW(ReadGridSize(file), InputError);
+    ItemReader huge("calcdata.txt", {"50000,50000", "i, j, x, y, z, n, f,"});
+    EXPECT_THROW(ReadGridSize(huge), InputError);
 }
 
 }  // namespace

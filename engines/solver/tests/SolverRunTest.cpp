@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputErrorCase{"ShortGrid",
                        [](const CaseFolder& c) {
                            std::vector<std::string> lines = c.lines("calcdata.txt");
-                           lines.resize(lines.size() - 3);
+                           lines.pop_back();
                            c.writeLines("calcdata.txt", lines);
                        },
                        {"calcdata.txt", "end of file"}},
@@ -337,6 +337,18 @@ TEST(SolverRun, FailedContinuedRunKeepsTheEarlierRun)
     EXPECT_EQ(c.run(), kInputFailed);
     EXPECT_EQ(c.read("Case.full.out"), full);
     EXPECT_EQ(c.read("Case.out"), result);
+}
+
+TEST(SolverRun, ResultFileThatCannotBeCreatedFails)
+{
+    CaseFolder c;
+    c.writeLines("VekSolver.set", {"------channel------", "\"Case.dat\"", "\"calcdata.txt\"",
+                                   "\"HQ.dat\"", "\"missing folder/Case.out\"",
+                                   "\"Solver.log\""});
+    std::string console;
+    EXPECT_EQ(c.run(&console), veks::solver::kOutputFailed);
+    EXPECT_TRUE(Contains(console, "missing folder/Case.out: the file cannot be created"));
+    EXPECT_TRUE(c.exists("Solver.log"));
 }
 
 TEST(SolverRun, MissingSettingsFileFails)
