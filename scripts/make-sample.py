@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
 """Writes the bundled sample project data/sample: a synthetic, gently curved reach of ten
-surveyed sections with block-division flags (Surface.csv), its computational grid
-(calcdata.txt) and one case (Case1: Case.dat, HQ.dat, Property.dat).
+surveyed sections with block-division flags (Surface.csv) and one case (Case1: Case.dat,
+HQ.dat, Property.dat). The computational grid calcdata.txt is then made from the sections by
+the project's grid generator: build/tools/make_sample_grid (data/sample/SampleGrid.cpp).
 
-The grid follows the generator's layout: rows along the river from the most upstream section
-(the inflow, row 1) down, five rows per survey interval, nodes across at the survey laterals,
-j = 1 at end 2 (the right bank looking downstream), so that the grid is right-handed."""
+Distances rise upstream, so the last section is the inflow: the grid's first row."""
 
 import math
 import os
@@ -17,7 +16,7 @@ CASE_DIR = os.path.join(FILE_DIR, "Case1")
 
 SECTIONS = 10          # surveyed sections, 100 m apart
 SPACING = 100.0        # m along the centre line
-ROWS_PER_GAP = 5       # grid rows per survey interval
+ROWS_PER_GAP = 5       # grid rows per survey interval (as make_sample_grid divides)
 RADIUS = 900.0         # m, radius of the centre-line arc
 SLOPE = 1.0 / 1000.0
 ROUGH_CHANNEL = 0.030
@@ -81,31 +80,6 @@ def write_surface():
         lines.append("," + "".join("%15d," % FLAGS.get(n, 0) for n in range(len(LATERALS))))
         lines.append("," + "".join("%15d," % 1 for _ in LATERALS))
     crlf(os.path.join(FILE_DIR, "Surface.csv"), lines)
-
-
-def write_grid():
-    ni = (SECTIONS - 1) * ROWS_PER_GAP + 1
-    nj = len(LATERALS)
-    length = (SECTIONS - 1) * SPACING
-    lines = ["%5d,%5d" % (ni, nj)]
-    lines.append("".join("%6s" % (c + ",") for c in ("i", "j"))
-                 + "".join("%16s" % (c + ",") for c in ("x", "y", "z", "roughness", "bedflag")))
-    for i in range(1, ni + 1):
-        s = (i - 1) * length / (ni - 1)
-        (x1, y1), (x2, y2) = section_points(s)
-        bed = BED0 + SLOPE * (length - s)
-        for j in range(1, nj + 1):
-            lateral = LATERALS[nj - j]          # j = 1 at end 2
-            t = (lateral - LATERALS[0]) / (LATERALS[-1] - LATERALS[0])
-            x = x1 + (x2 - x1) * t
-            y = y1 + (y2 - y1) * t
-            z = bed + section_shape(lateral)
-            # The outer (right) bank of the left-hand bend is revetted: not erodible.
-            flag = 0 if lateral >= 37.0 else 1
-            lines.append("%5d,%5d," % (i, j) + "%15.4f,%15.4f,%15.4f," % (x, y, z)
-                         + "%15.4f,%15.0f," % (roughness(lateral), flag))
-    crlf(os.path.join(FILE_DIR, "calcdata.txt"), lines)
-    return ni, nj
 
 
 def normal_level(q):
@@ -176,8 +150,7 @@ def main():
     crlf(os.path.join(ROOT, "Sample.vek"),
          ["VekS", "2026/12/18", "VekSolver", "VekSolver", "Synthetic curved reach"])
     write_surface()
-    ni, nj = write_grid()
-    write_case(ni, nj)
+    write_case((SECTIONS - 1) * ROWS_PER_GAP + 1, len(LATERALS))
     return 0
 
 
