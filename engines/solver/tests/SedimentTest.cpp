@@ -229,3 +229,17 @@ TEST(Suspended, UniformFlowStaysNearEquilibrium)
     EXPECT_NEAR(ch.s.c[ch.s.cell(20, 3)], c0, 0.05 * c0);
     EXPECT_NEAR(ch.s.zb[ch.s.cell(20, 3)], ch.s.zb0[ch.s.cell(20, 3)], 1e-3);
 }
+
+TEST(Suspended, FirstTransportStepAfterLateStartIsForwardStep)
+{
+    SandChannel ch;  // the bed starts at step 2001
+    ch.p.d = 0.0002;
+    ch.p.isus = 1;
+    physics::InitSuspendedLoad(ch.s, ch.p);
+    const std::size_t c = ch.s.cell(20, 3);
+    ch.s.c[c] *= 1.5;  // away from equilibrium, so that the step changes it
+    const double before = ch.s.c[c];
+    ch.step(true);
+    ASSERT_NE(ch.s.dc[c], 0.0);
+    EXPECT_NEAR(ch.s.c[c] - before, ch.s.dc[c], 1e-15);
+}
