@@ -48,8 +48,8 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
             const int iL = i == 1 ? 1 : i - 1;
             const int iR = i == mx ? mx - 1 : i;
             double hsum = 0.0, nsum = 0.0, wsum = 0.0;
-            for (const std::size_t c : {s.cell(iL, j - 1), s.cell(iR, j - 1), s.cell(iL, j),
-                                        s.cell(iR, j)}) {
+            for (const std::size_t c :
+                 {s.cell(iL, j - 1), s.cell(iR, j - 1), s.cell(iL, j), s.cell(iR, j)}) {
                 if (s.h[c] > 0.0) {
                     hsum += s.h[c];
                     nsum += s.n[c];
@@ -85,30 +85,31 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
             double q = 0.0;
             const double tsp = ustar * ustar / ((p.s - 1.0) * kGravity * p.d);
             switch (p.iform) {
-            case 1:
-                if (ts - tcr > 0.0)
-                    q = 8.0 * std::pow(ts - tcr, 1.5) * A;
-                break;
-            case 2:
-                if (ts - tcr > 0.0)
-                    q = 17.0 * std::pow(ts, 1.5) * (1.0 - tcr / ts) * (1.0 - std::sqrt(tcr / ts)) * A;
-                break;
-            case 3:
-                if (ts > kTinyShields)
-                    q = 10.0 * tsp * tsp * ustar * p.d;
-                break;
-            case 4:
-                if (ts > kTinyShields)
-                    q = kFormula4Coef * std::pow(tsp, kFormula4Exp) * ustar * p.d / 10.0;
-                break;
-            default:
-                break;
+                case 1:
+                    if (ts - tcr > 0.0)
+                        q = 8.0 * std::pow(ts - tcr, 1.5) * A;
+                    break;
+                case 2:
+                    if (ts - tcr > 0.0)
+                        q = 17.0 * std::pow(ts, 1.5) * (1.0 - tcr / ts)
+                            * (1.0 - std::sqrt(tcr / ts)) * A;
+                    break;
+                case 3:
+                    if (ts > kTinyShields)
+                        q = 10.0 * tsp * tsp * ustar * p.d;
+                    break;
+                case 4:
+                    if (ts > kTinyShields)
+                        q = kFormula4Coef * std::pow(tsp, kFormula4Exp) * ustar * p.d / 10.0;
+                    break;
+                default:
+                    break;
             }
             if (q == 0.0)
                 continue;
             const double G = std::sqrt(tcr / p.mu_s / p.mu_k / ts);
-            const double qn = p.isecbed != 0 ? q * (-p.nstar * hN * s.curv[k] - G * dzdn)
-                                             : -q * G * dzdn;
+            const double qn =
+                p.isecbed != 0 ? q * (-p.nstar * hN * s.curv[k] - G * dzdn) : -q * G * dzdn;
             s.qbx[k] = cs * q - sn * qn;
             s.qby[k] = sn * q + cs * qn;
         }

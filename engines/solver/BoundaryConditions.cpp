@@ -131,7 +131,8 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
             Hd = levelSum / static_cast<float>(count);
             const int L = static_cast<int>(p.dt_mon_s / p.dt);
             if (L > 0 && s.it % L == 0) {
-                io.console << "   下流端水位→等流水深設定,(m),(m3/s)" << engines::FormatFixed(Hd, 15, 4)
+                io.console << "   下流端水位→等流水深設定,(m),(m3/s)"
+                           << engines::FormatFixed(Hd, 15, 4)
                            << engines::FormatFixed(flowSum, 15, 4) << '\n';
             }
         } else {
@@ -149,8 +150,8 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
             if (!(s.h[s.cell(mx - 1, j)] > 0.0))
                 continue;
             ++count;
-            levelSum += std::max(kFreeOutletFactor * s.h_new[s.cell(mx, j)], 0.0)
-                        + s.zb[s.cell(mx, j)];
+            levelSum +=
+                std::max(kFreeOutletFactor * s.h_new[s.cell(mx, j)], 0.0) + s.zb[s.cell(mx, j)];
         }
         if (count > 0)
             Hd = levelSum / static_cast<float>(count);
@@ -168,8 +169,8 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
 
     // 6. Downstream faces carry what the last interior face carried.
     for (int j = 1; j <= ny - 1; ++j) {
-        const double q = s.qxi[s.face(mx - 1, j)] / FaceJacobian(s, mx - 1, j)
-                         * FaceJacobian(s, mx, j);
+        const double q =
+            s.qxi[s.face(mx - 1, j)] / FaceJacobian(s, mx - 1, j) * FaceJacobian(s, mx, j);
         s.qxi_new[s.face(mx, j)] = q;
         s.qxi[s.face(mx, j)] = q;
     }

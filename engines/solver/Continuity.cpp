@@ -62,7 +62,8 @@ void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
         }
     }
     auto abort = [&](const char* consoleText, const char* logText, int i, int j, double value) {
-        const std::string tail = engines::FormatInteger(i, 5) + engines::FormatInteger(j, 5) + engines::FormatExponent(value, 15, 3);
+        const std::string tail = engines::FormatInteger(i, 5) + engines::FormatInteger(j, 5)
+                                 + engines::FormatExponent(value, 15, 3);
         io.console << consoleText << tail << '\n';
         io.log << logText << tail << '\n';
         s.ierr = 1;
@@ -77,14 +78,16 @@ void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
             const double hf = 0.5 * (s.h[s.cell(im, j)] + s.h[s.cell(ip, j)]);
             // Written so that a NaN depth fails the test as well.
             if (!(hf <= kAbortDepth)) {
-                abort("sub next. worning large depth(m)", "Sub next. worning large depth(m)", i,
-                      j, hf);
+                abort("sub next. worning large depth(m)", "Sub next. worning large depth(m)", i, j,
+                      hf);
                 return;
             }
             if (!std::isfinite(s.qxi[k]) || !std::isfinite(s.qeta[k])) {
                 const double q = std::isfinite(s.qxi[k]) ? s.qeta[k] : s.qxi[k];
-                abort("sub next. worning non-finite discharge", "Sub next. worning non-finite "
-                      "discharge", i, j, q);
+                abort("sub next. worning non-finite discharge",
+                      "Sub next. worning non-finite "
+                      "discharge",
+                      i, j, q);
                 return;
             }
             s.U[k] = hf < p.hst ? 0.0 : s.qxi[k] / hf;

@@ -19,7 +19,7 @@ void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p)
     const auto& v = s.v;
     // Difference along a grid line of the node array a, one-sided at the first and last node.
     auto along = [](const std::vector<double>& a, std::size_t lo, std::size_t at, std::size_t hi,
-                     bool first, bool last) {
+                    bool first, bool last) {
         if (first)
             return a[hi] - a[at];
         if (last)
@@ -46,8 +46,7 @@ void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p)
                 const double u_y = s.xi_y[k] * u_xi + s.eta_y[k] * u_eta;
                 const double v_x = s.xi_x[k] * v_xi + s.eta_x[k] * v_eta;
                 const double v_y = s.xi_y[k] * v_xi + s.eta_y[k] * v_eta;
-                c = -(uu * uu * v_x - uu * vv * u_x + uu * vv * v_y - vv * vv * u_y)
-                    / (S * S * S);
+                c = -(uu * uu * v_x - uu * vv * u_x + uu * vv * v_y - vv * vv * u_y) / (S * S * S);
             }
             if (std::fabs(c) > p.inv_rmin)
                 c = 0.0;

@@ -21,8 +21,7 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
     const auto& U = s.U;
     const auto& V = s.V;
     // Cartesian velocity at the midpoint of the grid line between nodes k1 and k2.
-    auto mid = [&](std::size_t k1, std::size_t k2, double Uc, double Vc, double& um,
-                   double& vm) {
+    auto mid = [&](std::size_t k1, std::size_t k2, double Uc, double Vc, double& um, double& vm) {
         um = 0.5 * (s.x_xi[k1] + s.x_xi[k2]) * Uc + 0.5 * (s.x_eta[k1] + s.x_eta[k2]) * Vc;
         vm = 0.5 * (s.y_xi[k1] + s.y_xi[k2]) * Uc + 0.5 * (s.y_eta[k1] + s.y_eta[k2]) * Vc;
     };
@@ -36,8 +35,8 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
             mid(k, s.node(i, jm), U[s.face(i, jm)],
                 0.25 * (V[k] + V[s.face(im, j)] + V[s.face(i, jm)] + V[s.face(im, jm)]), ub, vb);
             mid(k, s.node(ip, j),
-                0.25 * (U[k] + U[s.face(i, jm)] + U[s.face(ip, j)] + U[s.face(ip, jm)]), V[k],
-                uc, vc);
+                0.25 * (U[k] + U[s.face(i, jm)] + U[s.face(ip, j)] + U[s.face(ip, jm)]), V[k], uc,
+                vc);
             mid(k, s.node(im, j),
                 0.25 * (U[k] + U[s.face(i, jm)] + U[s.face(im, j)] + U[s.face(im, jm)]),
                 V[s.face(im, j)], ud, vd);
@@ -46,7 +45,8 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
 
             double sum = 0.0;
             int wet = 0;
-            for (const std::size_t c : {s.cell(im, jm), s.cell(i, jm), s.cell(im, j), s.cell(i, j)}) {
+            for (const std::size_t c :
+                 {s.cell(im, jm), s.cell(i, jm), s.cell(im, j), s.cell(i, j)}) {
                 if (s.h[c] > p.hst) {
                     sum += s.h[c];
                     ++wet;
@@ -63,8 +63,9 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
                     nn * nn * kGravity * (uu * uu + vv * vv) * std::pow(hm, kFrictionExp);
                 // Written so that a NaN friction velocity fails the test as well.
                 if (!(s2 <= kAbortFriction)) {
-                    const std::string line = "sub visco. dummy gt 1.0e+5" + engines::FormatInteger(i, 5)
-                                             + engines::FormatInteger(j, 5) + engines::FormatFixed(s2, 15, 3);
+                    const std::string line =
+                        "sub visco. dummy gt 1.0e+5" + engines::FormatInteger(i, 5)
+                        + engines::FormatInteger(j, 5) + engines::FormatFixed(s2, 15, 3);
                     io.console << line << '\n';
                     io.log << line << '\n';
                     s.ierr = 1;
@@ -75,8 +76,9 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
             const double nu = p.alpha * hm * ustar;
             const double tke = kTke * ustar * ustar;
             s.txx[k] = 2.0 * nu * (s.xi_x[k] * u_xi + s.eta_x[k] * u_eta) - kTwoThirds * tke;
-            s.txy[k] = nu * (s.xi_y[k] * u_xi + s.eta_y[k] * u_eta + s.xi_x[k] * v_xi
-                             + s.eta_x[k] * v_eta);
+            s.txy[k] =
+                nu
+                * (s.xi_y[k] * u_xi + s.eta_y[k] * u_eta + s.xi_x[k] * v_xi + s.eta_x[k] * v_eta);
             s.tyy[k] = 2.0 * nu * (s.xi_y[k] * v_xi + s.eta_y[k] * v_eta) - kTwoThirds * tke;
         }
     }

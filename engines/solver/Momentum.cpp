@@ -12,7 +12,8 @@ namespace {
 bool LineClosed(const SolverParams& p, int i, int j, int type)
 {
     for (int k = 1; k <= p.n_line; ++k) {
-        if (p.line_i[k] == i && p.line_j[k] == j && (p.line_type[k] == type || p.line_type[k] == 3))
+        if (p.line_i[k] == i && p.line_j[k] == j
+            && (p.line_type[k] == type || p.line_type[k] == 3))
             return true;
     }
     return false;
@@ -21,8 +22,9 @@ bool LineClosed(const SolverParams& p, int i, int j, int type)
 // Mean of the four corner nodes of cell (i, j).
 double CellMean(const SolverState& s, const std::vector<double>& a, int i, int j)
 {
-    return 0.25 * (a[s.node(i, j)] + a[s.node(i + 1, j)] + a[s.node(i, j + 1)]
-                   + a[s.node(i + 1, j + 1)]);
+    return 0.25
+           * (a[s.node(i, j)] + a[s.node(i + 1, j)] + a[s.node(i, j + 1)]
+              + a[s.node(i + 1, j + 1)]);
 }
 
 // Mean depth of those of the four cells around node (i, j) that hold water; 0 when none does.
@@ -30,8 +32,8 @@ double NodeDepth(const SolverState& s, int i, int j)
 {
     double sum = 0.0;
     int count = 0;
-    for (const std::size_t c : {s.cell(i - 1, j - 1), s.cell(i, j - 1), s.cell(i - 1, j),
-                                s.cell(i, j)}) {
+    for (const std::size_t c :
+         {s.cell(i - 1, j - 1), s.cell(i, j - 1), s.cell(i - 1, j), s.cell(i, j)}) {
         if (s.h[c] > 0.0) {
             sum += s.h[c];
             ++count;
@@ -102,11 +104,13 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
             const double nf = 0.5 * (s.n[k0] + s.n[k1]);
             const double Uown = U[f];
 
-            const bool front = (hL <= hst && HL < HR && hR > hst) || (hR <= hst && HR < HL && hL > hst);
+            const bool front =
+                (hL <= hst && HL < HR && hR > hst) || (hR <= hst && HR < HL && hL > hst);
             double dq;
             if (front) {
-                dq = -p.dt * (kGravity * nf * nf * std::pow(hf, kFrictionExp) * speed * Uown
-                              + kGravity * hf * (xx * xx + xy * xy) * (HR - HL));
+                dq = -p.dt
+                     * (kGravity * nf * nf * std::pow(hf, kFrictionExp) * speed * Uown
+                        + kGravity * hf * (xx * xx + xy * xy) * (HR - HL));
             } else if (hL <= hst || hR <= hst) {
                 s.qxi_new[f] = 0.0;
                 continue;
@@ -115,10 +119,13 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                 const double F = Friction(hf, nf, vegf, speed, Uown, Jf);
 
                 auto Hf = [&](int r) {
-                    return 0.5 * (zb[s.cell(i - 1, r)] + h[s.cell(i - 1, r)] + zb[s.cell(i, r)]
-                                  + h[s.cell(i, r)]);
+                    return 0.5
+                           * (zb[s.cell(i - 1, r)] + h[s.cell(i - 1, r)] + zb[s.cell(i, r)]
+                              + h[s.cell(i, r)]);
                 };
-                auto wet = [&](int r) { return h[s.cell(i - 1, r)] > hst && h[s.cell(i, r)] > hst; };
+                auto wet = [&](int r) {
+                    return h[s.cell(i - 1, r)] > hst && h[s.cell(i, r)] > hst;
+                };
                 double G;
                 if (j == 1)
                     G = wet(2) ? Hf(2) - Hf(1) : 0.0;
@@ -126,8 +133,9 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                     G = wet(j - 1) ? Hf(j) - Hf(j - 1) : 0.0;
                 else
                     G = wet(j - 1) && wet(j + 1) ? 0.5 * (Hf(j + 1) - Hf(j - 1)) : 0.0;
-                const double P =
-                    kGravity * hf * ((HR - HL) * (xx * xx + xy * xy) + G * (xx * ex + xy * ey)) / Jf;
+                const double P = kGravity * hf
+                                 * ((HR - HL) * (xx * xx + xy * xy) + G * (xx * ex + xy * ey))
+                                 / Jf;
 
                 const double UR = 0.5 * (U[f] + U[s.face(i + 1, j)]);
                 const double UL = 0.5 * (U[s.face(i - 1, j)] + U[f]);
@@ -139,10 +147,12 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                 const double VS = 0.5 * (V[s.face(i - 1, j)] + V[s.face(i, j)]);
                 const int c = VN >= 0.0 ? j : j + 1;
                 const int d = VS >= 0.0 ? j - 1 : j;
-                const double Aeta = qxi[s.face(i, c)] * VN / s.J[k1] - qxi[s.face(i, d)] * VS / s.J[k0];
+                const double Aeta =
+                    qxi[s.face(i, c)] * VN / s.J[k1] - qxi[s.face(i, d)] * VS / s.J[k0];
 
-                const double Vf = 0.25 * (V[s.face(i - 1, j)] + V[f] + V[s.face(i - 1, j + 1)]
-                                          + V[s.face(i, j + 1)]);
+                const double Vf =
+                    0.25
+                    * (V[s.face(i - 1, j)] + V[f] + V[s.face(i - 1, j + 1)] + V[s.face(i, j + 1)]);
                 auto basis = [&](const std::vector<double>& m, double qf) {
                     const double mE = 0.5 * (m[s.node(i + 1, j)] + m[s.node(i + 1, j + 1)]);
                     const double mW = 0.5 * (m[s.node(i - 1, j)] + m[s.node(i - 1, j + 1)]);
@@ -158,11 +168,14 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                 auto cellPart = [&](const std::vector<double>& t) {
                     return hR * CellMean(s, t, i, j) - hL * CellMean(s, t, i - 1, j);
                 };
-                auto nodePart = [&](const std::vector<double>& t) { return hN * t[k1] - hS * t[k0]; };
-                const double T = (cellPart(s.txx) * xx * xx + cellPart(s.txy) * 2.0 * xx * xy
-                                  + cellPart(s.tyy) * xy * xy + nodePart(s.txx) * xx * ex
-                                  + nodePart(s.txy) * (xx * ey + xy * ex) + nodePart(s.tyy) * xy * ey)
-                                 / Jf;
+                auto nodePart = [&](const std::vector<double>& t) {
+                    return hN * t[k1] - hS * t[k0];
+                };
+                const double T =
+                    (cellPart(s.txx) * xx * xx + cellPart(s.txy) * 2.0 * xx * xy
+                     + cellPart(s.tyy) * xy * xy + nodePart(s.txx) * xx * ex
+                     + nodePart(s.txy) * (xx * ey + xy * ex) + nodePart(s.tyy) * xy * ey)
+                    / Jf;
 
                 dq = -p.dt * Jf * (s.sfxi[f] + F + P + Axi + Aeta + Mx + My - T);
             }
@@ -208,11 +221,13 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
             const double nf = 0.5 * (s.n[k0] + s.n[k1]);
             const double Vown = V[f];
 
-            const bool front = (hL <= hst && HL < HR && hR > hst) || (hR <= hst && HR < HL && hL > hst);
+            const bool front =
+                (hL <= hst && HL < HR && hR > hst) || (hR <= hst && HR < HL && hL > hst);
             double dq;
             if (front) {
-                dq = -p.dt * (kGravity * nf * nf * std::pow(hf, kFrictionExp) * speed * Vown
-                              + kGravity * hf * (ex * ex + ey * ey) * (HR - HL));
+                dq = -p.dt
+                     * (kGravity * nf * nf * std::pow(hf, kFrictionExp) * speed * Vown
+                        + kGravity * hf * (ex * ex + ey * ey) * (HR - HL));
             } else if (hL <= hst || hR <= hst) {
                 s.qeta_new[f] = 0.0;
                 continue;
@@ -223,11 +238,13 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                 auto H = [&](int a, int b) { return zb[s.cell(a, b)] + h[s.cell(a, b)]; };
                 const bool wet = h[s.cell(i - 1, j)] > hst && h[s.cell(i - 1, j - 1)] > hst
                                  && h[s.cell(i + 1, j)] > hst && h[s.cell(i + 1, j - 1)] > hst;
-                const double G = wet ? 0.5 * (0.5 * (H(i + 1, j - 1) + H(i + 1, j))
+                const double G = wet ? 0.5
+                                           * (0.5 * (H(i + 1, j - 1) + H(i + 1, j))
                                               - 0.5 * (H(i - 1, j - 1) + H(i - 1, j)))
                                      : 0.0;
-                const double P =
-                    kGravity * hf * ((HR - HL) * (ex * ex + ey * ey) + G * (xx * ex + xy * ey)) / Jf;
+                const double P = kGravity * hf
+                                 * ((HR - HL) * (ex * ex + ey * ey) + G * (xx * ex + xy * ey))
+                                 / Jf;
 
                 const double VR = 0.5 * (V[f] + V[s.face(i, j + 1)]);
                 const double VL = 0.5 * (V[s.face(i, j - 1)] + V[f]);
@@ -239,10 +256,12 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                 const double UW = 0.5 * (U[s.face(i, j - 1)] + U[f]);
                 const int a = UE >= 0.0 ? i : i + 1;
                 const int b = UW >= 0.0 ? i - 1 : i;
-                const double Aalong = qeta[s.face(a, j)] * UE / s.J[k1] - qeta[s.face(b, j)] * UW / s.J[k0];
+                const double Aalong =
+                    qeta[s.face(a, j)] * UE / s.J[k1] - qeta[s.face(b, j)] * UW / s.J[k0];
 
-                const double Uf = 0.25 * (U[s.face(i, j - 1)] + U[s.face(i + 1, j - 1)] + U[f]
-                                          + U[s.face(i + 1, j)]);
+                const double Uf =
+                    0.25
+                    * (U[s.face(i, j - 1)] + U[s.face(i + 1, j - 1)] + U[f] + U[s.face(i + 1, j)]);
                 auto basis = [&](const std::vector<double>& m, double qf) {
                     const double mN = 0.5 * (m[s.node(i, j + 1)] + m[s.node(i + 1, j + 1)]);
                     const double mS = 0.5 * (m[s.node(i, j - 1)] + m[s.node(i + 1, j - 1)]);
@@ -258,11 +277,14 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                 auto cellPart = [&](const std::vector<double>& t) {
                     return hR * CellMean(s, t, i, j) - hL * CellMean(s, t, i, j - 1);
                 };
-                auto nodePart = [&](const std::vector<double>& t) { return hE * t[k1] - hW * t[k0]; };
-                const double T = (cellPart(s.txx) * ex * ex + cellPart(s.txy) * 2.0 * ex * ey
-                                  + cellPart(s.tyy) * ey * ey + nodePart(s.txx) * ex * xx
-                                  + nodePart(s.txy) * (ex * xy + ey * xx) + nodePart(s.tyy) * ey * xy)
-                                 / Jf;
+                auto nodePart = [&](const std::vector<double>& t) {
+                    return hE * t[k1] - hW * t[k0];
+                };
+                const double T =
+                    (cellPart(s.txx) * ex * ex + cellPart(s.txy) * 2.0 * ex * ey
+                     + cellPart(s.tyy) * ey * ey + nodePart(s.txx) * ex * xx
+                     + nodePart(s.txy) * (ex * xy + ey * xx) + nodePart(s.tyy) * ey * xy)
+                    / Jf;
 
                 dq = -p.dt * Jf * (s.sfeta[f] + F + P + Anormal + Aalong + Mx + My - T);
             }

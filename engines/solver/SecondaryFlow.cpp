@@ -57,8 +57,9 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
         }
     }
     auto cellMean = [&](const std::vector<double>& a, int i, int j) {
-        return 0.25 * (a[s.node(i, j)] + a[s.node(i + 1, j)] + a[s.node(i, j + 1)]
-                       + a[s.node(i + 1, j + 1)]);
+        return 0.25
+               * (a[s.node(i, j)] + a[s.node(i + 1, j)] + a[s.node(i, j + 1)]
+                  + a[s.node(i + 1, j + 1)]);
     };
     auto cellLoc = [&](int i, int j, const std::vector<double>& mxA,
                        const std::vector<double>& myA) {
@@ -108,15 +109,17 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
         for (int i = 1; i <= mx - 1; ++i) {
             double value = 0.0;
             const double hf = 0.5 * (h(i - 1, j) + h(i, j));
-            if (sameSign(i, j, {{i, j + 1}, {i + 1, j}, {i + 1, j + 1}, {i - 1, j}, {i - 1, j + 1}})
+            if (sameSign(i, j,
+                         {{i, j + 1}, {i + 1, j}, {i + 1, j + 1}, {i - 1, j}, {i - 1, j + 1}})
                 && hf > p.hst) {
                 const Location A = cellLoc(i, j, s.xi_x, s.xi_y);
                 const Location B = cellLoc(i - 1, j, s.xi_x, s.xi_y);
-                const double hC = j == ny - 1
-                                      ? 0.5 * (h(i - 1, j) + h(i, j))
-                                      : 0.25 * (h(i - 1, j) + h(i, j) + h(i - 1, j + 1) + h(i, j + 1));
-                const double hD = j == 1 ? 0.5 * (h(i - 1, 1) + h(i, 1))
-                                         : 0.25 * (h(i - 1, j - 1) + h(i, j - 1) + h(i - 1, j) + h(i, j));
+                const double hC =
+                    j == ny - 1 ? 0.5 * (h(i - 1, j) + h(i, j))
+                                : 0.25 * (h(i - 1, j) + h(i, j) + h(i - 1, j + 1) + h(i, j + 1));
+                const double hD =
+                    j == 1 ? 0.5 * (h(i - 1, 1) + h(i, 1))
+                           : 0.25 * (h(i - 1, j - 1) + h(i, j - 1) + h(i - 1, j) + h(i, j));
                 const Location C = nodeLoc(i, j + 1, s.eta_x, s.eta_y, hC);
                 const Location D = nodeLoc(i, j, s.eta_x, s.eta_y, hD);
                 const std::size_t k0 = s.node(i, j), k1 = s.node(i, j + 1);
@@ -134,11 +137,13 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
         for (int j = 1; j <= ny - 1; ++j) {
             double value = 0.0;
             const double hf = 0.5 * (h(i, j - 1) + h(i, j));
-            if (sameSign(i, j, {{i, j + 1}, {i + 1, j}, {i + 1, j + 1}, {i, j - 1}, {i + 1, j - 1}})
+            if (sameSign(i, j,
+                         {{i, j + 1}, {i + 1, j}, {i + 1, j + 1}, {i, j - 1}, {i + 1, j - 1}})
                 && hf > p.hst) {
                 const double hA = 0.25 * (h(i, j - 1) + h(i + 1, j - 1) + h(i, j) + h(i + 1, j));
-                const double hB = i == 1 ? 0.5 * (h(1, j - 1) + h(1, j))
-                                         : 0.25 * (h(i - 1, j - 1) + h(i - 1, j) + h(i, j - 1) + h(i, j));
+                const double hB =
+                    i == 1 ? 0.5 * (h(1, j - 1) + h(1, j))
+                           : 0.25 * (h(i - 1, j - 1) + h(i - 1, j) + h(i, j - 1) + h(i, j));
                 const Location A = nodeLoc(i + 1, j, s.xi_x, s.xi_y, hA);
                 const Location B = nodeLoc(i, j, s.xi_x, s.xi_y, hB);
                 const Location C = cellLoc(i, j, s.eta_x, s.eta_y);

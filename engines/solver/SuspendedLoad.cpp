@@ -108,8 +108,9 @@ void InitSuspendedLoad(SolverState& s, const SolverParams& p)
     }
     for (int i = 1; i <= mx - 1; ++i) {
         for (int j = 1; j <= ny - 1; ++j) {
-            s.c[s.cell(i, j)] = 0.25 * (s.ce[s.node(i, j)] + s.ce[s.node(i + 1, j)]
-                                        + s.ce[s.node(i, j + 1)] + s.ce[s.node(i + 1, j + 1)]);
+            s.c[s.cell(i, j)] = 0.25
+                                * (s.ce[s.node(i, j)] + s.ce[s.node(i + 1, j)]
+                                   + s.ce[s.node(i, j + 1)] + s.ce[s.node(i + 1, j + 1)]);
         }
     }
     for (int j = 1; j <= ny - 1; ++j)
@@ -140,8 +141,8 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const std::size_t n10 = s.node(i + 1, j), n11 = s.node(i + 1, j + 1);
             const double uc = 0.25 * (s.u[n00] + s.u[n01] + s.u[n10] + s.u[n11]);
             const double vc = 0.25 * (s.v[n00] + s.v[n01] + s.v[n10] + s.v[n11]);
-            const double ustar = FrictionVelocity(std::sqrt(uc * uc + vc * vc), s.h[k], s.n[k],
-                                                  p.rho);
+            const double ustar =
+                FrictionVelocity(std::sqrt(uc * uc + vc * vc), s.h[k], s.n[k], p.rho);
             if (ustar < kTinyFriction)
                 continue;
             const double beta = Beta(w0, p.kappa, ustar);
@@ -174,7 +175,8 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const double Jw = 0.5 * (J[n00] + J[n01]);
             const double Jn = 0.5 * (J[n01] + J[n11]);
             const double Js = 0.5 * (J[n00] + J[n10]);
-            auto metric = [&](std::size_t a, std::size_t b, double& g11, double& g12, double& g22) {
+            auto metric = [&](std::size_t a, std::size_t b, double& g11, double& g12,
+                              double& g22) {
                 const double xx = 0.5 * (s.xi_x[a] + s.xi_x[b]);
                 const double xy = 0.5 * (s.xi_y[a] + s.xi_y[b]);
                 const double ex = 0.5 * (s.eta_x[a] + s.eta_x[b]);
@@ -215,8 +217,9 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const double detaN = c[N_] - c[k], dxiN = NE - NW;
             const double detaS = c[k] - c[S_], dxiS = SE - SW;
 
-            const double A = (ceE * s.qxi[s.face(i + 1, j)] / Je - ceW * s.qxi[s.face(i, j)] / Jw)
-                             + (ceN * s.qeta[s.face(i, j + 1)] / Jn - ceS * s.qeta[s.face(i, j)] / Js);
+            const double A =
+                (ceE * s.qxi[s.face(i + 1, j)] / Je - ceW * s.qxi[s.face(i, j)] / Jw)
+                + (ceN * s.qeta[s.face(i, j + 1)] / Jn - ceS * s.qeta[s.face(i, j)] / Js);
             const double Dxi = (he * Ke / Je) * (g11e * dxiE + g12e * detaE)
                                - (hw * Kw / Jw) * (g11w * dxiW + g12w * detaW);
             const double Deta = (hn * Kn / Jn) * (g22n * detaN + g12n * dxiN)
@@ -238,8 +241,9 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
     // C-D. Inflow column at equilibrium.
     InflowEquilibrium(s, p);
     for (int j = 1; j <= ny - 1; ++j) {
-        s.c_new[s.cell(1, j)] = 0.25 * (s.ce[s.node(1, j)] + s.ce[s.node(1, j + 1)]
-                                        + s.ce[s.node(2, j)] + s.ce[s.node(2, j + 1)]);
+        s.c_new[s.cell(1, j)] = 0.25
+                                * (s.ce[s.node(1, j)] + s.ce[s.node(1, j + 1)] + s.ce[s.node(2, j)]
+                                   + s.ce[s.node(2, j + 1)]);
     }
     // E. Outflow column follows its neighbour.
     for (int j = 1; j <= ny - 1; ++j)

@@ -87,7 +87,8 @@ TEST(Curvature, StraightAndStillFlowGiveZero)
     physics::ComputeStreamlineCurvature(sq.s, sq.p);
     for (double c : sq.s.curv)
         EXPECT_EQ(c, 0.0);
-    sq.velocity([](double, double y) { return -y * 1e-17; }, [](double x, double) { return x * 1e-17; });
+    sq.velocity([](double, double y) { return -y * 1e-17; },
+                [](double x, double) { return x * 1e-17; });
     physics::ComputeStreamlineCurvature(sq.s, sq.p);
     EXPECT_EQ(sq.s.curv[sq.s.node(6, 6)], 0.0);  // speed below 1e-15 m/s
 }
@@ -222,16 +223,15 @@ TEST_P(AdvanceTable, FaceDepthAbort)
 
 INSTANTIATE_TEST_SUITE_P(
     Advance, AdvanceTable,
-    testing::Values(
-        AdvanceCase{"Exactly1000Passes", 1000.0, false, ""},
-        AdvanceCase{"Over1000Aborts", 1000.001, true,
-                    "Sub next. worning large depth(m)    3    1      0.100E+04\n"},
-        AdvanceCase{"Large", 1234.5, true,
-                    "Sub next. worning large depth(m)    3    1      0.123E+04\n"},
-        AdvanceCase{"NaNAborts", std::numeric_limits<double>::quiet_NaN(), true,
-                    "Sub next. worning large depth(m)    2    1            NaN\n"},
-        AdvanceCase{"InfinityAborts", std::numeric_limits<double>::infinity(), true,
-                    "Sub next. worning large depth(m)    2    1       Infinity\n"}),
+    testing::Values(AdvanceCase{"Exactly1000Passes", 1000.0, false, ""},
+                    AdvanceCase{"Over1000Aborts", 1000.001, true,
+                                "Sub next. worning large depth(m)    3    1      0.100E+04\n"},
+                    AdvanceCase{"Large", 1234.5, true,
+                                "Sub next. worning large depth(m)    3    1      0.123E+04\n"},
+                    AdvanceCase{"NaNAborts", std::numeric_limits<double>::quiet_NaN(), true,
+                                "Sub next. worning large depth(m)    2    1            NaN\n"},
+                    AdvanceCase{"InfinityAborts", std::numeric_limits<double>::infinity(), true,
+                                "Sub next. worning large depth(m)    2    1       Infinity\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Continuity, AdvanceVelocitiesAndNonFiniteDischarge)
@@ -331,9 +331,9 @@ TEST(Boundary, UniformOutletDepthCanRise)
 
 struct GrainCase {
     const char* name;
-    double d;          // [m]
-    double tauStarC;   // critical Shields number
-    double w0;         // settling velocity [m/s], 0: not checked
+    double d;         // [m]
+    double tauStarC;  // critical Shields number
+    double w0;        // settling velocity [m/s], 0: not checked
 };
 
 class GrainTable : public testing::TestWithParam<GrainCase> {};
@@ -347,11 +347,10 @@ TEST_P(GrainTable, CriticalShieldsAndSettlingVelocity)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sediment, GrainTable,
-    testing::Values(GrainCase{"Sand1mm", 0.001, 0.03401, 0.0980},
-                    GrainCase{"Gravel10mm", 0.01, 0.05003, 0.0},
-                    // 0.303 cm lies below the widened band limit 0.303000003 and so in the
-                    // second band, 134.6 d^(31/22).
-                    GrainCase{"BandLimitWidened", 0.00303, 0.0510738, 0.0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sediment, GrainTable,
+                         testing::Values(GrainCase{"Sand1mm", 0.001, 0.03401, 0.0980},
+                                         GrainCase{"Gravel10mm", 0.01, 0.05003, 0.0},
+                                         // 0.303 cm lies below the widened band limit 0.303000003
+                                         // and so in the second band, 134.6 d^(31/22).
+                                         GrainCase{"BandLimitWidened", 0.00303, 0.0510738, 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });

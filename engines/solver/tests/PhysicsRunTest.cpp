@@ -16,9 +16,9 @@ TEST(PhysicsRun, DepthOver1000mAbortsKeepingTheLog)
 {
     // An outlet level 2000 m above the bed: the first advance finds the face depth too large.
     CaseFolder c;
-    c.writeLines("HQ.dat", {"         3,      3600,", "         H,         Q,",
-                            "2000.00000,  10.00000,", "2000.00000,  10.00000,",
-                            "2000.00000,  10.00000,"});
+    c.writeLines("HQ.dat",
+                 {"         3,      3600,", "         H,         Q,", "2000.00000,  10.00000,",
+                  "2000.00000,  10.00000,", "2000.00000,  10.00000,"});
     std::string console;
     EXPECT_EQ(c.run(&console), veks::solver::kRunAborted);
     ASSERT_TRUE(c.exists("Solver.log"));
@@ -36,10 +36,10 @@ TEST(PhysicsRun, SampleCaseRunsEndToEnd)
     // The README's main job: scripts/run-sample.sh with the built VekSolver.
     CaseFolder scratch;
     const fs::path work = scratch.dir() / "engine";
-    const std::string command = "VEKS_BIN_DIR='" + std::string(VEKS_BIN_DIR) + "' VEKS_SAMPLE_DIR='"
-                                + work.string() + "' bash '" + VEKS_SOURCE_DIR
-                                + "/scripts/run-sample.sh' > '" + (scratch.dir() / "out.txt").string()
-                                + "' 2>&1";
+    const std::string command = "VEKS_BIN_DIR='" + std::string(VEKS_BIN_DIR)
+                                + "' VEKS_SAMPLE_DIR='" + work.string() + "' bash '"
+                                + VEKS_SOURCE_DIR + "/scripts/run-sample.sh' > '"
+                                + (scratch.dir() / "out.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << scratch.read("out.txt");

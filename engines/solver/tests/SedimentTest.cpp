@@ -31,10 +31,7 @@ struct SandChannel : Channel {
         p.iform = 1;
         p.n_bed0 = s.it + 1;
     }
-    void outletLevel(double H)
-    {
-        hq.hq_level[1] = hq.hq_level[2] = hq.hq_level[3] = H;
-    }
+    void outletLevel(double H) { hq.hq_level[1] = hq.hq_level[2] = hq.hq_level[3] = H; }
     // Sum of the bed change over the cells i = from..to of every row [m].
     double bedChange(int from, int to) const
     {
@@ -58,7 +55,8 @@ TEST(Bed, UniformFlowLeavesBedUnchanged)
     // the held outlet columns disturb the flow a little.
     for (int j = 1; j <= 5; ++j)
         for (int i = 6; i <= 36; ++i)
-            EXPECT_NEAR(ch.s.zb[ch.s.cell(i, j)], ch.s.zb0[ch.s.cell(i, j)], 1e-6) << i << "," << j;
+            EXPECT_NEAR(ch.s.zb[ch.s.cell(i, j)], ch.s.zb0[ch.s.cell(i, j)], 1e-6)
+                << i << "," << j;
     EXPECT_GT(ch.s.qbx[ch.s.node(20, 3)], 1e-4);  // the sand does move
     EXPECT_EQ(ch.s.qbx[ch.s.node(20, 1)], 0.0);   // bank rows carry nothing
     EXPECT_EQ(ch.s.qbx[ch.s.node(20, 6)], 0.0);
