@@ -31,6 +31,8 @@ inline constexpr double kInflowTolerance = F32(1e-4f);
 inline constexpr double kFreeOutletFactor = F32(0.9f);
 inline constexpr double kRubey36Nu2 = 3.5999999818217475e-11;  // 36 nu^2 with nu = 1e-6 m2/s
 inline constexpr double kPickupExp = F32(1.61f);
+// Suspended exchange: dt w0 profile / h above this is too stiff for the explicit step.
+inline constexpr double kStiffExchange = 0.5;
 inline constexpr double kDispersion = F32(5.93f);      // Kh = 5.93 h u*
 inline constexpr double kCriticalBand1 = F32(0.303f);  // Iwagaki diameter bands [cm]
 inline constexpr double kCriticalBand2 = F32(0.118f);

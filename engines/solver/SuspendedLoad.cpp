@@ -129,12 +129,14 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
     const int ny = s.ny;
     const double w0 = s.w0;
     const auto& c = s.c;
+    auto& profile = s.work[1];  // beta / (1 - exp(-beta)): cb = profile c
 
     // A. Cell values of the exchange and the dispersion coefficient.
     for (int i = 1; i <= mx - 1; ++i) {
         for (int j = 1; j <= ny - 1; ++j) {
             const std::size_t k = s.cell(i, j);
             s.cbe[k] = s.cb[k] = s.Kh[k] = 0.0;
+            profile[k] = 0.0;
             if (s.h[k] <= p.hst)
                 continue;
             const std::size_t n00 = s.node(i, j), n01 = s.node(i, j + 1);
@@ -148,6 +150,7 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const double beta = Beta(w0, p.kappa, ustar);
             s.cbe[k] = Pickup(ustar, w0, p.s);
             s.cb[k] = beta * c[k] / (1.0 - std::exp(-beta));
+            profile[k] = beta / (1.0 - std::exp(-beta));
             s.Kh[k] = kDispersion * s.h[k] * ustar;
         }
     }
@@ -227,6 +230,15 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const double X = (w0 / Jc) * (s.cbe[k] - s.cb[k]);
             if (s.h[k] < p.hst) {
                 s.c_new[k] = s.dc[k] = s.dc_prev[k] = 0.0;
+                continue;
+            }
+            // Deposition relaxes c toward cbe / profile at the rate w0 profile / h. In shallow,
+            // slow water that rate is far beyond what the explicit step can follow and the
+            // concentration would oscillate without bound; there the cell takes the
+            // equilibrium that the exchange enforces.
+            if (p.dt * w0 * profile[k] / s.h[k] > kStiffExchange) {
+                s.c_new[k] = s.cbe[k] / profile[k];
+                s.dc[k] = s.dc_prev[k] = 0.0;
                 continue;
             }
             const double dc = (Jc * p.dt / s.h[k]) * (-A + X + Dxi + Deta);

@@ -241,3 +241,33 @@ TEST(Suspended, FirstTransportStepAfterLateStartIsForwardStep)
     ASSERT_NE(ch.s.dc[c], 0.0);
     EXPECT_NEAR(ch.s.c[c] - before, ch.s.dc[c], 1e-15);
 }
+
+TEST(Suspended, StiffExchangeInShallowWaterStaysAtEquilibrium)
+{
+    // 2 cm of slow water over fine sand: deposition would relax c at dt w0 beta / h of about
+    // 3 per step, which the explicit step cannot follow. Such cells hold the equilibrium
+    // cbe (1 - exp(-beta)) / beta, and nothing grows without bound.
+    Channel ch(12, 5, 10.0, 5.0, 0.0, 0.03);
+    ch.p.d = 0.0002;
+    ch.p.isus = 1;
+    ch.p.ibed = 1;
+    ch.uniform(0.02, 0.0);
+    for (std::size_t k = 0; k < ch.s.size(); ++k)
+        ch.s.u[k] = 0.2;
+    physics::InitSuspendedLoad(ch.s, ch.p);
+    for (std::size_t k = 0; k < ch.s.size(); ++k)
+        ch.s.c[k] *= 3.0;
+    for (int step = 1; step <= 50; ++step) {
+        ch.s.it = step;
+        physics::ComputeSuspendedLoad(ch.s, ch.p);
+    }
+    const std::size_t c = ch.s.cell(6, 2);
+    ASSERT_GT(ch.s.cbe[c], 0.0);
+    const double ustar = std::sqrt(9.800000190734863 * 0.03 * 0.03 * 0.2 * 0.2
+                                   / std::pow(0.02, 0.3333333432674408));
+    const double beta = 6.0 * ch.s.w0 / (0.4 * ustar);
+    EXPECT_NEAR(ch.s.c[c], ch.s.cbe[c] * (1.0 - std::exp(-beta)) / beta, 1e-12);
+    for (int j = 1; j <= 4; ++j)
+        for (int i = 1; i <= 12; ++i)
+            EXPECT_LT(ch.s.c[ch.s.cell(i, j)], 10.0 * ch.s.cbe[c]) << i << "," << j;
+}
