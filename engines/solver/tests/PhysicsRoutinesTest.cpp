@@ -354,3 +354,37 @@ INSTANTIATE_TEST_SUITE_P(Sediment, GrainTable,
                                          // and so in the second band, 134.6 d^(31/22).
                                          GrainCase{"BandLimitWidened", 0.00303, 0.0510738, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Boundary, FreeOutletAndLevelsBelowTheBed)
+{
+    // Free outlet (type 9): three contributing cells of depths 1, 1 and 2 m over a 10 m bed
+    // give 10 + 0.9 x 4/3 = 11.2 m; a cell whose bed lies above that level gets depth 0.
+    Channel ch(8, 5, 10.0, 5.0, 0.0, 0.03);
+    ch.p.idown = 9;
+    ch.uniform(1.0, 0.0);
+    const double depths[] = {1.0, 1.0, 2.0, 0.0};
+    for (int j = 1; j <= 4; ++j) {
+        for (int i = 6; i <= 8; ++i)
+            ch.s.zb[ch.s.cell(i, j)] = j == 4 ? 12.0 : 10.0;
+        ch.s.h[ch.s.cell(7, j)] = depths[j - 1];    // the counted column mx - 1
+        ch.s.h_new[ch.s.cell(8, j)] = depths[j - 1];  // the level left by the last step
+    }
+    ch.s.it = 1;
+    physics::ApplyBoundaryConditions(ch.s, ch.p, ch.hq, ch.io);
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_NEAR(ch.s.h_new[ch.s.cell(7, j)], 1.2, 1e-6) << j;
+    EXPECT_EQ(ch.s.h_new[ch.s.cell(7, 4)], 0.0);
+    EXPECT_EQ(ch.s.h_new[ch.s.cell(8, 4)], 0.0);
+}
+
+TEST(Boundary, UniformOutletWithoutWaterFallsBackToLowestBed)
+{
+    Channel ch(8, 4, 10.0, 5.0, 0.001, 0.03);
+    ch.p.idown = 2;
+    ch.uniform(0.0, 0.0);
+    ch.s.it = 1;
+    physics::ApplyBoundaryConditions(ch.s, ch.p, ch.hq, ch.io);
+    EXPECT_NE(ch.console.str().find("下流端水位が設定できません。"), std::string::npos);
+    // The lowest bed plus hst leaves depth hst, which counts as dry.
+    EXPECT_EQ(ch.s.h_new[ch.s.cell(7, 1)], 0.0);
+}
