@@ -763,3 +763,30 @@ TEST_F(ProjectFixture, OpenFixesASingleRangeAndKeepsTheStateFromBefore)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectFixture, ReadOnlyProjectFileOpensWithAnotherEngineAndReportsOnce)
+{
+    {
+        TRProject p;
+        Build(p);
+        ASSERT_TRUE(p.Save(root + "river.vek", 0));
+    }
+    const QByteArray before = ReadAll(root + "river.vek");
+    QFile::setPermissions(root + "river.vek", QFile::ReadOwner | QFile::ReadUser);
+    TRProject q;
+    AddEngine(q, "bedsolve");
+    q.SelectEngine("bedsolve");
+    messages.answer(MsgResult::Ok);
+    const bool opened = q.Open(root + "river.vek");
+    QFile::setPermissions(root + "river.vek", QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(q.MeshData->Count(), 3);
+    ASSERT_EQ(messages.asked.size(), 2u);   // the engine question and the failed update
+    EXPECT_EQ(messages.asked[1].type, MsgType::Error);
+    EXPECT_TRUE(messages.asked[1].text.contains("river.vek"));
+    EXPECT_EQ(ReadAll(root + "river.vek"), before);
+}
+
+}  // namespace
