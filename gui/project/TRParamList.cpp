@@ -75,7 +75,10 @@ bool readProperties(const QString& path, TRParamData& c, const QString& caseDir,
     };
     auto fail = [&](int index) {
         if (error)
-            *error = QStringLiteral("%1: line %2: \"%3\"").arg(path).arg(index + 1).arg(lines[index]);
+            *error = QStringLiteral("%1: line %2: \"%3\"")
+                         .arg(path)
+                         .arg(index + 1)
+                         .arg(lines[index]);
         return false;
     };
     const int n = static_cast<int>(lines.size());
@@ -252,7 +255,8 @@ bool TRParamList::SaveCases(const QString& dataDir, int mode, QStringList* faile
         for (TOtherFile& file : c.OtherFiles) {
             const QString target = caseDir + FileNamePart(file.Source);
             // Sources of a loaded project are not trusted: carry over our own copy instead.
-            const QString from = file.AttachedNow ? FromStoredPath(file.Source) : file.Copy.FileName;
+            const QString from =
+                file.AttachedNow ? FromStoredPath(file.Source) : file.Copy.FileName;
             if (!from.isEmpty() && QFileInfo(from).isFile()) {
                 if (!copyOver(from, target))
                     caseFailed << target;
