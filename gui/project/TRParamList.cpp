@@ -189,6 +189,17 @@ int TRParamList::HighestCaseNumber(const QString& dataDir) const
     return highest;
 }
 
+TRParamData* TRParamList::AddNewCase(const QString& dataDir)
+{
+    CaseCounter = HighestCaseNumber(dataDir);
+    TRParamData* c = AddCase();
+    c->MkDate = TodayText();
+    c->Title = QStringLiteral("Case-%1").arg(CaseCounter);
+    c->Folder = CaseFolderName(CaseCounter);
+    c->Modified = true;
+    return c;
+}
+
 bool TRParamList::LoadCases(const QString& dataDir, QString* error)
 {
     if (dataDir.isEmpty())
@@ -242,6 +253,9 @@ bool TRParamList::SaveCases(const QString& dataDir, int mode, QStringList* faile
         // A new project numbers its cases in list order, so no two share a folder.
         if (mode == 1)
             c.Folder = CaseFolderName(index + 1);
+        // A case without a folder would write into the data folder itself.
+        if (c.Folder.isEmpty())
+            c.Folder = CaseFolderName(HighestCaseNumber(dataDir) + 1);
         const QString caseDir = JoinPath(dataDir, c.Folder);
         QStringList caseFailed;
         if (!QDir().mkpath(caseDir))
