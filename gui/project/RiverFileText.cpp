@@ -51,7 +51,10 @@ QStringList SplitCsvCells(const QString& line)
     return cells;
 }
 
-bool ParseReal(const QString& text, double& value)
+namespace {
+
+template <typename Real>
+bool ParseFloating(const QString& text, Real& value)
 {
     std::string s = text.trimmed().toStdString();
     std::size_t start = 0;
@@ -62,7 +65,7 @@ bool ParseReal(const QString& text, double& value)
     // from_chars takes no sign after "+"; "+-1" must stay invalid.
     if (start == 1 && (s[1] == '-' || s[1] == '+'))
         return false;
-    double v = 0.0;
+    Real v = 0;
     const char* first = s.data() + start;
     const char* last = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
@@ -70,6 +73,18 @@ bool ParseReal(const QString& text, double& value)
         return false;
     value = v;
     return true;
+}
+
+}  // namespace
+
+bool ParseReal(const QString& text, double& value)
+{
+    return ParseFloating(text, value);
+}
+
+bool ParseExtended(const QString& text, long double& value)
+{
+    return ParseFloating(text, value);
 }
 
 bool ParseInteger(const QString& text, int& value)

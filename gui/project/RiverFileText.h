@@ -13,6 +13,7 @@ QStringList SplitCsvCells(const QString& line);
 
 // Strict readers of one cell: the whole text must be the number (surrounding blanks allowed).
 bool ParseReal(const QString& text, double& value);
+bool ParseExtended(const QString& text, long double& value);
 bool ParseInteger(const QString& text, int& value);
 
 // Reads an integer cell. Integer: Ok. A real that is not a 32-bit integer: NotInteger.

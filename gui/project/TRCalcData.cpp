@@ -72,10 +72,6 @@ QString Real15(double v)
     return FormatFixed(v, 15, 4) + ',';
 }
 
-}  // namespace
-
-namespace {
-
 // The caption line is split at its commas only, so that a caption may hold blanks. After the
 // generator's five captions its two attribute captions follow without commas, set apart by a
 // run of blanks.

@@ -274,24 +274,26 @@ bool TRMeshData::LoadFromCsv(const QString& Path)
             r = 0;
         }
         if (r == 0) {
-            double v[6] = {};
+            double v[2] = {};
+            long double xy[4] = {};
             bool ok = cells.size() >= 7;
             for (int c = 0; ok && c < 6; ++c)
-                ok = ParseReal(cells[c], v[c]);
+                ok = c < 2 ? ParseReal(cells[c], v[c]) : ParseExtended(cells[c], xy[c - 2]);
             int n = 0;
             IntCell count = ok ? ParseIntegerCell(cells[6], n) : IntCell::NotNumber;
             if (count == IntCell::NotNumber) {
                 Clear();
                 return false;
             }
-            section = AddSection(v[0]);
-            section->Spacing = v[1];
-            section->X1 = v[2];
-            section->Y1 = v[3];
-            section->X2 = v[4];
-            section->Y2 = v[5];
+            // A section whose point count is not an integer is not kept half made.
             if (count == IntCell::NotInteger)
                 return notInteger(cells[6]);
+            section = AddSection(v[0]);
+            section->Spacing = v[1];
+            section->X1 = xy[0];
+            section->Y1 = xy[1];
+            section->X2 = xy[2];
+            section->Y2 = xy[3];
             if (n > MaxSectionPoints)
                 return refuse(Lang("str45"));
             section->ResetPoints(n);
@@ -403,14 +405,14 @@ bool TRMeshData::LoadFromDat(const QString& Path)
     const qsizetype end = std::find(lines.begin(), lines.end(), QString()) - lines.begin();
     while (n < end) {
         const QString& header = lines[n];
-        double v[6] = {};
+        long double v[6] = {};
         for (int f = 0; f < 6; ++f) {
             const QString field = Columns(header, 21 + 10 * f, 30 + 10 * f);
-            if (!ParseReal(field, v[f]))
+            if (!ParseExtended(field, v[f]))
                 return notNumber(field, n);
         }
-        TRMeshDataItem* s = AddSection(v[0]);
-        s->Spacing = v[1];
+        TRMeshDataItem* s = AddSection(static_cast<double>(v[0]));
+        s->Spacing = static_cast<double>(v[1]);
         s->X1 = v[2];
         s->Y1 = v[3];
         s->X2 = v[4];

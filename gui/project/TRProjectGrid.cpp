@@ -56,7 +56,11 @@ bool TRProject::RegenerateGrid(uint8_t mode)
 
 bool TRProject::GenerateGrid(const TMeshGenerateInfo& info)
 {
+    // Writing the work copy is no save of the project: the sections keep their mark of
+    // unsaved changes, or Save would skip them.
+    const bool modified = MeshData->Modified;
     MeshData->SaveToCsv(ProgramDir + SurfaceCsv, 1);
+    MeshData->Modified = modified;
     if (!BuildGrid(info))
         return false;
     bool differ = false;

@@ -128,6 +128,8 @@ void restoreSnapshotFiles(TRProject& project, int n)
     project.CopyFile(snap.surface, work.surface);
     project.MeshData->LoadFromFile(work.surface, 0);
     project.CalcData->LoadFromFile(work.calcTxt);
+    // The restored sections are not those of the data folder: Save must write them.
+    project.MeshData->Modified = true;
     if (project.PlanView)
         project.PlanView->ResetZoomAndRedraw();
 }

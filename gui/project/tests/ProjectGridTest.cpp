@@ -63,6 +63,14 @@ void expectSectionsOnGrid(TRProject& project)
         EXPECT_NEAR(last.X, double(sec.X1), 1e-4) << s;
         EXPECT_NEAR(last.Y, double(sec.Y1), 1e-4) << s;
         EXPECT_EQ(project.SectionOfGridRow(r), s);
+        // The section's interior nodes stay on its line.
+        const double dx = double(sec.X2 - sec.X1), dy = double(sec.Y2 - sec.Y1);
+        for (int c = 1; c + 1 < g.NJ; ++c) {
+            const TRCalcDataUnit& u = g.Nodes[std::size_t(r) * g.NJ + c];
+            const double off = ((u.X - double(sec.X1)) * dy - (u.Y - double(sec.Y1)) * dx) /
+                               std::hypot(dx, dy);
+            EXPECT_NEAR(off, 0.0, 1e-3) << s << "," << c;
+        }
     }
 }
 
@@ -98,6 +106,15 @@ TEST_F(GridProjectTest, OneBlockGivesGeneratorLayoutAndDividedFlags)
     ASSERT_EQ(rows.Count(), 3);
     EXPECT_EQ(flagsOf(*rows.GetItem(1)), (std::vector<int32_t>{1, 0, 0, 0, 3}));
     EXPECT_EQ(rows.GetItem(1)->AttrRowCount, 0);
+}
+
+TEST_F(GridProjectTest, RegenerationKeepsTheSectionsUnsavedMark)
+{
+    for (bool modified : {true, false}) {
+        project->MeshData->Modified = modified;
+        ASSERT_TRUE(project->RegenerateGrid(0));
+        EXPECT_EQ(project->MeshData->Modified, modified);
+    }
 }
 
 TEST_F(GridProjectTest, TwoBlocksShareTheirFlagPoint)

@@ -115,8 +115,10 @@ TEST_F(ProjectSnapshotTest, BackAndForwardStepThroughRegenerations)
     const QByteArray second = bytesOf(snapshot("calcdata2.txt"));
     EXPECT_EQ(bytesOf(work("calcdata.txt")), second);
 
+    project->MeshData->Modified = false;
     project->SnapshotBack();
     EXPECT_EQ(project->SnapshotIndex, 2);
+    EXPECT_TRUE(project->MeshData->Modified);
     EXPECT_EQ(bytesOf(work("calcdata.txt")), bytesOf(snapshot("calcdata1.txt")));
     EXPECT_EQ(bytesOf(work("Surface.csv")), bytesOf(snapshot("Surface1.csv")));
     EXPECT_EQ(project->CalcData->NI, 5);

@@ -83,6 +83,9 @@ TEST(ParseCells, AcceptsOnlyWholeNumbers)
     EXPECT_DOUBLE_EQ(r, -0.5);
     for (const char* bad : {"", "1.5x", "abc", "inf", "nan", "1,5", "+-1", "1 2"})
         EXPECT_FALSE(ParseReal(bad, r)) << bad;
+    long double x = 0.0L;
+    EXPECT_TRUE(ParseExtended("123.4567", x));  // plan coordinates keep extended precision
+    EXPECT_EQ(x, 123.4567L);
 
     int i = 0;
     EXPECT_EQ(ParseIntegerCell("42", i), IntCell::Ok);

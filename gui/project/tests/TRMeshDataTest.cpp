@@ -186,6 +186,20 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"LastPointNotLastFlag", {{1, 2, 0}}, {{"str14", "1.5"}}, 10000}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SectionCsv, ErrorLogIsRewrittenOnEveryRead)
+{
+    const QString path = dir.filePath("Surface.csv");
+    ASSERT_TRUE(writeTextLinesCrLf(path, {"1,10,0,0,0,20,2,", ",0,1,", ",5,5,", ",0,0,",
+                                          ",0,0,"}));
+    TRMeshData data;
+    ASSERT_TRUE(data.LoadFromCsv(path));
+    EXPECT_FALSE(ReadAll(data.ErrorLogFile).isEmpty());
+    ASSERT_TRUE(writeTextLinesCrLf(path, {"1,10,0,0,0,20,2,", ",0,1,", ",5,5,", ",0,0,",
+                                          ",1,2,"}));
+    ASSERT_TRUE(data.LoadFromCsv(path));
+    EXPECT_TRUE(ReadAll(data.ErrorLogFile).isEmpty());
+}
+
 TEST_F(SectionCsv, NoErrorLogWritesNoLog)
 {
     TRMeshData data;
@@ -244,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HugePointCount", {"1,10,0,0,0,20,2000000000,"}, "str45", 0},
         BadCase{"FlagNotAnInteger", {"1,10,0,0,0,20,2,", ",0,1,", ",5,5,", ",0,0,", ",1,2.5,"},
                 "str40", 2},
-        BadCase{"CountNotAnInteger", {"1,10,0,0,0,20,2.5,"}, "str40", 2}),
+        BadCase{"CountNotAnInteger", {"1,10,0,0,0,20,2.5,"}, "str40", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TRMeshData, FindSectionBeforeCountsSectionsAtOrBefore)
@@ -294,6 +308,12 @@ TEST(TRMeshDataItem, UpdateEndPointsScalesTheLineWithTheWidth)
     EXPECT_NEAR(static_cast<double>(s.X1), -30.0, 1e-12);
 
     EXPECT_DOUBLE_EQ(s.LateralAt(0.0L, 0.0L), -15.0 + 30.0 * 30.0 / 60.0);
+
+    s.Points[0].Lateral = -5.0;  // both ends moved: the end stays, the start takes it all
+    s.Points[2].Lateral = 5.0;
+    s.UpdateEndPoints();
+    EXPECT_NEAR(static_cast<double>(s.X2), 30.0, 1e-12);
+    EXPECT_NEAR(static_cast<double>(s.X1), 30.0 - 60.0 * 10.0 / 30.0, 1e-12);
 }
 
 TEST(TRMeshDataItem, LateralAtUsesTheDominantAxis)
