@@ -413,12 +413,15 @@ void TPlotGdiDrawer::DrawOutlineText(TWinPlot& plot)
     if (path.Count() == 0)
         return;
     if (c.Width != 0.0) {
-        const double measured = m_canvas.TextExtent(c.Text).width();
-        if (measured > 0.0) {
-            const double f = c.Width * plot.SizeScale / measured;
-            int minX = path.Points[0].x();
-            for (const QPoint& p : path.Points)
-                minX = std::min(minX, p.x());
+        // Measured on the outline itself, so that the ink gets the width asked for.
+        int minX = path.Points[0].x();
+        int maxX = minX;
+        for (const QPoint& p : path.Points) {
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+        }
+        if (maxX > minX) {
+            const double f = c.Width * plot.SizeScale / (maxX - minX);
             for (QPoint& p : path.Points)
                 p.setX(minX + RoundHalfAway(f * (p.x() - minX)));
         }
