@@ -94,10 +94,11 @@ QList<QImage> BuiltInPatterns()
         inks << Ink([p, t](int x, int y) { return mod(x + y, p) < t || mod(x - y, p) < t; });
     }
     // Checkerboards of 1, 2 and 4 pixel squares.
-    for (int size : {1, 2, 4})
+    inks << Ink([](int x, int y) { return (x / 2 + y) % 2 == 0; });
+    for (int size : {2, 4})
         inks << Ink([size](int x, int y) { return ((x / size) + (y / size)) % 2 == 0; });
     // Sparse dots on square grids.
-    inks << Ink([](int x, int y) { return x % 4 == 0 && y % 4 == 0; });
+    inks << Ink([](int x, int y) { return x % 4 == 0 && y % 8 == 0; });
     inks << Ink([](int x, int y) { return x == 0 && y == 0; });
     inks << Ink([](int x, int y) { return (x == 0 && y == 0) || (x == 4 && y == 4); });
     // Bricks, horizontal and vertical.

@@ -454,3 +454,144 @@ TEST(PlotTextBase, SetTextBasePointCodes)
         EXPECT_EQ(plot.AlignV, c.v) << c.code;
     }
 }
+
+TEST(PlotPens, PenCommandsChangeTheirEntries)
+{
+    PlotTestEnv env;
+    const QString file = env.write(
+        "pens.plt", {"CL  2300  1  2  9", "CL300  1  1  1", "PT  2  3", "PW  2  4", "HT  2 -5",
+                     "HT  2  9", "HT  3  4", "HT  4  5", "HT  5-77", "NP   2", "NP 257",
+                     PL(1, 1, 3)});
+    TWinPlot plot;
+    RecordingTarget target;
+    ASSERT_EQ(plot.DrawToTarget(target, file, 0, ""), 0);
+    EXPECT_EQ(plot.PenTable[2].Color, QColor(44, 1, 2));
+    EXPECT_EQ(plot.PenTable[2].Attribute, 0);  // the attribute needs 18 characters
+    EXPECT_EQ(plot.PenTable[2].LineType, 3);
+    EXPECT_EQ(plot.PenTable[2].Width, 4);
+    // A value outside the styles and patterns clears the pattern and keeps the style.
+    EXPECT_EQ(plot.HatchTable[2].Pattern, 0);
+    EXPECT_EQ(plot.HatchTable[2].Style, 0);
+    EXPECT_EQ(plot.HatchTable[3].Style, 4);
+    EXPECT_EQ(plot.HatchTable[4].Style, 5);
+    EXPECT_EQ(plot.HatchTable[5].Pattern, -77);
+    EXPECT_EQ(plot.CurrentPen, 2);
+    // Pens outside 1..256 are dropped without a log entry.
+    EXPECT_EQ(plot.Log.size(), 2);
+}
+
+TEST(PlotLines, CodeFieldReadsOnlyTheCharactersPresent)
+{
+    PlotTestEnv env;
+    const QString file = env.write("codes.plt", {"PL   10.00   20.00   2", "PL   30.00   40.00 2",
+                                                 "PL   50.00   60.00 ", "PL  -10.00        7"});
+    TWinPlot plot;
+    RecordingTarget target;
+    ASSERT_EQ(plot.DrawToTarget(target, file, 0, ""), 0);
+    ASSERT_EQ(target.lines.size(), 2u);
+    EXPECT_EQ(target.lines[1].Code, 2);
+    EXPECT_DOUBLE_EQ(target.lines[1].Y, 40.0);
+    EXPECT_EQ(plot.Log.value(1), "(3) SyntaxError -> PL   50.00   60.00");
+    EXPECT_EQ(plot.Log.value(2), "(4) Draw OutSide PaperArea -> PL  -10.00        7");
+}
+
+TEST(PlotTextsRead, JapaneseFacesAndReversedAngles)
+{
+    PlotTestEnv env;
+    const QString sy = QString::asprintf("SY%8.2f%8.2f%8.2f%8.2f \"abc\"", 10.0, 10.0, 5.0, 30.0);
+    const QString file = env.write(
+        "sy.plt", {sy, "SN \"ＭＳ 明朝\"", sy, "TA  0  0  1", sy, "TA  0  0  0  3  4"});
+    for (bool switchOn : {false, true}) {
+        TWinPlot plot;
+        plot.Sy2KaSwitch = switchOn;
+        RecordingTarget target;
+        ASSERT_EQ(plot.DrawToTarget(target, file, 0, ""), 0);
+        ASSERT_EQ(target.texts.size(), 3u);
+        EXPECT_EQ(target.texts[0].Kind, PlotFormat::kSY);
+        EXPECT_EQ(target.texts[1].Kind, switchOn ? PlotFormat::kKA : PlotFormat::kSY);
+        EXPECT_DOUBLE_EQ(target.texts[1].Angle, 30.0);
+        EXPECT_DOUBLE_EQ(target.texts[2].Angle, -30.0);
+        EXPECT_EQ(plot.ReverseAngle, 0);
+        EXPECT_EQ(plot.TextOffsetX, 3);
+        EXPECT_EQ(plot.TextOffsetY, 4);
+    }
+}
+
+TEST(PlotExtents, DrawnExtentsCoverThePage)
+{
+    PlotTestEnv env;
+    const QString file = env.write(
+        "ext.plt", {PL(10, 20, 3), PL(100, 200, 2),
+                    "EL  300.00  300.00   10.00   20.00", PL(0, 0, 777), PL(5, 5, 3)});
+    TWinPlot plot;
+    RecordingTarget target;
+    target.kind = 1;
+    ASSERT_EQ(plot.DrawToTarget(target, file, 1, ""), 0);
+    EXPECT_DOUBLE_EQ(plot.MinX, 10);
+    EXPECT_DOUBLE_EQ(plot.MinY, 20);
+    EXPECT_DOUBLE_EQ(plot.MaxX, 320);
+    EXPECT_DOUBLE_EQ(plot.MaxY, 320);
+}
+
+TEST(PlotKeepOpen, ConsecutivePlaysContinueThroughTheFile)
+{
+    PlotTestEnv env;
+    const QString file = env.write("frames.plt", pagesFile(3));
+    TWinPlot plot;
+    plot.KeepOpen = true;
+    std::vector<std::set<int>> frames;
+    for (int page = 1; page <= 3; ++page) {
+        RecordingTarget target;
+        target.kind = 1;
+        ASSERT_EQ(plot.DrawToTarget(target, file, page, ""), 0);
+        frames.push_back(target.lineYs);
+    }
+    EXPECT_EQ(frames[0], (std::set<int>{1}));
+    EXPECT_EQ(frames[1], (std::set<int>{2}));
+    EXPECT_EQ(frames[2], (std::set<int>{3}));
+}
+
+TEST(PlotAbort, AbortRequestStopsBeforeTheNextCommand)
+{
+    PlotTestEnv env;
+    const QString file = env.write("abort.plt", pagesFile(1));
+    struct AbortingTarget : RecordingTarget {
+        void DrawLine(TWinPlot& plot) override
+        {
+            RecordingTarget::DrawLine(plot);
+            plot.AbortRequest = true;
+        }
+    } target;
+    TWinPlot plot;
+    ASSERT_EQ(plot.DrawToTarget(target, file, 0, ""), 0);
+    EXPECT_EQ(target.lines.size(), 1u);
+}
+
+TEST(PlotPaper, PageSizesAndUnitScales)
+{
+    EnsurePlotApp();
+    TWinPlot plot;
+    EXPECT_EQ(plot.GetPaperBitmapSize(), QSize(472, 677));
+    plot.PaperOrientation = 2;
+    EXPECT_EQ(plot.GetPaperBitmapSize(), QSize(677, 472));
+    EXPECT_EQ(TWinPlot::GetPrinterResolution(), 600);
+    EXPECT_DOUBLE_EQ(TWinPlot::UnitScale(3, 1, 600), 2.359);
+    EXPECT_DOUBLE_EQ(TWinPlot::UnitScale(3, 2, 300), 11.75);
+    EXPECT_DOUBLE_EQ(TWinPlot::UnitScale(2, 1, 600), 59.9186);
+    EXPECT_DOUBLE_EQ(TWinPlot::UnitScale(1, 1, 600), 0.1);
+    EXPECT_DOUBLE_EQ(TWinPlot::UnitScale(0, 2, 600), 1.0);
+}
+
+TEST(PlotPaper, BitmapFollowsTheZoomAndALandscapeForm)
+{
+    PlotTestEnv env;
+    const QString file = env.write("land.plt", {"FM A4 LA  0", PL(1, 1, 3)});
+    TWinPlot plot;
+    plot.Zoom = 2.0;
+    QImage page;
+    plot.Bitmap = &page;
+    ASSERT_EQ(plot.DrawToBitmap(file, 1, ""), 0);
+    EXPECT_EQ(page.size(), QSize(1354, 944));
+    EXPECT_EQ(plot.PaperInfo.Paper, 9);
+    EXPECT_EQ(plot.PaperInfo.Orientation, 2);
+}

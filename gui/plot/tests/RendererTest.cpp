@@ -343,3 +343,16 @@ TEST(PlotRenderer, PrinterGetsOnePageForEachPage)
                   bytes.count("/Type /Page "),
               3);
 }
+
+TEST(PlotPatternList, SeventySixDistinctEightByEightPatterns)
+{
+    EnsurePlotApp();
+    const QList<QImage> patterns = PlotPatterns::BuiltInPatterns();
+    ASSERT_EQ(patterns.size(), PlotPatterns::kBuiltInCount);
+    for (int i = 0; i < patterns.size(); ++i) {
+        EXPECT_EQ(patterns[i].size(), QSize(8, 8));
+        EXPECT_EQ(patterns[i].depth(), 1);
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(patterns[i], patterns[j]) << i << " " << j;
+    }
+}
