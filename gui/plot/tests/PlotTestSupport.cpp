@@ -5,16 +5,16 @@
 #include <QFile>
 #include <QGuiApplication>
 
-#include <memory>
 
 void EnsurePlotApp()
 {
-    static std::unique_ptr<QGuiApplication> app;
     if (!QGuiApplication::instance()) {
         static int argc = 1;
         static char name[] = "gui_plot_tests";
         static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        // Kept to the end of the process: destroying it among the static destructors, after
+        // Qt's own globals are gone, crashes.
+        new QGuiApplication(argc, argv);
     }
     PlotPrinter::SetSystemPrinterHidden(true);
 }
