@@ -93,8 +93,10 @@ void TPlotGdiDrawer::DashLine(TWinPlot& plot, int x, int y)
     // because the pattern adds up to more than 0.
     int idle = 0;
     while (walked < len && idle <= 6) {
-        const double step = std::min(len - walked, std::max(remain, 0.0));
-        walked += step;
+        // The last step lands exactly on the end point.
+        const bool last = len - walked <= remain;
+        const double step = last ? len - walked : std::max(remain, 0.0);
+        walked = last ? len : walked + step;
         const double t = len > 0 ? walked / len : 1.0;
         const int px = RoundHalfAway(p0.x() + (p1.x() - p0.x()) * t);
         const int py = RoundHalfAway(p0.y() + (p1.y() - p0.y()) * t);

@@ -19,7 +19,6 @@ public:
     // start (the entry point then returns -1).
     virtual bool Begin(TWinPlot& plot) = 0;
     virtual TPlotDrawer* Drawer() = 0;
-    virtual bool HasCanvas() const { return true; }
     // Fills the page with the plot's background colour.
     virtual void ClearBackground(TWinPlot& plot) = 0;
     // A carried-out page end: true when the target starts a new page and the play goes on,

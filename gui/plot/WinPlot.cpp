@@ -109,8 +109,14 @@ int TWinPlot::DrawToTarget(TPlotTarget& target, const QString& fileName, int pag
         return -1;
     if (Playing)
         return 0;
+    // Vector pages run upwards: the y direction is turned round for their play.
+    const bool vector = DeviceKind == 4 || DeviceKind == 5;
+    if (vector)
+        YUp = YUp ? 0 : 1;
     const bool ok = Play(&target, page, pageList);
     target.End(*this);
+    if (vector)
+        YUp = YUp ? 0 : 1;
     return ok ? 0 : -1;
 }
 

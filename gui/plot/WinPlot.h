@@ -149,7 +149,6 @@ public:
     QStringList Log;
     TPaperInfo PaperInfo;
     TPlotCommand Cmd;
-    QStringList PageListMessages;
 
     // The target of the running play; null outside a play.
     TPlotTarget* Target = nullptr;

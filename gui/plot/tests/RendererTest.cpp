@@ -356,3 +356,36 @@ TEST(PlotPatternList, SeventySixDistinctEightByEightPatterns)
             EXPECT_NE(patterns[i], patterns[j]) << i << " " << j;
     }
 }
+
+TEST(PlotRenderer, LineTypesOfPlotLines)
+{
+    PlotTestEnv env;
+    struct Case {
+        int type;
+        int minInk, maxInk;
+    };
+    for (const Case& c : {Case{0, 101, 101}, Case{5, 101, 101}, Case{2, 40, 60},
+                          Case{7, 0, 0}}) {
+        QStringList lines = pixelPage();
+        lines << QString::asprintf("PT  1%3d", c.type) << "LS    5.00   10.00" << PL(10, 50, 3)
+              << PL(110, 50, 2);
+        const QImage page = render(env, lines);
+        const int ink = 472 * 677 - CountColor(page, kWhite);
+        EXPECT_GE(ink, c.minInk) << c.type;
+        EXPECT_LE(ink, c.maxInk) << c.type;
+    }
+}
+
+TEST(PlotRenderer, OnlyRasterPicturesAreDecoded)
+{
+    PlotTestEnv env;
+    QFile svg(env.path("shape.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+              "<rect width=\"4\" height=\"4\" fill=\"red\"/></svg>");
+    svg.close();
+    const QString im = QString::asprintf("IM%8.2f%8.2f%8.2f%8.2f%8.2f%8.2f%8.2f%8d \"shape.svg\"",
+                                         40.0, 60.0, 20.0, 10.0, 0.0, 0.0, 0.0, 0);
+    const QImage page = render(env, pixelPage() + QStringList{im});
+    EXPECT_TRUE(InkBox(page).isEmpty());
+}
