@@ -616,7 +616,7 @@ int TWinPlot::ReadCommand()
             continue;
         }
         Cmd.Kind = kind;
-        if (line.size() < MinLength(kind) || !ParseLine(line, blockKind, members)) {
+        if (line.size() < MinLength(kind) || !ParseLine(line)) {
             Cmd.Kind = -1;
             LogError(QStringLiteral(" SyntaxError -> ") + line);
         }
@@ -711,7 +711,7 @@ bool TWinPlot::ParsePolygon(const QString& rawLine, int& blockKind, int& members
     return true;
 }
 
-bool TWinPlot::ParseLine(const QString& line, int&, int&)
+bool TWinPlot::ParseLine(const QString& line)
 {
     TPlotCommand& c = Cmd;
     const int n = int(line.size());

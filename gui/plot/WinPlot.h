@@ -172,7 +172,7 @@ private:
     void CheckTextBox(const QString& line);
     void ApplyPaperForm();
 
-    bool ParseLine(const QString& line, int& blockKind, int& members);
+    bool ParseLine(const QString& line);
     bool ParsePolygon(const QString& rawLine, int& blockKind, int& members, bool& fatal);
     bool ParseShape(const QString& line);
     bool ParseText(const QString& line);

@@ -389,3 +389,19 @@ TEST(PlotRenderer, OnlyRasterPicturesAreDecoded)
     const QImage page = render(env, pixelPage() + QStringList{im});
     EXPECT_TRUE(InkBox(page).isEmpty());
 }
+
+TEST(PlotRenderer, MiddleAlignmentMovesOutlinedTextByHalfItsDrawnHeight)
+{
+    PlotTestEnv env;
+    auto outlined = [&](const char* ta) {
+        QStringList lines = {"FM  9  1  0", "SC   0   10.00   10.00", "SN \"DejaVu Sans\"", ta};
+        lines << QString::asprintf("GS%8.2f%8.2f%8.2f%8.2f%8.2f    %4d%4d%4d%4d%4d \"%s\"",
+                                   10.0, 30.0, 0.0, 4.0, 0.0, 0, -1, 1, 1, 0, "HH");
+        return InkBox(render(env, lines));
+    };
+    const QRect bottom = outlined("TA  0  0");
+    const QRect middle = outlined("TA  0  2");
+    ASSERT_FALSE(bottom.isEmpty());
+    EXPECT_EQ(middle.top() - bottom.top(), 20);
+    EXPECT_EQ(middle.left(), bottom.left());
+}
