@@ -30,8 +30,9 @@ TEST(PlotFormatFields, Conversions)
                               RealCase{"1e", false, 0.0}}) {
         double v = -1;
         EXPECT_EQ(ToReal(c.text, v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
     int i = -1;
     EXPECT_TRUE(ToInt("", i));
