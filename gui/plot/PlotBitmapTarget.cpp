@@ -25,9 +25,10 @@ bool TPlotBitmapTarget::resize(const QSize& size)
     if (size.width() < 1 || size.height() < 1 ||
         qint64(size.width()) * size.height() > kMaxPixels)
         return false;
-    const QImage::Format format =
-        m_image.isNull() ? QImage::Format_RGB32 : m_image.format();
-    QImage fresh(size, format == QImage::Format_Invalid ? QImage::Format_RGB32 : format);
+    const QImage::Format format = m_image.isNull() || m_image.depth() < 16
+                                      ? QImage::Format_RGB32
+                                      : m_image.format();
+    QImage fresh(size, format);
     if (fresh.isNull())
         return false;
     m_image = fresh;
@@ -53,6 +54,9 @@ bool TPlotBitmapTarget::Begin(TWinPlot& plot)
         }
     } else if (m_image.isNull()) {
         ok = false;
+    } else if (m_image.depth() < 16) {
+        // Palette pictures cannot be painted on; the page becomes true colour.
+        m_image.convertTo(QImage::Format_RGB32);
     }
     plot.PageWidth = m_image.width();
     plot.PageHeight = m_image.height();
