@@ -48,7 +48,9 @@ bool TPlotBitmapTarget::Begin(TWinPlot& plot)
     if (plot.PaperControl) {
         const QSize paper = plot.GetPaperBitmapSize();
         if (!resize(zoomed(paper, plot.Zoom))) {
+            // The log holds only the start failure, so that callers find it at its head.
             resize(paper);
+            plot.Log.clear();
             plot.LogStartFailure();
             ok = false;
         }

@@ -152,6 +152,8 @@ void TWinPlot::ClearBackground()
 {
     if (Target)
         Target->ClearBackground(*this);
+    else if (Bitmap && !Bitmap->isNull())
+        Bitmap->fill(BackColor);
 }
 
 double TWinPlot::UnitScale(int unit, int deviceKind, double resolution)

@@ -82,13 +82,14 @@ public:
 
     // Entry points: 0 when the play ran, -1 when it could not start or the file could not be
     // read. page 0 draws all pages, page > 0 that page, page < 0 the pages of the list.
-    int DrawToBitmap(const QString& fileName, int page, const QString& pageList);
-    int DrawToPrinter(const QString& fileName, int page, const QString& pageList);
-    int DrawToTarget(TPlotTarget& target, const QString& fileName, int page,
-                     const QString& pageList);
+    int DrawToBitmap(const QString& fileName, int page = 0, const QString& pageList = {});
+    int DrawToPrinter(const QString& fileName, int page = 0, const QString& pageList = {});
+    int DrawToTarget(TPlotTarget& target, const QString& fileName, int page = 0,
+                     const QString& pageList = {});
     int CountPages(const QString& fileName);
 
     void SetTextBasePoint(int code);
+    // Fills the page with BackColor: the running target's, else the attached bitmap.
     void ClearBackground();
 
     // Device units per plot unit of a unit on a device kind.

@@ -595,3 +595,17 @@ TEST(PlotPaper, BitmapFollowsTheZoomAndALandscapeForm)
     EXPECT_EQ(plot.PaperInfo.Paper, 9);
     EXPECT_EQ(plot.PaperInfo.Orientation, 2);
 }
+
+TEST(PlotPaper, TooLargeBitmapIsAStartFailure)
+{
+    PlotTestEnv env;
+    const QString file = env.write("big.plt", {PL(1, 1, 3)});
+    TWinPlot plot;
+    plot.Zoom = 1000.0;
+    QImage page;
+    plot.Bitmap = &page;
+    EXPECT_EQ(plot.DrawToBitmap(file), -1);
+    EXPECT_EQ(plot.Log, (QStringList{"Vanteo DovudivEngine is Not able to Starting",
+                                     "CanvasBitmap TooLarge", "Procedure Killed"}));
+    EXPECT_EQ(page.size(), QSize(472, 677));
+}
