@@ -1,0 +1,82 @@
+#include "GridMetrics.h"
+
+#include <cmath>
+
+namespace veks::solver {
+
+std::optional<std::pair<int, int>> ComputeGridMetrics(SolverState& s)
+{
+    const int mx = s.mx;
+    const int ny = s.ny;
+    std::optional<std::pair<int, int>> degenerate;
+    // Differences on the unit computational plane: central inside, one-sided (not halved)
+    // at the first and last node of a line.
+    for (int j = 1; j <= ny; ++j) {
+        for (int i = 1; i <= mx; ++i) {
+            const std::size_t k = s.node(i, j);
+            double dxi_x, dxi_y, deta_x, deta_y;
+            if (i == 1) {
+                dxi_x = s.x[s.node(2, j)] - s.x[k];
+                dxi_y = s.y[s.node(2, j)] - s.y[k];
+            } else if (i == mx) {
+                dxi_x = s.x[k] - s.x[s.node(mx - 1, j)];
+                dxi_y = s.y[k] - s.y[s.node(mx - 1, j)];
+            } else {
+                dxi_x = (s.x[s.node(i + 1, j)] - s.x[s.node(i - 1, j)]) * 0.5;
+                dxi_y = (s.y[s.node(i + 1, j)] - s.y[s.node(i - 1, j)]) * 0.5;
+            }
+            if (j == 1) {
+                deta_x = s.x[s.node(i, 2)] - s.x[k];
+                deta_y = s.y[s.node(i, 2)] - s.y[k];
+            } else if (j == ny) {
+                deta_x = s.x[k] - s.x[s.node(i, ny - 1)];
+                deta_y = s.y[k] - s.y[s.node(i, ny - 1)];
+            } else {
+                deta_x = (s.x[s.node(i, j + 1)] - s.x[s.node(i, j - 1)]) * 0.5;
+                deta_y = (s.y[s.node(i, j + 1)] - s.y[s.node(i, j - 1)]) * 0.5;
+            }
+            s.x_xi[k] = dxi_x;
+            s.y_xi[k] = dxi_y;
+            s.x_eta[k] = deta_x;
+            s.y_eta[k] = deta_y;
+            const double det = dxi_x * deta_y - deta_x * dxi_y;
+            if (det == 0.0 && !degenerate)
+                degenerate = std::make_pair(i, j);
+            const double jac = 1.0 / det;
+            s.J[k] = jac;
+            s.xi_x[k] = deta_y * jac;
+            s.xi_y[k] = -(deta_x * jac);
+            s.eta_x[k] = -(dxi_y * jac);
+            s.eta_y[k] = dxi_x * jac;
+        }
+    }
+    return degenerate;
+}
+
+void ComputeContravariantVelocity(SolverState& s)
+{
+    const int mx = s.mx;
+    const int ny = s.ny;
+    for (int j = 1; j <= ny; ++j) {
+        const int jl = j == 1 ? 1 : j - 1;
+        const int jh = j == ny ? ny - 1 : j;
+        for (int i = 1; i <= mx; ++i) {
+            const int il = i == 1 ? 1 : i - 1;
+            const int ih = i == mx ? mx - 1 : i;
+            const std::size_t k = s.node(i, j);
+            // Mean of the two xi-faces (cell rows jl, jh) and the two eta-faces
+            // (cell columns il, ih) that meet at the node.
+            const double Um = (s.U[s.face(i, jl)] + s.U[s.face(i, jh)]) * 0.5;
+            const double Vm = (s.V[s.face(il, j)] + s.V[s.face(ih, j)]) * 0.5;
+            const double qxim = (s.qxi[s.face(i, jl)] + s.qxi[s.face(i, jh)]) * 0.5;
+            const double qetam = (s.qeta[s.face(il, j)] + s.qeta[s.face(ih, j)]) * 0.5;
+            s.u[k] = s.x_xi[k] * Um + s.x_eta[k] * Vm;
+            s.v[k] = s.y_xi[k] * Um + s.y_eta[k] * Vm;
+            s.qx[k] = s.x_xi[k] * qxim + s.x_eta[k] * qetam;
+            s.qy[k] = s.y_xi[k] * qxim + s.y_eta[k] * qetam;
+            s.speed[k] = std::sqrt(s.u[k] * s.u[k] + s.v[k] * s.v[k]);
+        }
+    }
+}
+
+}  // namespace veks::solver

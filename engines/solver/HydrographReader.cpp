@@ -1,0 +1,69 @@
+#include "HydrographReader.h"
+
+#include "FixedFormat.h"
+#include "FreeFormat.h"
+#include "ItemReader.h"
+#include "Rounding.h"
+
+#include <ostream>
+
+namespace veks::solver {
+
+using engines::FormatFixed;
+using engines::FormatInteger;
+using engines::FreeLine;
+using engines::Item;
+
+void ReadHydrograph(engines::ItemReader& file, Hydrograph& hq, SolverState& s, SolverParams& p,
+                    std::ostream& console)
+{
+    const std::vector<Item> head = file.read(2);
+    if (head.size() < 2 || head[0].null || head[1].null)
+        file.fail("line 1 must hold the row count and the interval");
+    hq.n_hq = file.toInt(head[0]);
+    hq.hq_interval = file.toInt(head[1]);
+    if (hq.n_hq < 1 || hq.n_hq > kHydroCapacity - 1) {
+        file.fail(std::to_string(hq.n_hq) + " rows; a hydrograph has 1 to "
+                  + std::to_string(kHydroCapacity - 1));
+    }
+    if (!file.readLine())
+        file.fail("the column captions are missing");
+    for (int k = 1; k <= hq.n_hq; ++k) {
+        const std::vector<Item> row = file.read(2);
+        if (row.size() < 2 || row[0].null || row[1].null)
+            file.fail("a row needs a water level and a discharge");
+        hq.hq_level[k] = file.toReal(row[0]);
+        hq.hq_flow[k] = file.toReal(row[1]);
+    }
+    hq.hq_level[hq.n_hq + 1] = hq.hq_level[hq.n_hq];
+    s.hq_step = 0;
+    s.hq_row = 1;
+
+    const double steps = static_cast<double>(static_cast<float>(hq.hq_interval)) / p.dt;
+    if (!(steps >= 0.5) || steps > 2147483647.0) {
+        file.fail(FreeLine("the row interval").integer(hq.hq_interval)
+                      .text("s does not fit the time step").real(p.dt).str());
+    }
+    hq.hq_nstep = static_cast<int>(engines::NearestAway(steps));
+
+    console << FreeLine().integer(hq.n_hq).integer(hq.hq_interval).str() << '\n';
+    console << FreeLine().integer(hq.hq_nstep).integer(hq.hq_interval).real(p.dt).str() << '\n';
+    const long long covered = static_cast<long long>(hq.n_hq) * hq.hq_nstep;
+    console << "ハイドロと計算終了時間" << FormatInteger(covered, 15) << FormatInteger(p.nt, 15)
+            << '\n';
+    if (covered <= p.nt) {
+        p.nt = static_cast<int>(covered);
+        p.t_end_h = p.nt * p.dt / 3600.0;
+        console << "計算終了時間がハイドロよりも長いのでハイドロに合わせた"
+                << FormatInteger(p.nt, 10) << '\n';
+    }
+    console << FormatInteger(hq.n_hq, 5) << '\n';
+    for (int k = 1; k <= hq.n_hq; ++k) {
+        console << FormatInteger(k, 5) << FormatFixed(hq.hq_level[k], 15, 4)
+                << FormatFixed(hq.hq_flow[k], 15, 4) << '\n';
+    }
+    hq.hq_level[hq.n_hq + 1] = hq.hq_level[hq.n_hq];
+    hq.hq_flow[hq.n_hq + 1] = hq.hq_flow[hq.n_hq];
+}
+
+}  // namespace veks::solver

@@ -1,0 +1,156 @@
+#include "RunDriver.h"
+
+#include "FixedFormat.h"
+#include "GridMetrics.h"
+#include "GridReader.h"
+#include "HydrographReader.h"
+#include "InitialState.h"
+#include "InputError.h"
+#include "ItemReader.h"
+#include "LineFile.h"
+#include "OutputError.h"
+#include "ParameterReader.h"
+#include "PhysicsSteps.h"
+#include "ResultFile.h"
+#include "RunMonitor.h"
+#include "RunSummary.h"
+
+#include <fstream>
+#include <new>
+#include <ostream>
+
+namespace veks::solver {
+
+using engines::FormatInteger;
+using engines::FormatText;
+using engines::LineFile;
+
+namespace {
+
+void Open(LineFile& file, const std::string& path)
+{
+    if (!file.open(path))
+        throw engines::OutputError(path + ": the file cannot be created");
+}
+
+void Close(LineFile& file)
+{
+    const std::string path = file.path();
+    const bool ok = file.good();
+    if (!file.close() || !ok)
+        throw engines::OutputError(path + ": the file could not be written completely");
+}
+
+}  // namespace
+
+void EmptyRunOutputs(RunFiles files, const std::string& workDir, int icont)
+{
+    if (icont == 1)
+        files.useContinuedNames();
+    for (const std::string& name :
+         {files.result_file, files.full_file, files.chk_file, files.result_file + ".txt"}) {
+        const std::string path = ResolvePath(workDir, name);
+        if (std::ifstream(path).good())
+            std::ofstream(path, std::ios::binary | std::ios::trunc);
+    }
+}
+
+int RunSimulation(RunFiles& files, RunInputs& in, const std::string& workDir, SolverIo& io)
+{
+    std::ostream& console = io.console;
+    const auto [mx, ny] = ReadGridSize(in.grid);
+    console << FormatText("mx=", 5) << FormatInteger(mx, 3) << FormatText("ny=", 5)
+            << FormatInteger(ny, 3) << '\n'
+            << '\n';
+
+    SolverState s;
+    try {
+        s.allocate(mx, ny);
+    } catch (const std::bad_alloc&) {
+        throw engines::InputError(in.grid.name() + ": no memory for a grid of "
+                                  + std::to_string(mx) + " x " + std::to_string(ny));
+    }
+    console << "配列定義完了" << '\n' << '\n';
+
+    SolverParams p;
+    Hydrograph hq;
+    InitArrays(s, p, console);
+    ReadParameterFile(in.param, p, workDir, console);
+    CheckRunParameters(p, in.param.name(), console);
+    console << "基本パラメータ読込完了" << '\n' << '\n';
+
+    // The continue flag is known now: a continued run reads the earlier full-state file and
+    // writes only the "_c" files, so the earlier run stays as it was. The outputs are emptied
+    // here, before anything else can fail, so that old results never pass for this run's.
+    const std::string previousFull = ResolvePath(workDir, files.full_file);
+    if (p.icont == 1)
+        files.useContinuedNames();
+    EmptyRunOutputs(files, workDir, 0);
+    LineFile result, full, chk;
+    Open(result, ResolvePath(workDir, files.result_file));
+    Open(full, ResolvePath(workDir, files.full_file));
+    Open(chk, ResolvePath(workDir, files.chk_file));
+
+    ReadGridFile(in.grid, s, p, workDir, in.param.name(), console);
+    console << "地盤データ読込完了" << '\n' << '\n';
+    ReadHydrograph(in.hydro, hq, s, p, console);
+    console << "流量ハイドロ読込完了" << '\n' << '\n';
+
+    if (const auto bad = ComputeGridMetrics(s)) {
+        throw engines::InputError(in.grid.name() + ": the grid cell at node "
+                                  + std::to_string(bad->first) + " "
+                                  + std::to_string(bad->second) + " has no area");
+    }
+    SetInitialState(s, p, hq, previousFull, console);
+    ComputeContravariantVelocity(s);
+
+    if (p.ibed != 0)
+        InitSuspendedLoad(s, p, io);
+    const std::string resultPath = ResolvePath(workDir, files.result_file);
+    if (!WriteRunSummary(resultPath, files, s, p))
+        throw engines::OutputError(resultPath + ".txt: the file cannot be written");
+
+    RunMonitor monitor;
+    s.it = 0;
+    s.time = 0.0;
+    monitor.MonitorRun(s, p, chk, console);
+    WriteResultHeader(result, s, p);
+    if (p.n_out0 == 0)
+        WriteResultSnapshot(result, s, console);
+    WriteFullState(full, s, p);
+
+    const int nt = p.nt;
+    for (int it = 1; it <= nt; ++it) {
+        s.it = it;
+        s.time = p.dt * static_cast<double>(it);
+        monitor.MonitorRun(s, p, chk, console);
+        ApplyBoundaryConditions(s, p, hq, io);
+        SolveContinuity(s, p, io);
+        ComputeStreamlineCurvature(s, p, io);
+        if (p.isecflow == 1)
+            ComputeSecondaryFlow(s, p, io);
+        ComputeEddyViscosity(s, p, io);
+        SolveMomentumXi(s, p, io);
+        SolveMomentumEta(s, p, io);
+        AdvanceTimeLevel(s, p, io);
+        ComputeContravariantVelocity(s);
+        if (p.ibed != 0 && it >= p.n_bed0) {
+            ComputeBedLoad(s, p, io);
+            ComputeSuspendedLoad(s, p, io);
+            UpdateBedElevation(s, p, io);
+        }
+        if (IsOutputStep(it, p)) {
+            WriteResultSnapshot(result, s, console);
+            WriteFullState(full, s, p);
+        }
+        if (s.ierr != 0)
+            break;
+    }
+
+    Close(result);
+    Close(full);
+    Close(chk);
+    return s.ierr;
+}
+
+}  // namespace veks::solver

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "RunFiles.h"
+#include "SolverState.h"
+
+#include <string>
+
+// The run driver of VekSolver: reads the inputs, sets up the state once, writes the head and
+// the step-0 output, and runs the time loop in its fixed order.
+
+namespace veks::engines {
+class ItemReader;
+}
+
+namespace veks::solver {
+
+struct RunInputs {
+    engines::ItemReader& param;  // Case.dat
+    engines::ItemReader& grid;   // calcdata.txt
+    engines::ItemReader& hydro;  // HQ.dat
+};
+
+// Runs one case. Relative file names are taken from workDir. On a continued run the result
+// names in files become the "_c" names. Returns the abort flag (0 after a complete run, 1
+// after a numerical abort); throws InputError or OutputError naming the file.
+int RunSimulation(RunFiles& files, RunInputs& inputs, const std::string& workDir,
+                  SolverIo& io);
+
+// Empties the existing result, full-state, check-point and summary files of a run that stopped
+// on its input, so that results of an earlier run never pass for this run's. icont selects
+// the normal or the "_c" names; the earlier run of a continued one is never touched.
+void EmptyRunOutputs(RunFiles files, const std::string& workDir, int icont);
+
+}  // namespace veks::solver

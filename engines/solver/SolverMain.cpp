@@ -1,0 +1,68 @@
+#include "SolverMain.h"
+
+#include "InputError.h"
+#include "ItemReader.h"
+#include "OutputError.h"
+#include "ParameterReader.h"
+#include "RunDriver.h"
+#include "RunFiles.h"
+
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <ostream>
+
+namespace veks::solver {
+
+using engines::ItemReader;
+
+int SolverMain(const std::string& workDir, std::ostream& console)
+{
+    RunFiles files;
+    try {
+        files = ReadSettingsFile(ResolvePath(workDir, "VekSolver.set"));
+    } catch (const engines::InputError& e) {
+        console << e.what() << '\n';
+        return kInputFailed;
+    }
+    EchoRunFiles(files, console);
+
+    // The log is opened first so that every later error reaches it too.
+    const std::string logPath = ResolvePath(workDir, files.log_file);
+    std::ofstream log(logPath, std::ios::binary | std::ios::trunc);
+    if (!log) {
+        console << logPath << ": the file cannot be created" << '\n';
+        return kOutputFailed;
+    }
+    SolverIo io{console, log};
+    auto fail = [&](const std::exception& e, int status) {
+        console << e.what() << '\n';
+        log << e.what() << "\r\n";
+        return status;
+    };
+
+    const RunFiles named = files;  // the driver renames files on a continued run
+    int ierr = 0;
+    try {
+        ItemReader param = ItemReader::FromFile(ResolvePath(workDir, files.param_file));
+        ItemReader grid = ItemReader::FromFile(ResolvePath(workDir, files.grid_file));
+        ItemReader hydro = ItemReader::FromFile(ResolvePath(workDir, files.hydro_file));
+        RunInputs inputs{param, grid, hydro};
+        ierr = RunSimulation(files, inputs, workDir, io);
+    } catch (const engines::InputError& e) {
+        const std::string paramPath = ResolvePath(workDir, named.param_file);
+        if (const std::optional<int> icont = ProbeContinueFlag(paramPath, workDir))
+            EmptyRunOutputs(named, workDir, *icont);
+        return fail(e, kInputFailed);
+    } catch (const engines::OutputError& e) {
+        return fail(e, kOutputFailed);
+    }
+
+    log.close();
+    if (ierr != 0)
+        return kRunAborted;
+    std::remove(logPath.c_str());
+    return kRunComplete;
+}
+
+}  // namespace veks::solver

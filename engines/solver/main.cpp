@@ -1,0 +1,8 @@
+#include "SolverMain.h"
+
+#include <iostream>
+
+int main()
+{
+    return veks::solver::SolverMain(".", std::cout);
+}

@@ -1,0 +1,7 @@
+#include "DrawMeshFields.h"
+
+TDrawMeshFields& DrawMeshFields()
+{
+    static TDrawMeshFields fields;
+    return fields;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+// Free helpers and program-wide data of the project unit: rounding, file size, the packed-file
+// test, the grid renderer's section arrays and the longitudinal division counts of Split.txt.
+
+// Truncation of X + H (X >= 0) or X - H (X < 0); H = 0.5 rounds halves away from zero.
+// A value that is not a number or beyond the 64-bit range gives 0.
+int RoundOff(long double X, long double H);
+
+// Size of a file in bytes, -1 when there is none (folders count as found).
+int FileSizeOf(const QString& path);
+
+// True when the first line of the file, trimmed, does not begin with "[" (an empty first line
+// counts as packed). A file that is missing or unreadable gives false and sets *ok to false.
+bool IsPackedFile(const QString& path, bool* ok = nullptr);
+
+// Trims blanks and control characters at both ends, as the text readers of the system do.
+QString TrimText(const QString& text);
+
+// The current date and time, and the date alone, as the system writes them in its files.
+QString NowDateTimeText();
+QString TodayText();
+
+// The file-name part of a path, for "/" and stored "\" separators alike.
+QString FileNamePart(const QString& path);
+
+// The grid renderer's section arrays, filled by TRProject::ReadSectionArrays.
+struct TSectionArrays {
+    static constexpr int MaxSections = 1000;
+    static constexpr int MaxPoints = 300;
+
+    std::vector<double> Distance;   // distance of the section [km]
+    std::vector<double> Spacing;    // second header value
+    std::vector<double> X1, Y1, X2, Y2;   // plan end points [m]
+    std::vector<int> Count;         // point count of the header
+    std::vector<std::vector<long double>> Lateral;     // [s][p], lateral position [m]
+    std::vector<std::vector<long double>> Elevation;   // [s][p], elevation [m]
+    std::vector<std::vector<double>> Roughness;        // [s][p], third value of the point
+    std::vector<std::vector<int>> Flags;               // [s][p], block-division flag
+    // Both designate Distance after a read.
+    const std::vector<double>* DistanceA = nullptr;
+    const std::vector<double>* DistanceB = nullptr;
+
+    int SectionCount() const { return static_cast<int>(Distance.size()); }
+    void clear();
+};
+
+extern TSectionArrays SectionArrays;
+
+// Longitudinal division count of each range as the division dialog first confirmed them for the
+// current project; Save writes them to Split.txt once.
+extern std::vector<int> SplitFileCounts;
+
+// The step wizard's current step (0 none, 1 to 6).
+extern unsigned char WizardStep;
+
+// 1 when the current project was opened from the title screen.
+extern int OpenedFromTitle;

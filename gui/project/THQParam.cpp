@@ -1,0 +1,95 @@
+#include "THQParam.h"
+
+#include "TextFile.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+
+QString THQParam::LoadStatus = QStringLiteral("0");
+
+namespace {
+
+// The n-th comma-separated field, trimmed; empty when the line has fewer fields.
+QString field(const QString& line, int n)
+{
+    const QStringList parts = line.split(',');
+    return n < parts.size() ? parts[n].trimmed() : QString();
+}
+
+QString formatRow(const char* format, double a, double b)
+{
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, format, a, b);
+    return QString::fromLatin1(buffer);
+}
+
+}  // namespace
+
+void THQParam::SetCount(int n)
+{
+    if (n < 0)
+        return;
+    H.resize(static_cast<size_t>(n), 0.0);
+    Q.resize(static_cast<size_t>(n), 0.0);
+}
+
+void THQParam::Assign(const THQParam& source)
+{
+    H = source.H;
+    Q = source.Q;
+    Interval = source.Interval;
+    FileName = source.FileName;
+}
+
+bool THQParam::LoadFromFile(const QString& path, QString* error)
+{
+    FileName = path;
+    QStringList lines;
+    if (!QFileInfo(path).isFile() || !readTextLines(path, lines))
+        return true;
+    const QString first = lines.value(0);
+    bool ok = false;
+    const int count = field(first, 0).toInt(&ok);
+    if (!ok || count < 0 || count > MaxRows) {
+        LoadStatus = QStringLiteral("1");
+        return true;
+    }
+    SetCount(count);
+    const int interval = field(first, 1).toInt(&ok);
+    if (!ok) {
+        LoadStatus = QStringLiteral("1");
+        return true;
+    }
+    LoadStatus = QStringLiteral("0");
+    Interval = interval;
+    // Line 2 is a header; rows follow until the count is reached or the file ends.
+    for (int i = 0; i < count && i + 2 < lines.size(); ++i) {
+        const QString& line = lines[i + 2];
+        bool okH = false;
+        bool okQ = false;
+        const double h = field(line, 0).toDouble(&okH);
+        const double q = field(line, 1).toDouble(&okQ);
+        if (!okH || !okQ) {
+            if (error)
+                *error = QStringLiteral("%1: line %2: \"%3\"").arg(path).arg(i + 3).arg(line);
+            return false;
+        }
+        H[static_cast<size_t>(i)] = h;
+        Q[static_cast<size_t>(i)] = q;
+    }
+    return true;
+}
+
+bool THQParam::SaveToFile(const QString& path)
+{
+    FileName = path;
+    CrLfWriter out;
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%10d,%10d,", Count(), Interval);
+    out.line(QString::fromLatin1(buffer));
+    out.line(QStringLiteral("         H,         Q,"));
+    for (int i = 0; i < Count(); ++i)
+        out.line(formatRow("%10.5f,%10.5f,", H[static_cast<size_t>(i)], Q[static_cast<size_t>(i)]));
+    return out.save(path);
+}

@@ -1,0 +1,195 @@
+#include "TOutParam.h"
+
+#include "LangText.h"
+#include "MessageService.h"
+#include "TextFile.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// The non-empty fields of a line split at commas and blanks.
+QStringList fieldsOf(const QString& line)
+{
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    return line.split(separators, Qt::SkipEmptyParts);
+}
+
+struct ConversionError {
+    int line;
+    QString text;
+};
+
+double toReal(const QString& text, int line)
+{
+    bool ok = false;
+    double value = text.trimmed().toDouble(&ok);
+    if (!ok) {
+        // The fixed-field writer drops the "E" of a three-digit exponent (0.1234567+100).
+        static const QRegularExpression wide(QStringLiteral("^([-+]?\\d*\\.\\d*)([-+]\\d{3})$"));
+        const auto match = wide.match(text.trimmed());
+        if (match.hasMatch())
+            value = (match.captured(1) + "E" + match.captured(2)).toDouble(&ok);
+    }
+    if (!ok)
+        throw ConversionError{line, text};
+    return value;
+}
+
+int toInteger(const QString& text, int line)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw ConversionError{line, text};
+    return value;
+}
+
+void reportDamage(const QString& path, const QString& detail)
+{
+    ShowError(GetLangText(QStringLiteral("Rparam"), QStringLiteral("str9")) + "\n" + path + "\n"
+                  + detail,
+              GetLangText(QStringLiteral("Rparam"), QStringLiteral("str10")));
+}
+
+}  // namespace
+
+void TOutParamItem::SetUnitCount(int N)
+{
+    if (N < 0)
+        return;
+    m_units.assign(static_cast<size_t>(N), TOutParamUnit{});
+}
+
+TOutParamItem* TOutParam::AddStep(double time)
+{
+    m_steps.push_back(std::make_unique<TOutParamItem>());
+    m_steps.back()->StepTime = time;
+    m_steps.back()->SetUnitCount(NodeCount());
+    return m_steps.back().get();
+}
+
+void TOutParam::Assign(const TOutParam& source)
+{
+    m_steps.clear();
+    for (const auto& step : source.m_steps)
+        m_steps.push_back(std::make_unique<TOutParamItem>(*step));
+    Dt = source.Dt;
+    ThresholdDepth = source.ThresholdDepth;
+    StartTime = source.StartTime;
+    EndTime = source.EndTime;
+    OutInterval = source.OutInterval;
+    LastTime = source.LastTime;
+    NI = source.NI;
+    NJ = source.NJ;
+}
+
+int TOutParam::ProgressPercent() const
+{
+    if (EndTime == 0 || LastTime == 0)
+        return 0;
+    const double percent = std::nearbyint(LastTime * 100.0 / EndTime);
+    if (!std::isfinite(percent) || std::fabs(percent) > 2.0e9)
+        return 0;
+    return static_cast<int>(percent);
+}
+
+bool TOutParam::LoadFromFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return true;
+    FileName = path;
+    QStringList lines;
+    if (!readTextLines(path, lines))
+        return true;
+    m_steps.clear();
+
+    int n = 0;   // index of the next line to read
+    const int total = static_cast<int>(lines.size());
+    try {
+        // Head: five non-empty lines.
+        QString fifth;
+        int headLines = 0;
+        while (n < total && headLines < 5) {
+            const QString& line = lines[n++];
+            if (line.trimmed().isEmpty())
+                continue;
+            ++headLines;
+            const QStringList fields = fieldsOf(line);
+            switch (headLines) {
+            case 1:
+                Dt = toReal(line, n);
+                break;
+            case 2:
+                if (fields.size() >= 3) {
+                    StartTime = toReal(fields[0], n);
+                    EndTime = toReal(fields[1], n);
+                    OutInterval = toReal(fields[2], n);
+                }
+                break;
+            case 3:
+                ThresholdDepth = toReal(line, n);
+                break;
+            case 4:
+                NI = toInteger(fields.value(0), n);
+                NJ = toInteger(fields.value(1), n);
+                break;
+            default:
+                fifth = line;
+                break;
+            }
+        }
+        if (headLines < 5)
+            return true;
+
+        // The grid block: one row per node, after one more line when the caption line is short.
+        const long long nodes = static_cast<long long>(NI) * NJ;
+        const long long skip = fifth.size() < 10 ? nodes + 1 : nodes;
+        if (NI < 0 || NJ < 0 || nodes > MaxNodes || skip > total - n) {
+            reportDamage(path, QStringLiteral("NI = %1, NJ = %2").arg(NI).arg(NJ));
+            NI = 0;
+            NJ = 0;
+            return false;
+        }
+        n += static_cast<int>(skip);
+
+        // Blocks: a time line, a caption line, then one row per node.
+        const int blockLines = NodeCount() + 2;
+        int k = 0;
+        TOutParamItem* step = nullptr;
+        for (; n < total; ++n) {
+            const QString& line = lines[n];
+            const QStringList fields = fieldsOf(line);
+            if (fields.isEmpty())
+                continue;
+            if (k == 0) {
+                step = AddStep(toReal(fields[0], n + 1));
+            } else if (k >= 2) {
+                TOutParamUnit& unit = step->GetUnit(k - 2);
+                const qsizetype count = std::min<qsizetype>(fields.size(), 7);
+                for (qsizetype f = 0; f < count; ++f) {
+                    switch (f) {
+                    case 0: unit.i = toInteger(fields[f], n + 1); break;
+                    case 1: unit.j = toInteger(fields[f], n + 1); break;
+                    case 2: unit.u = toReal(fields[f], n + 1); break;
+                    case 3: unit.v = toReal(fields[f], n + 1); break;
+                    case 4: unit.h = toReal(fields[f], n + 1); break;
+                    case 5: unit.zb = toReal(fields[f], n + 1); break;
+                    default: unit.dzb = toReal(fields[f], n + 1); break;
+                    }
+                }
+            }
+            if (++k >= blockLines)
+                k = 0;
+        }
+    } catch (const ConversionError& e) {
+        reportDamage(path, QStringLiteral("%1: \"%2\"").arg(e.line).arg(e.text));
+        return false;
+    }
+    if (!m_steps.empty())
+        LastTime = m_steps.back()->StepTime;
+    return true;
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "TRSurEdit.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PlanTransform;
+class TMeshGenerateInfo;
+class TPlotDocument;
+class TRCalcData;
+class TRDataUndoItem;
+class TRMeshData;
+class TRMeshDataItem;
+class TRParamList;
+class TVeksPlugin;
+
+// A plan point of the grid generator's work list.
+struct TSplinePoint {
+    long double x = 0;
+    long double y = 0;
+};
+
+// The running run batch.
+struct TBatchProcess {
+    int64_t ProcessHandle = 0;
+    int64_t ThreadHandle = 0;
+    int64_t ProcessId = 0;
+    int64_t ThreadId = 0;
+};
+
+// The one project document of VekS: the project file <name>.vek, its data folder <name>.file
+// with the river data, settings and case folders, the plug-in lists and the plot document.
+// The main window creates one at start and frees it at exit; every window holds a pointer.
+class TRProject {
+public:
+    TRProject();
+    ~TRProject();
+    TRProject(const TRProject&) = delete;
+    TRProject& operator=(const TRProject&) = delete;
+
+    QString CalcCur;                 // caption of the current engine
+    int64_t LogViewerProcess = 0;    // log window on a case's Solver.txt
+    bool CasesInUse = false;         // the wizard reached the case step: Save writes the cases
+    std::unique_ptr<TRSurEdit> SurEdit;
+    std::unique_ptr<TRMeshData> MeshData;
+    std::unique_ptr<TRMeshData> DivideMeshData;
+    std::unique_ptr<TRCalcData> CalcData;
+    std::unique_ptr<TRCalcData> VerticCalcData;
+    std::unique_ptr<TRParamList> ParamList;
+    std::unique_ptr<TRDataUndoItem> DataUndo;
+    std::unique_ptr<TPlotDocument> PlotLib;
+    std::unique_ptr<TVeksPlugin> CalcPlugins;   // engines
+    std::unique_ptr<TVeksPlugin> PostPlugins;   // result display tools
+    std::unique_ptr<TVeksPlugin> PrePlugins;    // edit and grid display tools
+    QString Author;          // project file line 1
+    QString CreateDate;      // line 2
+    QString Comment;         // line 5: comment lines as comma text
+    QString EngineCaption;   // line 3
+    QString EngineExeName;   // line 4: program file name of the project's engine
+    QString ProjectFile;     // full path of <name>.vek
+    QString DataDir;         // <name>.file/ with a trailing "/"
+    QString SystemComment;
+    QString ProgramDir;      // program folder with a trailing "/"
+    QString LookUpDir;
+    double OverViewRotation = 45.0;   // bird's-eye rotation [deg]
+    int32_t LiverMeshArea = 10;
+    int32_t MeshGeneraterSelect = 0;
+    int32_t AttrPointMax = 9;
+    int32_t PageLines = 58;
+    int32_t PageLine = 1;
+    int32_t LinePitch = 5;
+    int32_t ListTextHeight = 4;
+    TBackImageList BackImageList;
+    QStringList SymbolList;
+    QString UnzipFolder;
+    QString ZipFile;
+    QString TempDir;         // snapshot folder
+    QString WorkDir;         // folder of the generator's work files (the program folder)
+    bool SnapshotTaken = false;
+    int32_t SnapshotIndex = 0;
+    int32_t SnapshotCount = 0;
+    int32_t StepFirstSnapshot = 0;
+    int32_t PlanRedoSteps = 0;
+    int32_t DivideRedoSteps = 0;
+    int32_t DivideUndoSteps = 0;
+    std::vector<TSplinePoint> SplinePoints;
+    TBatchProcess BatchProcess;
+    int32_t DistanceUnit = 0;   // 0 km, 1 m for the plan view's distance labels
+    std::vector<int32_t> SavedSplitID;
+    std::vector<int32_t> SavedSplit;
+    std::vector<int32_t> SavedBlock;
+    int32_t SavedSplitNum = 0;
+    int32_t SavedBlockNum = 0;
+    int32_t RunCaseIndex = 0;
+    bool RedirectOutput = false;
+    bool CancelFlag = false;    // the user cancelled the engine question; the caller clears it
+    PlanTransform* PlanView = nullptr;   // the plan view's transform, not owned
+
+    // The document.
+    void New();
+    void ReadProjectFile(const QString& path);
+    // Opens a project; false when it could not be loaded (errors were shown) or was cancelled
+    // (CancelFlag set).
+    bool Open(const QString& path);
+    // Writes the project file and the data folder (mode 1: save as a new project). On failure
+    // one error names what could not be written and the modified flags stay set.
+    bool Save(const QString& path, int mode);
+    void SelectEngine(const QString& caption);
+    bool IsModified() const;
+    QString GetCalcCur() const { return CalcCur; }
+    void SaveSplitState();
+    void RestoreSplitState();
+
+    // Copies and shell operations.
+    bool CopyIntoDataDir(const QString& source, const QString& targetName = QString());
+    bool CopyFileBlockwise(const QString& source, const QString& target);
+    bool CopyFile(const QString& source, const QString& destination);
+    bool ShellCopy(const QString& source, const QString& target, uint16_t flags);
+    bool ShellDelete(const QString& path, uint16_t flags);
+    // Fills SectionArrays from a section CSV; false (with an error shown) when it is unreadable
+    // or damaged.
+    bool ReadSectionArrays(const QString& path);
+
+    // Background images (BackImage.csv).
+    bool ReadBackImages(const QString& path);
+    bool SaveBackImages(const QString& path);
+    void ClearBackImages() { BackImageList.clear(); }
+
+    // System settings file (plug-in lists and [System]).
+    void ReadSystemIni(const QString& path);
+    bool WriteSystemIni(const QString& path);
+    QString SystemIniPath;   // the file WriteSystemIni rewrites when an engine is switched
+
+    // Attribute definitions from the current engine's attribute file.
+    void LoadAttrDefs();
+    void LoadVerticAttrDefs();
+
+    // Grid generation, section insertion and snapshots (in the generator's sources).
+    bool RegenerateGrid(uint8_t mode);
+    bool GenerateGrid(const TMeshGenerateInfo& info);
+    bool BuildGrid(const TMeshGenerateInfo& info);
+    void RefineUniform();
+    void RefinePerRange(const std::vector<int32_t>& SplitID, const std::vector<int32_t>& Split);
+    void ApplyObjectElevations();
+    bool WriteMeshGenerateIni(const TMeshGenerateInfo& info);
+    int GridRowOfSection(int s) const;
+    int SectionOfGridRow(int r) const;
+    QPoint NodeToImagePoint(int node) const;
+    int NearestNode(int x, int y) const;
+    double DistanceAtPoint(int x, int y) const;
+    TRMeshDataItem* InsertSectionAt(double x);
+    TRMeshDataItem* InsertSectionBetween(double d1, double d2);
+    void TakeSnapshot();
+    void SnapshotBack();
+    void SnapshotForward();
+
+private:
+    bool WriteProjectFile(QString* failed);
+    QString DataFile(const QString& name) const { return DataDir + name; }
+};

@@ -1,0 +1,334 @@
+#include "TRProject.h"
+
+#include "LangText.h"
+#include "MessageService.h"
+#include "ProgramDir.h"
+#include "RiverFileText.h"
+#include "Rprj.h"
+#include "TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+QString rprj(const char* key)
+{
+    return GetLangText(QStringLiteral("Rprj"), QString::fromLatin1(key));
+}
+
+bool samePath(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+bool copyTree(const QString& source, const QString& target)
+{
+    if (!QDir().mkpath(target))
+        return false;
+    bool ok = true;
+    const QDir dir(source);
+    const auto entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        const QString to = JoinPath(target, entry.fileName());
+        if (entry.isSymLink())
+            continue;   // links are not followed out of the folder
+        if (entry.isDir()) {
+            ok = copyTree(entry.filePath(), to) && ok;
+        } else {
+            QFile::remove(to);
+            ok = QFile::copy(entry.filePath(), to) && ok;
+        }
+    }
+    return ok;
+}
+
+// Fields of a line split at commas, blanks around each ignored. A field in double quotes keeps
+// its commas (a doubled quote stands for one); only file names are ever written that way.
+QStringList splitFields(const QString& line)
+{
+    QStringList fields;
+    QString cell;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                cell += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cell += c;
+            }
+        } else if (c == '"' && cell.trimmed().isEmpty()) {
+            quoted = true;
+            cell.clear();
+        } else if (c == ',') {
+            fields << cell.trimmed();
+            cell.clear();
+        } else {
+            cell += c;
+        }
+    }
+    fields << cell.trimmed();
+    return fields;
+}
+
+QString quotedName(const QString& name)
+{
+    if (!name.contains(',') && !name.contains('"'))
+        return name;
+    QString inner = name;
+    inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return "\"" + inner + "\"";
+}
+
+QString formatInt15(int value)
+{
+    return FormatInt(value, 15) + ",";
+}
+
+QString formatReal15(double value)
+{
+    return FormatFixed(value, 15, 4) + ",";
+}
+
+}  // namespace
+
+bool TRProject::CopyIntoDataDir(const QString& source, const QString& targetName)
+{
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        return true;
+    const QString target = DataDir + (targetName.isEmpty() ? FileNamePart(source) : targetName);
+    if (samePath(source, target))
+        return true;
+    return CopyFileBlockwise(source, target);
+}
+
+bool TRProject::CopyFileBlockwise(const QString& source, const QString& target)
+{
+    if (!QFileInfo(source).isFile())
+        return true;
+    // Copying a file onto itself would truncate it first.
+    if (samePath(source, target))
+        return true;
+    QFile in(source);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    char buffer[2048];
+    for (;;) {
+        const qint64 got = in.read(buffer, sizeof buffer);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (out.write(buffer, got) != got)
+            return false;
+    }
+    return out.flush();
+}
+
+bool TRProject::CopyFile(const QString& source, const QString& destination)
+{
+    if (samePath(source, destination))
+        return QFileInfo(source).isFile();
+    QByteArray bytes;
+    return readBytes(source, bytes) && writeBytes(destination, bytes);
+}
+
+bool TRProject::ShellCopy(const QString& source, const QString& target, uint16_t flags)
+{
+    (void)flags;   // silent, no confirmation: the only way we copy
+    const QFileInfo from(source);
+    bool ok = false;
+    if (from.isDir()) {
+        // An existing target folder receives the source folder inside it.
+        const QString to = QFileInfo(target).isDir() ? JoinPath(target, from.fileName()) : target;
+        ok = !samePath(source, to) && copyTree(source, to);
+    } else if (from.isFile()) {
+        const QString to = QFileInfo(target).isDir() ? JoinPath(target, from.fileName()) : target;
+        ok = CopyFile(source, to);
+    }
+    QCoreApplication::processEvents();
+    return ok;
+}
+
+bool TRProject::ShellDelete(const QString& path, uint16_t flags)
+{
+    (void)flags;
+    bool ok = false;
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    // Never a whole tree by accident: no empty path, no root, no home folder.
+    if (path.isEmpty() || canonical == "/" || canonical == QDir::homePath()) {
+        ok = false;
+    } else if (info.isSymLink() || info.isFile()) {
+        ok = QFile::remove(path);
+    } else if (info.isDir()) {
+        ok = QDir(path).removeRecursively();
+    }
+    QCoreApplication::processEvents();
+    return ok;
+}
+
+bool TRProject::ReadSectionArrays(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return true;
+    QStringList lines;
+    if (!readTextLines(path, lines)) {
+        ShowError(rprj("str17") + "\n" + rprj("str18"), rprj("str9"));
+        return false;
+    }
+    TSectionArrays& a = SectionArrays;
+    a.clear();
+    auto fail = [&](int line) {
+        ShowError(rprj("str43") + "\n" + path + QStringLiteral(" (%1)").arg(line), rprj("str9"));
+        return false;
+    };
+    bool ok = true;
+    int r = 0;
+    for (int n = 0; n < lines.size(); ++n) {
+        if (lines[n].isEmpty())
+            break;
+        const QStringList cells = splitFields(lines[n]);
+        bool any = false;
+        for (const QString& cell : cells)
+            any = any || !cell.isEmpty();
+        if (!any)
+            continue;
+        if (!cells[0].isEmpty())
+            r = 0;
+        if (r == 0) {
+            if (cells.size() < 7)
+                return fail(n + 1);
+            double v[6];
+            for (int k = 0; k < 6; ++k) {
+                if (!ParseReal(cells[k], v[k]))
+                    return fail(n + 1);
+            }
+            int count = 0;
+            if (!ParseInteger(cells[6], count))
+                return fail(n + 1);
+            if (a.SectionCount() >= TSectionArrays::MaxSections) {
+                ok = fail(n + 1);   // the renderer holds no more sections
+                break;
+            }
+            a.Distance.push_back(v[0]);
+            a.Spacing.push_back(v[1]);
+            a.X1.push_back(v[2]);
+            a.Y1.push_back(v[3]);
+            a.X2.push_back(v[4]);
+            a.Y2.push_back(v[5]);
+            a.Count.push_back(count);
+            a.Lateral.emplace_back(TSectionArrays::MaxPoints, 0.0L);
+            a.Elevation.emplace_back(TSectionArrays::MaxPoints, 0.0L);
+            a.Roughness.emplace_back(TSectionArrays::MaxPoints, 0.0);
+            a.Flags.emplace_back(TSectionArrays::MaxPoints, 0);
+        } else if (r <= 4 && a.SectionCount() > 0) {
+            const size_t s = static_cast<size_t>(a.SectionCount() - 1);
+            for (qsizetype k = 1; k < cells.size(); ++k) {
+                if (cells[k].isEmpty())
+                    continue;
+                if (k > TSectionArrays::MaxPoints) {
+                    ok = fail(n + 1);
+                    break;
+                }
+                const size_t p = static_cast<size_t>(k - 1);
+                double value = 0;
+                int flag = 0;
+                if (r == 4 ? !ParseInteger(cells[k], flag) : !ParseReal(cells[k], value))
+                    return fail(n + 1);
+                switch (r) {
+                case 1: a.Lateral[s][p] = value; break;
+                case 2: a.Elevation[s][p] = value; break;
+                case 3: a.Roughness[s][p] = value; break;
+                default: a.Flags[s][p] = flag; break;
+                }
+            }
+            if (!ok)
+                break;
+        }
+        ++r;
+    }
+    a.DistanceA = &a.Distance;
+    a.DistanceB = &a.Distance;
+    return ok;
+}
+
+bool TRProject::ReadBackImages(const QString& path)
+{
+    QStringList lines;
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !readTextLines(path, lines))
+        return true;
+    for (int n = 0; n < lines.size(); ++n) {
+        if (lines[n].isEmpty())
+            break;
+        const QStringList cells = splitFields(lines[n]);
+        bool any = false;
+        for (const QString& cell : cells)
+            any = any || !cell.isEmpty();
+        if (!any)
+            continue;
+        auto image = std::make_unique<TRSurEdit>();
+        bool ok = cells.size() >= 17;
+        auto integer = [&](int column, int& field) {
+            ok = ok && ParseInteger(cells[column - 1], field);
+        };
+        auto real = [&](int column, double& field) {
+            ok = ok && ParseReal(cells[column - 1], field);
+        };
+        integer(1, image->Visible);
+        integer(2, image->OffsetX);
+        integer(3, image->OffsetY);
+        integer(4, image->TuneX);
+        integer(5, image->TuneY);
+        integer(6, image->SizeX);
+        integer(7, image->SizeY);
+        real(8, image->Scale);
+        integer(9, image->RotBaseX);
+        integer(10, image->RotBaseY);
+        real(11, image->Rotation);
+        integer(12, image->Contrast);
+        if (ok)
+            image->FileName = cells[12];
+        integer(14, image->HorzOffsetX);
+        integer(15, image->HorzOffsetY);
+        real(16, image->HorzScale);
+        real(17, image->HorzRotation);
+        if (!ok) {
+            ShowError(rprj("str43") + "\n" + path + QStringLiteral(" (%1)").arg(n + 1),
+                      rprj("str9"));
+            return false;
+        }
+        const QString name = image->FileName;
+        BackImageList.push_back(TBackImageEntry{name, std::move(image)});
+    }
+    return true;
+}
+
+bool TRProject::SaveBackImages(const QString& path)
+{
+    if (path.isEmpty())
+        return true;
+    CrLfWriter out;
+    for (const TBackImageEntry& entry : BackImageList) {
+        const TRSurEdit& e = *entry.Image;
+        out.line(formatInt15(e.Visible) + formatInt15(e.OffsetX) + formatInt15(e.OffsetY)
+                 + formatInt15(e.TuneX) + formatInt15(e.TuneY) + formatInt15(e.SizeX)
+                 + formatInt15(e.SizeY) + formatReal15(e.Scale) + formatInt15(e.RotBaseX)
+                 + formatInt15(e.RotBaseY) + formatReal15(e.Rotation) + formatInt15(e.Contrast)
+                 + quotedName(e.FileName) + "," + formatInt15(e.HorzOffsetX) + formatInt15(e.HorzOffsetY)
+                 + formatReal15(e.HorzScale) + formatReal15(e.HorzRotation));
+    }
+    return out.save(path);
+}

@@ -1,0 +1,174 @@
+// Numbered snapshots of the grid work files and the steps back and forward through them.
+
+#include "TRProject.h"
+
+#include "LangText.h"
+#include "MessageService.h"
+#include "PlanTransform.h"
+#include "ProgramDir.h"
+#include "Rprj.h"
+#include "SnapshotFolder.h"
+#include "SplitUndoLists.h"
+#include "TMeshGenerateInfo.h"
+#include "TRCalcData.h"
+#include "TRMeshData.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+const QString SurfaceCsv = QStringLiteral("Surface.csv");
+const QString CalcCsv = QStringLiteral("calcdata.csv");
+const QString CalcTxt = QStringLiteral("calcdata.txt");
+
+struct SnapshotFiles {
+    QString calcCsv, calcTxt, surface;
+};
+
+SnapshotFiles snapshotFiles(const QString& folder, int n)
+{
+    return {JoinPath(folder, SnapshotFolder::calcCsvName(n)),
+            JoinPath(folder, SnapshotFolder::calcTxtName(n)),
+            JoinPath(folder, SnapshotFolder::surfaceName(n))};
+}
+
+bool allExist(const SnapshotFiles& f)
+{
+    return QFile::exists(f.calcCsv) && QFile::exists(f.calcTxt) && QFile::exists(f.surface);
+}
+
+void showSnapshotError(const QString& key, const QString& detail)
+{
+    ShowError(GetLangText(QStringLiteral("meshGenerate"), key) + QLatin1Char('\n') + detail,
+              QStringLiteral("meshGenerateError"));
+}
+
+} // namespace
+
+void TRProject::TakeSnapshot()
+{
+    TempDir = SnapshotFolder::path();
+    const SnapshotFiles data{DataDir + CalcCsv, DataDir + CalcTxt, DataDir + SurfaceCsv};
+    const SnapshotFiles work{WorkDir + CalcCsv, WorkDir + CalcTxt, WorkDir + SurfaceCsv};
+    QString reason;
+    if (!SnapshotFolder::prepare(TempDir, &reason)) {
+        showSnapshotError(QStringLiteral("str9"), TempDir + QStringLiteral(": ") + reason);
+        // Without snapshots the work files must still come from the project just opened.
+        if (!SnapshotTaken && allExist(data) && CopyFile(data.calcCsv, work.calcCsv) &&
+            CopyFile(data.calcTxt, work.calcTxt) && CopyFile(data.surface, work.surface))
+            SnapshotTaken = true;
+        return;
+    }
+    // The first snapshot after an open starts a new sequence; only snapshot files go.
+    if (!SnapshotTaken)
+        SnapshotFolder::removeSnapshots(TempDir);
+
+    if (!allExist(data))
+        return;
+
+    const int n = SnapshotIndex;
+    const SnapshotFiles snap = snapshotFiles(TempDir, n);
+    QFile::remove(snap.calcCsv);
+    QFile::remove(snap.calcTxt);
+    QFile::remove(snap.surface);
+
+    const SnapshotFiles& source = SnapshotTaken ? work : data;
+    if (!CopyFile(source.calcCsv, snap.calcCsv) || !CopyFile(source.calcTxt, snap.calcTxt) ||
+        !CopyFile(source.surface, snap.surface))
+        return;
+    if (!SnapshotTaken) {
+        // The first snapshot also seeds the work files from the data folder.
+        const SnapshotFiles first = snapshotFiles(TempDir, 0);
+        CopyFile(first.calcCsv, work.calcCsv);
+        CopyFile(first.calcTxt, work.calcTxt);
+        CopyFile(first.surface, work.surface);
+    }
+    ++SnapshotCount;
+    ++SnapshotIndex;
+    SnapshotTaken = true;
+}
+
+namespace {
+
+// Puts the division settings of the current snapshot back, as the wizard step asks.
+void restoreSplitSettings(TMeshGenerateInfo& info, int snapshotIndex)
+{
+    if (WizardStep == 1 || WizardStep == 2) {
+        const int k = snapshotIndex - 1;
+        if (k < 0 || k >= int(SplitUndoList.size()))
+            return;
+        const TUndoData& entry = SplitUndoList[std::size_t(k)];
+        info.Block = entry.Block;
+        info.SplitID = entry.SplitID;
+        info.Split = entry.Split;
+        info.SplitP1 = entry.SplitP1;
+        info.SplitP2 = entry.SplitP2;
+        info.SetSplitNum(entry.SplitNum);
+        info.SetBlockNum(entry.BlockNum);
+    } else if (WizardStep == 3) {
+        const int k = snapshotIndex - 2;
+        if (k < 0 || k >= int(SplitIDUndoList.size()))
+            return;
+        info.SplitID = SplitIDUndoList[std::size_t(k)].SplitID;
+    }
+}
+
+
+// Copies snapshot n over the work files and reloads the sections and the grid from them.
+void restoreSnapshotFiles(TRProject& project, int n)
+{
+    const SnapshotFiles snap = snapshotFiles(project.TempDir, n);
+    const SnapshotFiles work{project.WorkDir + CalcCsv, project.WorkDir + CalcTxt, project.WorkDir + SurfaceCsv};
+    QFile::remove(work.calcCsv);
+    QFile::remove(work.calcTxt);
+    QFile::remove(work.surface);
+    project.CopyFile(snap.calcCsv, work.calcCsv);
+    project.CopyFile(snap.calcTxt, work.calcTxt);
+    project.CopyFile(snap.surface, work.surface);
+    project.MeshData->LoadFromFile(work.surface, 0);
+    project.CalcData->LoadFromFile(work.calcTxt);
+    // The restored sections are not those of the data folder: Save must write them.
+    project.MeshData->Modified = true;
+    if (project.PlanView)
+        project.PlanView->ResetZoomAndRedraw();
+}
+
+} // namespace
+
+// Both steps check that the snapshot exists before they touch the work files, so that a
+// missing snapshot leaves the work files as they were.
+void TRProject::SnapshotBack()
+{
+    const int a = SnapshotIndex;
+    if (a < 2)
+        return;
+    if (TempDir.isEmpty())
+        TempDir = SnapshotFolder::path();
+    int n = a - 2;
+    if (WizardStep == 3 && a == 3 && OpenedFromTitle == 1)
+        n = 0;
+    const SnapshotFiles snap = snapshotFiles(TempDir, n);
+    if (!allExist(snap)) {
+        showSnapshotError(QStringLiteral("str10"), snap.surface);
+        return;
+    }
+    SnapshotIndex = a - 1;
+    restoreSplitSettings(*SurEdit->GenerateInfo, SnapshotIndex);
+    restoreSnapshotFiles(*this, n);
+}
+
+void TRProject::SnapshotForward()
+{
+    const int n = SnapshotIndex;
+    if (TempDir.isEmpty())
+        TempDir = SnapshotFolder::path();
+    const SnapshotFiles snap = snapshotFiles(TempDir, n);
+    if (!allExist(snap)) {
+        showSnapshotError(QStringLiteral("str10"), snap.surface);
+        return;
+    }
+    SnapshotIndex = n + 1;
+    restoreSplitSettings(*SurEdit->GenerateInfo, SnapshotIndex);
+    restoreSnapshotFiles(*this, n);
+}
