@@ -103,12 +103,13 @@ int TWinPlot::DrawToPrinter(const QString& fileName, int page, const QString& pa
 int TWinPlot::DrawToTarget(TPlotTarget& target, const QString& fileName, int page,
                            const QString& pageList)
 {
+    // A start from a message handled during a play leaves the running play alone.
+    if (Playing)
+        return 0;
     DeviceKind = target.DeviceKind();
     FileName = fileName;
     if (!target.Begin(*this))
         return -1;
-    if (Playing)
-        return 0;
     // Vector pages run upwards: the y direction is turned round for their play.
     const bool vector = DeviceKind == 4 || DeviceKind == 5;
     if (vector)

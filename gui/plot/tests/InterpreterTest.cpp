@@ -159,6 +159,7 @@ TEST(PlotPages, PrinterStartsANewPageAfterEachListedPage)
     ASSERT_EQ(plot.DrawToTarget(target, file, -1, "1-2"), 0);
     EXPECT_EQ(target.pageEnds, 2);
     EXPECT_EQ(target.lineYs, (std::set<int>{1, 2}));
+    EXPECT_EQ(plot.FileName, file);
 }
 
 TEST(PlotPages, BitmapStopsAtTheEndOfItsPageAndKeepsTheHeadOfTheFile)
@@ -608,4 +609,27 @@ TEST(PlotPaper, TooLargeBitmapIsAStartFailure)
     EXPECT_EQ(plot.Log, (QStringList{"Vanteo DovudivEngine is Not able to Starting",
                                      "CanvasBitmap TooLarge", "Procedure Killed"}));
     EXPECT_EQ(page.size(), QSize(472, 677));
+}
+
+TEST(PlotNesting, AStartDuringAPlayLeavesTheRunningPlayAlone)
+{
+    PlotTestEnv env;
+    const QString file = env.write("nest.plt", pagesFile(2));
+    struct NestingTarget : RecordingTarget {
+        void DrawLine(TWinPlot& plot) override
+        {
+            RecordingTarget::DrawLine(plot);
+            if (inner.lines.empty() && nestedResult == 99)
+                nestedResult = plot.DrawToTarget(inner, "other.plt", 0, "");
+        }
+        RecordingTarget inner;
+        int nestedResult = 99;
+    } target;
+    TWinPlot plot;
+    plot.Priority = 1;
+    ASSERT_EQ(plot.DrawToTarget(target, file, 0, ""), 0);
+    EXPECT_EQ(target.nestedResult, 0);
+    EXPECT_TRUE(target.inner.lines.empty());
+    EXPECT_EQ(target.lineYs, (std::set<int>{1, 2}));
+    EXPECT_EQ(plot.FileName, file);
 }
