@@ -450,6 +450,7 @@ void TPlotGdiDrawer::DrawImage(TWinPlot& plot)
     if (c.Text.isEmpty() || !QFileInfo::exists(c.Text))
         return;
     QImageReader reader(c.Text);
+    reader.setDecideFormatFromContent(true);
     if (!isRasterFormat(reader.format()))
         return;
     QImage picture = reader.read();
