@@ -38,6 +38,9 @@ void TPlotCanvas::prepareBrush(QPainter& p) const
 
 void TPlotCanvas::LineTo(int x, int y)
 {
+    // A line of no length draws nothing, as zero-length dash elements must not leave dots.
+    if (PenPos == QPoint(x, y))
+        return;
     if (QPainter* p = Painter()) {
         preparePen(*p);
         p->drawLine(PenPos, QPoint(x, y));

@@ -405,3 +405,17 @@ TEST(PlotRenderer, MiddleAlignmentMovesOutlinedTextByHalfItsDrawnHeight)
     EXPECT_EQ(middle.top() - bottom.top(), 20);
     EXPECT_EQ(middle.left(), bottom.left());
 }
+
+TEST(PlotRenderer, DashDotPatternLeavesNoDotsInItsGaps)
+{
+    PlotTestEnv env;
+    QStringList lines = pixelPage();
+    // Line type 3: long 8, then short 2 gap, short 2 dash, short 2 gap.
+    lines << "LS    2.00    8.00" << "PT  1  3" << PL(10, 50, 3) << PL(38, 50, 2);
+    const QImage page = render(env, lines);
+    QString row;
+    for (int x = 10; x <= 38; ++x)
+        row += at(page, x, 50) == kWhite ? '.' : '#';
+    // Each dash covers its end points: 8 + 1, then 2 + 1 after a gap of 1.
+    EXPECT_EQ(row, "#########.###.#########.###..");
+}
