@@ -46,32 +46,6 @@ int cellCount(const QString& text)
     return cells;
 }
 
-// Paper and orientation fields of FM: an integer, or a name.
-int paperOf(const QString& text)
-{
-    int value = 0;
-    if (!text.isEmpty() && ToInt(text, value))
-        return value;
-    const QString name = text.trimmed().toUpper();
-    if (name == "A3") return 8;
-    if (name == "A4") return 9;
-    if (name == "A5") return 11;
-    if (name == "B4") return 12;
-    if (name == "B5") return 13;
-    return -1;
-}
-
-int orientationOf(const QString& text)
-{
-    int value = 0;
-    if (!text.isEmpty() && ToInt(text, value))
-        return value;
-    const QString name = text.trimmed().toUpper();
-    if (name == "PO") return 1;
-    if (name == "LA") return 2;
-    return -1;
-}
-
 } // namespace
 
 TWinPlot::TWinPlot() = default;
@@ -619,7 +593,7 @@ int TWinPlot::ReadCommand()
             continue;
         }
         Cmd.Kind = kind;
-        if (line.size() < MinLength(kind) || !ParseLine(line)) {
+        if (!ParseLine(line)) {
             Cmd.Kind = -1;
             LogError(QStringLiteral(" SyntaxError -> ") + line);
         }
@@ -638,36 +612,8 @@ bool TWinPlot::ParsePolygon(const QString& rawLine, int& blockKind, int& members
             fatal = true;
             return false;
         }
-        int count = 0;
-        int outline = 0;
-        int fill = -1;
-        int back = 0;
-        const int n = int(line.size());
-        bool ok = true;
-        auto integer = [&](int col, int width, int& v) { ok = ok && ToInt(Field(line, col, width), v); };
-        if (n == 6) {
-            integer(3, 4, count);
-        } else if (n == 8) {
-            integer(3, 6, count);
-        } else if (n == 12) {
-            integer(3, 6, count);
-            integer(9, 4, outline);
-        } else if (n == 16) {
-            integer(3, 6, count);
-            integer(9, 4, outline);
-            integer(13, 4, fill);
-        } else if (n == 20) {
-            integer(3, 6, count);
-            integer(9, 4, outline);
-            integer(13, 4, fill);
-            integer(17, 4, back);
-        } else {
-            integer(3, 4, count);
-            integer(7, 4, outline);
-            if (n >= 16)
-                integer(13, 4, fill);
-        }
-        if (!ok)
+        int count = 0, outline = 0, fill = 0, back = 0;
+        if (!ReadBlockHeader(line, count, outline, fill, back))
             return false;
         if (count < 0 || count > 32767) {
             // The count is held in 16 bits: a count that does not fit is refused whole.
@@ -681,7 +627,7 @@ bool TWinPlot::ParsePolygon(const QString& rawLine, int& blockKind, int& members
         Cmd.Points.reserve(size_t(count));
         Cmd.Value = count;
         Cmd.OutlinePen = outline;
-        Cmd.FillPen = fill == -1 ? outline : fill;
+        Cmd.FillPen = fill;
         Cmd.BackPen = back;
         blockKind = kind;
         m_lastHeaderKind = kind;
@@ -700,7 +646,7 @@ bool TWinPlot::ParsePolygon(const QString& rawLine, int& blockKind, int& members
     }
     double x = 0;
     double y = 0;
-    if (!ToReal(Field(line, 3, 8), x) || !ToReal(Field(line, 11, 8), y))
+    if (!ReadBlockMember(line, x, y))
         return false;
     const double xd = x * CoordScale + OriginX;
     const double yd = y * CoordScale + OriginY;
@@ -717,51 +663,35 @@ bool TWinPlot::ParsePolygon(const QString& rawLine, int& blockKind, int& members
 bool TWinPlot::ParseLine(const QString& line)
 {
     TPlotCommand& c = Cmd;
-    const int n = int(line.size());
-    bool ok = true;
-    auto real = [&](int col, int width) {
-        double v = 0;
-        ok = ok && ToReal(Field(line, col, width), v);
-        return v;
-    };
-    auto integer = [&](int col, int width) {
-        int v = 0;
-        ok = ok && ToInt(Field(line, col, width), v);
-        return v;
-    };
+    if (c.Kind == kFM && line.size() >= MinLength(kFM) && (PageHasDrawing || !PaperControl)) {
+        // Paper forms count only at the head of a page, and only under paper control.
+        c.Kind = -1;
+        return true;
+    }
+    TPlotLine f;
+    if (!ReadPlotLine(line, c.Kind, f))
+        return false;
     switch (c.Kind) {
     case kCL:
-        c.Pen = integer(3, 3);
-        c.Red = integer(6, 3) & 0xFF;
-        c.Green = integer(9, 3) & 0xFF;
-        c.Blue = integer(12, 3) & 0xFF;
-        c.Attribute = n >= 18 ? integer(15, 3) : 0;
-        if (ok && !validPen(c.Pen))
-            c.Kind = -1;
-        return ok;
+        c.Pen = f.Pen;
+        c.Red = f.Red;
+        c.Green = f.Green;
+        c.Blue = f.Blue;
+        c.Attribute = f.Attribute;
+        break;
     case kNP:
-        c.Pen = integer(3, 4);
-        if (ok && !validPen(c.Pen))
-            c.Kind = -1;
-        return ok;
     case kHT:
     case kPT:
     case kPW:
-        c.Pen = integer(3, 3);
-        c.Value = integer(6, 3);
-        if (ok && !validPen(c.Pen))
-            c.Kind = -1;
-        return ok;
+        c.Pen = f.Pen;
+        c.Value = f.Value;
+        break;
     case kPL: {
-        const double x = real(3, 8);
-        const double y = real(11, 8);
-        c.Code = integer(19, 4);
-        if (!ok)
-            return false;
-        const double xd = x * CoordScale + OriginX;
-        const double yd = y * CoordScale + OriginY;
+        const double xd = f.X * CoordScale + OriginX;
+        const double yd = f.Y * CoordScale + OriginY;
         c.X = xd;
         c.Y = yd * AspectY;
+        c.Code = f.Code;
         if (c.Code == 777) {
             ResetPage();
             LogError(QStringLiteral(" PlotEnd of (777) "));
@@ -772,253 +702,154 @@ bool TWinPlot::ParseLine(const QString& line)
         }
         return true;
     }
-    case kLS: {
-        const double shortDash = real(3, 8);
-        const double longDash = real(11, 8);
-        if (!ok)
-            return false;
-        ShortDash = shortDash * CoordScale;
-        LongDash = longDash * CoordScale;
+    case kLS:
+        ShortDash = f.X * CoordScale;
+        LongDash = f.Y * CoordScale;
         return true;
-    }
-    case kSN: {
-        const QString face = TextOperand(line, 3);
-        if (face.isEmpty())
-            return false;
-        FontFace = face;
+    case kSN:
+        FontFace = f.Text;
         return true;
-    }
     case kSY:
     case kKA:
-        return ParseText(line);
+        return ParseText(f, line);
     case kEL:
     case kRE:
     case kCH:
     case kAR:
     case kPE:
     case kRR:
-        return ParseShape(line);
+        return ParseShape(f, line);
     case kFM:
-        return ParsePaperForm(line);
+        PaperInfo = f.Paper;
+        if (f.YUpFlag == 0 || f.YUpFlag == 1)
+            YUp = f.YUpFlag;
+        if (DeviceKind == 4 || DeviceKind == 5)
+            YUp = YUp ? 0 : 1;
+        LogError(QStringLiteral(" PaperForm DirectControl "));
+        return true;
     case kGS:
-        return ParseOutlineText(line);
+        return ParseOutlineText(f, line);
     case kSC:
-        return ParseScale(line);
-    case kOF: {
-        const double dx = real(3, 8);
-        const double dy = real(11, 8);
-        if (!ok)
-            return false;
-        OriginX += RoundHalfAway(dx * CoordScale);
-        OriginY += RoundHalfAway(dy * CoordScale);
+        return ParseScale(f);
+    case kOF:
+        OriginX += RoundHalfAway(f.X * CoordScale);
+        OriginY += RoundHalfAway(f.Y * CoordScale);
         LogError(QStringLiteral(" MoveOffset DirectControl"));
         return true;
-    }
-    case kTA: {
-        const int h = integer(3, 3);
-        const int v = integer(6, 3);
-        const int reverse = n >= 11 ? integer(9, 3) : 0;
-        const int ox = n >= 17 ? integer(12, 3) : 0;
-        const int oy = n >= 17 ? integer(15, 3) : 0;
-        if (!ok)
-            return false;
-        AlignH = h == 1 ? 2 : (h == 2 ? 6 : 0);
-        AlignV = v == 1 ? 0 : (v == 2 ? 1 : 8);
-        ReverseAngle = reverse;
-        TextOffsetX = ox;
-        TextOffsetY = oy;
+    case kTA:
+        AlignH = f.AlignH == 1 ? 2 : (f.AlignH == 2 ? 6 : 0);
+        AlignV = f.AlignV == 1 ? 0 : (f.AlignV == 2 ? 1 : 8);
+        ReverseAngle = f.Reverse;
+        TextOffsetX = f.OffsetX;
+        TextOffsetY = f.OffsetY;
         return true;
-    }
     case kIM:
-        return ParseImage(line);
-    case kFI:
-    case kSD:
-        return true;
+        return ParseImage(f);
     default:
-        return false;
+        return true;
     }
+    // Pen commands: pens outside 1..256 are dropped without a word.
+    if (!validPen(c.Pen))
+        c.Kind = -1;
+    return true;
 }
 
-bool TWinPlot::ParseText(const QString& line)
+bool TWinPlot::ParseText(const TPlotLine& f, const QString& line)
 {
     TPlotCommand& c = Cmd;
-    double x = 0, y = 0, h = 0, a = 0;
-    if (!ToReal(Field(line, 3, 8), x) || !ToReal(Field(line, 11, 8), y) ||
-        !ToReal(Field(line, 19, 8), h) || !ToReal(Field(line, 27, 8), a))
-        return false;
-    c.Text = TextOperand(line, 35);
-    if (c.Text.isEmpty())
-        return false;
-    if (h <= 0) {
+    if (f.Height <= 0) {
         LogError(QStringLiteral(" String Height = 0"));
         c.Kind = -1;
         return true;
     }
     if (c.Kind == kSY && Sy2KaSwitch && m_drawer && isJapaneseFace(m_drawer->FontFace()))
         c.Kind = kKA;
-    if (ReverseAngle != 0)
-        a = -a;
-    c.X = x * CoordScale + OriginX;
-    c.Y = (y * CoordScale + OriginY) * AspectY;
-    c.Height = h;
+    c.X = f.X * CoordScale + OriginX;
+    c.Y = (f.Y * CoordScale + OriginY) * AspectY;
+    c.Height = f.Height;
     c.Width = 0;
-    c.Angle = a;
+    c.Angle = ReverseAngle != 0 ? -f.Angle : f.Angle;
+    c.Text = f.Text;
     CheckTextBox(line);
     return true;
 }
 
-bool TWinPlot::ParseOutlineText(const QString& line)
+bool TWinPlot::ParseOutlineText(const TPlotLine& f, const QString& line)
 {
     TPlotCommand& c = Cmd;
-    double x = 0, y = 0, w = 0, h = 0, a = 0;
-    int reserved = 0, style = 0, charset = 0, outline = 0, fill = 0, back = 0;
-    if (!ToReal(Field(line, 3, 8), x) || !ToReal(Field(line, 11, 8), y) ||
-        !ToReal(Field(line, 19, 8), w) || !ToReal(Field(line, 27, 8), h) ||
-        !ToReal(Field(line, 35, 8), a) || !ToInt(Field(line, 43, 4), reserved) ||
-        !ToInt(Field(line, 47, 4), style) || !ToInt(Field(line, 51, 4), charset) ||
-        !ToInt(Field(line, 55, 4), outline) || !ToInt(Field(line, 59, 4), fill) ||
-        !ToInt(Field(line, 63, 4), back))
-        return false;
-    c.Text = TextOperand(line, 67);
-    if (c.Text.isEmpty())
-        return false;
-    if (h <= 0) {
+    if (f.Height <= 0) {
         LogError(QStringLiteral(" String Height = 0"));
         c.Kind = -1;
         return true;
     }
-    c.X = x * CoordScale + OriginX;
-    c.Y = (y * CoordScale + OriginY) * AspectY;
-    c.Width = w;
-    c.Height = h;
-    c.Angle = a;
-    c.Reserved = reserved;
-    c.Style = style;
-    c.CharSet = charset;
-    c.OutlinePen = outline;
-    c.FillPen = fill;
-    c.BackPen = back;
+    c.X = f.X * CoordScale + OriginX;
+    c.Y = (f.Y * CoordScale + OriginY) * AspectY;
+    c.Width = f.Width;
+    c.Height = f.Height;
+    c.Angle = f.Angle;
+    c.Reserved = f.Reserved;
+    c.Style = f.Style;
+    c.CharSet = f.CharSet;
+    c.OutlinePen = f.OutlinePen;
+    c.FillPen = f.FillPen;
+    c.BackPen = f.BackPen;
+    c.Text = f.Text;
     CheckTextBox(line);
     return true;
 }
 
-bool TWinPlot::ParseShape(const QString& line)
+bool TWinPlot::ParseShape(const TPlotLine& f, const QString& line)
 {
     TPlotCommand& c = Cmd;
-    const int n = int(line.size());
-    double x = 0, y = 0, w = 0, h = 0;
-    bool ok = ToReal(Field(line, 3, 8), x) && ToReal(Field(line, 11, 8), y) &&
-              ToReal(Field(line, 19, 8), w) && ToReal(Field(line, 27, 8), h);
-    double rotation = 0, start = 0, end = 360;
-    int outline = 0, fill = 0, back = 0;
-    auto real = [&](int col, int minLength, double& v) {
-        if (n >= minLength)
-            ok = ok && ToReal(Field(line, col, 8), v);
-    };
-    auto integer = [&](int col, int minLength, int& v) {
-        if (n >= minLength)
-            ok = ok && ToInt(Field(line, col, 4), v);
-    };
-    real(35, 42, rotation);
-    if (c.Kind == kEL || c.Kind == kRE) {
-        integer(43, 46, outline);
-        integer(47, 50, fill);
-        integer(51, 54, back);
-    } else {
-        real(43, 50, start);
-        real(51, 58, end);
-        integer(59, 62, outline);
-        integer(63, 66, fill);
-        integer(67, 70, back);
-    }
-    if (!ok)
-        return false;
-    if (w <= 0 || h <= 0) {
+    if (f.Width <= 0 || f.Height <= 0) {
         LogError(QStringLiteral("Data Height or Width = 0"));
         c.Kind = -1;
         return true;
     }
-    const double xd = x * CoordScale + OriginX;
-    const double yd = y * CoordScale + OriginY;
+    const double xd = f.X * CoordScale + OriginX;
+    const double yd = f.Y * CoordScale + OriginY;
     const bool corner = c.Kind == kRE || c.Kind == kRR;
-    double hw = w * CoordScale;
-    double hh = h * CoordScale * AspectY;
+    double hw = f.Width * CoordScale;
+    double hh = f.Height * CoordScale * AspectY;
     double cx = xd;
     double cyPaper = yd;
     if (corner) {
+        // Rectangles are given by a corner and their extent.
         hw /= 2.0;
         hh /= 2.0;
         cx = xd + hw;
-        cyPaper = yd + h * CoordScale / 2.0;
+        cyPaper = yd + f.Height * CoordScale / 2.0;
     }
     c.X = cx;
     c.Y = cyPaper * AspectY;
     c.HalfWidth = hw;
     c.HalfHeight = hh;
-    c.Rotation = rotation;
+    c.Rotation = f.Angle;
     if (c.Kind == kRR) {
-        c.StartAngle = start * CoordScale;
-        c.EndAngle = end * CoordScale * AspectY;
+        c.StartAngle = f.Start * CoordScale;
+        c.EndAngle = f.End * CoordScale * AspectY;
     } else {
-        c.StartAngle = start;
-        c.EndAngle = end;
+        c.StartAngle = f.Start;
+        c.EndAngle = f.End;
     }
-    c.OutlinePen = outline;
-    c.FillPen = fill;
-    c.BackPen = back;
+    c.OutlinePen = f.OutlinePen;
+    c.FillPen = f.FillPen;
+    c.BackPen = f.BackPen;
     const double r = corner ? std::hypot(hw, hh) : std::max(hw, hh);
     CheckPaperArea(cx - r, cyPaper - r, line);
     CheckPaperArea(cx + r, cyPaper + r, line);
     return true;
 }
 
-bool TWinPlot::ParsePaperForm(const QString& line)
+bool TWinPlot::ParseScale(const TPlotLine& f)
 {
-    if (PageHasDrawing || !PaperControl) {
-        Cmd.Kind = -1;
-        return true;
-    }
-    const int n = int(line.size());
-    TPaperInfo info;
-    info.Paper = paperOf(Field(line, 3, 3));
-    info.Orientation = orientationOf(Field(line, 6, 3));
-    bool ok = true;
-    auto optional = [&](int col, int minLength, int& v) {
-        if (n >= minLength) {
-            int value = 0;
-            ok = ok && ToInt(Field(line, col, 3), value);
-            v = value;
-        }
-    };
-    int up = 0;
-    optional(9, 11, up);
-    optional(12, 14, info.PrinterIndex);
-    optional(15, 17, info.Copies);
-    optional(18, 20, info.Collate);
-    optional(21, 23, info.ColorMode);
-    optional(24, 26, info.Reserved);
-    if (!ok)
-        return false;
-    PaperInfo = info;
-    if (up == 0 || up == 1)
-        YUp = up;
-    if (DeviceKind == 4 || DeviceKind == 5)
-        YUp = YUp ? 0 : 1;
-    LogError(QStringLiteral(" PaperForm DirectControl "));
-    return true;
-}
-
-bool TWinPlot::ParseScale(const QString& line)
-{
-    int unit = 0;
-    if (!ToInt(Field(line, 3, 4), unit))
-        return false;
-    Unit = std::max(unit, 0);
+    Unit = std::max(f.Unit, 0);
     double scale = 0;
-    // The main program writes this line with 22 characters: both scales are there.
-    if (Unit == 0 && line.size() >= 22) {
-        if (!ToReal(Field(line, DeviceKind == 2 ? 7 : 15, 8), scale))
+    if (f.HasScales) {
+        const bool printer = DeviceKind == 2;
+        if (!(printer ? f.PrinterScaleRead : f.ScreenScaleRead))
             return false;
+        scale = printer ? f.PrinterScale : f.ScreenScale;
     } else {
         scale = UnitScale(Unit, DeviceKind, Resolution);
         if (DeviceKind != 2)
@@ -1039,31 +870,22 @@ bool TWinPlot::ParseScale(const QString& line)
     return false;
 }
 
-bool TWinPlot::ParseImage(const QString& line)
+bool TWinPlot::ParseImage(const TPlotLine& f)
 {
     TPlotCommand& c = Cmd;
-    double x = 0, y = 0, w = 0, h = 0, a = 0, x2 = 0, y2 = 0;
-    int brightness = 0;
-    if (!ToReal(Field(line, 3, 8), x) || !ToReal(Field(line, 11, 8), y) ||
-        !ToReal(Field(line, 19, 8), w) || !ToReal(Field(line, 27, 8), h) ||
-        !ToReal(Field(line, 35, 8), a) || !ToReal(Field(line, 43, 8), x2) ||
-        !ToReal(Field(line, 51, 8), y2) || !ToInt(Field(line, 59, 8), brightness))
-        return false;
-    QString name = TextOperand(line, 67);
-    c.X = x * CoordScale + OriginX;
-    c.Y = (y * CoordScale + OriginY) * AspectY;
-    c.Width = w * CoordScale;
-    c.ImageHeight = h * CoordScale * AspectY;
-    c.Angle = a;
-    c.X2 = x2 * CoordScale + OriginX;
-    c.Y2 = (y2 * CoordScale + OriginY) * AspectY;
-    c.Style = brightness;
-    if (name.isEmpty()) {
-        c.Text.clear();
+    c.X = f.X * CoordScale + OriginX;
+    c.Y = (f.Y * CoordScale + OriginY) * AspectY;
+    c.Width = f.Width * CoordScale;
+    c.ImageHeight = f.Height * CoordScale * AspectY;
+    c.Angle = f.Angle;
+    c.X2 = f.X2 * CoordScale + OriginX;
+    c.Y2 = (f.Y2 * CoordScale + OriginY) * AspectY;
+    c.Style = f.Style;
+    c.Text.clear();
+    if (f.Text.isEmpty())
         return true;
-    }
     // A relative name is taken from the plot file's folder.
-    name = FromStoredPath(name);
+    QString name = FromStoredPath(f.Text);
     if (QFileInfo(name).isRelative())
         name = QFileInfo(FileName).absoluteDir().filePath(name);
     c.Text = name;
@@ -1075,7 +897,6 @@ bool TWinPlot::ParseImage(const QString& line)
     if (RoundHalfAway(c.Width) < 1 || RoundHalfAway(c.ImageHeight) < 1) {
         LogError(QStringLiteral("Data Height or Width = 0"));
         c.Kind = -1;
-        return true;
     }
     return true;
 }

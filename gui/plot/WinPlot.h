@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PlotLine.h"
+
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -16,18 +18,6 @@
 class QPrinter;
 class TPlotDrawer;
 class TPlotTarget;
-
-// Paper settings of the last FM line; -1 = not given.
-struct TPaperInfo {
-    int Paper = -1;
-    int Orientation = -1;
-    int Copies = -1;
-    int Collate = -1;
-    int ColorMode = -1;
-    int Reserved = -1;
-    int PrinterIndex = -1;
-    void Clear() { *this = TPaperInfo(); }
-};
 
 struct TPenEntry {
     int LineType = 0;
@@ -173,14 +163,14 @@ private:
     void CheckTextBox(const QString& line);
     void ApplyPaperForm();
 
+    // Read-time effects of a line; false for a syntax error.
     bool ParseLine(const QString& line);
     bool ParsePolygon(const QString& rawLine, int& blockKind, int& members, bool& fatal);
-    bool ParseShape(const QString& line);
-    bool ParseText(const QString& line);
-    bool ParseOutlineText(const QString& line);
-    bool ParseImage(const QString& line);
-    bool ParsePaperForm(const QString& line);
-    bool ParseScale(const QString& line);
+    bool ParseShape(const TPlotLine& fields, const QString& line);
+    bool ParseText(const TPlotLine& fields, const QString& line);
+    bool ParseOutlineText(const TPlotLine& fields, const QString& line);
+    bool ParseImage(const TPlotLine& fields);
+    bool ParseScale(const TPlotLine& fields);
 
     QString m_openedName;
     std::unique_ptr<QFile> m_file;
