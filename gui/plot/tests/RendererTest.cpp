@@ -419,3 +419,27 @@ TEST(PlotRenderer, DashDotPatternLeavesNoDotsInItsGaps)
     // Each dash covers its end points: 8 + 1, then 2 + 1 after a gap of 1.
     EXPECT_EQ(row, "#########.###.#########.###..");
 }
+
+TEST(PlotRenderer, PaperFormSetsThePrinterPage)
+{
+    PlotTestEnv env;
+    const QString file =
+        env.write("land.plt", {"FM  9  2  1", PL(10, 10, 3), PL(100, 10, 2), PL(0, 0, 999)});
+    const QString pdf = env.path("land.pdf");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A3));
+        TWinPlot plot;
+        plot.Printer = &printer;
+        ASSERT_EQ(plot.DrawToPrinter(file), 0);
+        EXPECT_GT(plot.PageWidth, plot.PageHeight);
+    }
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const QByteArray bytes = out.readAll();
+    // A4 landscape in points.
+    EXPECT_TRUE(bytes.contains("/MediaBox [0 0 841") || bytes.contains("/MediaBox [0 0 842"))
+        << bytes.left(2000).toStdString();
+}
