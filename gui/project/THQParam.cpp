@@ -89,7 +89,7 @@ bool THQParam::SaveToFile(const QString& path)
     std::snprintf(buffer, sizeof buffer, "%10d,%10d,", Count(), Interval);
     out.line(QString::fromLatin1(buffer));
     out.line(QStringLiteral("         H,         Q,"));
-    for (int i = 0; i < Count(); ++i)
-        out.line(formatRow("%10.5f,%10.5f,", H[static_cast<size_t>(i)], Q[static_cast<size_t>(i)]));
+    for (size_t i = 0; i < H.size(); ++i)
+        out.line(formatRow("%10.5f,%10.5f,", H[i], Q[i]));
     return out.save(path);
 }

@@ -2,8 +2,8 @@
 
 #include "LangText.h"
 #include "MessageService.h"
-#include "TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -102,19 +102,32 @@ bool TOutParam::LoadFromFile(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return true;
     FileName = path;
-    QStringList lines;
-    if (!readTextLines(path, lines))
+    // Read as a stream: a long run's result file is far larger than what is kept of it.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return true;
     m_steps.clear();
 
-    int n = 0;   // index of the next line to read
-    const int total = static_cast<int>(lines.size());
+    int n = 0;   // number of lines read
+    auto nextLine = [&](QString& line) {
+        if (file.atEnd())
+            return false;
+        QByteArray bytes = file.readLine();
+        if (n == 0 && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes.remove(0, 3);
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        line = QString::fromLatin1(bytes);
+        ++n;
+        return true;
+    };
+
+    QString line;
     try {
         // Head: five non-empty lines.
         QString fifth;
         int headLines = 0;
-        while (n < total && headLines < 5) {
-            const QString& line = lines[n++];
+        while (headLines < 5 && nextLine(line)) {
             if (line.trimmed().isEmpty())
                 continue;
             ++headLines;
@@ -146,39 +159,40 @@ bool TOutParam::LoadFromFile(const QString& path)
             return true;
 
         // The grid block: one row per node, after one more line when the caption line is short.
+        // Every line takes at least its line end, so a grid the file cannot hold is damage.
         const long long nodes = static_cast<long long>(NI) * NJ;
         const long long skip = fifth.size() < 10 ? nodes + 1 : nodes;
-        if (NI < 0 || NJ < 0 || nodes > MaxNodes || skip > total - n) {
+        if (NI < 0 || NJ < 0 || nodes > MaxNodes || skip > file.size() - file.pos()) {
             reportDamage(path, QStringLiteral("NI = %1, NJ = %2").arg(NI).arg(NJ));
             NI = 0;
             NJ = 0;
             return false;
         }
-        n += static_cast<int>(skip);
+        for (long long k = 0; k < skip && nextLine(line); ++k) {
+        }
 
         // Blocks: a time line, a caption line, then one row per node.
         const int blockLines = NodeCount() + 2;
         int k = 0;
         TOutParamItem* step = nullptr;
-        for (; n < total; ++n) {
-            const QString& line = lines[n];
+        while (nextLine(line)) {
             const QStringList fields = fieldsOf(line);
             if (fields.isEmpty())
                 continue;
             if (k == 0) {
-                step = AddStep(toReal(fields[0], n + 1));
+                step = AddStep(toReal(fields[0], n));
             } else if (k >= 2) {
                 TOutParamUnit& unit = step->GetUnit(k - 2);
                 const qsizetype count = std::min<qsizetype>(fields.size(), 7);
                 for (qsizetype f = 0; f < count; ++f) {
                     switch (f) {
-                    case 0: unit.i = toInteger(fields[f], n + 1); break;
-                    case 1: unit.j = toInteger(fields[f], n + 1); break;
-                    case 2: unit.u = toReal(fields[f], n + 1); break;
-                    case 3: unit.v = toReal(fields[f], n + 1); break;
-                    case 4: unit.h = toReal(fields[f], n + 1); break;
-                    case 5: unit.zb = toReal(fields[f], n + 1); break;
-                    default: unit.dzb = toReal(fields[f], n + 1); break;
+                    case 0: unit.i = toInteger(fields[f], n); break;
+                    case 1: unit.j = toInteger(fields[f], n); break;
+                    case 2: unit.u = toReal(fields[f], n); break;
+                    case 3: unit.v = toReal(fields[f], n); break;
+                    case 4: unit.h = toReal(fields[f], n); break;
+                    case 5: unit.zb = toReal(fields[f], n); break;
+                    default: unit.dzb = toReal(fields[f], n); break;
                     }
                 }
             }

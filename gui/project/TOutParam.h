@@ -50,7 +50,10 @@ public:
     int NodeCount() const { return NI * NJ; }
     int Count() const { return static_cast<int>(m_steps.size()); }
     TOutParamItem* AddStep(double time);
-    TOutParamItem* GetStep(int index) const { return m_steps.at(static_cast<size_t>(index)).get(); }
+    TOutParamItem* GetStep(int index) const
+    {
+        return m_steps.at(static_cast<size_t>(index)).get();
+    }
     void Clear() { m_steps.clear(); }
     void Assign(const TOutParam& source);
 

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // One named section of a case parameter file: parallel lists of values, descriptions and
-// value-check specifications ("None" when an entry has none). Owned by its TRParamData.
+// value checks ("None" when an entry has none). Owned by its TRParamData.
 class TRParamItem {
 public:
     QString Name;

@@ -75,7 +75,10 @@ bool readProperties(const QString& path, TRParamData& c, const QString& caseDir,
     };
     auto fail = [&](int index) {
         if (error)
-            *error = QStringLiteral("%1: line %2: \"%3\"").arg(path).arg(index + 1).arg(lines[index]);
+            *error = QStringLiteral("%1: line %2: \"%3\"")
+                         .arg(path)
+                         .arg(index + 1)
+                         .arg(lines[index]);
         return false;
     };
     const int n = static_cast<int>(lines.size());
@@ -186,6 +189,17 @@ int TRParamList::HighestCaseNumber(const QString& dataDir) const
     return highest;
 }
 
+TRParamData* TRParamList::AddNewCase(const QString& dataDir)
+{
+    CaseCounter = HighestCaseNumber(dataDir);
+    TRParamData* c = AddCase();
+    c->MkDate = TodayText();
+    c->Title = QStringLiteral("Case-%1").arg(CaseCounter);
+    c->Folder = CaseFolderName(CaseCounter);
+    c->Modified = true;
+    return c;
+}
+
 bool TRParamList::LoadCases(const QString& dataDir, QString* error)
 {
     if (dataDir.isEmpty())
@@ -239,6 +253,9 @@ bool TRParamList::SaveCases(const QString& dataDir, int mode, QStringList* faile
         // A new project numbers its cases in list order, so no two share a folder.
         if (mode == 1)
             c.Folder = CaseFolderName(index + 1);
+        // A case without a folder would write into the data folder itself.
+        if (c.Folder.isEmpty())
+            c.Folder = CaseFolderName(HighestCaseNumber(dataDir) + 1);
         const QString caseDir = JoinPath(dataDir, c.Folder);
         QStringList caseFailed;
         if (!QDir().mkpath(caseDir))
@@ -252,7 +269,8 @@ bool TRParamList::SaveCases(const QString& dataDir, int mode, QStringList* faile
         for (TOtherFile& file : c.OtherFiles) {
             const QString target = caseDir + FileNamePart(file.Source);
             // Sources of a loaded project are not trusted: carry over our own copy instead.
-            const QString from = file.AttachedNow ? FromStoredPath(file.Source) : file.Copy.FileName;
+            const QString from =
+                file.AttachedNow ? FromStoredPath(file.Source) : file.Copy.FileName;
             if (!from.isEmpty() && QFileInfo(from).isFile()) {
                 if (!copyOver(from, target))
                     caseFailed << target;

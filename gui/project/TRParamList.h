@@ -30,6 +30,10 @@ public:
     // or a case's title; a new or copied case takes the next one.
     int HighestCaseNumber(const QString& dataDir) const;
 
+    // Appends a case numbered after every case in use: CaseCounter, Title "Case-<N>", Folder
+    // "Case<N>/", today's date; marked modified so that the next save writes it.
+    TRParamData* AddNewCase(const QString& dataDir);
+
     // Replaces the list by the cases found in the data folder (every sub-folder holding a
     // Case.dat, in name order without regard to case). False with an error text when a case
     // could not be read; the cases read before stay.

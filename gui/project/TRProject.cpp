@@ -118,7 +118,7 @@ void TRProject::ReadProjectFile(const QString& path)
 bool TRProject::WriteProjectFile(QString* failed)
 {
     const QStringList lines{Author, CreateDate, EngineCaption, EngineExeName, Comment};
-    if (writeTextLinesCrLf(ProjectFile, lines))
+    if (!markedReadOnly(ProjectFile) && writeTextLinesCrLf(ProjectFile, lines))
         return true;
     if (failed)
         *failed = ProjectFile;

@@ -327,7 +327,8 @@ bool TRProject::SaveBackImages(const QString& path)
                  + formatInt15(e.TuneX) + formatInt15(e.TuneY) + formatInt15(e.SizeX)
                  + formatInt15(e.SizeY) + formatReal15(e.Scale) + formatInt15(e.RotBaseX)
                  + formatInt15(e.RotBaseY) + formatReal15(e.Rotation) + formatInt15(e.Contrast)
-                 + quotedName(e.FileName) + "," + formatInt15(e.HorzOffsetX) + formatInt15(e.HorzOffsetY)
+                 + quotedName(e.FileName) + "," + formatInt15(e.HorzOffsetX)
+                 + formatInt15(e.HorzOffsetY)
                  + formatReal15(e.HorzScale) + formatReal15(e.HorzRotation));
     }
     return out.save(path);

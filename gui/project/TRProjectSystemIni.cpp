@@ -72,7 +72,8 @@ bool TRProject::WriteSystemIni(const QString& path)
         ok = ini.eraseSection(pluginSection(n)) && ok;
     ok = ok && ini.writeFloat(kSystem, QStringLiteral("OverViewRotation"), OverViewRotation);
     ok = ok && ini.writeInteger(kSystem, QStringLiteral("LiverMeshArea"), LiverMeshArea);
-    ok = ok && ini.writeInteger(kSystem, QStringLiteral("MeshGeneraterSelect"), MeshGeneraterSelect);
+    ok = ok
+         && ini.writeInteger(kSystem, QStringLiteral("MeshGeneraterSelect"), MeshGeneraterSelect);
     ok = ok && ini.writeInteger(kSystem, QStringLiteral("AttrPointMax"), AttrPointMax);
     ok = ok && ini.writeString(kSystem, QStringLiteral("CalcCur"), GetCalcCur());
     ok = ok && ini.writeString(kSystem, QStringLiteral("LookUpDir"), LookUpDir);

@@ -28,7 +28,10 @@ public:
 
     int Count() const { return static_cast<int>(m_items.size()); }
     TVeksPluginItem* AddItem();
-    TVeksPluginItem* GetItem(int index) const { return m_items.at(static_cast<size_t>(index)).get(); }
+    TVeksPluginItem* GetItem(int index) const
+    {
+        return m_items.at(static_cast<size_t>(index)).get();
+    }
     // The item at CurrentIndex, or nullptr.
     TVeksPluginItem* Current() const;
     // Makes the item current (nullptr: nothing happens).

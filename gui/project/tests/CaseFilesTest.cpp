@@ -415,3 +415,30 @@ TEST(CaseList, HighestCaseNumberLooksAtFoldersAndTitles)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CaseList, NewCaseNeverTakesAFolderInUse)
+{
+    QTemporaryDir dir;
+    const QString dataDir = dir.path() + "/";
+    ASSERT_TRUE(QDir(dataDir).mkpath("Case3"));
+    TRParamList list;
+    TRParamData* old = list.AddCase();
+    old->Title = "Case-5";
+    old->Folder = "Case2/";
+    list.CaseCounter = 1;   // as a stale counter would leave it
+    TRParamData* c = list.AddNewCase(dataDir);
+    EXPECT_EQ(c->Title, "Case-6");
+    EXPECT_EQ(c->Folder, "Case6/");
+    EXPECT_EQ(list.CaseCounter, 6);
+    EXPECT_TRUE(c->Modified);
+
+    TRParamData* loose = list.AddCase();
+    loose->Modified = true;
+    ASSERT_TRUE(list.SaveCases(dataDir, 0));
+    EXPECT_EQ(loose->Folder, "Case7/");
+    EXPECT_FALSE(QFile::exists(dataDir + "Case.dat"));
+}
+
+}  // namespace

@@ -182,7 +182,8 @@ TEST_F(ProjectFixture, SaveWritesTheProjectAndOpenReadsItBack)
                              "first,\"second line\"\r\n").toUtf8());
     const QString data = p.DataDir;
     // No edge attribute is defined, so there is no LineParameter.dat.
-    for (const char* name : {"Surface.csv", "Object.csv", "calcdata.txt", "calcdata.csv", "Split.txt", "Surface.txt", "BackImage.csv",
+    for (const char* name : {"Surface.csv", "Object.csv", "calcdata.txt", "calcdata.csv",
+                             "Split.txt", "Surface.txt", "BackImage.csv",
                              "Case1/Case.dat", "Case1/HQ.dat", "Case1/Property.dat",
                              "Case2/Case.dat", "Case2/HQ.dat", "Case2/Property.dat"})
         EXPECT_TRUE(QFileInfo(data + name).isFile()) << name;
@@ -608,15 +609,18 @@ namespace {
 TEST_F(ProjectFixture, SystemSettingsRoundTripRenumbersByType)
 {
     const QString path = bin + "VekS_en.ini";
-    ASSERT_TRUE(writeBytes(path, "[PlugIn1]\r\nPlugTyp=1\r\nCaption=lonplot\r\nExePath=Post/lonplot\r\n"
-                                 "[PlugIn2]\r\nPlugTyp=0\r\nCaption=VekSolver\r\nExePath=/e/VekSolver\r\n"
-                                 "InitSet=/e/Case.dat\r\nAuthor=a\r\n"
-                                 "[PlugIn3]\r\nPlugTyp=0\r\nCaption=bedsolve\r\nExePath=/e/bedsolve\r\n"
-                                 "[PlugIn4]\r\nPlugTyp=2\r\nCaption=planview\r\n"
-                                 "[PlugIn6]\r\nPlugTyp=0\r\nCaption=after a gap\r\n"
-                                 "[System]\r\nCalcCur=bedsolve\r\nLookUpDir=/home/projects\r\n"
-                                 "Comment=site licence\r\nOverViewRotation=30.5\r\nLiverMeshArea=12\r\n"
-                                 "MeshGeneraterSelect=2\r\nAttrPointMax=7\r\n[Other]\r\nKeep=1\r\n"));
+    ASSERT_TRUE(writeBytes(path,
+                           "[PlugIn1]\r\nPlugTyp=1\r\nCaption=lonplot\r\nExePath=Post/lonplot\r\n"
+                           "[PlugIn2]\r\nPlugTyp=0\r\nCaption=VekSolver\r\n"
+                           "ExePath=/e/VekSolver\r\nInitSet=/e/Case.dat\r\nAuthor=a\r\n"
+                           "[PlugIn3]\r\nPlugTyp=0\r\nCaption=bedsolve\r\n"
+                           "ExePath=/e/bedsolve\r\n"
+                           "[PlugIn4]\r\nPlugTyp=2\r\nCaption=planview\r\n"
+                           "[PlugIn6]\r\nPlugTyp=0\r\nCaption=after a gap\r\n"
+                           "[System]\r\nCalcCur=bedsolve\r\nLookUpDir=/home/projects\r\n"
+                           "Comment=site licence\r\nOverViewRotation=30.5\r\n"
+                           "LiverMeshArea=12\r\nMeshGeneraterSelect=2\r\nAttrPointMax=7\r\n"
+                           "[Other]\r\nKeep=1\r\n"));
     TRProject p;
     p.ReadSystemIni(path);
     ASSERT_EQ(p.CalcPlugins->Count(), 2);
@@ -760,6 +764,33 @@ TEST_F(ProjectFixture, OpenFixesASingleRangeAndKeepsTheStateFromBefore)
     EXPECT_EQ(q.SurEdit->GenerateInfo->SplitID, std::vector<int32_t>{2});
     EXPECT_EQ(q.SurEdit->GenerateInfo->Split, std::vector<int32_t>{4});
     EXPECT_EQ(q.SurEdit->GenerateInfo->SplitNum(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFixture, ReadOnlyProjectFileOpensWithAnotherEngineAndReportsOnce)
+{
+    {
+        TRProject p;
+        Build(p);
+        ASSERT_TRUE(p.Save(root + "river.vek", 0));
+    }
+    const QByteArray before = ReadAll(root + "river.vek");
+    QFile::setPermissions(root + "river.vek", QFile::ReadOwner | QFile::ReadUser);
+    TRProject q;
+    AddEngine(q, "bedsolve");
+    q.SelectEngine("bedsolve");
+    messages.answer(MsgResult::Ok);
+    const bool opened = q.Open(root + "river.vek");
+    QFile::setPermissions(root + "river.vek", QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(q.MeshData->Count(), 3);
+    ASSERT_EQ(messages.asked.size(), 2u);   // the engine question and the failed update
+    EXPECT_EQ(messages.asked[1].type, MsgType::Error);
+    EXPECT_TRUE(messages.asked[1].text.contains("river.vek"));
+    EXPECT_EQ(ReadAll(root + "river.vek"), before);
 }
 
 }  // namespace

@@ -142,6 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"NegativeGrid", "1.0\r\n0,120,60,\r\n0.01\r\n-3, 2,\r\n"
                                     "    i,    j,     x_coord(m),     y_coord(m),\r\n"},
         DamagedCase{"BadRow", Head(true) + Block(30, 6) + Block(45, 1) + "    2, ******, 1,\r\n"},
+        DamagedCase{"GridLongerThanFile", "1.0\r\n0,120,60,\r\n0.01\r\n1000, 1000,\r\n"
+                                          "    i,    j,     x_coord(m),     y_coord(m),\r\n"
+                                          "    1,    1,\r\n"},
         DamagedCase{"BadDt", "one second\r\n"}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 

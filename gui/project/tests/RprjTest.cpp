@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(Values, RoundOffTable,
                          testing::Values(RoundCase{2.5L, 3}, RoundCase{-2.5L, -3},
                                          RoundCase{1.0L, 1}, RoundCase{-0.4L, 0},
                                          RoundCase{0.49L, 0}, RoundCase{-1.5L, -2},
-                                         RoundCase{std::numeric_limits<long double>::quiet_NaN(), 0},
+                                         RoundCase{std::nanl(""), 0},
                                          RoundCase{1.0e30L, 0}));
 
 struct PackedCase {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+#include <functional>
+#include <stdexcept>
+
+// New bitmaps made from a source bitmap: a generic per-pixel transform, nearest-pixel
+// stretching, affine transforms, rotation and area-averaging resampling. Each returns a new
+// image owned by the caller and leaves the source unchanged; BrightenBitmap works in place.
+// Used by the plot renderer, the annotation symbols, the background pictures and the
+// bird's-eye view.
+
+// Thrown for a resample of an empty source ("Assertion failure") and for a division by zero
+// (a singular affine matrix, a resample to an empty size).
+class BitmapError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Maps a result pixel position to a source pixel position.
+using BitmapMapping = std::function<QPoint(int x, int y)>;
+
+// Pixel formats are kept by depth: 1 (MSB first, palette), 8 (palette or grey), 16, 24 (bytes
+// blue, green, red) and 32 bits. Positions that map outside the source get the background.
+QImage TransformBitmap(const QImage& source, int width, int height,
+                       const BitmapMapping& mapping, const QColor& background);
+
+QImage StretchBitmap(const QImage& source, int width, int height);
+
+// Source point s is drawn at M (s - (e, f)) + (g, h) with M = [[a, b], [c, d]].
+QImage AffineTransformBitmap(const QImage& source, int width, int height, double a, double b,
+                             double c, double d, double e, double f, double g, double h,
+                             const QColor& background);
+
+// Turns the source about (sourceX, sourceY) onto (resultX, resultY); rows run downwards, so
+// a positive angle [rad] turns the picture clockwise on the screen.
+QImage RotateBitmap(const QImage& source, int width, int height, double resultX,
+                    double resultY, double sourceX, double sourceY, double angle,
+                    const QColor& background);
+
+// Area-averaging resample into a new 24-bit image.
+QImage ResampleBitmap(const QImage& source, int width, int height);
+
+// Makes the image 24-bit and adds the amount to every colour byte, limited to 0..255.
+QImage& BrightenBitmap(QImage& bitmap, int amount);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "PlotPainterTarget.h"
+
+#include <QImage>
+#include <QPainter>
+
+// The bitmap target: draws one page into a QImage of the caller, sized to the paper when the
+// plot's paper control is on. The image stays the caller's.
+class TPlotBitmapTarget : public TPlotPainterTarget {
+public:
+    explicit TPlotBitmapTarget(QImage& image) : m_image(image) {}
+    ~TPlotBitmapTarget() override;
+
+    int DeviceKind() const override { return 1; }
+    bool Begin(TWinPlot& plot) override;
+    bool PageEnd(TWinPlot& plot) override;
+    void ApplyPaperForm(TWinPlot& plot) override;
+    void End(TWinPlot& plot) override;
+
+protected:
+    QPainter* ActivePainter() override;
+
+private:
+    bool resize(const QSize& size);
+
+    QImage& m_image;
+    QPainter m_painter;
+};

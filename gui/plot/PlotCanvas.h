@@ -1,0 +1,67 @@
+#pragma once
+
+#include "PathUtils.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QSizeF>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+// The canvas the painter drawing set draws on: a pen position, a pen, a brush, a font and a
+// text alignment over a QPainter, with the line, polygon, path, text and picture operations
+// the plot renderer needs. Owned by the painter drawing set; the painter comes from its target
+// and may change between pages (a resized bitmap, a new printer page).
+class TPlotCanvas {
+public:
+    enum BrushStyle { Solid = 0, Clear = 1 };  // 2..7 are hatches
+    enum TextAlignFlags { TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6, TA_TOP = 0, TA_BOTTOM = 8 };
+
+    using PainterSource = std::function<QPainter*()>;
+    void SetPainterSource(PainterSource source) { m_source = std::move(source); }
+    QPainter* Painter() const { return m_source ? m_source() : nullptr; }
+
+    QColor PenColor{0, 0, 0};
+    int PenWidth = 1;
+    QColor BrushColor{255, 255, 255};
+    int BrushStyle = Solid;
+    QImage BrushBitmap;        // a pattern brush when not null
+    QString FontFace = QStringLiteral("Tahoma");
+    int FontHeight = 12;       // character height [pixels]
+    int Escapement = 0;        // tenths of a degree, counter-clockwise
+    bool Japanese = false;
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+    QColor FontColor{0, 0, 0};
+    int TextAlign = TA_LEFT | TA_TOP;
+    QPoint PenPos;
+
+    void MoveTo(int x, int y) { PenPos = QPoint(x, y); }
+    void LineTo(int x, int y);
+    // Filled with the brush and outlined with the pen.
+    void Polygon(const std::vector<QPoint>& points);
+    void Polyline(const std::vector<QPoint>& points);
+    void FillPath(const TPath& path);
+    void FillRect(int x1, int y1, int x2, int y2, const QColor& color);
+    void DrawImage(int x, int y, const QImage& image);
+
+    QFont Font() const;
+    // Text at the reference point, aligned and turned as the canvas says, brush clear.
+    void TextOut(int x, int y, const QString& text);
+    // The outline of a text at the reference point, aligned, not turned.
+    TPath TextPath(int x, int y, const QString& text) const;
+    // Advance width and cell height [pixels].
+    QSizeF TextExtent(const QString& text) const;
+
+private:
+    QPointF alignOffset(const QString& text) const;
+    void preparePen(QPainter& p) const;
+    void prepareBrush(QPainter& p) const;
+
+    PainterSource m_source;
+};

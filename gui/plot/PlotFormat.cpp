@@ -1,0 +1,187 @@
+#include "PlotFormat.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace PlotFormat {
+
+namespace {
+
+struct CommandEntry {
+    const char* code;
+    int minLength;
+};
+
+const std::array<CommandEntry, kCommandCount> kTable = {{
+    {"CL", 14}, {"NP", 3}, {"PL", 19}, {"LS", 18}, {"SN", 4}, {"SY", 35}, {"KA", 35},
+    {"PO", 0}, {"PY", 0}, {"HT", 8}, {"PT", 8}, {"PW", 8}, {"EL", 34}, {"CH", 34},
+    {"AR", 34}, {"PE", 34}, {"FM", 8}, {"BE", 0}, {"RE", 34}, {"GS", 67}, {"SC", 6},
+    {"OF", 18}, {"UH", 0}, {"TA", 8}, {"RR", 34}, {"FS", 0}, {"IM", 67}, {"FI", 0},
+    {"SD", 0},
+}};
+
+bool isBlank(QChar c) { return c.unicode() <= 32; }
+
+bool inInt32(double v)
+{
+    return v >= double(std::numeric_limits<int>::min()) &&
+           v <= double(std::numeric_limits<int>::max());
+}
+
+} // namespace
+
+QString TrimLine(const QString& line)
+{
+    qsizetype begin = 0;
+    qsizetype end = line.size();
+    while (begin < end && isBlank(line[begin]))
+        ++begin;
+    while (end > begin && isBlank(line[end - 1]))
+        --end;
+    return line.mid(begin, end - begin);
+}
+
+int LookupCommand(const QString& code)
+{
+    if (code.size() != 2)
+        return -1;
+    for (int kind = 0; kind < kCommandCount; ++kind) {
+        if (code == QLatin1String(kTable[kind].code))
+            return kind;
+    }
+    return -1;
+}
+
+QString CommandCode(int kind)
+{
+    if (kind < 0 || kind >= kCommandCount)
+        return {};
+    return QString::fromLatin1(kTable[kind].code);
+}
+
+int MinLength(int kind)
+{
+    if (kind < 0 || kind >= kCommandCount)
+        return 0;
+    return kTable[kind].minLength;
+}
+
+bool IsPolygonKind(int kind)
+{
+    return kind == kPO || kind == kPY || kind == kBE || kind == kFS;
+}
+
+QString Field(const QString& line, int column, int width)
+{
+    const qsizetype start = column - 1;
+    if (start >= line.size() || width <= 0)
+        return {};
+    return TrimLine(line.mid(start, width)).left(16);
+}
+
+bool ToReal(const QString& text, double& value)
+{
+    value = 0.0;
+    if (text.isEmpty())
+        return true;
+    // Optional sign, digits with an optional decimal point, optional exponent.
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (text[i] == '+' || text[i] == '-')
+        ++i;
+    qsizetype digits = 0;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == '.') {
+        ++i;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        qsizetype expDigits = 0;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+bool ToInt(const QString& text, int& value)
+{
+    value = 0;
+    if (text.isEmpty())
+        return true;
+    qsizetype i = 0;
+    if (text[0] == '+' || text[0] == '-')
+        i = 1;
+    if (i == text.size())
+        return false;
+    for (qsizetype k = i; k < text.size(); ++k) {
+        if (text[k].unicode() < '0' || text[k].unicode() > '9')
+            return false;
+    }
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    if (!ok)
+        return false;
+    value = v;
+    return true;
+}
+
+QString TextOperand(const QString& line, int column)
+{
+    const QString text = TrimLine(line.mid(column - 1));
+    if (!text.startsWith('"'))
+        return text;
+    QString result;
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+                result += '"';
+                ++i;
+                continue;
+            }
+            break;
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+int RoundHalfAway(double value)
+{
+    const double r = value >= 0.0 ? std::trunc(value + 0.5) : std::trunc(value - 0.5);
+    if (!std::isfinite(r) || !inInt32(r))
+        return 0;
+    return int(r);
+}
+
+int RoundHalfEven(double value)
+{
+    const double r = std::nearbyint(value);
+    if (!std::isfinite(r) || !inInt32(r))
+        return 0;
+    return int(r);
+}
+
+} // namespace PlotFormat

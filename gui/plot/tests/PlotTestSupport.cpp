@@ -1,0 +1,79 @@
+#include "PlotTestSupport.h"
+
+#include "PlotPrinter.h"
+
+#include <QFile>
+#include <QGuiApplication>
+
+
+void EnsurePlotApp()
+{
+    if (!QGuiApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "gui_plot_tests";
+        static char* argv[] = {name, nullptr};
+        // Kept to the end of the process: destroying it among the static destructors, after
+        // Qt's own globals are gone, crashes.
+        new QGuiApplication(argc, argv);
+    }
+    PlotPrinter::SetSystemPrinterHidden(true);
+}
+
+PlotTestEnv::PlotTestEnv()
+{
+    EnsurePlotApp();
+}
+
+QString PlotTestEnv::path(const QString& name) const
+{
+    return m_dir.filePath(name);
+}
+
+QString PlotTestEnv::write(const QString& name, const QStringList& lines) const
+{
+    QFile file(path(name));
+    if (file.open(QIODevice::WriteOnly)) {
+        for (const QString& line : lines)
+            file.write(line.toUtf8() + "\r\n");
+    }
+    return path(name);
+}
+
+QRect InkBox(const QImage& image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+QRect ColorBox(const QImage& image, QRgb color)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+int CountColor(const QImage& image, QRgb color)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF) ? 1 : 0;
+    }
+    return n;
+}
+
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
