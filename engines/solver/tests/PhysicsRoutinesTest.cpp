@@ -310,12 +310,27 @@ INSTANTIATE_TEST_SUITE_P(
                     InflowCase{"DryColumnStillTakesInflow", 25.0, {0.0, 0.0, 0.0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Boundary, UniformOutletDepthCanRise)
+class UniformOutletTable : public testing::TestWithParam<double> {};
+
+TEST_P(UniformOutletTable, DepthCanRiseAndWidthIsTheFaceLength)
 {
-    // The outlet cells hold 0.3 m but the discharge needs the normal depth of 1 m2/s.
+    // The outlet cells hold 0.3 m but the discharge needs the normal depth of 1 m2/s; the
+    // channel is turned by the parameter's angle, so that the outlet faces lie askew in x, y.
+    const double angle = GetParam();
     Channel ch(8, 4, 10.0, 5.0, 0.001, 0.03);
+    ch.reshape(
+        [angle](int i, int j, double& x, double& y) {
+            const double a = (i - 1) * 10.0, b = (j - 1) * 5.0;
+            x = a * std::cos(angle) - b * std::sin(angle);
+            y = a * std::sin(angle) + b * std::cos(angle);
+        },
+        [](double, double) { return 10.0; });
     ch.p.idown = 2;
     ch.uniform(0.3, 1.0);
+    // 1 m2/s along the channel: qxi = q / dx on every face whatever the turn.
+    for (int j = 1; j <= 3; ++j)
+        for (int i = 1; i <= 8; ++i)
+            ch.s.qxi_new[ch.s.face(i, j)] = 1.0 / 10.0;
     ch.constantHydrograph(0.0, 15.0);
     ch.s.it = 1;
     physics::ApplyBoundaryConditions(ch.s, ch.p, ch.hq, ch.io);
@@ -326,6 +341,11 @@ TEST(Boundary, UniformOutletDepthCanRise)
     EXPECT_NEAR(physics::DownstreamUniformDepth(3.0, 5.0, 0.03, 0.001, 5.0), hn, 1e-5);
     EXPECT_EQ(physics::DownstreamUniformDepth(0.7, 0.0, 0.03, 0.001, 5.0), 0.7);
 }
+
+INSTANTIATE_TEST_SUITE_P(Boundary, UniformOutletTable, testing::Values(0.0, 0.7853981633974483),
+                         [](const auto& info) {
+                             return std::string(info.param == 0.0 ? "Straight" : "Turned45");
+                         });
 
 // --- Sediment constants --------------------------------------------------------------------
 
