@@ -5,6 +5,7 @@
 #include "Continuity.h"
 #include "Curvature.h"
 #include "EddyViscosity.h"
+#include "Momentum.h"
 #include "SuspendedLoad.h"
 
 #include <gtest/gtest.h>
@@ -407,4 +408,37 @@ TEST(Boundary, UniformOutletWithoutWaterFallsBackToLowestBed)
     EXPECT_NE(ch.console.str().find("下流端水位が設定できません。"), std::string::npos);
     // The lowest bed plus hst leaves depth hst, which counts as dry.
     EXPECT_EQ(ch.s.h_new[ch.s.cell(7, 1)], 0.0);
+}
+
+// --- Momentum ------------------------------------------------------------------------------
+
+TEST(Momentum, StructureLinesCloseTheirFaces)
+{
+    // Flow along the channel over a cross slope of the water surface, so that both kinds of
+    // face would carry water; type 1 closes the xi-face, 2 the eta-face, 3 both.
+    Channel ch(8, 5, 10.0, 5.0, 0.001, 0.03);
+    ch.uniform(1.0, 1.0);
+    for (int j = 0; j <= 5; ++j)
+        for (int i = 0; i <= 8; ++i)
+            ch.s.h[ch.s.cell(i, j)] = 1.0 + 0.1 * j;
+    ch.s.it = 1;
+    ch.p.n_line = 3;
+    const int lines[3][3] = {{4, 2, 1}, {5, 3, 3}, {3, 3, 2}};
+    for (int k = 1; k <= 3; ++k) {
+        ch.p.line_i[k] = lines[k - 1][0];
+        ch.p.line_j[k] = lines[k - 1][1];
+        ch.p.line_type[k] = lines[k - 1][2];
+    }
+    physics::SolveMomentumXi(ch.s, ch.p);
+    physics::SolveMomentumEta(ch.s, ch.p);
+    auto xi = [&](int i, int j) { return ch.s.qxi_new[ch.s.face(i, j)]; };
+    auto eta = [&](int i, int j) { return ch.s.qeta_new[ch.s.face(i, j)]; };
+    EXPECT_EQ(xi(4, 2), 0.0);
+    EXPECT_NE(eta(4, 2), 0.0);
+    EXPECT_EQ(xi(5, 3), 0.0);
+    EXPECT_EQ(eta(5, 3), 0.0);
+    EXPECT_NE(xi(3, 3), 0.0);
+    EXPECT_EQ(eta(3, 3), 0.0);
+    EXPECT_NE(xi(4, 3), 0.0);
+    EXPECT_NE(eta(4, 3), 0.0);
 }
