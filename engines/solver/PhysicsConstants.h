@@ -27,7 +27,6 @@ inline constexpr double kTinyShields = F32(1e-5f);
 inline constexpr double kTinyRadius = F32(1e-7f);    // secondary flow: straight node
 inline constexpr double kTinyFriction = F32(1e-4f);  // suspended load: no pick-up below [m/s]
 inline constexpr double kFloorMargin = F32(1e-4f);   // non-erodible cell floor margin [m]
-inline constexpr double kInflowTolerance = F32(1e-4f);
 inline constexpr double kFreeOutletFactor = F32(0.9f);
 inline constexpr double kRubey36Nu2 = 3.5999999818217475e-11;  // 36 nu^2 with nu = 1e-6 m2/s
 inline constexpr double kPickupExp = F32(1.61f);
