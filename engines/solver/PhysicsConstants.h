@@ -1,7 +1,7 @@
 #pragma once
 
 // Literal constants of the physics steps of VekSolver, each a single-precision literal widened
-// to double so that results match the engine's published examples. One place for every
+// to double, as the engines share them. One place for every
 // threshold, so that a fix lands once.
 
 #include "Rounding.h"
