@@ -2,6 +2,7 @@
 
 #include "PhysicsConstants.h"
 #include "FixedFormat.h"
+#include "FreeFormat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,8 +107,14 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
     const int r = s.hq_row;
     const double fstep = static_cast<float>(s.hq_step);
     const double fn = static_cast<float>(hq.hq_nstep);
-    s.q_in = (hq.hq_flow[r + 1] - hq.hq_flow[r]) * fstep / fn + hq.hq_flow[r];
-    double Hd = (hq.hq_level[r + 1] - hq.hq_level[r]) * fstep / fn + hq.hq_level[r];
+    // At the start of a row its own values stand. On the last step of a run over the whole
+    // hydrograph r is the copy of the last row, and no row follows it.
+    double Hd = hq.hq_level[r];
+    s.q_in = hq.hq_flow[r];
+    if (s.hq_step != 0) {
+        s.q_in = (hq.hq_flow[r + 1] - hq.hq_flow[r]) * fstep / fn + hq.hq_flow[r];
+        Hd = (hq.hq_level[r + 1] - hq.hq_level[r]) * fstep / fn + hq.hq_level[r];
+    }
 
     // 3. Downstream level by type.
     if (p.idown == 2) {
@@ -141,7 +148,7 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
             for (int j = 2; j <= ny - 1; ++j)
                 zmin = std::min(zmin, s.zb[s.cell(mx, j)]);
             Hd = zmin + hst;
-            io.console << ' ' << Hd << '\n';
+            io.console << engines::FreeLine().real(Hd).str() << '\n';
         }
     } else if (p.idown == 9) {
         double levelSum = 0.0;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 
 using veks::solver::test::Channel;
@@ -272,6 +273,32 @@ TEST(Boundary, HydrographInterpolatesWithinRows)
     EXPECT_EQ(ch.s.hq_step, 1);
 }
 
+TEST(Boundary, LastStepOfTheHydrographReadsNoRowBehindTheCopy)
+{
+    // Two rows of 2 steps and the copy of row 2 as row 3: step 4 reaches row 3, the end of
+    // the table. What lies behind it must not enter, not even times a weight of 0.
+    Channel ch(8, 4, 10.0, 5.0, 0.001, 0.03);
+    ch.uniform(1.0, 0.0);
+    ch.hq.n_hq = 2;
+    ch.hq.hq_nstep = 2;
+    const double levels[] = {0.0, 11.0, 11.5, 11.5};
+    const double flows[] = {0.0, 10.0, 20.0, 20.0};
+    for (int k = 1; k <= 3; ++k) {
+        ch.hq.hq_level[k] = levels[k];
+        ch.hq.hq_flow[k] = flows[k];
+    }
+    ch.hq.hq_level[4] = ch.hq.hq_flow[4] = std::numeric_limits<double>::quiet_NaN();
+    for (int step = 1; step <= 4; ++step) {
+        ch.s.it = step;
+        physics::ApplyBoundaryConditions(ch.s, ch.p, ch.hq, ch.io);
+    }
+    EXPECT_EQ(ch.s.hq_row, 3);
+    EXPECT_EQ(ch.s.q_in, 20.0);
+    // The outlet takes the level of row 3: 11.5 m over the bed of the last cell column.
+    const std::size_t last = ch.s.cell(7, 2);
+    EXPECT_DOUBLE_EQ(ch.s.h_new[last], 11.5 - ch.s.zb[last]);
+}
+
 struct InflowCase {
     const char* name;
     double q_in;      // [m3/s]
@@ -408,6 +435,20 @@ TEST(Boundary, UniformOutletWithoutWaterFallsBackToLowestBed)
     EXPECT_NE(ch.console.str().find("下流端水位が設定できません。"), std::string::npos);
     // The lowest bed plus hst leaves depth hst, which counts as dry.
     EXPECT_EQ(ch.s.h_new[ch.s.cell(7, 1)], 0.0);
+
+    // The third line gives that level in free format, every digit kept.
+    Channel odd(8, 4, 10.0, 5.0, 0.001, 0.03);
+    odd.p.idown = 2;
+    odd.uniform(0.0, 0.0);
+    for (int j = 1; j <= 3; ++j)
+        odd.s.zb[odd.s.cell(8, j)] = 12.3456789 + 0.1 * j;
+    odd.s.it = 1;
+    physics::ApplyBoundaryConditions(odd.s, odd.p, odd.hq, odd.io);
+    std::istringstream lines(odd.console.str());
+    std::string line;
+    for (int k = 0; k < 3; ++k)
+        std::getline(lines, line);
+    EXPECT_EQ(std::stod(line), odd.s.zb[odd.s.cell(8, 1)] + odd.p.hst) << line;
 }
 
 // --- Momentum ------------------------------------------------------------------------------
