@@ -193,25 +193,26 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
         }
     }
 
-    // 8-10. Flat upstream level from the second column, not below the lowest bed + hst.
+    // 8-10. Flat upstream level from the second column, not below the lowest bed + hst. A dry
+    // second column gives that floor also where the bed lies below the datum.
     double Hu = 0.0;
+    int wetCount = 0;
     {
         double sum = 0.0;
-        int count = 0;
         for (int j = 1; j <= ny - 1; ++j) {
             const std::size_t c = s.cell(2, j);
             if (s.h[c] > hst) {
                 sum += s.h[c] + s.zb[c];
-                ++count;
+                ++wetCount;
             }
         }
-        if (count > 0)
-            Hu = sum / static_cast<float>(count);
+        if (wetCount > 0)
+            Hu = sum / static_cast<float>(wetCount);
     }
     double zmin = s.zb[s.cell(1, 1)];
     for (int j = 2; j <= ny - 1; ++j)
         zmin = std::min(zmin, s.zb[s.cell(1, j)]);
-    const bool floor = zmin + hst >= Hu;
+    const bool floor = wetCount == 0 || zmin + hst >= Hu;
     if (floor)
         Hu = zmin + hst;
     for (int j = 1; j <= ny - 1; ++j) {

@@ -403,6 +403,22 @@ INSTANTIATE_TEST_SUITE_P(Sediment, GrainTable,
                                          GrainCase{"BandLimitWidened", 0.00303, 0.0510738, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Boundary, DrySecondColumnGivesTheFloorAlsoBelowTheDatum)
+{
+    // A dry reach whose bed lies 5 m below the datum: the inflow column takes the lowest bed
+    // plus hst, so every one of its cells is dry, and the inflow enters at its lowest cell.
+    Channel ch(8, 4, 10.0, 5.0, 0.001, 0.03, -5.0);
+    ch.uniform(0.0, 0.0);
+    ch.s.zb[ch.s.cell(1, 2)] -= 0.1;
+    ch.constantHydrograph(-10.0, 25.0);
+    ch.s.it = 1;
+    physics::ApplyBoundaryConditions(ch.s, ch.p, ch.hq, ch.io);
+    for (int j = 1; j <= 3; ++j)
+        EXPECT_EQ(ch.s.h_new[ch.s.cell(1, j)], 0.0) << j;
+    EXPECT_GT(ch.s.qxi_new[ch.s.face(1, 2)], 0.0);
+    EXPECT_EQ(ch.s.qxi_new[ch.s.face(1, 1)], 0.0);
+}
+
 TEST(Boundary, FreeOutletAndLevelsBelowTheBed)
 {
     // Free outlet (type 9): three contributing cells of depths 1, 1 and 2 m over a 10 m bed
