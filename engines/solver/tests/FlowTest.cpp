@@ -136,10 +136,11 @@ TEST(Flow, ClosedStructureColumnStopsTheFlow)
         EXPECT_EQ(ch.s.qxi[ch.s.face(21, j)], 0.0);
         EXPECT_EQ(ch.s.h[ch.s.cell(20, j)], 0.0);
     }
-    // Nothing passes: downstream of the gate the reach stays at rest, upstream it fills with
-    // the inflow of 1000 s (5000 m3 over 19 columns of 250 m2, less the first).
+    // Nothing passes: downstream of the gate the reach stays at rest, upstream it keeps all
+    // that came in. Step 1 starts from rest, so the inflow of 5 m3/s enters from step 2 on,
+    // first with the Adams-Bashforth weight 1.5: 5 x 0.25 x (1.5 + 3998) m3, to round-off.
     EXPECT_NEAR(ch.sectionDischarge(30), 0.0, 1e-9);
-    EXPECT_NEAR(ch.interiorVolume() - volumeBefore, 5000.0, 150.0);
+    EXPECT_NEAR(ch.interiorVolume() - volumeBefore, 4999.375, 1e-6);
 }
 
 TEST(Flow, DamBreakMatchesStoker)
