@@ -169,6 +169,32 @@ TEST(EddyViscosity, ExcessOrNonFiniteFrictionVelocityAborts)
         << nan.log.str();
 }
 
+TEST(EddyViscosity, FrictionVelocityAtTheLimitDoesNotAbort)
+{
+    // n = 1 and 10 m/s give n^2 g u^2 = 980; over this depth hm^-0.333333 makes s2 exactly
+    // 100000, which passes; a depth one step of the last digit smaller aborts.
+    const double hm = 9.411784323007541e-07;
+    for (const double depth : {hm, std::nextafter(hm, 0.0)}) {
+        Channel ch(5, 5, 10.0, 5.0, 0.0, 1.0);
+        ch.p.hst = 1e-7;
+        ch.p.alpha = 0.0;
+        ch.uniform(depth, 0.0);
+        for (std::size_t k = 0; k < ch.s.size(); ++k) {
+            ch.s.u[k] = 10.0;
+            ch.s.v[k] = 0.0;
+        }
+        physics::ComputeEddyViscosity(ch.s, ch.p, ch.io);
+        if (depth == hm) {
+            EXPECT_EQ(ch.s.ierr, 0) << ch.log.str();
+            const double ustar = std::sqrt(100000.0);
+            EXPECT_DOUBLE_EQ(ch.s.txx[ch.s.node(3, 3)],
+                             -0.6666666865348816 * 2.069999933242798 * ustar * ustar);
+        } else {
+            EXPECT_EQ(ch.s.ierr, 1);
+        }
+    }
+}
+
 // --- Continuity and advance ----------------------------------------------------------------
 
 TEST(Continuity, ForwardStepFirstThenAdamsBashforthAndDryCellsClipped)
