@@ -81,6 +81,23 @@ INSTANTIATE_TEST_SUITE_P(
                     CurvatureCase{"NoRminGivesZero", 0.0, 6, 6, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Curvature, CurvatureEqualToTheRminLimitIsKept)
+{
+    // Only curvatures sharper than 1/Rmin are cut: with 1/Rmin set to |c| itself, c stays.
+    Square sq;
+    sq.velocity([](double, double y) { return -y; }, [](double x, double) { return x; });
+    sq.p.inv_rmin = 1.0;
+    physics::ComputeStreamlineCurvature(sq.s, sq.p);
+    const std::size_t k = sq.s.node(6, 6);
+    const double c = sq.s.curv[k];
+    sq.p.inv_rmin = std::fabs(c);
+    physics::ComputeStreamlineCurvature(sq.s, sq.p);
+    EXPECT_EQ(sq.s.curv[k], c);
+    sq.p.inv_rmin = std::nextafter(std::fabs(c), 0.0);
+    physics::ComputeStreamlineCurvature(sq.s, sq.p);
+    EXPECT_EQ(sq.s.curv[k], 0.0);
+}
+
 TEST(Curvature, StraightAndStillFlowGiveZero)
 {
     Square sq;
