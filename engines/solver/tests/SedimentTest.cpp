@@ -77,6 +77,47 @@ TEST(Bed, BackwaterDepositsAndDrawdownErodes)
     EXPECT_LT(down.bedChange(3, 37), -0.01);
 }
 
+TEST(Bed, SedimentBalanceOfTheUpdatedCellsCloses)
+{
+    // Backwater: the bed of the updated cells i = 2..mx-3 changes by exactly what bed load
+    // brings through face 2 and takes out through face mx-2, over 1 - porosity, with the
+    // Adams-Bashforth weights (a forward first step). Round-off only.
+    SandChannel ch;
+    ch.outletLevel(ch.outletBed + ch.hn + 0.5);
+    const int mx = ch.s.mx;
+    auto stored = [&] {
+        double sum = 0.0;
+        for (int j = 1; j <= ch.s.ny - 1; ++j) {
+            for (int i = 2; i <= mx - 3; ++i) {
+                const auto& J = ch.s.J;
+                const double Jc = 0.25 * (J[ch.s.node(i, j)] + J[ch.s.node(i + 1, j)]
+                                          + J[ch.s.node(i, j + 1)] + J[ch.s.node(i + 1, j + 1)]);
+                sum += ch.s.zb[ch.s.cell(i, j)] / Jc;
+            }
+        }
+        return sum;
+    };
+    auto through = [&](int i) {
+        double sum = 0.0;
+        for (int j = 1; j <= ch.s.ny - 1; ++j) {
+            sum += ch.s.qbxi[ch.s.face(i, j)]
+                   / (0.5 * (ch.s.J[ch.s.node(i, j)] + ch.s.J[ch.s.node(i, j + 1)]));
+        }
+        return sum;
+    };
+    const double before = stored();
+    double expected = 0.0, previous = 0.0;
+    for (int k = 1; k <= 500; ++k) {
+        ch.step(true);
+        const double net = (through(2) - through(mx - 2)) / (1.0 - ch.p.lambda) * ch.p.dt;
+        expected += k == 1 ? net : 1.5 * net - 0.5 * previous;
+        previous = net;
+    }
+    ASSERT_EQ(ch.s.ierr, 0) << ch.log.str();
+    ASSERT_GT(std::fabs(expected), 1.0);  // m3 of bed: the reach does change
+    EXPECT_NEAR(stored() - before, expected, 1e-9 * std::fabs(before));
+}
+
 TEST(Bed, NonErodibleCellsNeverGoBelowTheirFloor)
 {
     SandChannel ch;
