@@ -338,6 +338,13 @@ TEST(SolverRun, FailedContinuedRunKeepsTheEarlierRun)
     EXPECT_EQ(c.run(), kInputFailed);
     EXPECT_EQ(c.read("Case.full.out"), full);
     EXPECT_EQ(c.read("Case.out"), result);
+
+    // A continue flag that cannot be read may mean either run: nothing is emptied.
+    c.setValue("alpha", "1.0");
+    c.setValue("continue", "yes");
+    EXPECT_EQ(c.run(), kInputFailed);
+    EXPECT_EQ(c.read("Case.full.out"), full);
+    EXPECT_EQ(c.read("Case.out"), result);
 }
 
 TEST(SolverRun, ResultFileThatCannotBeCreatedFails)
