@@ -27,4 +27,8 @@ public:
     static bool coincides(const TRMeshDataItem& section, const TRCalcData& grid, int row);
     // The last row of the grid that coincides with the section; -1 when none does.
     static int lastCoincidingRow(const TRMeshDataItem& section, const TRCalcData& grid);
+    // The section's own row: the last row whose both end nodes lie within 0.01 of the
+    // section's ends, else the last coinciding row; -1 when none. A neighbour that shares one
+    // end with the section coincides with it too, but not at both ends.
+    static int sectionRow(const TRMeshDataItem& section, const TRCalcData& grid);
 };

@@ -265,6 +265,28 @@ TEST_F(GridProjectTest, ModeOneAppliesObjectsOnlyToTheirSectionsRow)
     EXPECT_TRUE(lines(work("Surface.csv")).value(7).contains("9.0000"));
 }
 
+TEST_F(GridProjectTest, ModeOneFindsTheRowOfASectionSharingAnEnd)
+{
+    // The middle section starts where the first one does: end 1 alone coincides with the
+    // first section's row too, so only both ends tell the middle section's own row.
+    TRMeshDataItem& middle = *project->MeshData->GetItem(1);
+    middle.X1 = project->MeshData->GetItem(0)->X1;
+    middle.Y1 = project->MeshData->GetItem(0)->Y1;
+    ASSERT_TRUE(project->RegenerateGrid(0));
+    TRCalcData& g = *project->CalcData;
+    const std::vector<TRCalcDataUnit> before = g.Nodes;
+    middle.Points[1].ObjectElevation = 9.0;
+
+    ASSERT_TRUE(project->RegenerateGrid(1));
+    const double objectProfile[5] = {5.1, 9.0, 1.1, 2.1, 3.1};
+    for (int r = 0; r < g.NI; ++r)
+        for (int c = 0; c < g.NJ; ++c) {
+            const std::size_t k = std::size_t(c + r * g.NJ);
+            const double expected = r == 1 ? objectProfile[g.NJ - 1 - c] : before[k].Z;
+            EXPECT_NEAR(g.Nodes[k].Z, expected, 1e-9) << r << "," << c;
+        }
+}
+
 TEST_F(GridProjectTest, ModeOneWithoutObjectsOnlyRewritesTheGrid)
 {
     ASSERT_TRUE(project->RegenerateGrid(0));
