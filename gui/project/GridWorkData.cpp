@@ -149,16 +149,21 @@ int GridWorkData::lastCoincidingRow(const TRMeshDataItem& section, const TRCalcD
     return found;
 }
 
+bool GridWorkData::coincidesAtBothEnds(const TRMeshDataItem& section, const TRCalcData& grid,
+                                       int row)
+{
+    if (!rowFits(grid, row))
+        return false;
+    const TRCalcDataUnit& first = grid.Nodes[std::size_t(row) * grid.NJ];
+    const TRCalcDataUnit& last = grid.Nodes[std::size_t(row) * grid.NJ + grid.NJ - 1];
+    return nearPoint(section.X2, section.Y2, first) && nearPoint(section.X1, section.Y1, last);
+}
+
 int GridWorkData::sectionRow(const TRMeshDataItem& section, const TRCalcData& grid)
 {
     int found = -1;
-    for (int r = 0; r < grid.NI; ++r) {
-        if (!rowFits(grid, r))
-            continue;
-        const TRCalcDataUnit& first = grid.Nodes[std::size_t(r) * grid.NJ];
-        const TRCalcDataUnit& last = grid.Nodes[std::size_t(r) * grid.NJ + grid.NJ - 1];
-        if (nearPoint(section.X2, section.Y2, first) && nearPoint(section.X1, section.Y1, last))
+    for (int r = 0; r < grid.NI; ++r)
+        if (coincidesAtBothEnds(section, grid, r))
             found = r;
-    }
     return found >= 0 ? found : lastCoincidingRow(section, grid);
 }
