@@ -83,7 +83,8 @@ TEST_F(GridProjectTest, OneBlockGivesGeneratorLayoutAndDividedFlags)
     ASSERT_EQ(grid.size(), 2 + 15);
     EXPECT_FALSE(grid[1].endsWith(","));
     EXPECT_EQ(grid[0], "    3,    5");
-    EXPECT_TRUE(grid[1].startsWith("   i,    j,             xg,             yg,             zg,"));
+    EXPECT_EQ(grid[1].toStdString(), "   i,    j,             xg,             yg,             zg,"
+                                     "       Roughness     Erodible");
     // Labels run forward, geometry and values backward: line 0 holds node 14 (last section,
     // end 2) and the last line node 0 (first section, end 1).
     // The work copy of the sections carries no attribute rows, so the second value is 0.
