@@ -129,6 +129,10 @@ bool TRProject::Open(const QString& path)
 {
     if (path.isEmpty())
         return false;
+    // A cancelled Open keeps the project that is open; a later Save must not write it over
+    // the project that was not opened.
+    const QStringList before{ProjectFile, DataDir, Author, CreateDate, EngineCaption,
+                             EngineExeName, Comment};
     ReadProjectFile(path);
 
     bool engineChanged = false;
@@ -142,6 +146,13 @@ bool TRProject::Open(const QString& path)
             if (MessageService::instance().message(text, rprj("str9"), MsgType::Warning,
                                                    MsgButtons::OkCancel) != MsgResult::Ok) {
                 CancelFlag = true;
+                ProjectFile = before[0];
+                DataDir = before[1];
+                Author = before[2];
+                CreateDate = before[3];
+                EngineCaption = before[4];
+                EngineExeName = before[5];
+                Comment = before[6];
                 return false;
             }
             engineChanged = true;

@@ -794,3 +794,46 @@ TEST_F(ProjectFixture, ReadOnlyProjectFileOpensWithAnotherEngineAndReportsOnce)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProjectFixture, CancelledOpenKeepsTheOpenProjectAndItsPlace)
+{
+    {
+        TRProject p;
+        Build(p);
+        ASSERT_TRUE(p.Save(root + "first.vek", 0));
+    }
+    {
+        TRProject other;
+        AddEngine(other, "bedsolve");
+        other.SelectEngine("bedsolve");
+        other.EngineCaption = other.GetCalcCur();
+        other.Author = "other office";
+        ASSERT_TRUE(other.Save(root + "second.vek", 0));
+    }
+    const QByteArray secondVek = ReadAll(root + "second.vek");
+    const QByteArray secondSettings = ReadAll(root + "second.file/Surface.txt");
+
+    TRProject q;
+    AddEngine(q, "VekSolver");
+    q.SelectEngine("VekSolver");
+    ASSERT_TRUE(q.Open(root + "first.vek"));
+    messages.answer(MsgResult::Cancel);
+    EXPECT_FALSE(q.Open(root + "second.vek"));
+    EXPECT_TRUE(q.CancelFlag);
+    EXPECT_EQ(q.ProjectFile, root + "first.vek");
+    EXPECT_EQ(q.DataDir, root + "first.file/");
+    EXPECT_EQ(q.Author, "river office");
+    EXPECT_EQ(q.EngineCaption, "VekSolver");
+    EXPECT_EQ(q.MeshData->Count(), 3);
+
+    // The next Save goes to the open project, not over the one that was not opened.
+    q.SurEdit->WizStep = 4;
+    ASSERT_TRUE(q.Save(q.ProjectFile, 0));
+    EXPECT_EQ(ReadAll(root + "second.vek"), secondVek);
+    EXPECT_EQ(ReadAll(root + "second.file/Surface.txt"), secondSettings);
+    EXPECT_TRUE(ReadAll(root + "first.vek").startsWith("river office\r\n"));
+}
+
+}  // namespace
