@@ -299,17 +299,22 @@ bool TRProject::Save(const QString& path, int mode)
         }
     }
 
+    // The division counts belong to the settings: a failed Split.txt keeps them marked.
+    bool settingsWritten = true;
     if (!QFileInfo::exists(DataFile("Split.txt")) && SplitFileCounts.size() >= 2) {
         QStringList lines;
         for (int count : SplitFileCounts)
             lines << QString::number(count);
-        if (!writeTextLinesCrLf(DataFile("Split.txt"), lines))
+        if (!writeTextLinesCrLf(DataFile("Split.txt"), lines)) {
             failed << DataFile("Split.txt");
+            settingsWritten = false;
+        }
     }
 
-    bool settingsWritten = SurEdit->SaveToFile(DataFile("Surface.txt"));
-    if (!settingsWritten)
+    if (!SurEdit->SaveToFile(DataFile("Surface.txt"))) {
         failed << DataFile("Surface.txt");
+        settingsWritten = false;
+    }
     if (!SaveBackImages(DataFile("BackImage.csv"))) {
         failed << DataFile("BackImage.csv");
         settingsWritten = false;

@@ -290,6 +290,19 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockedCase{"CaseFile", "Case2/Case.dat"}),
     [](const testing::TestParamInfo<BlockedCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ProjectFixture, UnwritableSplitFileReportsOnceAndStaysModified)
+{
+    TRProject p;
+    Build(p);
+    ASSERT_TRUE(QDir().mkpath(root + "river.file"));
+    // A link to nowhere: no Split.txt is found, and none can be written through it.
+    ASSERT_TRUE(QFile::link(root + "nowhere/Split.txt", root + "river.file/Split.txt"));
+    EXPECT_FALSE(p.Save(root + "river.vek", 0));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].text.contains("Split.txt"));
+    EXPECT_TRUE(p.IsModified());
+}
+
 TEST_F(ProjectFixture, SaveIntoReadOnlyDataFolderReportsOnce)
 {
     TRProject p;
