@@ -257,19 +257,19 @@ bool TRProject::Save(const QString& path, int mode)
     ProjectFile = path;
     DataDir = ChangeFileExt(path, QStringLiteral(".file")) + "/";
     QStringList failed;
-    if (markedReadOnly(DataDir) || markedReadOnly(path)) {
-        ShowError(rprj("str40") + "\n" + (markedReadOnly(path) ? path : DataDir), rprj("str9"));
-        return false;
-    }
-    if (!QDir().mkpath(DataDir))
-        failed << DataDir;
-
+    // Raised first: a new project that could not be written stays unsaved in every part.
     if (mode == 1) {
         MeshData->Modified = true;
         SurEdit->Modified = true;
         for (int i = 0; i < ParamList->Count(); ++i)
             ParamList->GetCase(i)->Modified = true;
     }
+    if (markedReadOnly(DataDir) || markedReadOnly(path)) {
+        ShowError(rprj("str40") + "\n" + (markedReadOnly(path) ? path : DataDir), rprj("str9"));
+        return false;
+    }
+    if (!QDir().mkpath(DataDir))
+        failed << DataDir;
 
     if (const TVeksPluginItem* engine = CalcPlugins->Current())
         EngineExeName = FileNamePart(engine->ExePath);

@@ -323,6 +323,24 @@ TEST_F(ProjectFixture, SaveIntoReadOnlyDataFolderReportsOnce)
     EXPECT_EQ(RewrittenFiles(root), QStringList());
 }
 
+TEST_F(ProjectFixture, NewProjectIntoReadOnlyFolderStaysUnsaved)
+{
+    TRProject p;
+    Build(p);
+    p.MeshData->Modified = false;
+    p.SurEdit->Modified = false;
+    for (int i = 0; i < p.ParamList->Count(); ++i)
+        p.ParamList->GetCase(i)->Modified = false;
+    ASSERT_TRUE(QDir().mkpath(root + "river.file"));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    QFile::setPermissions(root + "river.file", readOnly);
+    const bool saved = p.Save(root + "river.vek", 1);
+    QFile::setPermissions(root + "river.file", readOnly | QFile::WriteOwner);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(p.IsModified());
+}
+
 TEST_F(ProjectFixture, UnwritableProjectFileStopsTheSave)
 {
     TRProject p;
