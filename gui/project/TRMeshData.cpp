@@ -158,15 +158,17 @@ bool TRMeshData::SaveObjectCsv(const QString& Path, int Mode) const
 
 bool TRMeshData::LoadFromFile(const QString& Path, int Format)
 {
+    bool read = false;
     if (Format == 0)
-        LoadFromCsv(Path);
+        read = LoadFromCsv(Path);
     else if (Format == 1)
-        LoadFromDat(Path);
+        read = LoadFromDat(Path);
     if (Count() == 0) {
         ShowWarning(Lang("str1") + "\n" + Lang("str2") + "\n" + Lang("str3"), Lang("str4"));
         return false;
     }
-    return true;
+    // A read that stopped at a bad cell keeps the sections before it, but is no success.
+    return read;
 }
 
 namespace {

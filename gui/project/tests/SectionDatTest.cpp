@@ -79,7 +79,7 @@ TEST_F(SectionDat, FieldThatIsNotANumberStopsWithAMessage)
     const QString path = dir.filePath("broken.dat");
     ASSERT_TRUE(writeTextLinesCrLf(path, lines));
     TRMeshData data;
-    EXPECT_FALSE(data.LoadFromDat(path));
+    EXPECT_FALSE(data.LoadFromFile(path, 1));
     EXPECT_EQ(data.Count(), 2);  // what was read stays, the broken section with it
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].text.startsWith(T("str41")));
