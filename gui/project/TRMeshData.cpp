@@ -495,8 +495,14 @@ bool TRMeshData::LoadFromDat(const QString& Path)
     if (!errors.isEmpty()) {
         Clear();
         const QString log = ChangeFileExt(Path, QStringLiteral(".log"));
-        writeTextLinesCrLf(log, errors);
-        ShowWarning(Lang("str8") + "\n" + Lang("str9") + log + ".", str4);
+        if (writeTextLinesCrLf(log, errors)) {
+            ShowWarning(Lang("str8") + "\n" + Lang("str9") + log + ".", str4);
+        } else {
+            // No log to point to: an older one must not pass for this import, and the box
+            // shows the errors themselves.
+            QFile::remove(log);
+            ShowWarning(Lang("str8") + "\n" + errors.join('\n'), str4);
+        }
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "RiverTestSupport.h"
 #include "TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -69,6 +70,17 @@ TEST_F(SectionDat, BadFlagSequenceWritesTheLogAndReadsNothing)
     EXPECT_EQ(messages.asked[0].caption, T("str4"));
     EXPECT_EQ(messages.asked[0].type, MsgType::Warning);
     EXPECT_TRUE(messages.openedDocuments.isEmpty());
+}
+
+TEST_F(SectionDat, LogThatCannotBeWrittenPutsTheErrorsInTheBox)
+{
+    const QString path = CopyFixture("badflags.dat", dir.path());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("badflags.log"));  // the log's place is taken
+    TRMeshData data;
+    EXPECT_FALSE(data.LoadFromDat(path));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, T("str8") + "\n" + T("str4") + ":" + T("str7") +
+                                          "1.5km.\n" + T("str4") + ":" + T("str6") + "2km.");
 }
 
 TEST_F(SectionDat, FieldThatIsNotANumberStopsWithAMessage)
