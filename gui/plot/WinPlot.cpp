@@ -92,7 +92,7 @@ int TWinPlot::DrawToTarget(TPlotTarget& target, const QString& fileName, int pag
     target.End(*this);
     if (vector)
         YUp = YUp ? 0 : 1;
-    return ok ? 0 : -1;
+    return ok && !target.Failed() ? 0 : -1;
 }
 
 int TWinPlot::CountPages(const QString& fileName)

@@ -321,27 +321,45 @@ TEST(PlotRenderer, ImagePlacedAtItsCorner)
 TEST(PlotRenderer, PrinterGetsOnePageForEachPage)
 {
     PlotTestEnv env;
-    QStringList lines;
-    for (int k = 1; k <= 3; ++k) {
-        lines << PL(10, 10 * k, 3) << PL(100, 10 * k, 2);
-        lines << PL(0, 0, k < 3 ? 777 : 999);
+    // The last page ends the plot; a page that draws nothing keeps its sheet.
+    for (bool blankFirst : {false, true}) {
+        QStringList lines;
+        for (int k = 1; k <= 3; ++k) {
+            if (k > 1 || !blankFirst)
+                lines << PL(10, 10 * k, 3) << PL(100, 10 * k, 2);
+            lines << PL(0, 0, k < 3 ? 777 : 999);
+        }
+        const QString file = env.write("print.plt", lines);
+        const QString pdf = env.path(blankFirst ? "blank.pdf" : "print.pdf");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            TWinPlot plot;
+            plot.Printer = &printer;
+            ASSERT_EQ(plot.DrawToPrinter(file, 0, ""), 0);
+        }
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        const QByteArray bytes = out.readAll();
+        EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                      bytes.count("/Type /Page "),
+                  3)
+            << blankFirst;
     }
-    const QString file = env.write("print.plt", lines);
-    const QString pdf = env.path("print.pdf");
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        TWinPlot plot;
-        plot.Printer = &printer;
-        ASSERT_EQ(plot.DrawToPrinter(file, 0, ""), 0);
-    }
-    QFile out(pdf);
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    const QByteArray bytes = out.readAll();
-    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
-                  bytes.count("/Type /Page "),
-              3);
+}
+
+TEST(PlotRenderer, PrinterThatWillNotOpenFailsThePlay)
+{
+    PlotTestEnv env;
+    const QString file = env.write("print.plt", {PL(10, 10, 3), PL(100, 10, 2), PL(0, 0, 777),
+                                                 PL(10, 20, 3), PL(100, 20, 2)});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(env.path("no such folder/print.pdf"));
+    TWinPlot plot;
+    plot.Printer = &printer;
+    EXPECT_EQ(plot.DrawToPrinter(file, 0, ""), -1);
 }
 
 TEST(PlotPatternList, SeventySixDistinctEightByEightPatterns)
