@@ -942,9 +942,16 @@ void TWinPlot::CheckTextBox(const QString& line)
 
     // The box in a frame along the text (u) and up the page (v), placed by the alignment.
     const double u0 = AlignH == 2 ? -W : (AlignH == 6 ? -W / 2 : 0.0);
-    const double v0 = AlignV == 0 ? -H : (AlignV == 1 ? -H / 2 : 0.0);
+    double v0 = AlignV == 0 ? -H : (AlignV == 1 ? -H / 2 : 0.0);
     const double ax = c.X;
-    const double ay = c.Y / AspectY;
+    double ay = c.Y / AspectY;
+    if (AlignV == 1 && DeviceKind >= 1 && DeviceKind <= 3) {
+        // The painter draws a middle-aligned text bottom-aligned from an anchor moved down the
+        // page by half its height, whatever the angle.
+        const double shift = c.Height * SizeScale / 2.0;
+        ay += YUp ? -shift : shift;
+        v0 = 0.0;
+    }
     const double g = c.Angle * std::numbers::pi / 180.0;
     auto corner = [&](double u, double v) {
         const double ru = u * std::cos(g) - v * std::sin(g);

@@ -275,6 +275,33 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const auto& info) { return info.param.name; });
 
+// The drawn extents, by which pages are cropped, cover the ink of every text.
+TEST(PlotRenderer, DrawnExtentsCoverTheTexts)
+{
+    PlotTestEnv env;
+    for (const char* ta : {"TA  0  0", "TA  1  1", "TA  2  2"}) {
+        for (double angle : {0.0, 90.0, 30.0}) {
+            for (bool yUp : {false, true}) {
+                QStringList lines = pixelPage(yUp);
+                lines << "SN \"DejaVu Sans\"" << ta
+                      << QString::asprintf("SY%8.2f%8.2f%8.2f%8.2f \"HHHH\"", 200.0, 300.0,
+                                           20.0, angle);
+                TWinPlot plot;
+                const QRect ink = InkBox(render(env, lines, &plot));
+                ASSERT_FALSE(ink.isEmpty());
+                const double top = yUp ? 677 - plot.MaxY : plot.MinY;
+                const double bottom = yUp ? 677 - plot.MinY : plot.MaxY;
+                const std::string where = std::string(ta) + " angle " +
+                                          std::to_string(angle) + (yUp ? " up" : " down");
+                EXPECT_GE(ink.left(), plot.MinX - 1) << where;
+                EXPECT_LE(ink.right(), plot.MaxX + 1) << where;
+                EXPECT_GE(ink.top(), top - 1) << where;
+                EXPECT_LE(ink.bottom(), bottom + 1) << where;
+            }
+        }
+    }
+}
+
 TEST(PlotRenderer, JapaneseTextUsesTheSubstitutedGothicFont)
 {
     PlotTestEnv env;
