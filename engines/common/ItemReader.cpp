@@ -75,6 +75,13 @@ std::optional<std::vector<Item>> ItemReader::readOrEnd(int count)
     // A comma now would give a null item. A line end counts as a blank, so this carries over
     // to the next line: a comma opening it separates the item before and gives no null.
     bool separated = true;
+    if (count <= 0) {
+        // A read of no items still passes over one line.
+        if (atEnd())
+            return std::nullopt;
+        ++m_line;
+        return items;
+    }
     while (static_cast<int>(items.size()) < count) {
         if (atEnd()) {
             if (items.empty())

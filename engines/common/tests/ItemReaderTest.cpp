@@ -63,6 +63,15 @@ TEST(ItemReader, EveryReadStartsOnANewLine)
     EXPECT_FALSE(reader.readOrEnd(1).has_value());
 }
 
+TEST(ItemReader, ReadOfNoItemsPassesOverOneLine)
+{
+    ItemReader reader("test", {"1 2", "3"});
+    EXPECT_TRUE(reader.read(0).empty());
+    EXPECT_EQ(reader.readInt(), 3);
+    EXPECT_FALSE(reader.readOrEnd(0).has_value());
+    EXPECT_THROW(reader.read(0), InputError);
+}
+
 TEST(ItemReader, ConvertsNumbers)
 {
     ItemReader reader("test", {"1.5d2", "-3", ".25", "1e-3", "+7"});
