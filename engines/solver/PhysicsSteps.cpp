@@ -1,31 +1,76 @@
 #include "PhysicsSteps.h"
 
+#include "BedEvolution.h"
+#include "BedLoad.h"
+#include "BoundaryConditions.h"
+#include "Continuity.h"
+#include "Curvature.h"
+#include "EddyViscosity.h"
+#include "Momentum.h"
+#include "SecondaryFlow.h"
+#include "SuspendedLoad.h"
+
 namespace veks::solver {
 
-void ApplyBoundaryConditions(SolverState&, const SolverParams&, const Hydrograph&, SolverIo&)
+void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrograph& hq,
+                             SolverIo& io)
 {
+    physics::ApplyBoundaryConditions(s, p, hq, io);
 }
 
-void SolveContinuity(SolverState&, const SolverParams&, SolverIo&) {}
+void SolveContinuity(SolverState& s, const SolverParams& p, SolverIo&)
+{
+    physics::SolveContinuity(s, p);
+}
 
-void ComputeStreamlineCurvature(SolverState&, const SolverParams&, SolverIo&) {}
+void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p, SolverIo&)
+{
+    physics::ComputeStreamlineCurvature(s, p);
+}
 
-void ComputeSecondaryFlow(SolverState&, const SolverParams&, SolverIo&) {}
+void ComputeSecondaryFlow(SolverState& s, const SolverParams& p, SolverIo&)
+{
+    physics::ComputeSecondaryFlow(s, p);
+}
 
-void ComputeEddyViscosity(SolverState&, const SolverParams&, SolverIo&) {}
+void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
+{
+    physics::ComputeEddyViscosity(s, p, io);
+}
 
-void SolveMomentumXi(SolverState&, const SolverParams&, SolverIo&) {}
+void SolveMomentumXi(SolverState& s, const SolverParams& p, SolverIo&)
+{
+    physics::SolveMomentumXi(s, p);
+}
 
-void SolveMomentumEta(SolverState&, const SolverParams&, SolverIo&) {}
+void SolveMomentumEta(SolverState& s, const SolverParams& p, SolverIo&)
+{
+    physics::SolveMomentumEta(s, p);
+}
 
-void AdvanceTimeLevel(SolverState&, const SolverParams&, SolverIo&) {}
+void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
+{
+    physics::AdvanceTimeLevel(s, p, io);
+}
 
-void InitSuspendedLoad(SolverState&, const SolverParams&, SolverIo&) {}
+void InitSuspendedLoad(SolverState& s, const SolverParams& p, SolverIo&)
+{
+    physics::InitSuspendedLoad(s, p);
+}
 
-void ComputeBedLoad(SolverState&, const SolverParams&, SolverIo&) {}
+void ComputeBedLoad(SolverState& s, const SolverParams& p, SolverIo&)
+{
+    physics::ComputeBedLoad(s, p);
+}
 
-void ComputeSuspendedLoad(SolverState&, const SolverParams&, SolverIo&) {}
+void ComputeSuspendedLoad(SolverState& s, const SolverParams& p, SolverIo&)
+{
+    physics::ComputeSuspendedLoad(s, p);
+}
 
-void UpdateBedElevation(SolverState&, const SolverParams&, SolverIo&) {}
+void UpdateBedElevation(SolverState& s, const SolverParams& p, SolverIo&)
+{
+    physics::UpdateBedElevation(s, p);
+}
 
 }  // namespace veks::solver

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "SolverState.h"
+
+// Bed update by the sediment continuity (Exner) equation from the bed-load fluxes and the
+// exchange with the suspended load. Owned by the physics steps; runs last of the sediment
+// steps.
+
+namespace veks::solver::physics {
+
+// Face fluxes qbxi, qbeta from qbx, qby, cut where they would erode a non-erodible cell below
+// its floor or a cell beyond the maximum scour; zb_new, then zb of the updated columns.
+// Closed cells keep their bed.
+void UpdateBedElevation(SolverState& s, const SolverParams& p);
+
+}  // namespace veks::solver::physics

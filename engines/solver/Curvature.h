@@ -1,0 +1,13 @@
+#pragma once
+
+#include "SolverState.h"
+
+// Streamline curvature of the node velocities. Owned by the physics steps of the time loop;
+// the secondary flow, the bed-load direction and the run monitor read the result.
+
+namespace veks::solver::physics {
+
+// curv(i, j) = c * curvw(i, j) at every node; c = 0 where |c| exceeds p.inv_rmin.
+void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p);
+
+}  // namespace veks::solver::physics

@@ -1,0 +1,296 @@
+#include "Momentum.h"
+
+#include "PhysicsConstants.h"
+
+#include <cmath>
+
+namespace veks::solver::physics {
+
+namespace {
+
+// A structure line of one of the two given types closes the face (i, j).
+bool LineClosed(const SolverParams& p, int i, int j, int type)
+{
+    for (int k = 1; k <= p.n_line; ++k) {
+        if (p.line_i[k] == i && p.line_j[k] == j
+            && (p.line_type[k] == type || p.line_type[k] == 3))
+            return true;
+    }
+    return false;
+}
+
+// Mean of the four corner nodes of cell (i, j).
+double CellMean(const SolverState& s, const std::vector<double>& a, int i, int j)
+{
+    return 0.25
+           * (a[s.node(i, j)] + a[s.node(i + 1, j)] + a[s.node(i, j + 1)]
+              + a[s.node(i + 1, j + 1)]);
+}
+
+// Mean depth of those of the four cells around node (i, j) that hold water; 0 when none does.
+double NodeDepth(const SolverState& s, int i, int j)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (const std::size_t c :
+         {s.cell(i - 1, j - 1), s.cell(i, j - 1), s.cell(i - 1, j), s.cell(i, j)}) {
+        if (s.h[c] > 0.0) {
+            sum += s.h[c];
+            ++count;
+        }
+    }
+    return count > 0 ? sum / count : 0.0;
+}
+
+// Manning friction with vegetation drag, per unit of J_f (term F of both directions).
+//   F = g (c_v + n_f^2 h_f^-0.333333) |V|_f Uown / J_f,  c_v = 0.5 h_f veg_f for veg_f > 0
+double Friction(double hf, double nf, double vegf, double speed, double Uown, double Jf)
+{
+    if (hf <= 0.0)
+        return 0.0;
+    const double cv = vegf > 0.0 ? 0.5 * hf * vegf : 0.0;
+    return kGravity * (cv + nf * nf * std::pow(hf, kFrictionExp)) * speed * Uown / Jf;
+}
+
+// Adams-Bashforth step of a face: new = q + 1.5 dq - 0.5 dq_prev (dq_prev = dq on step 1).
+void Advance(int it, double dq, double q, double& dqStore, double& dqPrev, double& qNew)
+{
+    dqStore = dq;
+    if (it == 1)
+        dqPrev = dq;
+    qNew = q + 1.5 * dq - 0.5 * dqPrev;
+    dqPrev = dq;
+}
+
+}  // namespace
+
+// Momentum along xi on the xi-face (i, j) between cells L = (i-1, j) and R = (i, j):
+//   dq = -dt J_f (sf + F + P + A_xi + A_eta + M_x + M_y - T)
+// P: surface slope g h_f [(H_R - H_L) g11 + G g12] / J_f, G the cross slope of the face level;
+// A: first-order upwind advection; M: change of the basis along the flow; T: Reynolds stresses.
+// A front face (dry side lower than the wet side) is driven by friction and slope alone.
+void SolveMomentumXi(SolverState& s, const SolverParams& p)
+{
+    const int mx = s.mx;
+    const int ny = s.ny;
+    const double hst = p.hst;
+    const auto& h = s.h;
+    const auto& zb = s.zb;
+    const auto& U = s.U;
+    const auto& V = s.V;
+    const auto& qxi = s.qxi;
+    for (int j = 1; j <= ny - 1; ++j) {
+        for (int i = 3; i <= mx - 1; ++i) {
+            const std::size_t f = s.face(i, j);
+            const std::size_t L = s.cell(i - 1, j);
+            const std::size_t R = s.cell(i, j);
+            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || LineClosed(p, i, j, 1)) {
+                s.qxi_new[f] = 0.0;
+                continue;
+            }
+            const std::size_t k0 = s.node(i, j);
+            const std::size_t k1 = s.node(i, j + 1);
+            const double hL = h[L], hR = h[R];
+            const double HL = zb[L] + hL, HR = zb[R] + hR;
+            const double hf = 0.5 * (hL + hR);
+            const double Jf = 0.5 * (s.J[k0] + s.J[k1]);
+            const double xx = 0.5 * (s.xi_x[k0] + s.xi_x[k1]);
+            const double xy = 0.5 * (s.xi_y[k0] + s.xi_y[k1]);
+            const double ex = 0.5 * (s.eta_x[k0] + s.eta_x[k1]);
+            const double ey = 0.5 * (s.eta_y[k0] + s.eta_y[k1]);
+            const double uf = 0.5 * (s.u[k0] + s.u[k1]);
+            const double vf = 0.5 * (s.v[k0] + s.v[k1]);
+            const double speed = std::sqrt(uf * uf + vf * vf);
+            const double nf = 0.5 * (s.n[k0] + s.n[k1]);
+            const double Uown = U[f];
+
+            const bool front =
+                (hL <= hst && HL < HR && hR > hst) || (hR <= hst && HR < HL && hL > hst);
+            double dq;
+            if (front) {
+                dq = -p.dt
+                     * (kGravity * nf * nf * std::pow(hf, kFrictionExp) * speed * Uown
+                        + kGravity * hf * (xx * xx + xy * xy) * (HR - HL));
+            } else if (hL <= hst || hR <= hst) {
+                s.qxi_new[f] = 0.0;
+                continue;
+            } else {
+                const double vegf = 0.5 * (s.veg[k0] + s.veg[k1]);
+                const double F = Friction(hf, nf, vegf, speed, Uown, Jf);
+
+                auto Hf = [&](int r) {
+                    return 0.5
+                           * (zb[s.cell(i - 1, r)] + h[s.cell(i - 1, r)] + zb[s.cell(i, r)]
+                              + h[s.cell(i, r)]);
+                };
+                auto wet = [&](int r) {
+                    return h[s.cell(i - 1, r)] > hst && h[s.cell(i, r)] > hst;
+                };
+                double G;
+                if (j == 1)
+                    G = wet(2) ? Hf(2) - Hf(1) : 0.0;
+                else if (j == ny - 1)
+                    G = wet(j - 1) ? Hf(j) - Hf(j - 1) : 0.0;
+                else
+                    G = wet(j - 1) && wet(j + 1) ? 0.5 * (Hf(j + 1) - Hf(j - 1)) : 0.0;
+                const double P = kGravity * hf
+                                 * ((HR - HL) * (xx * xx + xy * xy) + G * (xx * ex + xy * ey))
+                                 / Jf;
+
+                const double UR = 0.5 * (U[f] + U[s.face(i + 1, j)]);
+                const double UL = 0.5 * (U[s.face(i - 1, j)] + U[f]);
+                const int a = UR >= 0.0 ? i : i + 1;
+                const int b = UL >= 0.0 ? i - 1 : i;
+                const double Axi = qxi[s.face(a, j)] * UR / CellMean(s, s.J, i, j)
+                                   - qxi[s.face(b, j)] * UL / CellMean(s, s.J, i - 1, j);
+                const double VN = 0.5 * (V[s.face(i - 1, j + 1)] + V[s.face(i, j + 1)]);
+                const double VS = 0.5 * (V[s.face(i - 1, j)] + V[s.face(i, j)]);
+                const int c = VN >= 0.0 ? j : j + 1;
+                const int d = VS >= 0.0 ? j - 1 : j;
+                const double Aeta =
+                    qxi[s.face(i, c)] * VN / s.J[k1] - qxi[s.face(i, d)] * VS / s.J[k0];
+
+                const double Vf =
+                    0.25
+                    * (V[s.face(i - 1, j)] + V[f] + V[s.face(i - 1, j + 1)] + V[s.face(i, j + 1)]);
+                auto basis = [&](const std::vector<double>& m, double qf) {
+                    const double mE = 0.5 * (m[s.node(i + 1, j)] + m[s.node(i + 1, j + 1)]);
+                    const double mW = 0.5 * (m[s.node(i - 1, j)] + m[s.node(i - 1, j + 1)]);
+                    return -((m[k1] - m[k0]) * Vf + (mE - mW) * Uown * 0.5) * qf / Jf;
+                };
+                const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
+                const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
+                const double Mx = basis(s.xi_x, qxf);
+                const double My = basis(s.xi_y, qyf);
+
+                const double hN = j == ny - 1 ? hf : NodeDepth(s, i, j + 1);
+                const double hS = j == 1 ? hf : NodeDepth(s, i, j);
+                auto cellPart = [&](const std::vector<double>& t) {
+                    return hR * CellMean(s, t, i, j) - hL * CellMean(s, t, i - 1, j);
+                };
+                auto nodePart = [&](const std::vector<double>& t) {
+                    return hN * t[k1] - hS * t[k0];
+                };
+                const double T =
+                    (cellPart(s.txx) * xx * xx + cellPart(s.txy) * 2.0 * xx * xy
+                     + cellPart(s.tyy) * xy * xy + nodePart(s.txx) * xx * ex
+                     + nodePart(s.txy) * (xx * ey + xy * ex) + nodePart(s.tyy) * xy * ey)
+                    / Jf;
+
+                dq = -p.dt * Jf * (s.sfxi[f] + F + P + Axi + Aeta + Mx + My - T);
+            }
+            Advance(s.it, dq, qxi[f], s.dqxi[f], s.dqxi_prev[f], s.qxi_new[f]);
+        }
+    }
+}
+
+// The same equation along eta on the eta-face (i, j) between cells L = (i, j-1) and
+// R = (i, j), with the roles of the two grid directions exchanged.
+void SolveMomentumEta(SolverState& s, const SolverParams& p)
+{
+    const int mx = s.mx;
+    const int ny = s.ny;
+    const double hst = p.hst;
+    const auto& h = s.h;
+    const auto& zb = s.zb;
+    const auto& U = s.U;
+    const auto& V = s.V;
+    const auto& qeta = s.qeta;
+    for (int j = 2; j <= ny - 1; ++j) {
+        for (int i = 2; i <= mx - 1; ++i) {
+            const std::size_t f = s.face(i, j);
+            const std::size_t L = s.cell(i, j - 1);
+            const std::size_t R = s.cell(i, j);
+            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || LineClosed(p, i, j, 2)) {
+                s.qeta_new[f] = 0.0;
+                continue;
+            }
+            const std::size_t k0 = s.node(i, j);
+            const std::size_t k1 = s.node(i + 1, j);
+            const double hL = h[L], hR = h[R];
+            const double HL = zb[L] + hL, HR = zb[R] + hR;
+            const double hf = 0.5 * (hL + hR);
+            const double Jf = 0.5 * (s.J[k0] + s.J[k1]);
+            const double xx = 0.5 * (s.xi_x[k0] + s.xi_x[k1]);
+            const double xy = 0.5 * (s.xi_y[k0] + s.xi_y[k1]);
+            const double ex = 0.5 * (s.eta_x[k0] + s.eta_x[k1]);
+            const double ey = 0.5 * (s.eta_y[k0] + s.eta_y[k1]);
+            const double uf = 0.5 * (s.u[k0] + s.u[k1]);
+            const double vf = 0.5 * (s.v[k0] + s.v[k1]);
+            const double speed = std::sqrt(uf * uf + vf * vf);
+            const double nf = 0.5 * (s.n[k0] + s.n[k1]);
+            const double Vown = V[f];
+
+            const bool front =
+                (hL <= hst && HL < HR && hR > hst) || (hR <= hst && HR < HL && hL > hst);
+            double dq;
+            if (front) {
+                dq = -p.dt
+                     * (kGravity * nf * nf * std::pow(hf, kFrictionExp) * speed * Vown
+                        + kGravity * hf * (ex * ex + ey * ey) * (HR - HL));
+            } else if (hL <= hst || hR <= hst) {
+                s.qeta_new[f] = 0.0;
+                continue;
+            } else {
+                const double vegf = 0.5 * (s.veg[k0] + s.veg[k1]);
+                const double F = Friction(hf, nf, vegf, speed, Vown, Jf);
+
+                auto H = [&](int a, int b) { return zb[s.cell(a, b)] + h[s.cell(a, b)]; };
+                const bool wet = h[s.cell(i - 1, j)] > hst && h[s.cell(i - 1, j - 1)] > hst
+                                 && h[s.cell(i + 1, j)] > hst && h[s.cell(i + 1, j - 1)] > hst;
+                const double G = wet ? 0.5
+                                           * (0.5 * (H(i + 1, j - 1) + H(i + 1, j))
+                                              - 0.5 * (H(i - 1, j - 1) + H(i - 1, j)))
+                                     : 0.0;
+                const double P = kGravity * hf
+                                 * ((HR - HL) * (ex * ex + ey * ey) + G * (xx * ex + xy * ey))
+                                 / Jf;
+
+                const double VR = 0.5 * (V[f] + V[s.face(i, j + 1)]);
+                const double VL = 0.5 * (V[s.face(i, j - 1)] + V[f]);
+                const int c = VR >= 0.0 ? j : j + 1;
+                const int d = VL >= 0.0 ? j - 1 : j;
+                const double Anormal = qeta[s.face(i, c)] * VR / CellMean(s, s.J, i, j)
+                                       - qeta[s.face(i, d)] * VL / CellMean(s, s.J, i, j - 1);
+                const double UE = 0.5 * (U[s.face(i + 1, j - 1)] + U[s.face(i + 1, j)]);
+                const double UW = 0.5 * (U[s.face(i, j - 1)] + U[f]);
+                const int a = UE >= 0.0 ? i : i + 1;
+                const int b = UW >= 0.0 ? i - 1 : i;
+                const double Aalong =
+                    qeta[s.face(a, j)] * UE / s.J[k1] - qeta[s.face(b, j)] * UW / s.J[k0];
+
+                const double Uf =
+                    0.25
+                    * (U[s.face(i, j - 1)] + U[s.face(i + 1, j - 1)] + U[f] + U[s.face(i + 1, j)]);
+                auto basis = [&](const std::vector<double>& m, double qf) {
+                    const double mN = 0.5 * (m[s.node(i, j + 1)] + m[s.node(i + 1, j + 1)]);
+                    const double mS = 0.5 * (m[s.node(i, j - 1)] + m[s.node(i + 1, j - 1)]);
+                    return -((mN - mS) * Vown * 0.5 + (m[k1] - m[k0]) * Uf) * qf / Jf;
+                };
+                const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
+                const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
+                const double Mx = basis(s.eta_x, qxf);
+                const double My = basis(s.eta_y, qyf);
+
+                const double hE = NodeDepth(s, i + 1, j);
+                const double hW = NodeDepth(s, i, j);
+                auto cellPart = [&](const std::vector<double>& t) {
+                    return hR * CellMean(s, t, i, j) - hL * CellMean(s, t, i, j - 1);
+                };
+                auto nodePart = [&](const std::vector<double>& t) {
+                    return hE * t[k1] - hW * t[k0];
+                };
+                const double T =
+                    (cellPart(s.txx) * ex * ex + cellPart(s.txy) * 2.0 * ex * ey
+                     + cellPart(s.tyy) * ey * ey + nodePart(s.txx) * ex * xx
+                     + nodePart(s.txy) * (ex * xy + ey * xx) + nodePart(s.tyy) * ey * xy)
+                    / Jf;
+
+                dq = -p.dt * Jf * (s.sfeta[f] + F + P + Anormal + Aalong + Mx + My - T);
+            }
+            Advance(s.it, dq, qeta[f], s.dqeta[f], s.dqeta_prev[f], s.qeta_new[f]);
+        }
+    }
+}
+
+}  // namespace veks::solver::physics

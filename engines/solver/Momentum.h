@@ -1,0 +1,16 @@
+#pragma once
+
+#include "SolverState.h"
+
+// Explicit update of the depth-integrated momentum equations on the curvilinear grid: the
+// contravariant face discharges qxi_new (xi-faces) and qeta_new (eta-faces). Owned by the
+// physics steps; both routines read the current level only.
+
+namespace veks::solver::physics {
+
+// xi-faces i = 3..mx-1, j = 1..ny-1.
+void SolveMomentumXi(SolverState& s, const SolverParams& p);
+// eta-faces i = 2..mx-1, j = 2..ny-1.
+void SolveMomentumEta(SolverState& s, const SolverParams& p);
+
+}  // namespace veks::solver::physics

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "SolverState.h"
+
+// Momentum terms of the secondary flow of curved streamlines on the xi- and eta-faces.
+// Owned by the physics steps; called only when the secondary flow is switched on.
+
+namespace veks::solver::physics {
+
+// sfxi on the xi-faces i = 1..mx-1 and sfeta on the eta-faces, j = 1..ny-1. Uses
+// s.work[0] for the node radius.
+void ComputeSecondaryFlow(SolverState& s, const SolverParams& p);
+
+}  // namespace veks::solver::physics

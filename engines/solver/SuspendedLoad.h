@@ -1,0 +1,24 @@
+#pragma once
+
+#include "SolverState.h"
+
+// Depth-averaged suspended-load concentration and its exchange with the bed. Owned by the
+// physics steps; the bed update takes the exchange w0 (cbe - cb) from here.
+
+namespace veks::solver::physics {
+
+// Rubey's settling velocity [m/s] of grains of diameter d [m] and specific gravity s.
+double SettlingVelocity(double d, double s);
+
+// Near-bed equilibrium concentration (Lane-Kalinske pick-up divided by s) for the friction
+// velocity ustar [m/s] and the settling velocity w0.
+double Pickup(double ustar, double w0, double s);
+
+// Once before the loop when the bed varies: w0, and on a fresh run c at the local equilibrium.
+// A continued run keeps the concentration it restored.
+void InitSuspendedLoad(SolverState& s, const SolverParams& p);
+
+// One step of advection, dispersion and bed exchange; nothing when p.isus is 0.
+void ComputeSuspendedLoad(SolverState& s, const SolverParams& p);
+
+}  // namespace veks::solver::physics

@@ -1,0 +1,65 @@
+#include "CaseFolder.h"
+#include "SolverMain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+TEST(PhysicsRun, DepthOver1000mAbortsKeepingTheLog)
+{
+    // An outlet level 2000 m above the bed: the first advance finds the face depth too large.
+    CaseFolder c;
+    c.writeLines("HQ.dat",
+                 {"         3,      3600,", "         H,         Q,", "2000.00000,  10.00000,",
+                  "2000.00000,  10.00000,", "2000.00000,  10.00000,"});
+    std::string console;
+    EXPECT_EQ(c.run(&console), veks::solver::kRunAborted);
+    ASSERT_TRUE(c.exists("Solver.log"));
+    const std::string log = c.read("Solver.log");
+    EXPECT_EQ(log.rfind("Sub next. worning large depth(m)", 0), 0u) << log;
+    EXPECT_NE(console.find("sub next. worning large depth(m)"), std::string::npos);
+    // Step 1 is no output step (every 60 s), so only the block of step 0 stands.
+    const ResultFile r = ParseResult(c.lines("Case.out"));
+    ASSERT_EQ(r.blocks.size(), 1u);
+    EXPECT_EQ(r.blocks[0].time, 0.0);
+}
+
+TEST(PhysicsRun, SampleCaseRunsEndToEnd)
+{
+    // The README's main job: scripts/run-sample.sh with the built VekSolver.
+    CaseFolder scratch;
+    const fs::path work = scratch.dir() / "engine";
+    const std::string command = "VEKS_BIN_DIR='" + std::string(VEKS_BIN_DIR)
+                                + "' VEKS_SAMPLE_DIR='" + work.string() + "' bash '"
+                                + VEKS_SOURCE_DIR + "/scripts/run-sample.sh' > '"
+                                + (scratch.dir() / "out.txt").string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << scratch.read("out.txt");
+    const fs::path caseDir = work / "Sample.file" / "Case1";
+    EXPECT_NE(scratch.read("out.txt").find((caseDir / "Case.out").string()), std::string::npos);
+    for (const char* name : {"Case.out", "Case.full.out", "Case.chk.out", "Case.out.txt"})
+        EXPECT_TRUE(fs::exists(caseDir / name)) << name;
+    EXPECT_FALSE(fs::exists(caseDir / "Solver.log"));
+
+    const std::string relative = fs::relative(caseDir, scratch.dir()).string();
+    const ResultFile r = ParseResult(scratch.lines(relative + "/Case.out"));
+    ASSERT_EQ(r.blocks.size(), 7u);  // one hour, every 600 s from 0
+    EXPECT_EQ(r.blocks.back().time, 3600.0);
+    // The flood moves the bed, and every value stays finite.
+    double largest = 0.0;
+    for (std::size_t k = 2; k < r.blocks.back().lines.size(); ++k) {
+        const std::vector<std::string> f = Fields(r.blocks.back().lines[k]);
+        for (int m = 2; m <= 6; ++m)
+            ASSERT_TRUE(std::isfinite(std::stod(f[m]))) << r.blocks.back().lines[k];
+        largest = std::max(largest, std::fabs(std::stod(f[6])));
+    }
+    EXPECT_GT(largest, 0.01);
+}
