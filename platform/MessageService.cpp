@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include <cstdio>
+
 namespace {
 
 bool canShowDialogs()
@@ -56,8 +58,15 @@ public:
     MsgResult message(const QString& text, const QString& caption, MsgType type,
                       MsgButtons buttons) override
     {
-        if (!canShowDialogs())
+        if (!canShowDialogs()) {
+            // Nobody sees a box here; the text goes to the error stream so that it is not lost.
+            const QString title = caption.isEmpty() ? QCoreApplication::applicationName()
+                                                     : caption;
+            std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(),
+                         text.toUtf8().constData());
+            std::fflush(stderr);
             return headlessAnswer(buttons);
+        }
         QMessageBox box(boxIcon(type), caption.isEmpty() ? QApplication::applicationName() : caption,
                         text, standardButtons(buttons), QApplication::activeWindow());
         switch (box.exec()) {

@@ -110,7 +110,8 @@ def write_case(ni, nj):
 
     dat = [
         "[check write point]", value(2, "number of check points"),
-        "    %d,%d" % (10, 7), "    %d,%d" % (ni - 5, 7),
+        value("%d,%d" % (10, 7), "check point 1 (i,j)"),
+        value("%d,%d" % (ni - 5, 7), "check point 2 (i,j)"),
         "[parameter]",
         value(1, "bed variation (0: off)"), value("0.1", "time step (s)"),
         value("1.0", "end time (h)"), value("0.0", "first output (h)"),

@@ -72,7 +72,16 @@ std::optional<std::string> ItemReader::readLine()
 std::optional<std::vector<Item>> ItemReader::readOrEnd(int count)
 {
     std::vector<Item> items;
-    bool separated = true;  // a comma now would give a null item
+    // A comma now would give a null item. A line end counts as a blank, so this carries over
+    // to the next line: a comma opening it separates the item before and gives no null.
+    bool separated = true;
+    if (count <= 0) {
+        // A read of no items still passes over one line.
+        if (atEnd())
+            return std::nullopt;
+        ++m_line;
+        return items;
+    }
     while (static_cast<int>(items.size()) < count) {
         if (atEnd()) {
             if (items.empty())
@@ -82,7 +91,6 @@ std::optional<std::vector<Item>> ItemReader::readOrEnd(int count)
         const std::string& line = m_lines[m_line++];
         if (items.empty() && IsBlankLine(line))
             continue;
-        separated = true;
         std::size_t p = 0;
         bool stop = false;
         while (p < line.size() && static_cast<int>(items.size()) < count) {

@@ -35,8 +35,8 @@ public:
     std::size_t lineCount() const { return m_lines.size(); }
     void rewind() { m_line = 0; }
 
-    // One read of up to count items. Fewer come back when a slash ends the read. Throws
-    // InputError at the end of the file.
+    // One read of up to count items. Fewer come back when a slash ends the read; a read of
+    // no items passes over one line. Throws InputError at the end of the file.
     std::vector<Item> read(int count);
     // The same, but returns nothing when the file ends before the first item.
     std::optional<std::vector<Item>> readOrEnd(int count);

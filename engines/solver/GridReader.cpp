@@ -53,10 +53,10 @@ void PrintTimeStepTable(const SolverParams& p, std::ostream& console)
     console << "   " << FormatText("depth", 15) << FormatText("dx min", 15)
             << FormatText("dt_check", 15) << FormatText("dt", 15) << FormatText("diff", 15)
             << '\n';
-    float h = 0.0f;  // summed in single precision, as the table always was
+    // The depth sums the single-precision 0.1 in double, so row 50 shows 5.000000.
+    double hk = 0.0;
     for (int k = 1; k <= 50; ++k) {
-        h += 0.1f;
-        const double hk = h;
+        hk += engines::F32(0.1f);
         const double dtCheck = p.dx_min / std::sqrt(engines::F32(19.6f) * hk);
         console << "   " << FormatFixed(hk, 15, 6) << FormatFixed(p.dx_min, 15, 6)
                 << FormatFixed(dtCheck, 15, 6) << FormatFixed(p.dt, 15, 6)

@@ -226,6 +226,31 @@ std::optional<int> ProbeContinueFlag(const std::string& path, const std::string&
         ReadParameterFile(file, p, workDir, quiet);
         return p.icont;
     } catch (const engines::InputError&) {
+    }
+    // A file that fails elsewhere still tells its continue flag: the first value after each
+    // "[special set]" line, the last one standing. A flag that cannot be read leaves it open.
+    try {
+        ItemReader file = ItemReader::FromFile(path);
+        int icont = 0;
+        while (std::optional<std::string> line = file.readLine()) {
+            if (line->size() > 255)
+                line->resize(255);
+            if (line->empty() || (*line)[0] != '[')
+                continue;
+            const std::string name = SectionName(*line);
+            if (name == "[end]")
+                break;
+            if (name != "[special set]")
+                continue;
+            const std::vector<Item> value = file.read(1);
+            const std::optional<int> flag =
+                value.empty() || value[0].null ? std::nullopt : engines::ParseInt(value[0].text);
+            if (!flag)
+                return std::nullopt;
+            icont = *flag;
+        }
+        return icont;
+    } catch (const engines::InputError&) {
         return std::nullopt;
     }
 }

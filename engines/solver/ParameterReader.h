@@ -20,8 +20,9 @@ namespace veks::solver {
 void ReadParameterFile(engines::ItemReader& file, SolverParams& p, const std::string& workDir,
                        std::ostream& console);
 
-// The continue flag of a parameter file, read without echo; nothing when the file cannot be
-// read to its end.
+// The continue flag of a parameter file, read without echo. A file that fails to read gives
+// the first value of its last "[special set]"; nothing when the file or that value is
+// unreadable.
 std::optional<int> ProbeContinueFlag(const std::string& path, const std::string& workDir);
 
 // Values that would make the run divide by zero: a time step of 0 or less, 1/I of 0, a

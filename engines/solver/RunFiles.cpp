@@ -66,7 +66,14 @@ RunFiles ReadSettingsFile(const std::string& path)
 
 void EchoRunFiles(const RunFiles& files, std::ostream& console)
 {
+    // 40 bytes of the title, never ending inside a multi-byte character, padded with blanks.
     std::string title = files.case_title;
+    if (title.size() > 40) {
+        std::size_t cut = 40;
+        while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80)
+            --cut;
+        title.resize(cut);
+    }
     title.resize(40, ' ');
     console << title << '\n';
     console << "parameter file name  :" << files.param_file << '\n';

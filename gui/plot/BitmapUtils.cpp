@@ -55,6 +55,9 @@ QImage newLike(const QImage& work, int width, int height)
 QImage TransformBitmap(const QImage& source, int width, int height,
                        const BitmapMapping& mapping, const QColor& background)
 {
+    // A result without pixels is an empty image, not a failure.
+    if (width <= 0 || height <= 0)
+        return QImage();
     const QImage work = workingCopy(source);
     QImage result = newLike(work, width, height);
     const int depth = work.depth();
@@ -127,8 +130,7 @@ QImage StretchBitmap(const QImage& source, int width, int height)
     const qint64 sw = source.width();
     const qint64 sh = source.height();
     if (width <= 0 || height <= 0)
-        return TransformBitmap(source, std::max(width, 0), std::max(height, 0),
-                               [](int, int) { return QPoint(-1, -1); }, QColor(0, 0, 0));
+        return QImage();
     return TransformBitmap(
         source, width, height,
         [=](int x, int y) { return QPoint(int(x * sw / width), int(y * sh / height)); },
@@ -260,7 +262,7 @@ QImage& BrightenBitmap(QImage& bitmap, int amount)
     for (int y = 0; y < bitmap.height(); ++y) {
         uchar* row = bitmap.scanLine(y);
         for (int i = 0; i < rowBytes; ++i)
-            row[i] = uchar(std::clamp(int(row[i]) + amount, 0, 255));
+            row[i] = uchar(std::clamp(qint64(row[i]) + amount, qint64(0), qint64(255)));
     }
     return bitmap;
 }

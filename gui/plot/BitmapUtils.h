@@ -24,6 +24,7 @@ using BitmapMapping = std::function<QPoint(int x, int y)>;
 
 // Pixel formats are kept by depth: 1 (MSB first, palette), 8 (palette or grey), 16, 24 (bytes
 // blue, green, red) and 32 bits. Positions that map outside the source get the background.
+// A width or height of 0 gives an empty (null) image.
 QImage TransformBitmap(const QImage& source, int width, int height,
                        const BitmapMapping& mapping, const QColor& background);
 

@@ -23,14 +23,21 @@ bool TPlotPrinterTarget::Begin(TWinPlot& plot)
 
 QPainter* TPlotPrinterTarget::ActivePainter()
 {
+    // A job that would not start is not tried again for every drawing call.
+    if (m_failed)
+        return nullptr;
     if (!m_painter.isActive()) {
-        if (!m_painter.begin(&m_printer))
+        if (!m_painter.begin(&m_printer)) {
+            m_failed = true;
             return nullptr;
+        }
         m_pagesStarted = 1;
     }
     for (; m_pendingPages > 0; --m_pendingPages) {
-        if (!m_printer.newPage())
+        if (!m_printer.newPage()) {
+            m_failed = true;
             return nullptr;
+        }
         ++m_pagesStarted;
     }
     return &m_painter;
@@ -38,9 +45,8 @@ QPainter* TPlotPrinterTarget::ActivePainter()
 
 bool TPlotPrinterTarget::PageEnd(TWinPlot&)
 {
-    if (m_painter.isActive())
-        ++m_pendingPages;
-    return true;
+    ++m_pendingPages;
+    return !m_failed;
 }
 
 void TPlotPrinterTarget::ApplyPaperForm(TWinPlot& plot)

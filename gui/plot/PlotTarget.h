@@ -27,4 +27,7 @@ public:
     // A carried-out paper form (paper size and orientation changed).
     virtual void ApplyPaperForm(TWinPlot& plot) = 0;
     virtual void End(TWinPlot& plot) = 0;
+    // True when the target could not take the drawing (a printer that would not open); the
+    // entry point then reports failure.
+    virtual bool Failed() const { return false; }
 };

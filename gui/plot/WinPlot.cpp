@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
-#include <set>
 
 using namespace PlotFormat;
 
@@ -92,7 +92,7 @@ int TWinPlot::DrawToTarget(TPlotTarget& target, const QString& fileName, int pag
     target.End(*this);
     if (vector)
         YUp = YUp ? 0 : 1;
-    return ok ? 0 : -1;
+    return ok && !target.Failed() ? 0 : -1;
 }
 
 int TWinPlot::CountPages(const QString& fileName)
@@ -336,7 +336,7 @@ bool TWinPlot::SetPageList(int page, const QString& list)
         return true;
     }
     if (page > 0) {
-        m_pages.push_back(page);
+        m_pages.emplace_back(page, page);
         m_listCount = 1;
         return true;
     }
@@ -345,7 +345,8 @@ bool TWinPlot::SetPageList(int page, const QString& list)
         return true;
     }
     const QString syntax = QStringLiteral(" PageString Syntax -> ") + list;
-    std::set<int> pages;
+    // Ranges stay ranges: a long one must not become a list of every page in it.
+    std::vector<std::pair<int, int>> ranges;
     const QStringList items = list.split(',');
     for (qsizetype i = 0; i < items.size(); ++i) {
         const bool lastItem = i + 1 == items.size();
@@ -373,18 +374,35 @@ bool TWinPlot::SetPageList(int page, const QString& list)
             return false;
         }
         if (ends.size() == 1) {
-            pages.insert(a);
+            ranges.emplace_back(a, a);
         } else if (a <= b) {
-            for (int p = a; p <= b; ++p)
-                pages.insert(p);
+            ranges.emplace_back(a, b);
         } else {
-            pages.insert(a);
-            pages.insert(b);
+            ranges.emplace_back(a, a);
+            ranges.emplace_back(b, b);
         }
     }
-    m_pages.assign(pages.begin(), pages.end());
-    m_listCount = int(m_pages.size());
+    std::sort(ranges.begin(), ranges.end());
+    qint64 count = 0;
+    for (const auto& r : ranges) {
+        if (!m_pages.empty() && qint64(r.first) <= qint64(m_pages.back().second) + 1)
+            m_pages.back().second = std::max(m_pages.back().second, r.second);
+        else
+            m_pages.push_back(r);
+    }
+    for (const auto& r : m_pages)
+        count += qint64(r.second) - r.first + 1;
+    m_listCount = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
     return true;
+}
+
+bool TWinPlot::PageListed(int page) const
+{
+    const auto it = std::upper_bound(m_pages.begin(), m_pages.end(), page,
+                                     [](int p, const std::pair<int, int>& r) {
+                                         return p < r.first;
+                                     });
+    return it != m_pages.begin() && page <= std::prev(it)->second;
 }
 
 bool TWinPlot::PageSelected()
@@ -402,20 +420,10 @@ bool TWinPlot::PageSelected()
         return true;
     bool result = false;
     if (pageEnd || SelectedPage == -1) {
-        bool found = false;
-        for (int p : m_pages) {
-            if (p == PageNo - 1)
-                result = true;
-            if (p == PageNo) {
-                if (SelectedPage != 0)
-                    result = true;
-                SelectedPage = PageNo;
-                found = true;
-                break;
-            }
-        }
-        if (!found)
-            SelectedPage = 0;
+        // The page end after a listed page is carried out; a listed page is drawn.
+        const bool listed = PageListed(PageNo);
+        result = PageListed(PageNo - 1) || (listed && SelectedPage != 0);
+        SelectedPage = listed ? PageNo : 0;
     }
     return result || headOfFile;
 }
@@ -934,9 +942,16 @@ void TWinPlot::CheckTextBox(const QString& line)
 
     // The box in a frame along the text (u) and up the page (v), placed by the alignment.
     const double u0 = AlignH == 2 ? -W : (AlignH == 6 ? -W / 2 : 0.0);
-    const double v0 = AlignV == 0 ? -H : (AlignV == 1 ? -H / 2 : 0.0);
+    double v0 = AlignV == 0 ? -H : (AlignV == 1 ? -H / 2 : 0.0);
     const double ax = c.X;
-    const double ay = c.Y / AspectY;
+    double ay = c.Y / AspectY;
+    if (AlignV == 1 && DeviceKind >= 1 && DeviceKind <= 3) {
+        // The painter draws a middle-aligned text bottom-aligned from an anchor moved down the
+        // page by half its height, whatever the angle.
+        const double shift = c.Height * SizeScale / 2.0;
+        ay += YUp ? -shift : shift;
+        v0 = 0.0;
+    }
     const double g = c.Angle * std::numbers::pi / 180.0;
     auto corner = [&](double u, double v) {
         const double ru = u * std::cos(g) - v * std::sin(g);

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPrinter;
@@ -158,6 +159,7 @@ private:
     void ResetPage();
     void ResetExtents();
     bool SetPageList(int page, const QString& list);
+    bool PageListed(int page) const;
     void PumpMessages();
     void CheckPaperArea(double x, double y, const QString& line);
     void CheckTextBox(const QString& line);
@@ -176,7 +178,7 @@ private:
     std::unique_ptr<QFile> m_file;
     bool m_fileOpen = false;
     int m_listCount = 0;            // -1 count only, 0 all pages, n listed pages
-    std::vector<int> m_pages;
+    std::vector<std::pair<int, int>> m_pages;  // listed pages: ascending, disjoint ranges
     int m_pageStartOriginX = 0, m_pageStartOriginY = 0;
     double m_pageStartCoordScale = 1.0, m_pageStartSizeScale = 1.0;
     int m_lastHeaderKind = -1;

@@ -20,6 +20,30 @@ void setReason(QString* reason, const QString& text)
         *reason = text;
 }
 
+// The row at fraction t1 of the way from section A to section B for end 1 and the points, and
+// t2 for end 2; the points keep B's attributes and carry no object elevation.
+GridSection rowBetween(const GridSection& A, const GridSection& B, double distance,
+                       long double t1, long double t2)
+{
+    GridSection row;
+    row.Distance = distance;
+    row.X1 = mix(A.X1, B.X1, t1);
+    row.Y1 = mix(A.Y1, B.Y1, t1);
+    row.X2 = mix(A.X2, B.X2, t2);
+    row.Y2 = mix(A.Y2, B.Y2, t2);
+    row.AttrRowCount = B.AttrRowCount;
+    for (std::size_t j = 0; j < B.Points.size(); ++j) {
+        GridSectionPoint p = B.Points[j];
+        p.Lateral = mix(A.Points[j].Lateral, B.Points[j].Lateral, t1);
+        p.Elevation = mix(A.Points[j].Elevation, B.Points[j].Elevation, t1);
+        p.ObjectElevation = 0;
+        row.Points.push_back(p);
+    }
+    row.MinLateral = row.Points.front().Lateral;
+    row.MaxLateral = row.Points.back().Lateral;
+    return row;
+}
+
 // Range ends E[r] (1-based section numbers). When there are fewer sections than the first
 // range claims, the ends are estimated from the distances and the first section's spacing.
 std::vector<int32_t> rangeEnds(const std::vector<GridSection>& sections,
@@ -177,23 +201,7 @@ bool GridGenerator::BuildRows(const std::vector<GridSection>& divided,
         const long double span = (long double)B.Distance - A.Distance;
         const long double ta = (p1 - A.Distance) / span;
         const long double tb = (p2 - A.Distance) / span;
-        GridSection row;
-        row.Distance = p1;
-        row.X1 = mix(A.X1, B.X1, ta);
-        row.Y1 = mix(A.Y1, B.Y1, ta);
-        row.X2 = mix(A.X2, B.X2, tb);
-        row.Y2 = mix(A.Y2, B.Y2, tb);
-        row.AttrRowCount = B.AttrRowCount;
-        for (std::size_t j = 0; j < nj; ++j) {
-            GridSectionPoint p = B.Points[j];
-            p.Lateral = mix(A.Points[j].Lateral, B.Points[j].Lateral, ta);
-            p.Elevation = mix(A.Points[j].Elevation, B.Points[j].Elevation, ta);
-            p.ObjectElevation = 0;
-            row.Points.push_back(p);
-        }
-        row.MinLateral = row.Points.front().Lateral;
-        row.MaxLateral = row.Points.back().Lateral;
-        rows.push_back(row);
+        rows.push_back(rowBetween(A, B, p1, ta, tb));
         stretchRows.push_back(1);
         return true;
     }
@@ -215,23 +223,7 @@ bool GridGenerator::BuildRows(const std::vector<GridSection>& divided,
         const GridSection& B = divided[s];
         for (int32_t q = 1; q <= n; ++q) {
             const long double t = (long double)q / n;
-            GridSection row;
-            row.Distance = mix<long double>(A.Distance, B.Distance, t);
-            row.X1 = mix(A.X1, B.X1, t);
-            row.Y1 = mix(A.Y1, B.Y1, t);
-            row.X2 = mix(A.X2, B.X2, t);
-            row.Y2 = mix(A.Y2, B.Y2, t);
-            row.AttrRowCount = B.AttrRowCount;
-            for (std::size_t j = 0; j < nj; ++j) {
-                GridSectionPoint p = B.Points[j];
-                p.Lateral = mix(A.Points[j].Lateral, B.Points[j].Lateral, t);
-                p.Elevation = mix(A.Points[j].Elevation, B.Points[j].Elevation, t);
-                p.ObjectElevation = 0;
-                row.Points.push_back(p);
-            }
-            row.MinLateral = row.Points.front().Lateral;
-            row.MaxLateral = row.Points.back().Lateral;
-            rows.push_back(row);
+            rows.push_back(rowBetween(A, B, mix<long double>(A.Distance, B.Distance, t), t, t));
         }
     }
     return true;

@@ -116,16 +116,28 @@ void GridWorkData::takeAttributesFromRows(const std::vector<GridSection>& rows,
     }
 }
 
+namespace {
+
+bool nearPoint(long double x, long double y, const TRCalcDataUnit& u)
+{
+    return std::fabs(double(x - u.X)) < 0.01 && std::fabs(double(y - u.Y)) < 0.01;
+}
+
+bool rowFits(const TRCalcData& grid, int row)
+{
+    return row >= 0 && row < grid.NI && grid.NJ >= 1 &&
+           std::size_t(row + 1) * std::size_t(grid.NJ) <= grid.Nodes.size();
+}
+
+} // namespace
+
 bool GridWorkData::coincides(const TRMeshDataItem& section, const TRCalcData& grid, int row)
 {
-    if (row < 0 || row >= grid.NI || grid.NJ < 1 ||
-        std::size_t(row + 1) * std::size_t(grid.NJ) > grid.Nodes.size())
+    if (!rowFits(grid, row))
         return false;
-    auto near = [](long double a, double b) { return std::fabs(double(a - b)) < 0.01; };
     const TRCalcDataUnit& first = grid.Nodes[std::size_t(row) * grid.NJ];
     const TRCalcDataUnit& last = grid.Nodes[std::size_t(row) * grid.NJ + grid.NJ - 1];
-    return (near(section.X2, first.X) && near(section.Y2, first.Y)) ||
-           (near(section.X1, last.X) && near(section.Y1, last.Y));
+    return nearPoint(section.X2, section.Y2, first) || nearPoint(section.X1, section.Y1, last);
 }
 
 int GridWorkData::lastCoincidingRow(const TRMeshDataItem& section, const TRCalcData& grid)
@@ -135,4 +147,23 @@ int GridWorkData::lastCoincidingRow(const TRMeshDataItem& section, const TRCalcD
         if (coincides(section, grid, r))
             found = r;
     return found;
+}
+
+bool GridWorkData::coincidesAtBothEnds(const TRMeshDataItem& section, const TRCalcData& grid,
+                                       int row)
+{
+    if (!rowFits(grid, row))
+        return false;
+    const TRCalcDataUnit& first = grid.Nodes[std::size_t(row) * grid.NJ];
+    const TRCalcDataUnit& last = grid.Nodes[std::size_t(row) * grid.NJ + grid.NJ - 1];
+    return nearPoint(section.X2, section.Y2, first) && nearPoint(section.X1, section.Y1, last);
+}
+
+int GridWorkData::sectionRow(const TRMeshDataItem& section, const TRCalcData& grid)
+{
+    int found = -1;
+    for (int r = 0; r < grid.NI; ++r)
+        if (coincidesAtBothEnds(section, grid, r))
+            found = r;
+    return found >= 0 ? found : lastCoincidingRow(section, grid);
 }

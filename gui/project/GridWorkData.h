@@ -25,6 +25,13 @@ public:
     // True when the section's end 2 lies within 0.01 of the row's first node or its end 1
     // within 0.01 of the row's last node (the grid runs from end 2 to end 1).
     static bool coincides(const TRMeshDataItem& section, const TRCalcData& grid, int row);
+    // True when both ends lie within 0.01 of the row's end nodes.
+    static bool coincidesAtBothEnds(const TRMeshDataItem& section, const TRCalcData& grid,
+                                    int row);
     // The last row of the grid that coincides with the section; -1 when none does.
     static int lastCoincidingRow(const TRMeshDataItem& section, const TRCalcData& grid);
+    // The section's own row: the last row whose both end nodes lie within 0.01 of the
+    // section's ends, else the last coinciding row; -1 when none. A neighbour that shares one
+    // end with the section coincides with it too, but not at both ends.
+    static int sectionRow(const TRMeshDataItem& section, const TRCalcData& grid);
 };

@@ -10,7 +10,8 @@ class PlanTransform {
 public:
     virtual ~PlanTransform() = default;
 
-    // Pixel of a plan point (rounded to the nearest whole pixel).
+    // Pixel of a plan point in the view the project's lookups use, each coordinate truncated
+    // toward zero.
     virtual QPoint CsvPtToImgPt(double x, double y) const = 0;
     // Plan point of a pixel.
     virtual QPointF ImgPtToCsvPt(int x, int y) const = 0;

@@ -113,6 +113,10 @@ bool TOutParam::LoadFromFile(const QString& path)
         if (file.atEnd())
             return false;
         QByteArray bytes = file.readLine();
+        // The engine writes every line with its end; a last line without one is still being
+        // written by a running engine and is not read yet, so a number cut in two is no damage.
+        if (!bytes.endsWith('\n') && file.atEnd())
+            return false;
         if (n == 0 && bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
         while (bytes.endsWith('\n') || bytes.endsWith('\r'))

@@ -199,8 +199,10 @@ bool TRCalcData::LoadFromFile(const QString& Path)
     if (!lines.empty()) {
         const QStringList& size = lines[0];
         int ni = 0, nj = 0;
-        if (size.size() < 2 || !ParseInteger(size[0], ni))
-            return conversionError(size.value(0), 0);
+        if (size.size() < 2)
+            return refuse("str46");
+        if (!ParseInteger(size[0], ni))
+            return conversionError(size[0], 0);
         if (!ParseInteger(size[1], nj))
             return conversionError(size[1], 0);
         // The size must fit and match the node lines the file holds; checked before anything

@@ -158,15 +158,17 @@ bool TRMeshData::SaveObjectCsv(const QString& Path, int Mode) const
 
 bool TRMeshData::LoadFromFile(const QString& Path, int Format)
 {
+    bool read = false;
     if (Format == 0)
-        LoadFromCsv(Path);
+        read = LoadFromCsv(Path);
     else if (Format == 1)
-        LoadFromDat(Path);
+        read = LoadFromDat(Path);
     if (Count() == 0) {
         ShowWarning(Lang("str1") + "\n" + Lang("str2") + "\n" + Lang("str3"), Lang("str4"));
         return false;
     }
-    return true;
+    // A read that stopped at a bad cell keeps the sections before it, but is no success.
+    return read;
 }
 
 namespace {
@@ -493,8 +495,14 @@ bool TRMeshData::LoadFromDat(const QString& Path)
     if (!errors.isEmpty()) {
         Clear();
         const QString log = ChangeFileExt(Path, QStringLiteral(".log"));
-        writeTextLinesCrLf(log, errors);
-        ShowWarning(Lang("str8") + "\n" + Lang("str9") + log + ".", str4);
+        if (writeTextLinesCrLf(log, errors)) {
+            ShowWarning(Lang("str8") + "\n" + Lang("str9") + log + ".", str4);
+        } else {
+            // No log to point to: an older one must not pass for this import, and the box
+            // shows the errors themselves.
+            QFile::remove(log);
+            ShowWarning(Lang("str8") + "\n" + errors.join('\n'), str4);
+        }
         return false;
     }
     return true;

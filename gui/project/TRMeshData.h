@@ -42,7 +42,7 @@ public:
     int FindSectionBefore(double D) const;
 
     // Format 0: section CSV, 1: fixed-column file. Warns when no section was read.
-    // True when sections were read.
+    // True when the file was read to its end and sections were read.
     bool LoadFromFile(const QString& Path, int Format);
     // The readers; false when the read failed (the message is shown, where there is one).
     bool LoadFromCsv(const QString& Path);

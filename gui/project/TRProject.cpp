@@ -129,6 +129,10 @@ bool TRProject::Open(const QString& path)
 {
     if (path.isEmpty())
         return false;
+    // A cancelled Open keeps the project that is open; a later Save must not write it over
+    // the project that was not opened.
+    const QStringList before{ProjectFile, DataDir, Author, CreateDate, EngineCaption,
+                             EngineExeName, Comment};
     ReadProjectFile(path);
 
     bool engineChanged = false;
@@ -142,6 +146,13 @@ bool TRProject::Open(const QString& path)
             if (MessageService::instance().message(text, rprj("str9"), MsgType::Warning,
                                                    MsgButtons::OkCancel) != MsgResult::Ok) {
                 CancelFlag = true;
+                ProjectFile = before[0];
+                DataDir = before[1];
+                Author = before[2];
+                CreateDate = before[3];
+                EngineCaption = before[4];
+                EngineExeName = before[5];
+                Comment = before[6];
                 return false;
             }
             engineChanged = true;
@@ -246,19 +257,19 @@ bool TRProject::Save(const QString& path, int mode)
     ProjectFile = path;
     DataDir = ChangeFileExt(path, QStringLiteral(".file")) + "/";
     QStringList failed;
-    if (markedReadOnly(DataDir) || markedReadOnly(path)) {
-        ShowError(rprj("str40") + "\n" + (markedReadOnly(path) ? path : DataDir), rprj("str9"));
-        return false;
-    }
-    if (!QDir().mkpath(DataDir))
-        failed << DataDir;
-
+    // Raised first: a new project that could not be written stays unsaved in every part.
     if (mode == 1) {
         MeshData->Modified = true;
         SurEdit->Modified = true;
         for (int i = 0; i < ParamList->Count(); ++i)
             ParamList->GetCase(i)->Modified = true;
     }
+    if (markedReadOnly(DataDir) || markedReadOnly(path)) {
+        ShowError(rprj("str40") + "\n" + (markedReadOnly(path) ? path : DataDir), rprj("str9"));
+        return false;
+    }
+    if (!QDir().mkpath(DataDir))
+        failed << DataDir;
 
     if (const TVeksPluginItem* engine = CalcPlugins->Current())
         EngineExeName = FileNamePart(engine->ExePath);
@@ -288,17 +299,22 @@ bool TRProject::Save(const QString& path, int mode)
         }
     }
 
+    // The division counts belong to the settings: a failed Split.txt keeps them marked.
+    bool settingsWritten = true;
     if (!QFileInfo::exists(DataFile("Split.txt")) && SplitFileCounts.size() >= 2) {
         QStringList lines;
         for (int count : SplitFileCounts)
             lines << QString::number(count);
-        if (!writeTextLinesCrLf(DataFile("Split.txt"), lines))
+        if (!writeTextLinesCrLf(DataFile("Split.txt"), lines)) {
             failed << DataFile("Split.txt");
+            settingsWritten = false;
+        }
     }
 
-    bool settingsWritten = SurEdit->SaveToFile(DataFile("Surface.txt"));
-    if (!settingsWritten)
+    if (!SurEdit->SaveToFile(DataFile("Surface.txt"))) {
         failed << DataFile("Surface.txt");
+        settingsWritten = false;
+    }
     if (!SaveBackImages(DataFile("BackImage.csv"))) {
         failed << DataFile("BackImage.csv");
         settingsWritten = false;

@@ -195,7 +195,7 @@ void TRProject::ApplyObjectElevations()
         for (int s = 0; s < MeshData->Count() && s < int(S.size()); ++s) {
             if (!hasObjectElevation(*MeshData->GetItem(s)))
                 continue;
-            const int row = GridWorkData::lastCoincidingRow(*MeshData->GetItem(s), *CalcData);
+            const int row = GridWorkData::sectionRow(*MeshData->GetItem(s), *CalcData);
             GridSection divided;
             if (row < 0 ||
                 !GridGenerator::DivideSection(S[std::size_t(s)], *SurEdit->GenerateInfo, divided,

@@ -70,7 +70,9 @@ int TRProject::GridRowOfSection(int s) const
 {
     if (s < 0 || s > CalcData->NI - 1 || s >= MeshData->Count())
         return 0;
-    const int row = GridWorkData::lastCoincidingRow(*MeshData->GetItem(s), *CalcData);
+    // A row that matches both ends wins over one that shares a single end with the section, as
+    // the row of a neighbour starting from the same point does.
+    const int row = GridWorkData::sectionRow(*MeshData->GetItem(s), *CalcData);
     return row < 0 ? 0 : row;
 }
 
@@ -79,10 +81,14 @@ int TRProject::SectionOfGridRow(int r) const
     int result = SurEdit->CurSection - 1;
     if (r < 0)
         return result;
-    for (int s = 0; s < MeshData->Count(); ++s)
+    int both = -1;
+    for (int s = 0; s < MeshData->Count(); ++s) {
         if (GridWorkData::coincides(*MeshData->GetItem(s), *CalcData, r))
             result = s;
-    return result;
+        if (GridWorkData::coincidesAtBothEnds(*MeshData->GetItem(s), *CalcData, r))
+            both = s;
+    }
+    return both >= 0 ? both : result;
 }
 
 QPoint TRProject::NodeToImagePoint(int node) const

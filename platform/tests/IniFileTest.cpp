@@ -62,17 +62,29 @@ TEST_F(IniFileTest, WriteKeepsUnknownSectionsKeysAndOrder)
 
 TEST_F(IniFileTest, AnotherParserSeesTheSameSectionsAndKeys)
 {
-    const QString path = dir.filePath("made.ini");
+    const QString path = write("; made by hand\n[Unknown]\nX=keep me\n\n[PlugIn1]\nType=1\n");
     IniFile ini(path);
-    ini.writeString("System", "Engine", "VekSolver");
-    ini.writeInteger("PlugIn1", "Type", 0);
-    ini.writeFloat("PlugIn1", "Scale", 2.5);
+    ASSERT_TRUE(ini.writeString("System", "Engine", "VekSolver"));
+    ASSERT_TRUE(ini.writeInteger("PlugIn1", "Type", 0));
+    ASSERT_TRUE(ini.writeFloat("PlugIn1", "Scale", 2.5));
 
+    IniFile mine(path);
     QSettings other(path, QSettings::IniFormat);
-    EXPECT_EQ(other.childGroups(), QStringList({"PlugIn1", "System"}));
-    EXPECT_EQ(other.value("System/Engine").toString(), "VekSolver");
-    EXPECT_EQ(other.value("PlugIn1/Type").toInt(), 0);
-    EXPECT_EQ(other.value("PlugIn1/Scale").toDouble(), 2.5);
+    QStringList sections = mine.sections();
+    sections.sort();
+    EXPECT_EQ(other.childGroups(), sections);
+    EXPECT_EQ(sections.size(), 3);
+    for (const QString& section : sections) {
+        other.beginGroup(section);
+        QStringList keys = mine.keys(section);
+        keys.sort();   // the other parser lists them sorted
+        EXPECT_EQ(other.childKeys(), keys) << section.toStdString();
+        for (const QString& key : mine.keys(section))
+            EXPECT_EQ(other.value(key).toString(), mine.readString(section, key));
+        other.endGroup();
+    }
+    EXPECT_EQ(mine.readString("unknown", "x"), "keep me");
+    EXPECT_EQ(mine.readFloat("PlugIn1", "Scale", 0), 2.5);
 }
 
 TEST_F(IniFileTest, EraseAndDelete)

@@ -22,6 +22,17 @@ TEST(MessageService, ScriptedServiceAnswersAndRecords)
     EXPECT_EQ(script.fileQuestions, QStringList({"Open"}));
 }
 
+TEST(MessageService, WithoutAScreenAMessageGoesToTheErrorStream)
+{
+    ::testing::internal::CaptureStderr();
+    ShowError("Grid file is damaged", "VekS");
+    const bool saved = AskYesNo("Save changes?", "VekS");
+    const std::string written = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(saved);
+    EXPECT_NE(written.find("VekS: Grid file is damaged"), std::string::npos) << written;
+    EXPECT_NE(written.find("VekS: Save changes?"), std::string::npos) << written;
+}
+
 TEST(MessageService, InstallingRestoresThePreviousService)
 {
     MessageService* outer = &MessageService::instance();

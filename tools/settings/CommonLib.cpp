@@ -19,10 +19,11 @@ void beep()
         QApplication::beep();
 }
 
-// The platform's caption for each kind of box, in the user's language.
+// The platform's caption for each kind of box, in the user's language. That is the system
+// locale's: the default locale is the C locale in every program that keeps "." in numbers.
 QString boxCaption(bool error)
 {
-    if (QLocale().language() == QLocale::Japanese)
+    if (QLocale::system().language() == QLocale::Japanese)
         return error ? QString::fromUtf8("エラー") : QString::fromUtf8("警告");
     return error ? QStringLiteral("Error") : QStringLiteral("Warning");
 }

@@ -43,6 +43,9 @@ const ReadCase kCases[] = {
     {"GoesOnToNextLine", {"1 2", "3 4 5"}, 4, {"1", "2", "3", "4"}},
     {"TrailingCommaGivesNoNull", {"    1,    2,", "3"}, 3, {"1", "2", "3"}},
     {"DoubleCommaGivesNull", {"1,,3"}, 3, {"1", "<null>", "3"}},
+    {"LineEndIsABlankBeforeAComma", {"1", ",2"}, 2, {"1", "2"}},
+    {"CommaAfterCommaAcrossLines", {"1,", ",3"}, 3, {"1", "<null>", "3"}},
+    {"CommaStartingTheReadGivesNull", {"", ",2"}, 2, {"<null>", "2"}},
     {"SlashEndsTheRead", {"1 2 / 3", "4"}, 4, {"1", "2"}},
     {"CsvRow", {"    1,    2,      10.0000,       5.0000,   0.0300,    1,"}, 6,
      {"1", "2", "10.0000", "5.0000", "0.0300", "1"}},
@@ -58,6 +61,15 @@ TEST(ItemReader, EveryReadStartsOnANewLine)
     EXPECT_EQ(reader.readInt(), 4);
     EXPECT_EQ(reader.readInt(), 5);
     EXPECT_FALSE(reader.readOrEnd(1).has_value());
+}
+
+TEST(ItemReader, ReadOfNoItemsPassesOverOneLine)
+{
+    ItemReader reader("test", {"1 2", "3"});
+    EXPECT_TRUE(reader.read(0).empty());
+    EXPECT_EQ(reader.readInt(), 3);
+    EXPECT_FALSE(reader.readOrEnd(0).has_value());
+    EXPECT_THROW(reader.read(0), InputError);
 }
 
 TEST(ItemReader, ConvertsNumbers)

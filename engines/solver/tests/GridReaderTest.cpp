@@ -157,7 +157,10 @@ TEST(GridReader, TimeStepTableRows)
     EXPECT_NE(g.console.find("          0.100000       5.000000       3.571429       "
                              "1.000000       2.571429\n"),
               std::string::npos);
-    EXPECT_NE(g.console.find("          4.999998       5.000000       0.505076       "
+    EXPECT_NE(g.console.find("          2.800000       5.000000       0.674937       "
+                             "1.000000      -0.325063\n"),
+              std::string::npos);
+    EXPECT_NE(g.console.find("          5.000000       5.000000       0.505076       "
                              "1.000000      -0.494924\n"),
               std::string::npos);
 }

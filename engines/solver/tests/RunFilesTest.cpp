@@ -84,6 +84,15 @@ TEST(RunFiles, LongTitleEchoesFortyCharacters)
     std::ostringstream echo;
     EchoRunFiles(f, echo);
     EXPECT_EQ(echo.str().substr(0, 41), std::string(40, 'x') + "\n");
+
+    // Thirteen three-byte characters fill 39 bytes; the fourteenth would cross byte 40.
+    std::string wide;
+    for (int k = 0; k < 14; ++k)
+        wide += "川";
+    f.case_title = wide;
+    std::ostringstream echoWide;
+    EchoRunFiles(f, echoWide);
+    EXPECT_EQ(echoWide.str().substr(0, 41), wide.substr(0, 39) + " \n");
 }
 
 TEST(RunFiles, ShortSettingsFileIsAnInputError)

@@ -186,6 +186,7 @@ struct InputErrorCase {
     const char* name;
     std::function<void(const CaseFolder&)> edit;
     std::vector<std::string> messages;  // each must appear on the console and in the log
+    bool continued = false;  // Case.out then belongs to the earlier run and stays
 };
 
 class SolverInputError : public ::testing::TestWithParam<InputErrorCase> {};
@@ -203,9 +204,9 @@ TEST_P(SolverInputError, StopsBeforeTheLoop)
     EXPECT_FALSE(Contains(console, "call outpt1"));
     ASSERT_TRUE(c.exists("Solver.log"));
     EXPECT_FALSE(c.read("Solver.log").empty());
-    // The result file is empty or still the old one, never a result of this run.
-    const std::string result = c.read("Case.out");
-    EXPECT_TRUE(result.empty() || result == "an old result\r\n") << result;
+    // An old result never passes for this run's: a normal run empties it, a continued run
+    // leaves the earlier run's file as it was.
+    EXPECT_EQ(c.read("Case.out"), p.continued ? "an old result\r\n" : "");
 }
 
 std::function<void(const CaseFolder&)> SetValue(const char* description, const char* value)
@@ -312,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                        ReplaceInCase("[end]", "[structure set for mesh]\r\n\"mesh.txt\"\r\n[end]"),
                        {"mesh.txt"}},
         InputErrorCase{"ContinueWithoutEarlierRun", SetValue("continue", "1"),
-                       {"Case.full.out"}}),
+                       {"Case.full.out"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SolverRun, FailedNormalRunEmptiesOldResults)
@@ -334,6 +335,13 @@ TEST(SolverRun, FailedContinuedRunKeepsTheEarlierRun)
     const std::string result = c.read("Case.out");
     c.setValue("continue", "1");
     c.setValue("alpha", "one");
+    EXPECT_EQ(c.run(), kInputFailed);
+    EXPECT_EQ(c.read("Case.full.out"), full);
+    EXPECT_EQ(c.read("Case.out"), result);
+
+    // A continue flag that cannot be read may mean either run: nothing is emptied.
+    c.setValue("alpha", "1.0");
+    c.setValue("continue", "yes");
     EXPECT_EQ(c.run(), kInputFailed);
     EXPECT_EQ(c.read("Case.full.out"), full);
     EXPECT_EQ(c.read("Case.out"), result);

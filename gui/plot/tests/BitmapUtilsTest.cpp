@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -153,6 +154,22 @@ INSTANTIATE_TEST_SUITE_P(
                        QImage same = image;
                        BrightenBitmap(same, 0);
                        EXPECT_EQ(px(same, 0, 0), px(image, 0, 0));
+                       // Amounts far outside a byte still clamp.
+                       QImage white = image;
+                       BrightenBitmap(white, std::numeric_limits<int>::max());
+                       EXPECT_EQ(px(white, 0, 0), 0xFFFFFFu);
+                       QImage black = image;
+                       BrightenBitmap(black, std::numeric_limits<int>::min());
+                       EXPECT_EQ(px(black, 1, 0), 0u);
+                   }},
+        BitmapCase{"emptyResultSizeGivesAnEmptyImage",
+                   [] {
+                       const QImage src = numbered(2, 2);
+                       EXPECT_TRUE(StretchBitmap(src, 0, 3).isNull());
+                       EXPECT_TRUE(StretchBitmap(src, 3, 0).isNull());
+                       EXPECT_TRUE(RotateBitmap(src, 0, 0, 0, 0, 1, 1, 1.0,
+                                                QColor(255, 255, 255))
+                                       .isNull());
                    }},
         BitmapCase{"failuresReturnNoBitmap",
                    [] {

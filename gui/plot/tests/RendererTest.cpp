@@ -275,6 +275,33 @@ INSTANTIATE_TEST_SUITE_P(
                  }}),
     [](const auto& info) { return info.param.name; });
 
+// The drawn extents, by which pages are cropped, cover the ink of every text.
+TEST(PlotRenderer, DrawnExtentsCoverTheTexts)
+{
+    PlotTestEnv env;
+    for (const char* ta : {"TA  0  0", "TA  1  1", "TA  2  2"}) {
+        for (double angle : {0.0, 90.0, 30.0}) {
+            for (bool yUp : {false, true}) {
+                QStringList lines = pixelPage(yUp);
+                lines << "SN \"DejaVu Sans\"" << ta
+                      << QString::asprintf("SY%8.2f%8.2f%8.2f%8.2f \"HHHH\"", 200.0, 300.0,
+                                           20.0, angle);
+                TWinPlot plot;
+                const QRect ink = InkBox(render(env, lines, &plot));
+                ASSERT_FALSE(ink.isEmpty());
+                const double top = yUp ? 677 - plot.MaxY : plot.MinY;
+                const double bottom = yUp ? 677 - plot.MinY : plot.MaxY;
+                const std::string where = std::string(ta) + " angle " +
+                                          std::to_string(angle) + (yUp ? " up" : " down");
+                EXPECT_GE(ink.left(), plot.MinX - 1) << where;
+                EXPECT_LE(ink.right(), plot.MaxX + 1) << where;
+                EXPECT_GE(ink.top(), top - 1) << where;
+                EXPECT_LE(ink.bottom(), bottom + 1) << where;
+            }
+        }
+    }
+}
+
 TEST(PlotRenderer, JapaneseTextUsesTheSubstitutedGothicFont)
 {
     PlotTestEnv env;
@@ -321,27 +348,45 @@ TEST(PlotRenderer, ImagePlacedAtItsCorner)
 TEST(PlotRenderer, PrinterGetsOnePageForEachPage)
 {
     PlotTestEnv env;
-    QStringList lines;
-    for (int k = 1; k <= 3; ++k) {
-        lines << PL(10, 10 * k, 3) << PL(100, 10 * k, 2);
-        lines << PL(0, 0, k < 3 ? 777 : 999);
+    // The last page ends the plot; a page that draws nothing keeps its sheet.
+    for (bool blankFirst : {false, true}) {
+        QStringList lines;
+        for (int k = 1; k <= 3; ++k) {
+            if (k > 1 || !blankFirst)
+                lines << PL(10, 10 * k, 3) << PL(100, 10 * k, 2);
+            lines << PL(0, 0, k < 3 ? 777 : 999);
+        }
+        const QString file = env.write("print.plt", lines);
+        const QString pdf = env.path(blankFirst ? "blank.pdf" : "print.pdf");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            TWinPlot plot;
+            plot.Printer = &printer;
+            ASSERT_EQ(plot.DrawToPrinter(file, 0, ""), 0);
+        }
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+        const QByteArray bytes = out.readAll();
+        EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
+                      bytes.count("/Type /Page "),
+                  3)
+            << blankFirst;
     }
-    const QString file = env.write("print.plt", lines);
-    const QString pdf = env.path("print.pdf");
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        TWinPlot plot;
-        plot.Printer = &printer;
-        ASSERT_EQ(plot.DrawToPrinter(file, 0, ""), 0);
-    }
-    QFile out(pdf);
-    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
-    const QByteArray bytes = out.readAll();
-    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") +
-                  bytes.count("/Type /Page "),
-              3);
+}
+
+TEST(PlotRenderer, PrinterThatWillNotOpenFailsThePlay)
+{
+    PlotTestEnv env;
+    const QString file = env.write("print.plt", {PL(10, 10, 3), PL(100, 10, 2), PL(0, 0, 777),
+                                                 PL(10, 20, 3), PL(100, 20, 2)});
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(env.path("no such folder/print.pdf"));
+    TWinPlot plot;
+    plot.Printer = &printer;
+    EXPECT_EQ(plot.DrawToPrinter(file, 0, ""), -1);
 }
 
 TEST(PlotPatternList, SeventySixDistinctEightByEightPatterns)

@@ -15,7 +15,7 @@
 
 QPoint LinearPlanTransform::CsvPtToImgPt(double x, double y) const
 {
-    return QPoint(int(std::lround(x * 2 + 10)), int(std::lround(500 - y * 2)));
+    return QPoint(int(std::trunc(x * 2 + 10)), int(std::trunc(500 - y * 2)));
 }
 
 QPointF LinearPlanTransform::ImgPtToCsvPt(int x, int y) const

@@ -83,7 +83,8 @@ TEST_F(GridProjectTest, OneBlockGivesGeneratorLayoutAndDividedFlags)
     ASSERT_EQ(grid.size(), 2 + 15);
     EXPECT_FALSE(grid[1].endsWith(","));
     EXPECT_EQ(grid[0], "    3,    5");
-    EXPECT_TRUE(grid[1].startsWith("   i,    j,             xg,             yg,             zg,"));
+    EXPECT_EQ(grid[1].toStdString(), "   i,    j,             xg,             yg,             zg,"
+                                     "       Roughness     Erodible");
     // Labels run forward, geometry and values backward: line 0 holds node 14 (last section,
     // end 2) and the last line node 0 (first section, end 1).
     // The work copy of the sections carries no attribute rows, so the second value is 0.
@@ -263,6 +264,51 @@ TEST_F(GridProjectTest, ModeOneAppliesObjectsOnlyToTheirSectionsRow)
     EXPECT_TRUE(grid[3].contains("77.0000"));
     EXPECT_TRUE(QFile::exists(work("meshGenerate.ini")));
     EXPECT_TRUE(lines(work("Surface.csv")).value(7).contains("9.0000"));
+}
+
+TEST_F(GridProjectTest, ModeOneOnARefinedGridChangesOnlyTheSectionsRow)
+{
+    // Two rows a stretch: the middle section lies on row 2 of five, not on the row one
+    // range per stretch would give.
+    setDivision({3}, {2}, {4});
+    ASSERT_TRUE(project->RegenerateGrid(0));
+    TRCalcData& g = *project->CalcData;
+    ASSERT_EQ(g.NI, 5);
+    const int row = project->GridRowOfSection(1);
+    ASSERT_EQ(row, 2);
+    const std::vector<TRCalcDataUnit> before = g.Nodes;
+    project->MeshData->GetItem(1)->Points[1].ObjectElevation = 9.0;
+
+    ASSERT_TRUE(project->RegenerateGrid(1));
+    const double objectProfile[5] = {5.1, 9.0, 1.1, 2.1, 3.1};
+    for (int r = 0; r < g.NI; ++r)
+        for (int c = 0; c < g.NJ; ++c) {
+            const std::size_t k = std::size_t(c + r * g.NJ);
+            const double expected = r == row ? objectProfile[g.NJ - 1 - c] : before[k].Z;
+            EXPECT_NEAR(g.Nodes[k].Z, expected, 1e-9) << r << "," << c;
+        }
+}
+
+TEST_F(GridProjectTest, ModeOneFindsTheRowOfASectionSharingAnEnd)
+{
+    // The middle section starts where the first one does: end 1 alone coincides with the
+    // first section's row too, so only both ends tell the middle section's own row.
+    TRMeshDataItem& middle = *project->MeshData->GetItem(1);
+    middle.X1 = project->MeshData->GetItem(0)->X1;
+    middle.Y1 = project->MeshData->GetItem(0)->Y1;
+    ASSERT_TRUE(project->RegenerateGrid(0));
+    TRCalcData& g = *project->CalcData;
+    const std::vector<TRCalcDataUnit> before = g.Nodes;
+    middle.Points[1].ObjectElevation = 9.0;
+
+    ASSERT_TRUE(project->RegenerateGrid(1));
+    const double objectProfile[5] = {5.1, 9.0, 1.1, 2.1, 3.1};
+    for (int r = 0; r < g.NI; ++r)
+        for (int c = 0; c < g.NJ; ++c) {
+            const std::size_t k = std::size_t(c + r * g.NJ);
+            const double expected = r == 1 ? objectProfile[g.NJ - 1 - c] : before[k].Z;
+            EXPECT_NEAR(g.Nodes[k].Z, expected, 1e-9) << r << "," << c;
+        }
 }
 
 TEST_F(GridProjectTest, ModeOneWithoutObjectsOnlyRewritesTheGrid)

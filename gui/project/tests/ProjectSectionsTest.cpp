@@ -33,6 +33,23 @@ TEST_F(ProjectSectionsTest, RowsAndSectionsFindEachOther)
     EXPECT_EQ(project->SectionOfGridRow(1), 1);
 }
 
+TEST_F(ProjectSectionsTest, SectionsSharingAnEndKeepTheirOwnRows)
+{
+    // The first two sections start from one point: each coincides with the other's row at
+    // that end, but only its own row matches both ends.
+    TRMeshDataItem& second = *project->MeshData->GetItem(1);
+    second.X1 = project->MeshData->GetItem(0)->X1;
+    second.Y1 = project->MeshData->GetItem(0)->Y1;
+    ASSERT_TRUE(project->RegenerateGrid(0));
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(project->GridRowOfSection(s), 2 - s) << s;
+        EXPECT_EQ(project->SectionOfGridRow(2 - s), s) << s;
+    }
+    // A section with one end moved still finds its row by the other end.
+    project->MeshData->GetItem(2)->X2 += 5;
+    EXPECT_EQ(project->GridRowOfSection(2), 0);
+}
+
 TEST_F(ProjectSectionsTest, PixelsAndNodes)
 {
     // Node 0 is the last section's end 2 at (40, 200).

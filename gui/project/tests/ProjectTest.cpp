@@ -290,6 +290,19 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockedCase{"CaseFile", "Case2/Case.dat"}),
     [](const testing::TestParamInfo<BlockedCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ProjectFixture, UnwritableSplitFileReportsOnceAndStaysModified)
+{
+    TRProject p;
+    Build(p);
+    ASSERT_TRUE(QDir().mkpath(root + "river.file"));
+    // A link to nowhere: no Split.txt is found, and none can be written through it.
+    ASSERT_TRUE(QFile::link(root + "nowhere/Split.txt", root + "river.file/Split.txt"));
+    EXPECT_FALSE(p.Save(root + "river.vek", 0));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(messages.asked[0].text.contains("Split.txt"));
+    EXPECT_TRUE(p.IsModified());
+}
+
 TEST_F(ProjectFixture, SaveIntoReadOnlyDataFolderReportsOnce)
 {
     TRProject p;
@@ -308,6 +321,24 @@ TEST_F(ProjectFixture, SaveIntoReadOnlyDataFolderReportsOnce)
     EXPECT_TRUE(messages.asked[0].text.contains("river.file"));
     EXPECT_TRUE(p.IsModified());
     EXPECT_EQ(RewrittenFiles(root), QStringList());
+}
+
+TEST_F(ProjectFixture, NewProjectIntoReadOnlyFolderStaysUnsaved)
+{
+    TRProject p;
+    Build(p);
+    p.MeshData->Modified = false;
+    p.SurEdit->Modified = false;
+    for (int i = 0; i < p.ParamList->Count(); ++i)
+        p.ParamList->GetCase(i)->Modified = false;
+    ASSERT_TRUE(QDir().mkpath(root + "river.file"));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner;
+    QFile::setPermissions(root + "river.file", readOnly);
+    const bool saved = p.Save(root + "river.vek", 1);
+    QFile::setPermissions(root + "river.file", readOnly | QFile::WriteOwner);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(messages.asked.size(), 1u);
+    EXPECT_TRUE(p.IsModified());
 }
 
 TEST_F(ProjectFixture, UnwritableProjectFileStopsTheSave)
@@ -791,6 +822,49 @@ TEST_F(ProjectFixture, ReadOnlyProjectFileOpensWithAnotherEngineAndReportsOnce)
     EXPECT_EQ(messages.asked[1].type, MsgType::Error);
     EXPECT_TRUE(messages.asked[1].text.contains("river.vek"));
     EXPECT_EQ(ReadAll(root + "river.vek"), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFixture, CancelledOpenKeepsTheOpenProjectAndItsPlace)
+{
+    {
+        TRProject p;
+        Build(p);
+        ASSERT_TRUE(p.Save(root + "first.vek", 0));
+    }
+    {
+        TRProject other;
+        AddEngine(other, "bedsolve");
+        other.SelectEngine("bedsolve");
+        other.EngineCaption = other.GetCalcCur();
+        other.Author = "other office";
+        ASSERT_TRUE(other.Save(root + "second.vek", 0));
+    }
+    const QByteArray secondVek = ReadAll(root + "second.vek");
+    const QByteArray secondSettings = ReadAll(root + "second.file/Surface.txt");
+
+    TRProject q;
+    AddEngine(q, "VekSolver");
+    q.SelectEngine("VekSolver");
+    ASSERT_TRUE(q.Open(root + "first.vek"));
+    messages.answer(MsgResult::Cancel);
+    EXPECT_FALSE(q.Open(root + "second.vek"));
+    EXPECT_TRUE(q.CancelFlag);
+    EXPECT_EQ(q.ProjectFile, root + "first.vek");
+    EXPECT_EQ(q.DataDir, root + "first.file/");
+    EXPECT_EQ(q.Author, "river office");
+    EXPECT_EQ(q.EngineCaption, "VekSolver");
+    EXPECT_EQ(q.MeshData->Count(), 3);
+
+    // The next Save goes to the open project, not over the one that was not opened.
+    q.SurEdit->WizStep = 4;
+    ASSERT_TRUE(q.Save(q.ProjectFile, 0));
+    EXPECT_EQ(ReadAll(root + "second.vek"), secondVek);
+    EXPECT_EQ(ReadAll(root + "second.file/Surface.txt"), secondSettings);
+    EXPECT_TRUE(ReadAll(root + "first.vek").startsWith("river office\r\n"));
 }
 
 }  // namespace

@@ -85,6 +85,22 @@ INSTANTIATE_TEST_SUITE_P(CaptionLine, ResultReader, testing::Values(true, false)
                              return std::string(info.param ? "Long" : "Short");
                          });
 
+TEST(ResultReaderLive, ALineStillBeingWrittenIsNotReadYet)
+{
+    ScriptedMessageService messages;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Case.out");
+    // A running engine has written half of a number: the exponent's sign is still missing.
+    ASSERT_TRUE(writeBytes(path, Head(true) + Block(30, 6) + Block(45, 3)
+                                     + "    2,    2,  0.5000000E"));
+    TOutParam out;
+    ASSERT_TRUE(out.LoadFromFile(path));
+    EXPECT_TRUE(messages.asked.empty());
+    ASSERT_EQ(out.Count(), 2);
+    EXPECT_DOUBLE_EQ(out.LastTime, 45.0);
+    EXPECT_EQ(out.GetStep(1)->GetUnit(3).i, 0);
+}
+
 TEST(ResultReaderProgress, HalvesGoToEven)
 {
     TOutParam out;

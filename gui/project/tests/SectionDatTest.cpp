@@ -4,6 +4,7 @@
 #include "RiverTestSupport.h"
 #include "TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,17 @@ TEST_F(SectionDat, BadFlagSequenceWritesTheLogAndReadsNothing)
     EXPECT_TRUE(messages.openedDocuments.isEmpty());
 }
 
+TEST_F(SectionDat, LogThatCannotBeWrittenPutsTheErrorsInTheBox)
+{
+    const QString path = CopyFixture("badflags.dat", dir.path());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("badflags.log"));  // the log's place is taken
+    TRMeshData data;
+    EXPECT_FALSE(data.LoadFromDat(path));
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0].text, T("str8") + "\n" + T("str4") + ":" + T("str7") +
+                                          "1.5km.\n" + T("str4") + ":" + T("str6") + "2km.");
+}
+
 TEST_F(SectionDat, FieldThatIsNotANumberStopsWithAMessage)
 {
     QStringList lines;
@@ -79,7 +91,7 @@ TEST_F(SectionDat, FieldThatIsNotANumberStopsWithAMessage)
     const QString path = dir.filePath("broken.dat");
     ASSERT_TRUE(writeTextLinesCrLf(path, lines));
     TRMeshData data;
-    EXPECT_FALSE(data.LoadFromDat(path));
+    EXPECT_FALSE(data.LoadFromFile(path, 1));
     EXPECT_EQ(data.Count(), 2);  // what was read stays, the broken section with it
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_TRUE(messages.asked[0].text.startsWith(T("str41")));

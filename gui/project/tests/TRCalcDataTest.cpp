@@ -298,6 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadGridCase{"MoreNodeLinesThanNodes", {"1,1", "i,j,x,y,z,", "1,1,0,0,0,", "1,2,0,0,0,"},
                     "str47", 1},
         BadGridCase{"FewerNodeLinesThanNodes", {"2,2", "i,j,x,y,z,", "1,1,0,0,0,"}, "str47", 1},
+        BadGridCase{"SizeWithoutColumns", {"3", "i,j,x,y,z,", "1,1,0,0,0,"}, "str46", 1},
         BadGridCase{"NegativeSize", {"-1,-1", "i,j,x,y,z,", "1,1,0,0,0,"}, "str46", 1},
         BadGridCase{"HugeSize", {"100000,100000", "i,j,x,y,z,"}, "str46", 1},
         BadGridCase{"SizeNotAnInteger", {"1.5,2", "i,j,x,y,z,"}, "str40", 1},

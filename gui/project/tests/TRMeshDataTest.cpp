@@ -225,7 +225,7 @@ TEST_P(BadSectionCsv, IsRefusedWithAMessage)
     lines << c.lines;
     ASSERT_TRUE(writeTextLinesCrLf(path, lines));
     TRMeshData data;
-    data.LoadFromFile(path, 0);
+    EXPECT_FALSE(data.LoadFromFile(path, 0));  // also when the sections before stay
     EXPECT_EQ(data.Count(), c.sectionsLeft);
     ASSERT_FALSE(messages.asked.empty());
     if (c.messageKey) {

@@ -1,10 +1,16 @@
 #include "CommonLib.h"
 
 #include "MessageService.h"
+#include "NumericLocale.h"
 
-#include <QLocale>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -86,39 +92,57 @@ TEST(TrimBlanks, RemovesCodesUpTo32AtBothEndsOnly)
     EXPECT_EQ(TrimBlanks(QString::fromUtf8("\u3000x")), QString::fromUtf8("\u3000x"));
 }
 
+// The system locale is fixed when a process first asks for it, so each language runs in a
+// child process of this test program: the child shows both boxes, as a program that keeps "."
+// in numbers would, prints their captions and ends before any test runs.
+const bool kShowsBoxesForParent = [] {
+    if (!qEnvironmentVariableIsSet("VEKS_PRINT_BOX_CAPTIONS"))
+        return false;
+    UseDotDecimalPoint();
+    ScriptedMessageService script;
+    ShowErrorBox("Output time out of range");
+    ShowWarningBox("Output time out of range");
+    for (const ScriptedMessageService::Asked& a : script.asked) {
+        const bool okOnly = a.buttons == MsgButtons::Ok && a.text == "Output time out of range";
+        std::printf("%d %s %s\n", static_cast<int>(a.type), okOnly ? "ok" : "bad",
+                    a.caption.toUtf8().constData());
+    }
+    std::fflush(stdout);
+    std::_Exit(0);
+}();
+
 struct BoxCase {
     const char* name;
-    void (*show)(const QString&);
-    MsgType type;
-    QLocale::Language language;
-    const char* caption;
+    const char* locale;    // the user's locale (LC_ALL)
+    const char* error;     // caption of the error box
+    const char* warning;   // caption of the warning box
 };
 
 class MessageBoxes : public ::testing::TestWithParam<BoxCase> {};
 
-TEST_P(MessageBoxes, GoThroughTheMessageServiceWithOneOkButton)
+TEST_P(MessageBoxes, TakeTheSystemCaptionsWithOneOkButton)
 {
     const BoxCase& c = GetParam();
-    const QLocale previous;
-    QLocale::setDefault(QLocale(c.language));
-    ScriptedMessageService script;
-    c.show("Output time out of range");
-    QLocale::setDefault(previous);
-
-    ASSERT_EQ(script.asked.size(), 1u);
-    EXPECT_EQ(script.asked[0].text, "Output time out of range");
-    EXPECT_EQ(script.asked[0].type, c.type);
-    EXPECT_EQ(script.asked[0].buttons, MsgButtons::Ok);
-    EXPECT_EQ(script.asked[0].caption, QString::fromUtf8(c.caption));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VEKS_PRINT_BOX_CAPTIONS", "1");
+    env.insert("LC_ALL", c.locale);
+    env.insert("LANG", c.locale);
+    child.setProcessEnvironment(env);
+    child.start(QFileInfo("/proc/self/exe").canonicalFilePath(), {});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QString expected = QString("%1 ok %2\n%3 ok %4\n")
+                                 .arg(static_cast<int>(MsgType::Error))
+                                 .arg(QString::fromUtf8(c.error))
+                                 .arg(static_cast<int>(MsgType::Warning))
+                                 .arg(QString::fromUtf8(c.warning));
+    EXPECT_EQ(child.readAllStandardOutput().toStdString(), expected.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Boxes, MessageBoxes,
-    ::testing::Values(
-        BoxCase{"ErrorEnglish", ShowErrorBox, MsgType::Error, QLocale::English, "Error"},
-        BoxCase{"WarningEnglish", ShowWarningBox, MsgType::Warning, QLocale::English, "Warning"},
-        BoxCase{"ErrorJapanese", ShowErrorBox, MsgType::Error, QLocale::Japanese, "エラー"},
-        BoxCase{"WarningJapanese", ShowWarningBox, MsgType::Warning, QLocale::Japanese, "警告"}),
+    ::testing::Values(BoxCase{"English", "en_US.UTF-8", "Error", "Warning"},
+                      BoxCase{"Japanese", "ja_JP.UTF-8", "エラー", "警告"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
