@@ -122,10 +122,12 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
         int count = 0;
         for (int j = 1; j <= ny - 1; ++j) {
             const std::size_t c = s.cell(mx, j);
-            if (!(s.h[c] > 0.0))
+            const double Qj = s.qxi_new[s.face(mx, j)] / FaceJacobian(s, mx, j);
+            // A dry outlet cell that water leaves through counts too: else its level would stay
+            // at the fallback floor, where the depth is 0, for ever.
+            if (!(s.h[c] > 0.0) && !(Qj > 0.0))
                 continue;
             ++count;
-            const double Qj = s.qxi_new[s.face(mx, j)] / FaceJacobian(s, mx, j);
             const double dx = s.x[s.node(mx, j + 1)] - s.x[s.node(mx, j)];
             const double dy = s.y[s.node(mx, j + 1)] - s.y[s.node(mx, j)];
             double hu = DownstreamUniformDepth(s.h[c], Qj, s.n[c], p.slope, std::hypot(dx, dy));

@@ -117,6 +117,23 @@ TEST(Flow, DischargeStepMovesReachToNewNormalDepth)
     EXPECT_NEAR(ch.sectionDischarge(20), 40.0, 0.04);
 }
 
+TEST(Flow, UniformOutletFromADryStartReachesNormalDepth)
+{
+    // A dry reach fills from the inflow; once water leaves through the dry outlet, the
+    // uniform-flow outlet must take it up, or the reach stays drawn down to a free overfall.
+    const double Q = 25.0;
+    Channel ch(41, 6, 10.0, 5.0, 0.001, 0.03);
+    ch.p.idown = 2;
+    ch.constantHydrograph(0.0, Q);
+    ch.uniform(0.0, 0.0);
+    ch.run(12000);
+    ASSERT_EQ(ch.s.ierr, 0) << ch.log.str();
+    // 0.5 %, as for the uniform flow above; the outlet column itself is held at that depth.
+    const double hn = NormalDepth(Q / 25.0, 0.03, 0.001);
+    for (int i = 5; i <= 40; ++i)
+        EXPECT_NEAR(ch.s.h[ch.s.cell(i, 3)], hn, 0.005 * hn) << "cell " << i;
+}
+
 TEST(Flow, ClosedStructureColumnStopsTheFlow)
 {
     // A gate across the channel at cell column 20; the reach starts at rest at the outlet
