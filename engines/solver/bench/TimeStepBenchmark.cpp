@@ -40,14 +40,16 @@ namespace {
 using veks::solver::test::Channel;
 
 // A bend of 1 km radius turning 115 degrees, 78 m wide, 2 km long; 0.3 mm sand, secondary
-// flow and suspended load on. Lateral Courant number about 0.15.
+// flow and suspended load on. Lateral Courant number about 0.15. The grid is right-handed as
+// the generator makes it (j from the outer bank towards the centre of the bend), so that its
+// Jacobian is positive and the inflow enters.
 struct Bend : Channel {
     Bend() : Channel(200, 40, 10.0, 2.0, 0.001, 0.03)
     {
         reshape(
             [](int i, int j, double& x, double& y) {
                 const double a = (i - 1) * 10.0 / 1000.0;
-                const double r = 1000.0 - 39.0 + (j - 1) * 2.0;
+                const double r = 1000.0 + 39.0 - (j - 1) * 2.0;
                 x = r * std::sin(a);
                 y = 1000.0 - r * std::cos(a);
             },
