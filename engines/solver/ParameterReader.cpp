@@ -255,6 +255,27 @@ std::optional<int> ProbeContinueFlag(const std::string& path, const std::string&
     }
 }
 
+namespace {
+
+// With the bed computed, grain values that the sediment formulas divide by or take the root or
+// logarithm of; empty when they are usable.
+std::string BedMaterialProblem(const SolverParams& p)
+{
+    if (p.ibed == 0)
+        return std::string();
+    if (!(p.d > 0.0))
+        return FreeLine("粒径が 0 以下です: d=").real(p.d).str();
+    if (!(p.s > 1.0))
+        return FreeLine("河床材料の比重が 1 以下です: s=").real(p.s).str();
+    if (!(p.lambda >= 0.0 && p.lambda < 1.0))
+        return FreeLine("河床の空隙率は 0 以上 1 未満です: lambda=").real(p.lambda).str();
+    if (!(p.kappa > 0.0))
+        return FreeLine("カルマン定数が 0 以下です: kappa=").real(p.kappa).str();
+    return std::string();
+}
+
+}  // namespace
+
 void CheckRunParameters(const SolverParams& p, const std::string& paramFile,
                         std::ostream& console)
 {
@@ -277,6 +298,8 @@ void CheckRunParameters(const SolverParams& p, const std::string& paramFile,
                      .real(p.dt_mon_s)
                      .real(p.dt)
                      .str();
+    if (reason.empty())
+        reason = BedMaterialProblem(p);
     if (reason.empty())
         return;
     console << reason << '\n';

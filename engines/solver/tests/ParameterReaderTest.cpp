@@ -209,6 +209,15 @@ struct CheckCase {
     bool accepted;
 };
 
+void WithBed(SolverParams& p)
+{
+    p.ibed = 1;
+    p.d = 0.001;
+    p.s = 2.65;
+    p.lambda = 0.4;
+    p.kappa = 0.4;
+}
+
 class RunParameterCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(RunParameterCheck, RejectsValuesThatDivideByZero)
@@ -236,7 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NoThreshold", [](SolverParams& p) { p.hst = 0.0; }, false},
         CheckCase{"NoOutputSteps", [](SolverParams& p) { p.n_outint = 0; }, false},
         CheckCase{"MonitorUnderAStep", [](SolverParams& p) { p.dt_mon_s = 0.99; }, false},
-        CheckCase{"ContinueFlagTwo", [](SolverParams& p) { p.icont = 2; }, false}),
+        CheckCase{"ContinueFlagTwo", [](SolverParams& p) { p.icont = 2; }, false},
+        CheckCase{"GrainValuesUnusedWithoutBed", [](SolverParams& p) { p.d = 0.0; }, true},
+        CheckCase{"UsableGrainValues", [](SolverParams& p) { WithBed(p); }, true},
+        CheckCase{"NoGrainSize", [](SolverParams& p) { WithBed(p); p.d = 0.0; }, false},
+        CheckCase{"GrainAsLightAsWater", [](SolverParams& p) { WithBed(p); p.s = 1.0; }, false},
+        CheckCase{"PorosityOne", [](SolverParams& p) { WithBed(p); p.lambda = 1.0; }, false},
+        CheckCase{"NoKarmanConstant", [](SolverParams& p) { WithBed(p); p.kappa = 0.0; }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
