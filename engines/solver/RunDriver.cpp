@@ -55,6 +55,26 @@ void EmptyRunOutputs(RunFiles files, const std::string& workDir, int icont)
     }
 }
 
+void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq, SolverIo& io,
+                    bool bedActive)
+{
+    ApplyBoundaryConditions(s, p, hq, io);
+    SolveContinuity(s, p, io);
+    ComputeStreamlineCurvature(s, p, io);
+    if (p.isecflow == 1)
+        ComputeSecondaryFlow(s, p, io);
+    ComputeEddyViscosity(s, p, io);
+    SolveMomentumXi(s, p, io);
+    SolveMomentumEta(s, p, io);
+    AdvanceTimeLevel(s, p, io);
+    ComputeContravariantVelocity(s);
+    if (bedActive) {
+        ComputeBedLoad(s, p, io);
+        ComputeSuspendedLoad(s, p, io);
+        UpdateBedElevation(s, p, io);
+    }
+}
+
 int RunSimulation(RunFiles& files, RunInputs& in, const std::string& workDir, SolverIo& io)
 {
     std::ostream& console = io.console;
@@ -124,21 +144,7 @@ int RunSimulation(RunFiles& files, RunInputs& in, const std::string& workDir, So
         s.it = it;
         s.time = p.dt * static_cast<double>(it);
         monitor.MonitorRun(s, p, chk, console);
-        ApplyBoundaryConditions(s, p, hq, io);
-        SolveContinuity(s, p, io);
-        ComputeStreamlineCurvature(s, p, io);
-        if (p.isecflow == 1)
-            ComputeSecondaryFlow(s, p, io);
-        ComputeEddyViscosity(s, p, io);
-        SolveMomentumXi(s, p, io);
-        SolveMomentumEta(s, p, io);
-        AdvanceTimeLevel(s, p, io);
-        ComputeContravariantVelocity(s);
-        if (p.ibed != 0 && it >= p.n_bed0) {
-            ComputeBedLoad(s, p, io);
-            ComputeSuspendedLoad(s, p, io);
-            UpdateBedElevation(s, p, io);
-        }
+        AdvanceOneStep(s, p, hq, io, p.ibed != 0 && it >= p.n_bed0);
         if (IsOutputStep(it, p)) {
             WriteResultSnapshot(result, s, console);
             WriteFullState(full, s, p);

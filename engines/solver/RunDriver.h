@@ -26,6 +26,12 @@ struct RunInputs {
 int RunSimulation(RunFiles& files, RunInputs& inputs, const std::string& workDir,
                   SolverIo& io);
 
+// One step of the time loop in its fixed order: boundaries, continuity, curvature, secondary
+// flow (when switched on), eddy viscosity, momentum, time-level advance, node velocities, and,
+// with bedActive, bed load, suspended load and bed update. The caller sets s.it and s.time.
+void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq, SolverIo& io,
+                    bool bedActive);
+
 // Empties the existing result, full-state, check-point and summary files of a run that stopped
 // on its input, so that results of an earlier run never pass for this run's. icont selects
 // the normal or the "_c" names; the earlier run of a continued one is never touched.

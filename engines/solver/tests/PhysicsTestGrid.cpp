@@ -2,6 +2,7 @@
 
 #include "GridMetrics.h"
 #include "PhysicsSteps.h"
+#include "RunDriver.h"
 
 #include <cmath>
 
@@ -139,21 +140,7 @@ void Channel::step(bool bed)
 {
     s.it += 1;
     s.time = p.dt * s.it;
-    ApplyBoundaryConditions(s, p, hq, io);
-    SolveContinuity(s, p, io);
-    ComputeStreamlineCurvature(s, p, io);
-    if (p.isecflow == 1)
-        ComputeSecondaryFlow(s, p, io);
-    ComputeEddyViscosity(s, p, io);
-    SolveMomentumXi(s, p, io);
-    SolveMomentumEta(s, p, io);
-    AdvanceTimeLevel(s, p, io);
-    nodeVelocities();
-    if (bed && s.it >= p.n_bed0) {
-        ComputeBedLoad(s, p, io);
-        ComputeSuspendedLoad(s, p, io);
-        UpdateBedElevation(s, p, io);
-    }
+    AdvanceOneStep(s, p, hq, io, bed && s.it >= p.n_bed0);
 }
 
 void Channel::run(int steps, bool bed)
