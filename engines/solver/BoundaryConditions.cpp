@@ -3,6 +3,7 @@
 #include "PhysicsConstants.h"
 #include "FixedFormat.h"
 #include "FreeFormat.h"
+#include "UniformFlowDepth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,12 +12,6 @@ namespace veks::solver::physics {
 
 namespace {
 
-// Section function (h B / B)^(2/3) h B of a wide rectangle, in single precision.
-float Conveyance(double h, double B)
-{
-    return static_cast<float>(std::pow(h * B / B, kTwoThirds) * h * B);
-}
-
 double FaceJacobian(const SolverState& s, int i, int j)
 {
     return 0.5 * (s.J[s.node(i, j)] + s.J[s.node(i, j + 1)]);
@@ -24,41 +19,22 @@ double FaceJacobian(const SolverState& s, int i, int j)
 
 }  // namespace
 
-// Bisection in single precision on [0, bracket] for Conveyance(y) = K = n Q / sqrt(I). The
-// bracket starts at the given depth and doubles until it can convey Q, so the level can rise
-// as well as fall. Once the midpoint no longer moves, further passes repeat it, so the search
-// ends there.
+// The uniform-flow depth of the outlet face. The bracket of the bisection starts at the given
+// depth and doubles until it can convey Q, so the level can rise as well as fall.
 double DownstreamUniformDepth(double depth, double Q, double n, double slope, double B)
 {
     if (Q == 0.0 || B == 0.0)
         return depth;
-    const float K = static_cast<float>(Q * n / std::sqrt(slope));
     if (Q > 0.0 && slope > 0.0 && n > 0.0) {
         // The conveyance grows without bound, so doubling always ends.
+        const float K = static_cast<float>(Q * n / std::sqrt(slope));
         double hi = depth > 0.0 ? depth : 0.01;
-        for (int k = 0; k < 64 && K > Conveyance(hi, B); ++k)
+        for (int k = 0; k < 64 && K > UniformFlowConveyance(hi, B); ++k)
             hi *= 2.0;
         depth = hi;
     }
-    if (K > Conveyance(depth, B))
-        return depth;
-    float lo = 0.0f;
-    float hi = static_cast<float>(depth);
-    float mid = 0.0f;
-    for (int k = 0; k < 10001; ++k) {
-        const float next = (lo + hi) * 0.5f;
-        if (k > 0 && next == mid)
-            break;
-        mid = next;
-        const float f = Conveyance(mid, B);
-        if (std::fabs((f - K) / K) < 1e-8f)
-            break;
-        if (f < K)
-            lo = mid;
-        else
-            hi = mid;
-    }
-    return mid;
+    SolveUniformFlowDepth(depth, Q, n, slope, B);
+    return depth;
 }
 
 void DistributeInflow(SolverState& s, double q_in)

@@ -11,4 +11,7 @@ namespace veks::solver {
 // can only stay or fall.
 void SolveUniformFlowDepth(double& depth, double Q, double n, double I, double B);
 
+// Section function of the search, (h B / B)^(2/3) h B, in single precision.
+float UniformFlowConveyance(double h, double B);
+
 }  // namespace veks::solver
