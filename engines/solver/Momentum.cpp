@@ -52,6 +52,52 @@ double Friction(double hf, double nf, double vegf, double speed, double Uown, do
     return kGravity * (cv + nf * nf * std::pow(hf, kFrictionExp)) * speed * Uown / Jf;
 }
 
+// The values both momentum equations take at a face between cells L and R whose end nodes
+// are k0 and k1: depths and levels of the two cells, face means of depth, Jacobian, metrics,
+// speed, roughness and vegetation.
+struct FaceValues {
+    double hL, hR, HL, HR, hf, Jf, xx, xy, ex, ey, speed, nf, vegf;
+};
+
+FaceValues GatherFace(const SolverState& s, std::size_t L, std::size_t R, std::size_t k0,
+                      std::size_t k1)
+{
+    FaceValues v;
+    v.hL = s.h[L];
+    v.hR = s.h[R];
+    v.HL = s.zb[L] + v.hL;
+    v.HR = s.zb[R] + v.hR;
+    v.hf = 0.5 * (v.hL + v.hR);
+    v.Jf = 0.5 * (s.J[k0] + s.J[k1]);
+    v.xx = 0.5 * (s.xi_x[k0] + s.xi_x[k1]);
+    v.xy = 0.5 * (s.xi_y[k0] + s.xi_y[k1]);
+    v.ex = 0.5 * (s.eta_x[k0] + s.eta_x[k1]);
+    v.ey = 0.5 * (s.eta_y[k0] + s.eta_y[k1]);
+    const double uf = 0.5 * (s.u[k0] + s.u[k1]);
+    const double vf = 0.5 * (s.v[k0] + s.v[k1]);
+    v.speed = std::sqrt(uf * uf + vf * vf);
+    v.nf = 0.5 * (s.n[k0] + s.n[k1]);
+    v.vegf = 0.5 * (s.veg[k0] + s.veg[k1]);
+    return v;
+}
+
+// A front face: one side dry, and its level below that of the wet side.
+bool IsFront(const FaceValues& v, double hst)
+{
+    return (v.hL <= hst && v.HL < v.HR && v.hR > hst)
+           || (v.hR <= hst && v.HR < v.HL && v.hL > hst);
+}
+
+// Increment of a front face, driven by friction and the surface slope alone:
+//   dq = -dt g (n_f^2 h_f^-0.333333 |V|_f own + h_f metric (H_R - H_L))
+// with metric the squared length of the face direction's contravariant basis.
+double FrontIncrement(const FaceValues& v, double dt, double own, double metric)
+{
+    return -dt
+           * (kGravity * v.nf * v.nf * std::pow(v.hf, kFrictionExp) * v.speed * own
+              + kGravity * v.hf * metric * (v.HR - v.HL));
+}
+
 // Adams-Bashforth step of a face: new = q + 1.5 dq - 0.5 dq_prev (dq_prev = dq on step 1).
 void Advance(int it, double dq, double q, double& dqStore, double& dqPrev, double& qNew)
 {
@@ -90,33 +136,20 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
             }
             const std::size_t k0 = s.node(i, j);
             const std::size_t k1 = s.node(i, j + 1);
-            const double hL = h[L], hR = h[R];
-            const double HL = zb[L] + hL, HR = zb[R] + hR;
-            const double hf = 0.5 * (hL + hR);
-            const double Jf = 0.5 * (s.J[k0] + s.J[k1]);
-            const double xx = 0.5 * (s.xi_x[k0] + s.xi_x[k1]);
-            const double xy = 0.5 * (s.xi_y[k0] + s.xi_y[k1]);
-            const double ex = 0.5 * (s.eta_x[k0] + s.eta_x[k1]);
-            const double ey = 0.5 * (s.eta_y[k0] + s.eta_y[k1]);
-            const double uf = 0.5 * (s.u[k0] + s.u[k1]);
-            const double vf = 0.5 * (s.v[k0] + s.v[k1]);
-            const double speed = std::sqrt(uf * uf + vf * vf);
-            const double nf = 0.5 * (s.n[k0] + s.n[k1]);
+            const FaceValues fv = GatherFace(s, L, R, k0, k1);
+            const double hL = fv.hL, hR = fv.hR, HL = fv.HL, HR = fv.HR, hf = fv.hf, Jf = fv.Jf;
+            const double xx = fv.xx, xy = fv.xy, ex = fv.ex, ey = fv.ey;
+            const double speed = fv.speed, nf = fv.nf;
             const double Uown = U[f];
 
-            const bool front =
-                (hL <= hst && HL < HR && hR > hst) || (hR <= hst && HR < HL && hL > hst);
             double dq;
-            if (front) {
-                dq = -p.dt
-                     * (kGravity * nf * nf * std::pow(hf, kFrictionExp) * speed * Uown
-                        + kGravity * hf * (xx * xx + xy * xy) * (HR - HL));
+            if (IsFront(fv, hst)) {
+                dq = FrontIncrement(fv, p.dt, Uown, xx * xx + xy * xy);
             } else if (hL <= hst || hR <= hst) {
                 s.qxi_new[f] = 0.0;
                 continue;
             } else {
-                const double vegf = 0.5 * (s.veg[k0] + s.veg[k1]);
-                const double F = Friction(hf, nf, vegf, speed, Uown, Jf);
+                const double F = Friction(hf, nf, fv.vegf, speed, Uown, Jf);
 
                 auto Hf = [&](int r) {
                     return 0.5
@@ -207,33 +240,20 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
             }
             const std::size_t k0 = s.node(i, j);
             const std::size_t k1 = s.node(i + 1, j);
-            const double hL = h[L], hR = h[R];
-            const double HL = zb[L] + hL, HR = zb[R] + hR;
-            const double hf = 0.5 * (hL + hR);
-            const double Jf = 0.5 * (s.J[k0] + s.J[k1]);
-            const double xx = 0.5 * (s.xi_x[k0] + s.xi_x[k1]);
-            const double xy = 0.5 * (s.xi_y[k0] + s.xi_y[k1]);
-            const double ex = 0.5 * (s.eta_x[k0] + s.eta_x[k1]);
-            const double ey = 0.5 * (s.eta_y[k0] + s.eta_y[k1]);
-            const double uf = 0.5 * (s.u[k0] + s.u[k1]);
-            const double vf = 0.5 * (s.v[k0] + s.v[k1]);
-            const double speed = std::sqrt(uf * uf + vf * vf);
-            const double nf = 0.5 * (s.n[k0] + s.n[k1]);
+            const FaceValues fv = GatherFace(s, L, R, k0, k1);
+            const double hL = fv.hL, hR = fv.hR, HL = fv.HL, HR = fv.HR, hf = fv.hf, Jf = fv.Jf;
+            const double xx = fv.xx, xy = fv.xy, ex = fv.ex, ey = fv.ey;
+            const double speed = fv.speed, nf = fv.nf;
             const double Vown = V[f];
 
-            const bool front =
-                (hL <= hst && HL < HR && hR > hst) || (hR <= hst && HR < HL && hL > hst);
             double dq;
-            if (front) {
-                dq = -p.dt
-                     * (kGravity * nf * nf * std::pow(hf, kFrictionExp) * speed * Vown
-                        + kGravity * hf * (ex * ex + ey * ey) * (HR - HL));
+            if (IsFront(fv, hst)) {
+                dq = FrontIncrement(fv, p.dt, Vown, ex * ex + ey * ey);
             } else if (hL <= hst || hR <= hst) {
                 s.qeta_new[f] = 0.0;
                 continue;
             } else {
-                const double vegf = 0.5 * (s.veg[k0] + s.veg[k1]);
-                const double F = Friction(hf, nf, vegf, speed, Vown, Jf);
+                const double F = Friction(hf, nf, fv.vegf, speed, Vown, Jf);
 
                 auto H = [&](int a, int b) { return zb[s.cell(a, b)] + h[s.cell(a, b)]; };
                 const bool wet = h[s.cell(i - 1, j)] > hst && h[s.cell(i - 1, j - 1)] > hst
