@@ -1,5 +1,11 @@
 #include "RunDriver.h"
 
+#include "BedEvolution.h"
+#include "BedLoad.h"
+#include "BoundaryConditions.h"
+#include "Continuity.h"
+#include "Curvature.h"
+#include "EddyViscosity.h"
 #include "FixedFormat.h"
 #include "GridMetrics.h"
 #include "GridReader.h"
@@ -8,12 +14,14 @@
 #include "InputError.h"
 #include "ItemReader.h"
 #include "LineFile.h"
+#include "Momentum.h"
 #include "OutputError.h"
 #include "ParameterReader.h"
-#include "PhysicsSteps.h"
 #include "ResultFile.h"
 #include "RunMonitor.h"
 #include "RunSummary.h"
+#include "SecondaryFlow.h"
+#include "SuspendedLoad.h"
 
 #include <fstream>
 #include <new>
@@ -58,20 +66,20 @@ void EmptyRunOutputs(RunFiles files, const std::string& workDir, int icont)
 void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq, SolverIo& io,
                     bool bedActive)
 {
-    ApplyBoundaryConditions(s, p, hq, io);
-    SolveContinuity(s, p, io);
-    ComputeStreamlineCurvature(s, p, io);
+    physics::ApplyBoundaryConditions(s, p, hq, io);
+    physics::SolveContinuity(s, p);
+    physics::ComputeStreamlineCurvature(s, p);
     if (p.isecflow == 1)
-        ComputeSecondaryFlow(s, p, io);
-    ComputeEddyViscosity(s, p, io);
-    SolveMomentumXi(s, p, io);
-    SolveMomentumEta(s, p, io);
-    AdvanceTimeLevel(s, p, io);
+        physics::ComputeSecondaryFlow(s, p);
+    physics::ComputeEddyViscosity(s, p, io);
+    physics::SolveMomentumXi(s, p);
+    physics::SolveMomentumEta(s, p);
+    physics::AdvanceTimeLevel(s, p, io);
     ComputeContravariantVelocity(s);
     if (bedActive) {
-        ComputeBedLoad(s, p, io);
-        ComputeSuspendedLoad(s, p, io);
-        UpdateBedElevation(s, p, io);
+        physics::ComputeBedLoad(s, p);
+        physics::ComputeSuspendedLoad(s, p);
+        physics::UpdateBedElevation(s, p);
     }
 }
 
@@ -125,7 +133,7 @@ int RunSimulation(RunFiles& files, RunInputs& in, const std::string& workDir, So
     ComputeContravariantVelocity(s);
 
     if (p.ibed != 0)
-        InitSuspendedLoad(s, p, io);
+        physics::InitSuspendedLoad(s, p);
     const std::string resultPath = ResolvePath(workDir, files.result_file);
     if (!WriteRunSummary(resultPath, files, s, p))
         throw engines::OutputError(resultPath + ".txt: the file cannot be written");

@@ -29,6 +29,8 @@ int RunSimulation(RunFiles& files, RunInputs& inputs, const std::string& workDir
 // One step of the time loop in its fixed order: boundaries, continuity, curvature, secondary
 // flow (when switched on), eddy viscosity, momentum, time-level advance, node velocities, and,
 // with bedActive, bed load, suspended load and bed update. The caller sets s.it and s.time.
+// A step that finds the computation unusable writes its message and sets s.ierr; the step
+// finishes its remaining calls and the caller ends the loop.
 void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq, SolverIo& io,
                     bool bedActive);
 

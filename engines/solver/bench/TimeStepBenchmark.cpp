@@ -1,8 +1,8 @@
 // Full VekSolver time step, flow and bed together, on a curved channel of 200 x 40 nodes.
 // Reports cell-steps per second and checks that the step allocates nothing.
 
-#include "PhysicsSteps.h"
 #include "PhysicsTestGrid.h"
+#include "SuspendedLoad.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +68,7 @@ struct Bend : Channel {
         const double depth = std::pow(0.03 * 1.0 / std::sqrt(0.001), 0.6);
         constantHydrograph(s.zb[s.cell(199, 20)] + depth, 40.0, 1 << 30);
         uniform(depth, 1.0);
-        veks::solver::InitSuspendedLoad(s, p, io);
+        veks::solver::physics::InitSuspendedLoad(s, p);
     }
 };
 

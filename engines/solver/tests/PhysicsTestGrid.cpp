@@ -1,7 +1,6 @@
 #include "PhysicsTestGrid.h"
 
 #include "GridMetrics.h"
-#include "PhysicsSteps.h"
 #include "RunDriver.h"
 
 #include <cmath>
