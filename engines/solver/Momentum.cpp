@@ -2,21 +2,28 @@
 
 #include "PhysicsConstants.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veks::solver::physics {
 
 namespace {
 
-// A structure line of one of the two given types closes the face (i, j).
-bool LineClosed(const SolverParams& p, int i, int j, int type)
+// Marks with 1 in s.work[0] the faces that a structure line of the given type, or of type 3
+// (both directions), closes. Built once per call, so that testing a face costs one look-up
+// however many lines there are.
+const std::vector<double>& ClosedFaces(SolverState& s, const SolverParams& p, int type)
 {
+    std::vector<double>& closed = s.work[0];
+    std::fill(closed.begin(), closed.end(), 0.0);
     for (int k = 1; k <= p.n_line; ++k) {
-        if (p.line_i[k] == i && p.line_j[k] == j
-            && (p.line_type[k] == type || p.line_type[k] == 3))
-            return true;
+        const int i = p.line_i[k];
+        const int j = p.line_j[k];
+        if ((p.line_type[k] == type || p.line_type[k] == 3) && i >= 0 && i <= s.mx && j >= 0
+            && j <= s.ny)
+            closed[s.face(i, j)] = 1.0;
     }
-    return false;
+    return closed;
 }
 
 // Mean of the four corner nodes of cell (i, j).
@@ -125,12 +132,13 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
     const auto& U = s.U;
     const auto& V = s.V;
     const auto& qxi = s.qxi;
+    const std::vector<double>& closed = ClosedFaces(s, p, 1);
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 3; i <= mx - 1; ++i) {
             const std::size_t f = s.face(i, j);
             const std::size_t L = s.cell(i - 1, j);
             const std::size_t R = s.cell(i, j);
-            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || LineClosed(p, i, j, 1)) {
+            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || closed[f] != 0.0) {
                 s.qxi_new[f] = 0.0;
                 continue;
             }
@@ -229,12 +237,13 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
     const auto& U = s.U;
     const auto& V = s.V;
     const auto& qeta = s.qeta;
+    const std::vector<double>& closed = ClosedFaces(s, p, 2);
     for (int j = 2; j <= ny - 1; ++j) {
         for (int i = 2; i <= mx - 1; ++i) {
             const std::size_t f = s.face(i, j);
             const std::size_t L = s.cell(i, j - 1);
             const std::size_t R = s.cell(i, j);
-            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || LineClosed(p, i, j, 2)) {
+            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || closed[f] != 0.0) {
                 s.qeta_new[f] = 0.0;
                 continue;
             }

@@ -4,7 +4,8 @@
 
 // Explicit update of the depth-integrated momentum equations on the curvilinear grid: the
 // contravariant face discharges qxi_new (xi-faces) and qeta_new (eta-faces). Owned by the
-// physics steps; both routines read the current level only.
+// physics steps; both routines read the current level only and use s.work[0] for the faces
+// that structure lines close.
 
 namespace veks::solver::physics {
 
