@@ -38,26 +38,16 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
         return s.bedflag[s.cell(i, j)] == 0 && rise(i, j) < kFloorMargin;
     };
     auto scoured = [&](int i, int j) { return rise(i, j) < -p.scour_max; };
+    auto blocked = [&](int i, int j) { return fixedAtFloor(i, j) || scoured(i, j); };
+    // A positive flux leaves the cell behind the face (iu, ju), any other the cell (i, j).
+    auto cut = [&](double& q, int iu, int ju, int i, int j) {
+        if ((q > 0.0 && blocked(iu, ju)) || (q <= 0.0 && blocked(i, j)))
+            q = 0.0;
+    };
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 2; i <= mx - 1; ++i) {
-            double& fe = s.qbeta[s.face(i, j)];
-            double& fx = s.qbxi[s.face(i, j)];
-            if (fe > 0.0 && fixedAtFloor(i, j - 1))
-                fe = 0.0;
-            if (fe <= 0.0 && fixedAtFloor(i, j))
-                fe = 0.0;
-            if (fx > 0.0 && fixedAtFloor(i - 1, j))
-                fx = 0.0;
-            if (fx <= 0.0 && fixedAtFloor(i, j))
-                fx = 0.0;
-            if (fe > 0.0 && scoured(i, j - 1))
-                fe = 0.0;
-            if (fe <= 0.0 && scoured(i, j))
-                fe = 0.0;
-            if (fx > 0.0 && scoured(i - 1, j))
-                fx = 0.0;
-            if (fx <= 0.0 && scoured(i, j))
-                fx = 0.0;
+            cut(s.qbeta[s.face(i, j)], i, j - 1, i, j);
+            cut(s.qbxi[s.face(i, j)], i - 1, j, i, j);
         }
     }
     // A closed cell exchanges no sediment, as its faces carry no water.
