@@ -168,6 +168,10 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const std::size_t k = s.cell(i, j);
             if (s.mask[k] != 0.0)
                 continue;
+            if (s.h[k] < p.hst) {
+                s.c_new[k] = s.dc[k] = s.dc_prev[k] = 0.0;
+                continue;
+            }
             const int jm = j == 1 ? 1 : j - 1;
             const int jp = j == ny - 1 ? j : j + 1;
             const std::size_t n00 = s.node(i, j), n01 = s.node(i, j + 1);
@@ -228,10 +232,6 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const double Deta = (hn * Kn / Jn) * (g22n * detaN + g12n * dxiN)
                                 - (hs * Ks / Js) * (g22s * detaS + g12s * dxiS);
             const double X = (w0 / Jc) * (s.cbe[k] - s.cb[k]);
-            if (s.h[k] < p.hst) {
-                s.c_new[k] = s.dc[k] = s.dc_prev[k] = 0.0;
-                continue;
-            }
             // Deposition relaxes c toward cbe / profile at the rate w0 profile / h. In shallow,
             // slow water that rate is far beyond what the explicit step can follow and the
             // concentration would oscillate without bound; there the cell takes the
