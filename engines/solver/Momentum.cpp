@@ -26,14 +26,6 @@ const std::vector<double>& ClosedFaces(SolverState& s, const SolverParams& p, in
     return closed;
 }
 
-// Mean of the four corner nodes of cell (i, j).
-double CellMean(const SolverState& s, const std::vector<double>& a, int i, int j)
-{
-    return 0.25
-           * (a[s.node(i, j)] + a[s.node(i + 1, j)] + a[s.node(i, j + 1)]
-              + a[s.node(i + 1, j + 1)]);
-}
-
 // Mean depth of those of the four cells around node (i, j) that hold water; 0 when none does.
 double NodeDepth(const SolverState& s, int i, int j)
 {
@@ -182,8 +174,8 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                 const double UL = 0.5 * (U[s.face(i - 1, j)] + U[f]);
                 const int a = UR >= 0.0 ? i : i + 1;
                 const int b = UL >= 0.0 ? i - 1 : i;
-                const double Axi = qxi[s.face(a, j)] * UR / CellMean(s, s.J, i, j)
-                                   - qxi[s.face(b, j)] * UL / CellMean(s, s.J, i - 1, j);
+                const double Axi = qxi[s.face(a, j)] * UR / s.cellMean(s.J, i, j)
+                                   - qxi[s.face(b, j)] * UL / s.cellMean(s.J, i - 1, j);
                 const double VN = 0.5 * (V[s.face(i - 1, j + 1)] + V[s.face(i, j + 1)]);
                 const double VS = 0.5 * (V[s.face(i - 1, j)] + V[s.face(i, j)]);
                 const int c = VN >= 0.0 ? j : j + 1;
@@ -207,7 +199,7 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                 const double hN = j == ny - 1 ? hf : NodeDepth(s, i, j + 1);
                 const double hS = j == 1 ? hf : NodeDepth(s, i, j);
                 auto cellPart = [&](const std::vector<double>& t) {
-                    return hR * CellMean(s, t, i, j) - hL * CellMean(s, t, i - 1, j);
+                    return hR * s.cellMean(t, i, j) - hL * s.cellMean(t, i - 1, j);
                 };
                 auto nodePart = [&](const std::vector<double>& t) {
                     return hN * t[k1] - hS * t[k0];
@@ -279,8 +271,8 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                 const double VL = 0.5 * (V[s.face(i, j - 1)] + V[f]);
                 const int c = VR >= 0.0 ? j : j + 1;
                 const int d = VL >= 0.0 ? j - 1 : j;
-                const double Anormal = qeta[s.face(i, c)] * VR / CellMean(s, s.J, i, j)
-                                       - qeta[s.face(i, d)] * VL / CellMean(s, s.J, i, j - 1);
+                const double Anormal = qeta[s.face(i, c)] * VR / s.cellMean(s.J, i, j)
+                                       - qeta[s.face(i, d)] * VL / s.cellMean(s.J, i, j - 1);
                 const double UE = 0.5 * (U[s.face(i + 1, j - 1)] + U[s.face(i + 1, j)]);
                 const double UW = 0.5 * (U[s.face(i, j - 1)] + U[f]);
                 const int a = UE >= 0.0 ? i : i + 1;
@@ -304,7 +296,7 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                 const double hE = NodeDepth(s, i + 1, j);
                 const double hW = NodeDepth(s, i, j);
                 auto cellPart = [&](const std::vector<double>& t) {
-                    return hR * CellMean(s, t, i, j) - hL * CellMean(s, t, i, j - 1);
+                    return hR * s.cellMean(t, i, j) - hL * s.cellMean(t, i, j - 1);
                 };
                 auto nodePart = [&](const std::vector<double>& t) {
                     return hE * t[k1] - hW * t[k0];

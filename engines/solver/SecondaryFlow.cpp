@@ -56,20 +56,15 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
                 r[k] = 1.0 / s.curv[k];
         }
     }
-    auto cellMean = [&](const std::vector<double>& a, int i, int j) {
-        return 0.25
-               * (a[s.node(i, j)] + a[s.node(i + 1, j)] + a[s.node(i, j + 1)]
-                  + a[s.node(i + 1, j + 1)]);
-    };
     auto cellLoc = [&](int i, int j, const std::vector<double>& mxA,
                        const std::vector<double>& myA) {
         Location l;
-        l.u = cellMean(s.u, i, j);
-        l.v = cellMean(s.v, i, j);
-        l.mx = cellMean(mxA, i, j);
-        l.my = cellMean(myA, i, j);
-        l.J = cellMean(s.J, i, j);
-        l.r = cellMean(r, i, j);
+        l.u = s.cellMean(s.u, i, j);
+        l.v = s.cellMean(s.v, i, j);
+        l.mx = s.cellMean(mxA, i, j);
+        l.my = s.cellMean(myA, i, j);
+        l.J = s.cellMean(s.J, i, j);
+        l.r = s.cellMean(r, i, j);
         l.h = s.h[s.cell(i, j)];
         return l;
     };

@@ -119,6 +119,12 @@ struct SolverState {
     std::size_t cell(int i, int j) const { return idx(i, j); }
     std::size_t face(int i, int j) const { return idx(i, j); }
     std::size_t size() const { return static_cast<std::size_t>(mx + 1) * (ny + 1); }
+    // Mean of the node array a over the four corners of cell (i, j).
+    double cellMean(const std::vector<double>& a, int i, int j) const
+    {
+        return 0.25
+               * (a[node(i, j)] + a[node(i + 1, j)] + a[node(i, j + 1)] + a[node(i + 1, j + 1)]);
+    }
 
     // Run scalars that the steps change.
     int it = 0;         // step in progress (0 during the set-up)

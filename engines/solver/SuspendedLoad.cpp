@@ -108,9 +108,7 @@ void InitSuspendedLoad(SolverState& s, const SolverParams& p)
     }
     for (int i = 1; i <= mx - 1; ++i) {
         for (int j = 1; j <= ny - 1; ++j) {
-            s.c[s.cell(i, j)] = 0.25
-                                * (s.ce[s.node(i, j)] + s.ce[s.node(i + 1, j)]
-                                   + s.ce[s.node(i, j + 1)] + s.ce[s.node(i + 1, j + 1)]);
+            s.c[s.cell(i, j)] = s.cellMean(s.ce, i, j);
         }
     }
     for (int j = 1; j <= ny - 1; ++j)
