@@ -39,13 +39,6 @@ double SectionFlux(const SolverState& s, const std::vector<double>& face, int i)
     return sum;
 }
 
-std::string Stripped(std::string text)
-{
-    const std::size_t last = text.find_last_not_of(' ');
-    text.erase(last == std::string::npos ? 0 : last + 1);
-    return text;
-}
-
 struct Extreme {
     int i = 0, j = 0;
     double V = 0.0, Fr = 0.0, depth = 0.0;
@@ -200,9 +193,9 @@ void RunMonitor::MonitorRun(const SolverState& s, const SolverParams& p, engines
         m_last = now;
         total = now.user + now.system;
     }
-    console << "   " << "cpu_time(" << Stripped(FormatFixed(total / 60.0, 10, 3)) << ")min="
-            << "user_time(" << Stripped(FormatFixed(m_last.user / 60.0, 10, 3)) << ")min+"
-            << "system_time(" << Stripped(FormatFixed(m_last.system / 60.0, 10, 3)) << ")min"
+    console << "   " << "cpu_time(" << FormatFixed(total / 60.0, 10, 3) << ")min="
+            << "user_time(" << FormatFixed(m_last.user / 60.0, 10, 3) << ")min+"
+            << "system_time(" << FormatFixed(m_last.system / 60.0, 10, 3) << ")min"
             << '\n';
     // A first interval faster than the clock shows the ratio as asterisks.
     const std::string ratio =
