@@ -2,6 +2,7 @@
 
 #include "FixedFormat.h"
 #include "LineFile.h"
+#include "PhysicsConstants.h"
 #include "Rounding.h"
 
 #include <cmath>
@@ -112,7 +113,6 @@ void RunMonitor::MonitorRun(const SolverState& s, const SolverParams& p, engines
     Extreme deepest{0, 0, 0.0, 0.0, -1e10};
     int upI = 0, upJ = 0, lowI = 0, lowJ = 0, curvI = 0, curvJ = 0;
     double dzUp = -1e10, dzLow = 1e10, curvBest = 0.0, curvValue = 0.0;
-    const double g = engines::F32(9.8f);
     for (int j = 2; j <= ny - 1; ++j) {
         for (int i = 2; i <= mx - 1; ++i) {
             const std::size_t n = s.node(i, j);
@@ -124,7 +124,7 @@ void RunMonitor::MonitorRun(const SolverState& s, const SolverParams& p, engines
                          + s.h[s.cell(i - 1, j)] + s.h[c]) / 4.0;
             if (hN <= p.hst)
                 hN = p.hst;
-            const double Fr = V / std::sqrt(g * hN);
+            const double Fr = V / std::sqrt(kGravity * hN);
             if (V >= fastest.V)
                 fastest = {i, j, V, Fr, hN};
             if (Fr >= froude.Fr)
