@@ -40,13 +40,6 @@ int FieldCount(const std::string& header)
     throw engines::InputError(file.name() + ": " + reason);
 }
 
-void ReadHeader(ItemReader& file)
-{
-    file.read(2);
-    if (!file.readLine())
-        file.fail("the column captions are missing");
-}
-
 void PrintTimeStepTable(const SolverParams& p, std::ostream& console)
 {
     console << '\n' << "タイムステップチェック" << '\n';
@@ -124,8 +117,6 @@ void ReadGridFile(ItemReader& file, SolverState& s, SolverParams& p, const std::
              std::to_string(fields) + " columns; a grid file has 7 or 8");
     }
 
-    file.rewind();
-    ReadHeader(file);
     for (int i = 1; i <= mx; ++i) {
         for (int j = 1; j <= ny; ++j) {
             const std::size_t k = s.node(i, j);
