@@ -35,7 +35,6 @@ void ReadHydrograph(engines::ItemReader& file, Hydrograph& hq, SolverState& s, S
         hq.hq_level[k] = file.toReal(row[0]);
         hq.hq_flow[k] = file.toReal(row[1]);
     }
-    hq.hq_level[hq.n_hq + 1] = hq.hq_level[hq.n_hq];
     s.hq_step = 0;
     s.hq_row = 1;
 
