@@ -158,10 +158,19 @@ void ReadStructureLines(ItemReader& f, SolverParams& p, const std::string& workD
     p.n_line = count;
 }
 
-std::string SectionName(const std::string& line)
+// The name of the next section line (a line opening with "[", cut to 255 bytes, trailing
+// blanks dropped); nothing at the end of the file.
+std::optional<std::string> NextSection(ItemReader& f)
 {
-    const std::size_t last = line.find_last_not_of(" \t");
-    return last == std::string::npos ? std::string() : line.substr(0, last + 1);
+    while (std::optional<std::string> line = f.readLine()) {
+        if (line->size() > 255)
+            line->resize(255);
+        if (line->empty() || (*line)[0] != '[')
+            continue;
+        const std::size_t last = line->find_last_not_of(" \t");
+        return line->substr(0, last + 1);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -180,14 +189,10 @@ void ReadParameterFile(ItemReader& f, SolverParams& p, const std::string& workDi
     p.idown = 1;
 
     for (;;) {
-        std::optional<std::string> line = f.readLine();
-        if (!line)
+        const std::optional<std::string> section = NextSection(f);
+        if (!section)
             f.fail("the file ends before [end]");
-        if (line->size() > 255)
-            line->resize(255);
-        if (line->empty() || (*line)[0] != '[')
-            continue;
-        const std::string name = SectionName(*line);
+        const std::string& name = *section;
         console << name << " \n";
         if (name == "[end]")
             return;
@@ -232,15 +237,10 @@ std::optional<int> ProbeContinueFlag(const std::string& path, const std::string&
     try {
         ItemReader file = ItemReader::FromFile(path);
         int icont = 0;
-        while (std::optional<std::string> line = file.readLine()) {
-            if (line->size() > 255)
-                line->resize(255);
-            if (line->empty() || (*line)[0] != '[')
-                continue;
-            const std::string name = SectionName(*line);
-            if (name == "[end]")
+        while (const std::optional<std::string> name = NextSection(file)) {
+            if (*name == "[end]")
                 break;
-            if (name != "[special set]")
+            if (*name != "[special set]")
                 continue;
             const std::vector<Item> value = file.read(1);
             const std::optional<int> flag =
