@@ -6,10 +6,17 @@ namespace veks::solver {
 
 namespace {
 
-template <typename T>
-void Resize(std::vector<T>& a, std::size_t count, T value)
+// Every real array of the state but the scratch arrays.
+auto RealArrays(SolverState& s)
 {
-    a.assign(count, value);
+    return std::array{&s.x, &s.y, &s.z, &s.n, &s.veg, &s.mask, &s.x_xi, &s.x_eta, &s.y_xi,
+                      &s.y_eta, &s.J, &s.xi_x, &s.xi_y, &s.eta_x, &s.eta_y, &s.u, &s.v, &s.speed,
+                      &s.qx, &s.qy, &s.qxi, &s.qeta, &s.U, &s.V, &s.qxi_new, &s.qeta_new, &s.h,
+                      &s.h_new, &s.zb, &s.zb_new, &s.zb0, &s.zb0_copy, &s.curv, &s.curvw, &s.txx,
+                      &s.txy, &s.tyy, &s.sfxi, &s.sfeta, &s.dh, &s.dh_prev, &s.dqxi, &s.dqxi_prev,
+                      &s.dqeta, &s.dqeta_prev, &s.qbx, &s.qby, &s.qbxi, &s.qbeta, &s.dz,
+                      &s.dz_prev, &s.c, &s.c_new, &s.cbe, &s.cb, &s.E, &s.ce, &s.Kh, &s.dc,
+                      &s.dc_prev};
 }
 
 }  // namespace
@@ -19,32 +26,19 @@ void SolverState::allocate(int mx_, int ny_)
     mx = mx_;
     ny = ny_;
     const std::size_t count = size();
-    for (std::vector<double>* a : {
-             &x, &y, &z, &n, &veg, &mask, &x_xi, &x_eta, &y_xi, &y_eta, &J, &xi_x, &xi_y,
-             &eta_x, &eta_y, &u, &v, &speed, &qx, &qy, &qxi, &qeta, &U, &V, &qxi_new,
-             &qeta_new, &h, &h_new, &zb, &zb_new, &zb0, &zb0_copy, &curv, &curvw, &txx, &txy,
-             &tyy, &sfxi, &sfeta, &dh, &dh_prev, &dqxi, &dqxi_prev, &dqeta, &dqeta_prev, &qbx,
-             &qby, &qbxi, &qbeta, &dz, &dz_prev, &c, &c_new, &cbe, &cb, &E, &ce, &Kh, &dc,
-             &dc_prev}) {
-        Resize(*a, count, 0.0);
-    }
+    for (std::vector<double>* a : RealArrays(*this))
+        a->assign(count, 0.0);
     for (std::vector<double>& a : work)
-        Resize(a, count, 0.0);
-    Resize(bedflag, count, 0);
-    Resize(cellflag, count, 0);
+        a.assign(count, 0.0);
+    bedflag.assign(count, 0);
+    cellflag.assign(count, 0);
     clear();
 }
 
 void SolverState::clear()
 {
-    for (std::vector<double>* a : {
-             &x, &y, &z, &n, &mask, &x_xi, &x_eta, &y_xi, &y_eta, &J, &xi_x, &xi_y, &eta_x,
-             &eta_y, &u, &v, &speed, &qx, &qy, &qxi, &qeta, &U, &V, &qxi_new, &qeta_new, &h,
-             &h_new, &zb, &zb_new, &zb0, &zb0_copy, &curv, &txx, &txy, &tyy, &sfxi, &sfeta,
-             &dh, &dh_prev, &dqxi, &dqxi_prev, &dqeta, &dqeta_prev, &qbx, &qby, &qbxi, &qbeta,
-             &dz, &dz_prev, &c, &c_new, &cbe, &cb, &E, &ce, &Kh, &dc, &dc_prev}) {
+    for (std::vector<double>* a : RealArrays(*this))
         std::fill(a->begin(), a->end(), 0.0);
-    }
     for (std::vector<double>& a : work)
         std::fill(a.begin(), a.end(), 0.0);
     std::fill(veg.begin(), veg.end(), -1.0);
