@@ -38,7 +38,7 @@ void ReadHydrograph(engines::ItemReader& file, Hydrograph& hq, SolverState& s, S
     s.hq_step = 0;
     s.hq_row = 1;
 
-    const double steps = static_cast<double>(static_cast<float>(hq.hq_interval)) / p.dt;
+    const double steps = engines::ThroughSingle(hq.hq_interval) / p.dt;
     if (!(steps >= 0.5) || steps > 2147483647.0) {
         file.fail(FreeLine("the row interval").integer(hq.hq_interval)
                       .text("s does not fit the time step").real(p.dt).str());

@@ -60,7 +60,8 @@ void ReadParameterSection(ItemReader& f, SolverParams& p, std::ostream& console)
     p.dt_mon_s = f.readReal();
 
     // The step is rounded to 1e-5 s through single precision, as every engine does.
-    const double scaled = static_cast<double>(static_cast<float>(NearestAway(p.dt * 100000.0)));
+    const double scaled =
+        engines::ThroughSingle(static_cast<double>(NearestAway(p.dt * 100000.0)));
     p.dt = scaled / 100000.0;
     p.nt = StepCount(p.t_end_h / p.dt * 3600.0, f, "the end time");
     p.n_out0 = StepCount(p.t_out0_h / p.dt * 3600.0, f, "the output start");
