@@ -5,6 +5,7 @@
 #include "InputError.h"
 #include "ItemReader.h"
 #include "LineFile.h"
+#include "PhysicsConstants.h"
 #include "Rounding.h"
 
 #include <array>
@@ -31,7 +32,6 @@ double Distance(const SolverState& s, std::size_t a, std::size_t b)
 // Face discharge factor: c h^(5/3) on the faces of column i carries q_in in total.
 double DischargeFactor(const SolverState& s, int i, double q_in)
 {
-    const double fiveThirds = F32(5.0f / 3.0f);
     auto total = [&](double c) {
         double S = 0.0;
         for (int j = 1; j <= s.ny - 1; ++j) {
@@ -39,7 +39,7 @@ double DischargeFactor(const SolverState& s, int i, double q_in)
             if (h < 0.0)
                 continue;
             const double Jf = (s.J[s.node(i, j)] + s.J[s.node(i, j + 1)]) / 2.0;
-            S += c * std::pow(h, fiveThirds) / Jf;
+            S += c * std::pow(h, kFiveThirds) / Jf;
         }
         return S;
     };
@@ -121,13 +121,12 @@ void ColdStart(SolverState& s, const SolverParams& p, Hydrograph& hq, std::ostre
     s.q_in = hq.hq_flow[1];
     console << '\n' << "q=" << FormatFixed(s.q_in, 10, 1) << '\n';
 
-    const double fiveThirds = F32(5.0f / 3.0f);
     for (int i = 1; i <= mx; ++i) {
         const double c = DischargeFactor(s, i, s.q_in);
         for (int j = 1; j <= ny - 1; ++j) {
             const std::size_t f = s.face(i, j);
             const double h = s.h[s.cell(i, j)];
-            s.qxi_new[f] = h < 0.0 ? 0.0 : c * std::pow(h, fiveThirds);
+            s.qxi_new[f] = h < 0.0 ? 0.0 : c * std::pow(h, kFiveThirds);
             s.qxi[f] = s.qxi_new[f];
             if (i == 1 || i == mx) {
                 console << FormatInteger(i, 5) << FormatInteger(j, 5)
