@@ -85,10 +85,6 @@ void EchoRunFiles(const RunFiles& files, std::ostream& console)
     console << '\n';
 }
 
-}  // namespace veks::solver
-
-namespace veks::solver {
-
 std::string ResolvePath(const std::string& workDir, const std::string& name)
 {
     if (workDir.empty() || workDir == "." || name.empty() || name[0] == '/')

@@ -34,10 +34,6 @@ std::string ContinuedName(const std::string& path);
 // The console echo of the file names.
 void EchoRunFiles(const RunFiles& files, std::ostream& console);
 
-}  // namespace veks::solver
-
-namespace veks::solver {
-
 // A file named in an input file: relative names are taken from the working folder.
 std::string ResolvePath(const std::string& workDir, const std::string& name);
 
