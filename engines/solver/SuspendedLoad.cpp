@@ -16,11 +16,19 @@ double FrictionVelocity(double S, double H, double N, double rho)
     return std::sqrt(tau / rho);
 }
 
-// Depth-average factor (1 - exp(-beta)) / beta of the exponential profile,
-// beta = 6 w0 / (kappa u*).
+// Exponent beta = 6 w0 / (kappa u*) of the exponential concentration profile.
 double Beta(double w0, double kappa, double ustar)
 {
     return 6.0 * w0 / (kappa * ustar);
+}
+
+// Node k at the local equilibrium of the friction velocity ustar: the near-bed value E and
+// its depth average ce = (1 - exp(-beta)) / beta E.
+void SetEquilibrium(SolverState& s, const SolverParams& p, std::size_t k, double ustar)
+{
+    const double beta = Beta(s.w0, p.kappa, ustar);
+    s.E[k] = Pickup(ustar, s.w0, p.s);
+    s.ce[k] = (1.0 - std::exp(-beta)) / beta * s.E[k];
 }
 
 // E and ce at the nodes j = 2..ny-1 of the first two node columns (inflow equilibrium).
@@ -45,9 +53,7 @@ void InflowEquilibrium(SolverState& s, const SolverParams& p)
             const double ustar = FrictionVelocity(S, H, N, p.rho);
             if (ustar < kTinyFriction)
                 continue;
-            const double beta = Beta(s.w0, p.kappa, ustar);
-            s.E[k] = Pickup(ustar, s.w0, p.s);
-            s.ce[k] = (1.0 - std::exp(-beta)) / beta * s.E[k];
+            SetEquilibrium(s, p, k, ustar);
         }
     }
 }
@@ -94,9 +100,7 @@ void InitSuspendedLoad(SolverState& s, const SolverParams& p)
             const double ustar = FrictionVelocity(S, 0.25 * hsum, 0.25 * nsum, p.rho);
             if (!(ustar > 0.0))
                 continue;
-            const double beta = Beta(s.w0, p.kappa, ustar);
-            s.E[k] = Pickup(ustar, s.w0, p.s);
-            s.ce[k] = (1.0 - std::exp(-beta)) / beta * s.E[k];
+            SetEquilibrium(s, p, k, ustar);
         }
     }
     for (int j = 1; j <= ny - 1; ++j)
