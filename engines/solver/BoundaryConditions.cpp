@@ -17,6 +17,15 @@ double FaceJacobian(const SolverState& s, int i, int j)
     return 0.5 * (s.J[s.node(i, j)] + s.J[s.node(i, j + 1)]);
 }
 
+// Lowest bed of the cells of column i.
+double LowestBed(const SolverState& s, int i)
+{
+    double zmin = s.zb[s.cell(i, 1)];
+    for (int j = 2; j <= s.ny - 1; ++j)
+        zmin = std::min(zmin, s.zb[s.cell(i, j)]);
+    return zmin;
+}
+
 }  // namespace
 
 // The uniform-flow depth of the outlet face. The bracket of the bisection starts at the given
@@ -56,9 +65,7 @@ void DistributeInflow(SolverState& s, double q_in)
         return;
     }
     // A dry inflow column: the water enters at its lowest cells.
-    double zmin = s.zb[s.cell(1, 1)];
-    for (int j = 2; j <= ny - 1; ++j)
-        zmin = std::min(zmin, s.zb[s.cell(1, j)]);
+    const double zmin = LowestBed(s, 1);
     double lowest = 0.0;
     for (int j = 1; j <= ny - 1; ++j)
         if (s.zb[s.cell(1, j)] == zmin)
@@ -122,10 +129,7 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
             }
         } else {
             io.console << "下流端水位が設定できません。\n最深河床高＋hstに設定します。\n";
-            double zmin = s.zb[s.cell(mx, 1)];
-            for (int j = 2; j <= ny - 1; ++j)
-                zmin = std::min(zmin, s.zb[s.cell(mx, j)]);
-            Hd = zmin + hst;
+            Hd = LowestBed(s, mx) + hst;
             io.console << engines::FreeLine().real(Hd).str() << '\n';
         }
     } else if (p.idown == 9) {
@@ -187,9 +191,7 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
         if (wetCount > 0)
             Hu = sum / static_cast<float>(wetCount);
     }
-    double zmin = s.zb[s.cell(1, 1)];
-    for (int j = 2; j <= ny - 1; ++j)
-        zmin = std::min(zmin, s.zb[s.cell(1, j)]);
+    const double zmin = LowestBed(s, 1);
     const bool floor = wetCount == 0 || zmin + hst >= Hu;
     if (floor)
         Hu = zmin + hst;
