@@ -90,18 +90,18 @@ QStringList CaptionCells(const QString& line)
 
 }  // namespace
 
-bool TRCalcData::WriteHeaderGuard(const QString& path) const
+bool TRCalcData::HasHeader() const
 {
-    return !path.isEmpty() && (Captions.size() >= 5 || Generated);
+    return Captions.size() >= 5 || Generated;
 }
 
 bool TRCalcData::SaveToFile(const QString& Path)
 {
     if (Path.isEmpty())
         return false;
-    if (!WriteHeaderGuard(Path))
+    if (!HasHeader())
         return true;
-    // The attribute columns: value valueSlots whose definition has a caption.
+    // The attribute columns: value slots whose definition has a caption.
     std::vector<int> valueSlots;
     std::vector<const TAttrType*> defs;
     for (int s = 0; s < std::min<int>(AttrCount, MaxAttrs); ++s) {
@@ -143,7 +143,7 @@ bool TRCalcData::SaveGeneratedFile(const QString& Path)
 {
     if (Path.isEmpty())
         return false;
-    if (!WriteHeaderGuard(Path))
+    if (!HasHeader())
         return true;
     const long long nodes = static_cast<long long>(NI) * NJ;
     if (NI < 0 || NJ < 0 || nodes != static_cast<long long>(Nodes.size()))
