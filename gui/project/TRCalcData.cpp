@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 
 TRCalcDataUnit* TRCalcData::GetUnit(int Index)
 {
@@ -330,12 +331,13 @@ bool TRCalcData::LoadAttrDefs(const QString& AttrSetPath)
 
     // A packed file is read through an unpacked copy, so the engine's file itself is never
     // rewritten and stays byte for byte as it was.
-    QTemporaryDir temp;
+    std::optional<QTemporaryDir> temp;
     QString iniPath = AttrSetPath;
     if (LooksPacked(bytes)) {
         QByteArray plain;
-        iniPath = temp.filePath(QStringLiteral("AttrSet.ini"));
-        if (!temp.isValid() || !InflateBytes(bytes, plain) || !writeBytes(iniPath, plain)) {
+        temp.emplace();
+        iniPath = temp->filePath(QStringLiteral("AttrSet.ini"));
+        if (!temp->isValid() || !InflateBytes(bytes, plain) || !writeBytes(iniPath, plain)) {
             ShowWarning(str31, errorCaption);
             return false;
         }
