@@ -55,9 +55,9 @@ void TRLineAttr::BuildEdges(int NI, int NJ)
 {
     this->NI = NI;
     this->NJ = NJ;
+    const int needed = EdgeCountFor(NI, NJ);
     for (auto& item : m_items) {
         // An attribute sized for another grid is resized rather than written past its end.
-        const int needed = EdgeCountFor(NI, NJ);
         if (item->UnitCount() < needed)
             item->SetUnitCount(needed);
         int k = 0;
