@@ -168,7 +168,6 @@ bool TRCalcData::SaveGeneratedFile(const QString& Path)
 
 bool TRCalcData::LoadFromFile(const QString& Path)
 {
-    const QString str4 = Lang("Rdata", "str4");
     if (Path.isEmpty())
         return false;
     FileName = Path;
@@ -188,11 +187,11 @@ bool TRCalcData::LoadFromFile(const QString& Path)
     auto conversionError = [&](const QString& cell, std::size_t line, bool integer = true) {
         ShowError(Lang("Rdata", integer ? "str40" : "str41") + " '" + cell + "'\n" + Path + ", " +
                       QString::number(line + 1),
-                  str4);
+                  Lang("Rdata", "str4"));
         return false;
     };
     auto refuse = [&](const char* key) {
-        ShowError(Lang("Rdata", key) + "\n" + Path, str4);
+        ShowError(Lang("Rdata", key) + "\n" + Path, Lang("Rdata", "str4"));
         return false;
     };
 
@@ -281,7 +280,7 @@ bool TRCalcData::LoadFromFile(const QString& Path)
         }
     }
     if (NodeCount == 0)
-        ShowWarning(Lang("Rdata", "str16") + "\n" + Lang("Rdata", "str17"), str4);
+        ShowWarning(Lang("Rdata", "str16") + "\n" + Lang("Rdata", "str17"), Lang("Rdata", "str4"));
     return read;
 }
 
@@ -320,9 +319,6 @@ bool LooksPacked(const QByteArray& bytes)
 
 bool TRCalcData::LoadAttrDefs(const QString& AttrSetPath)
 {
-    const QString str23 = Lang("Rprj", "str23");
-    const QString str24 = Lang("Rprj", "str24");
-    const QString str31 = Lang("Rprj", "str31");
     const QString errorCaption = QStringLiteral("Error");
     QByteArray bytes;
     if (AttrSetPath.isEmpty() || !QFileInfo(AttrSetPath).isFile() ||
@@ -338,20 +334,20 @@ bool TRCalcData::LoadAttrDefs(const QString& AttrSetPath)
         temp.emplace();
         iniPath = temp->filePath(QStringLiteral("AttrSet.ini"));
         if (!temp->isValid() || !InflateBytes(bytes, plain) || !writeBytes(iniPath, plain)) {
-            ShowWarning(str31, errorCaption);
+            ShowWarning(Lang("Rprj", "str31"), errorCaption);
             return false;
         }
     }
     const IniFile ini(iniPath);
     const int count = ini.readInteger(QStringLiteral("System"), QStringLiteral("Count"), 0);
     if (count < 0) {
-        ShowWarning(str31 + "\n" + Lang("Rdata", "str49"), errorCaption);
+        ShowWarning(Lang("Rprj", "str31") + "\n" + Lang("Rdata", "str49"), errorCaption);
         return false;
     }
 
     AttrDefs.clear();
-    AttrDefs.push_back({str23, 0, 1});
-    AttrDefs.push_back({str24, 0, 0});
+    AttrDefs.push_back({Lang("Rprj", "str23"), 0, 1});
+    AttrDefs.push_back({Lang("Rprj", "str24"), 0, 0});
     int nodeDefs = 2;
     bool tooMany = false;
     for (int N = 1; N <= count; ++N) {
@@ -379,6 +375,6 @@ bool TRCalcData::LoadAttrDefs(const QString& AttrSetPath)
     }
     BuildSlots();
     if (tooMany)
-        ShowWarning(str31 + "\n" + Lang("Rdata", "str50"), errorCaption);
+        ShowWarning(Lang("Rprj", "str31") + "\n" + Lang("Rdata", "str50"), errorCaption);
     return true;
 }
