@@ -419,11 +419,10 @@ void TranslateForm(const QString& formName)
 {
     const QString select = ReadLanguageSelect();
     KeepLanguageSelect(select);
-    const bool japanese = select.trimmed() == QLatin1String("0");
     QWidget* window = FindApplicationWindow(formName);
     // Neither fonts nor texts add components, so the window's list is gathered once.
     const QObjectList components = window ? componentsOf(window) : QObjectList();
-    if (!japanese && window)
+    if (window && !IsJapaneseSelect(select))
         applyEnglishFonts(window, components);
 
     const IniFile texts(LanguageFilePath(select));
