@@ -115,15 +115,6 @@ bool readProperties(const QString& path, TRParamData& c, const QString& caseDir,
     return true;
 }
 
-bool copyOver(const QString& source, const QString& target)
-{
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()
-        && QFileInfo::exists(target))
-        return true;
-    QByteArray bytes;
-    return readBytes(source, bytes) && writeBytes(target, bytes);
-}
-
 }  // namespace
 
 TRParamData* TRParamList::AddCase()
@@ -272,7 +263,7 @@ bool TRParamList::SaveCases(const QString& dataDir, int mode, QStringList* faile
             const QString from =
                 file.AttachedNow ? FromStoredPath(file.Source) : file.Copy.FileName;
             if (!from.isEmpty() && QFileInfo(from).isFile()) {
-                if (!copyOver(from, target))
+                if (!CopyFileOver(from, target))
                     caseFailed << target;
             }
             file.Copy.FileName = target;

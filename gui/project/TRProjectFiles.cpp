@@ -20,14 +20,6 @@ QString rprj(const char* key)
     return GetLangText(QStringLiteral("Rprj"), QString::fromLatin1(key));
 }
 
-bool samePath(const QString& a, const QString& b)
-{
-    if (a == b)
-        return true;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
 bool copyTree(const QString& source, const QString& target)
 {
     if (!QDir().mkpath(target))
@@ -108,7 +100,7 @@ bool TRProject::CopyIntoDataDir(const QString& source, const QString& targetName
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return true;
     const QString target = DataDir + (targetName.isEmpty() ? FileNamePart(source) : targetName);
-    if (samePath(source, target))
+    if (SameFilePath(source, target))
         return true;
     return CopyFileBlockwise(source, target);
 }
@@ -118,7 +110,7 @@ bool TRProject::CopyFileBlockwise(const QString& source, const QString& target)
     if (!QFileInfo(source).isFile())
         return true;
     // Copying a file onto itself would truncate it first.
-    if (samePath(source, target))
+    if (SameFilePath(source, target))
         return true;
     QFile in(source);
     QFile out(target);
@@ -139,10 +131,7 @@ bool TRProject::CopyFileBlockwise(const QString& source, const QString& target)
 
 bool TRProject::CopyFile(const QString& source, const QString& destination)
 {
-    if (samePath(source, destination))
-        return QFileInfo(source).isFile();
-    QByteArray bytes;
-    return readBytes(source, bytes) && writeBytes(destination, bytes);
+    return CopyFileOver(source, destination);
 }
 
 bool TRProject::ShellCopy(const QString& source, const QString& target, uint16_t flags)
@@ -153,7 +142,7 @@ bool TRProject::ShellCopy(const QString& source, const QString& target, uint16_t
     if (from.isDir()) {
         // An existing target folder receives the source folder inside it.
         const QString to = QFileInfo(target).isDir() ? JoinPath(target, from.fileName()) : target;
-        ok = !samePath(source, to) && copyTree(source, to);
+        ok = !SameFilePath(source, to) && copyTree(source, to);
     } else if (from.isFile()) {
         const QString to = QFileInfo(target).isDir() ? JoinPath(target, from.fileName()) : target;
         ok = CopyFile(source, to);
