@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString rprj(const char* key)
@@ -72,6 +74,12 @@ QStringList splitFields(const QString& line)
     }
     fields << cell.trimmed();
     return fields;
+}
+
+// A line whose fields are all empty holds no record.
+bool blankRecord(const QStringList& cells)
+{
+    return std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); });
 }
 
 QString quotedName(const QString& name)
@@ -139,14 +147,12 @@ bool TRProject::ShellCopy(const QString& source, const QString& target, uint16_t
     (void)flags;   // silent, no confirmation: the only way we copy
     const QFileInfo from(source);
     bool ok = false;
-    if (from.isDir()) {
-        // An existing target folder receives the source folder inside it.
-        const QString to = QFileInfo(target).isDir() ? JoinPath(target, from.fileName()) : target;
+    // An existing target folder receives the source inside it.
+    const QString to = QFileInfo(target).isDir() ? JoinPath(target, from.fileName()) : target;
+    if (from.isDir())
         ok = !SameFilePath(source, to) && copyTree(source, to);
-    } else if (from.isFile()) {
-        const QString to = QFileInfo(target).isDir() ? JoinPath(target, from.fileName()) : target;
+    else if (from.isFile())
         ok = CopyFile(source, to);
-    }
     QCoreApplication::processEvents();
     return ok;
 }
@@ -190,10 +196,7 @@ bool TRProject::ReadSectionArrays(const QString& path)
         if (lines[n].isEmpty())
             break;
         const QStringList cells = splitFields(lines[n]);
-        bool any = false;
-        for (const QString& cell : cells)
-            any = any || !cell.isEmpty();
-        if (!any)
+        if (blankRecord(cells))
             continue;
         if (!cells[0].isEmpty())
             r = 0;
@@ -263,10 +266,7 @@ bool TRProject::ReadBackImages(const QString& path)
         if (lines[n].isEmpty())
             break;
         const QStringList cells = splitFields(lines[n]);
-        bool any = false;
-        for (const QString& cell : cells)
-            any = any || !cell.isEmpty();
-        if (!any)
+        if (blankRecord(cells))
             continue;
         auto image = std::make_unique<TRSurEdit>();
         bool ok = cells.size() >= 17;
