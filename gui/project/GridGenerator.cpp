@@ -121,16 +121,9 @@ bool GridGenerator::DivideSection(const GridSection& section, const TMeshGenerat
             return false;
         }
 
-    divided = GridSection();
-    divided.Distance = s.Distance;
-    divided.Spacing = s.Spacing;
-    divided.X1 = s.X1;
-    divided.Y1 = s.Y1;
-    divided.X2 = s.X2;
-    divided.Y2 = s.Y2;
-    divided.MinLateral = s.MinLateral;
-    divided.MaxLateral = s.MaxLateral;
-    divided.AttrRowCount = s.AttrRowCount;
+    // The section's own values, with new points.
+    divided = section;
+    divided.Points.clear();
     const auto pointCount = int32_t(s.Points.size());
 
     int32_t nextFlag = 2;
