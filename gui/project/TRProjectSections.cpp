@@ -51,6 +51,17 @@ TRMeshDataItem* insertRow(TRProject& project, int at, const TRMeshDataItem& row)
     return item;
 }
 
+// Generates the grid of the trial settings (with the project's blocks) and reads its rows.
+bool generateTrialRows(TRProject& project, TMeshGenerateInfo& trial, TRMeshData& rows)
+{
+    trial.Block = project.SurEdit->GenerateInfo->Block;
+    if (!project.GenerateGrid(trial))
+        return false;
+    rows.NoErrorLog = true;
+    rows.LoadFromFile(project.ProgramDir + QStringLiteral("calcdata.csv"), 0);
+    return true;
+}
+
 // Distance lies strictly inside the sections; the section before it is returned in c.
 bool insideSections(const TRMeshData& sections, double distance, int& c)
 {
@@ -166,13 +177,9 @@ TRMeshDataItem* TRProject::InsertSectionAt(double x)
     trial.SplitP2[0] = MeshData->GetItem(MeshData->Count() - 1)->Distance;
     trial.SplitID[0] = 0;
     trial.Split[0] = b;
-    trial.Block = SurEdit->GenerateInfo->Block;
-    if (!GenerateGrid(trial))
-        return nullptr;
-
     TRMeshData rows;
-    rows.NoErrorLog = true;
-    rows.LoadFromFile(ProgramDir + QStringLiteral("calcdata.csv"), 0);
+    if (!generateTrialRows(*this, trial, rows))
+        return nullptr;
     const int i = c * b + o;
     if (i >= rows.Count()) {
         MessageService::instance().message(failure, QStringLiteral("meshGenerateError"),
@@ -192,13 +199,9 @@ TRMeshDataItem* TRProject::InsertSectionBetween(double d1, double d2)
     trial.SetSplitNum(1);
     trial.SplitP1[0] = d1;
     trial.SplitP2[0] = d2;
-    trial.Block = SurEdit->GenerateInfo->Block;
-    if (!GenerateGrid(trial))
-        return nullptr;
-
     TRMeshData rows;
-    rows.NoErrorLog = true;
-    rows.LoadFromFile(ProgramDir + QStringLiteral("calcdata.csv"), 0);
+    if (!generateTrialRows(*this, trial, rows))
+        return nullptr;
     if (rows.Count() < 2)
         return nullptr;
     return insertRow(*this, c + 1, *rows.GetItem(1));
