@@ -12,8 +12,6 @@
 #include "TRCalcData.h"
 #include "TRMeshData.h"
 
-#include <cmath>
-
 namespace {
 
 TPlanPoint planPoint(long double x, long double y)
