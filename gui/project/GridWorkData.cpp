@@ -1,6 +1,6 @@
 #include "GridWorkData.h"
 
-#include "LangText.h"
+#include "Rprj.h"
 #include "TRCalcData.h"
 #include "TRMeshData.h"
 
@@ -59,8 +59,8 @@ void GridWorkData::storeSections(const std::vector<GridSection>& from, TRMeshDat
 void GridWorkData::setGeneratorAttrDefs(TRCalcData& grid)
 {
     grid.AttrDefs = {
-        TAttrType{GetLangText(QStringLiteral("Rprj"), QStringLiteral("str23")), 0, 1},
-        TAttrType{GetLangText(QStringLiteral("Rprj"), QStringLiteral("str24")), 0, 0},
+        TAttrType{RprjText("str23"), 0, 1},
+        TAttrType{RprjText("str24"), 0, 0},
     };
     grid.BuildSlots();
 }

@@ -1,5 +1,6 @@
 #include "Rprj.h"
 
+#include "LangText.h"
 #include "TextFile.h"
 
 #include <QDateTime>
@@ -34,6 +35,11 @@ QString NowDateTimeText()
 QString TodayText()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QString RprjText(const char* key)
+{
+    return GetLangText(QStringLiteral("Rprj"), QString::fromLatin1(key));
 }
 
 QString FileNamePart(const QString& path)

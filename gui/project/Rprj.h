@@ -24,6 +24,9 @@ QString TrimText(const QString& text);
 QString NowDateTimeText();
 QString TodayText();
 
+// The project unit's message of key in the [Rprj] section of the language file.
+QString RprjText(const char* key);
+
 // The file-name part of a path, for "/" and stored "\" separators alike.
 QString FileNamePart(const QString& path);
 

@@ -1,6 +1,5 @@
 #include "TRProject.h"
 
-#include "LangText.h"
 #include "MessageService.h"
 #include "ProgramDir.h"
 #include "RiverFileText.h"
@@ -15,11 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-QString rprj(const char* key)
-{
-    return GetLangText(QStringLiteral("Rprj"), QString::fromLatin1(key));
-}
 
 bool copyTree(const QString& source, const QString& target)
 {
@@ -180,13 +174,14 @@ bool TRProject::ReadSectionArrays(const QString& path)
         return true;
     QStringList lines;
     if (!readTextLines(path, lines)) {
-        ShowError(rprj("str17") + "\n" + rprj("str18"), rprj("str9"));
+        ShowError(RprjText("str17") + "\n" + RprjText("str18"), RprjText("str9"));
         return false;
     }
     TSectionArrays& a = SectionArrays;
     a.clear();
     auto fail = [&](int line) {
-        ShowError(rprj("str43") + "\n" + path + QStringLiteral(" (%1)").arg(line), rprj("str9"));
+        ShowError(RprjText("str43") + "\n" + path + QStringLiteral(" (%1)").arg(line),
+                  RprjText("str9"));
         return false;
     };
     bool ok = true;
@@ -294,8 +289,8 @@ bool TRProject::ReadBackImages(const QString& path)
         real(16, image->HorzScale);
         real(17, image->HorzRotation);
         if (!ok) {
-            ShowError(rprj("str43") + "\n" + path + QStringLiteral(" (%1)").arg(n + 1),
-                      rprj("str9"));
+            ShowError(RprjText("str43") + "\n" + path + QStringLiteral(" (%1)").arg(n + 1),
+                      RprjText("str9"));
             return false;
         }
         const QString name = image->FileName;

@@ -7,6 +7,7 @@
 #include "GridWorkData.h"
 #include "LangText.h"
 #include "MessageService.h"
+#include "Rprj.h"
 #include "TMeshGenerateInfo.h"
 #include "TRCalcData.h"
 #include "TRMeshData.h"
@@ -213,7 +214,7 @@ void TRProject::ApplyObjectElevations()
 
 bool TRProject::WriteMeshGenerateIni(const TMeshGenerateInfo& info)
 {
-    const QString t = GetLangText(QStringLiteral("Rprj"), QStringLiteral("str25"));
+    const QString t = RprjText("str25");
     const QString key = t + QStringLiteral("=\t");
     auto quoted = [](const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); };
     auto real = [](double v) { return QString::number(v, 'g', 15); };

@@ -4,8 +4,8 @@
 #include "TRProject.h"
 
 #include "GridWorkData.h"
-#include "LangText.h"
 #include "MessageService.h"
+#include "Rprj.h"
 #include "PlanTransform.h"
 #include "SplitUndoLists.h"
 #include "TMeshGenerateInfo.h"
@@ -154,7 +154,7 @@ double TRProject::DistanceAtPoint(int x, int y) const
 
 TRMeshDataItem* TRProject::InsertSectionAt(double x)
 {
-    const QString failure = GetLangText(QStringLiteral("Rprj"), QStringLiteral("str22"));
+    const QString failure = RprjText("str22");
     if (DivideMeshData->Count() < 2)
         return nullptr;
     int c = 0;
