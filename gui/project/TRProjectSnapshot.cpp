@@ -141,41 +141,34 @@ void restoreSnapshotFiles(TRProject& project, int n)
         project.PlanView->ResetZoomAndRedraw();
 }
 
+// Goes to snapshot n, the step's index becoming index. The snapshot is checked before the work
+// files are touched: a missing one is reported and leaves them as they were.
+void stepToSnapshot(TRProject& project, int n, int index)
+{
+    if (project.TempDir.isEmpty())
+        project.TempDir = SnapshotFolder::path();
+    const SnapshotFiles snap = snapshotFiles(project.TempDir, n);
+    if (!allExist(snap)) {
+        showSnapshotError(QStringLiteral("str10"), snap.surface);
+        return;
+    }
+    project.SnapshotIndex = index;
+    restoreSplitSettings(*project.SurEdit->GenerateInfo, index);
+    restoreSnapshotFiles(project, n);
+}
+
 } // namespace
 
-// Both steps check that the snapshot exists before they touch the work files, so that a
-// missing snapshot leaves the work files as they were.
 void TRProject::SnapshotBack()
 {
     const int a = SnapshotIndex;
     if (a < 2)
         return;
-    if (TempDir.isEmpty())
-        TempDir = SnapshotFolder::path();
-    int n = a - 2;
-    if (WizardStep == 3 && a == 3 && OpenedFromTitle == 1)
-        n = 0;
-    const SnapshotFiles snap = snapshotFiles(TempDir, n);
-    if (!allExist(snap)) {
-        showSnapshotError(QStringLiteral("str10"), snap.surface);
-        return;
-    }
-    SnapshotIndex = a - 1;
-    restoreSplitSettings(*SurEdit->GenerateInfo, SnapshotIndex);
-    restoreSnapshotFiles(*this, n);
+    const int n = WizardStep == 3 && a == 3 && OpenedFromTitle == 1 ? 0 : a - 2;
+    stepToSnapshot(*this, n, a - 1);
 }
 
 void TRProject::SnapshotForward()
 {
-    const int n = SnapshotIndex;
-    if (TempDir.isEmpty())
-        TempDir = SnapshotFolder::path();
-    const SnapshotFiles snap = snapshotFiles(TempDir, n);
-    if (!allExist(snap)) {
-        showSnapshotError(QStringLiteral("str10"), snap.surface);
-        return;
-    }
-    SnapshotIndex = n + 1;
-    restoreSplitSettings(*SurEdit->GenerateInfo, SnapshotIndex);
-    restoreSnapshotFiles(*this, n);
+    stepToSnapshot(*this, SnapshotIndex, SnapshotIndex + 1);
 }
