@@ -226,26 +226,31 @@ void TPlotGdiDrawer::RotatePath(const TWinPlot& plot, TPath& path, bool flip, do
     }
 }
 
-void TPlotGdiDrawer::drawShape(TWinPlot& plot, TPath path, bool hasFill, bool rotate)
+void TPlotGdiDrawer::paintPath(TWinPlot& plot, const TPath& path, const Pens& pens,
+                               bool hasFill)
 {
-    const Pens pens = resolvePens(plot);
     const QColor savedColor = m_canvas.PenColor;
     const int savedWidth = m_canvas.PenWidth;
     SelectPen(plot, pens.outline);
-    if (hasFill)
+    if (hasFill && plot.HatchTable[size_t(pens.fill)].Style != TPlotCanvas::Clear) {
         SetFillBrush(plot, pens.fill, pens.back);
+        m_canvas.FillPath(path);
+        clearBrush();
+    }
+    SetDashPattern(plot, pens.outline);
+    StrokePath(plot, path);
+    m_canvas.PenColor = savedColor;
+    m_canvas.PenWidth = savedWidth;
+}
+
+void TPlotGdiDrawer::drawShape(TWinPlot& plot, TPath path, bool hasFill, bool rotate)
+{
     if (rotate) {
         const double angle = plot.YUp ? -plot.Cmd.Rotation : plot.Cmd.Rotation;
         RotatePath(plot, path, true, angle, RoundHalfAway(plot.Cmd.X),
                    RoundHalfAway(plot.Cmd.Y));
     }
-    if (hasFill && plot.HatchTable[size_t(pens.fill)].Style != TPlotCanvas::Clear)
-        m_canvas.FillPath(path);
-    SetDashPattern(plot, pens.outline);
-    StrokePath(plot, path);
-    clearBrush();
-    m_canvas.PenColor = savedColor;
-    m_canvas.PenWidth = savedWidth;
+    paintPath(plot, path, resolvePens(plot), hasFill);
 }
 
 void TPlotGdiDrawer::DrawPolygon(TWinPlot& plot)
@@ -391,9 +396,7 @@ void TPlotGdiDrawer::DrawOutlineText(TWinPlot& plot)
     auto orCurrent = [&](int pen) {
         return validPen(pen) ? pen : (validPen(plot.CurrentPen) ? plot.CurrentPen : 1);
     };
-    const int outline = orCurrent(c.OutlinePen);
-    const int fill = orCurrent(c.FillPen);
-    const int back = orCurrent(c.BackPen);
+    const Pens pens{orCurrent(c.OutlinePen), orCurrent(c.FillPen), orCurrent(c.BackPen)};
 
     int ax = RoundHalfAway(c.X) + plot.TextOffsetX;
     int ay = flipY(plot, RoundHalfAway(c.Y) + plot.TextOffsetY);
@@ -429,19 +432,7 @@ void TPlotGdiDrawer::DrawOutlineText(TWinPlot& plot)
         }
     }
     RotatePath(plot, path, false, c.Angle, ax, ay);
-
-    const QColor savedColor = m_canvas.PenColor;
-    const int savedWidth = m_canvas.PenWidth;
-    SelectPen(plot, outline);
-    if (plot.HatchTable[size_t(fill)].Style != TPlotCanvas::Clear) {
-        SetFillBrush(plot, fill, back);
-        m_canvas.FillPath(path);
-        clearBrush();
-    }
-    SetDashPattern(plot, outline);
-    StrokePath(plot, path);
-    m_canvas.PenColor = savedColor;
-    m_canvas.PenWidth = savedWidth;
+    paintPath(plot, path, pens, true);
 }
 
 void TPlotGdiDrawer::DrawImage(TWinPlot& plot)
