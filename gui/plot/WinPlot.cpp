@@ -100,7 +100,6 @@ int TWinPlot::CountPages(const QString& fileName)
     if (Playing)
         return std::max(PageNo, 1);
     FileName = fileName;
-    m_listCount = -1;
     Play(nullptr, 0, QString());
     return std::max(PageNo, 1);
 }
@@ -351,20 +350,14 @@ bool TWinPlot::SetPageList(int page, const QString& list)
     for (qsizetype i = 0; i < items.size(); ++i) {
         const bool lastItem = i + 1 == items.size();
         const QStringList ends = items[i].split('-');
-        bool empty = false;
-        for (const QString& e : ends)
-            empty = empty || e.trimmed().isEmpty();
-        if (empty) {
+        const bool empty = std::any_of(ends.begin(), ends.end(), [](const QString& e) {
+            return e.trimmed().isEmpty();
+        });
+        if (empty || ends.size() > 2) {
+            Log << syntax;
             // A separator at the very end leaves an item that is no number.
-            if (lastItem && ends.last().trimmed().isEmpty()) {
-                Log << syntax;
+            if (empty && lastItem && ends.last().trimmed().isEmpty())
                 return false;
-            }
-            Log << syntax;
-            continue;
-        }
-        if (ends.size() > 2) {
-            Log << syntax;
             continue;
         }
         int a = 0;
@@ -383,13 +376,13 @@ bool TWinPlot::SetPageList(int page, const QString& list)
         }
     }
     std::sort(ranges.begin(), ranges.end());
-    qint64 count = 0;
     for (const auto& r : ranges) {
         if (!m_pages.empty() && qint64(r.first) <= qint64(m_pages.back().second) + 1)
             m_pages.back().second = std::max(m_pages.back().second, r.second);
         else
             m_pages.push_back(r);
     }
+    qint64 count = 0;
     for (const auto& r : m_pages)
         count += qint64(r.second) - r.first + 1;
     m_listCount = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
