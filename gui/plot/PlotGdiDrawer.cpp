@@ -16,8 +16,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-bool validPen(int pen) { return pen >= 1 && pen <= 256; }
-
 int flipY(const TWinPlot& plot, int y) { return plot.YUp ? plot.PageHeight - y : y; }
 
 // Remainder that keeps the sign of the angle.
@@ -36,7 +34,7 @@ bool isRasterFormat(const QByteArray& format)
 
 void TPlotGdiDrawer::SelectPen(TWinPlot& plot, int pen)
 {
-    if (!validPen(pen))
+    if (!TWinPlot::ValidPen(pen))
         return;
     m_canvas.PenColor = plot.PenTable[size_t(pen)].Color;
     m_canvas.PenWidth = plot.PenTable[size_t(pen)].Width;
@@ -54,7 +52,7 @@ void TPlotGdiDrawer::ResetPosition(TWinPlot&)
 
 void TPlotGdiDrawer::SetDashPattern(TWinPlot& plot, int pen)
 {
-    const int type = validPen(pen) ? plot.PenTable[size_t(pen)].LineType : 0;
+    const int type = TWinPlot::ValidPen(pen) ? plot.PenTable[size_t(pen)].LineType : 0;
     const double L = plot.LongDash;
     const double S = plot.ShortDash;
     auto& d = plot.DashPattern;
@@ -128,8 +126,9 @@ void TPlotGdiDrawer::DrawLine(TWinPlot& plot)
         plot.DashPhase = 0.0;
         return;
     }
-    const int type = validPen(plot.CurrentPen) ? plot.PenTable[size_t(plot.CurrentPen)].LineType
-                                               : 0;
+    const int type = TWinPlot::ValidPen(plot.CurrentPen)
+                         ? plot.PenTable[size_t(plot.CurrentPen)].LineType
+                         : 0;
     if (type == 5) {
         m_canvas.LineTo(x, y);
         return;
@@ -173,8 +172,8 @@ void TPlotGdiDrawer::SetFillBrush(TWinPlot& plot, int fillPen, int backPen)
         return;
     QImage image = plot.PatternList[index];
     if (image.depth() == 1) {
-        const QColor back = validPen(backPen) ? plot.PenTable[size_t(backPen)].Color
-                                              : QColor(255, 255, 255);
+        const QColor back = TWinPlot::ValidPen(backPen) ? plot.PenTable[size_t(backPen)].Color
+                                                        : QColor(255, 255, 255);
         QImage colored(image.size(), QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
@@ -195,11 +194,11 @@ void TPlotGdiDrawer::SetFillBrush(TWinPlot& plot, int fillPen, int backPen)
 TPlotGdiDrawer::Pens TPlotGdiDrawer::resolvePens(const TWinPlot& plot) const
 {
     Pens pens{plot.Cmd.OutlinePen, plot.Cmd.FillPen, plot.Cmd.BackPen};
-    if (!validPen(pens.outline))
-        pens.outline = validPen(plot.CurrentPen) ? plot.CurrentPen : 1;
-    if (!validPen(pens.fill))
+    if (!TWinPlot::ValidPen(pens.outline))
+        pens.outline = TWinPlot::ValidPen(plot.CurrentPen) ? plot.CurrentPen : 1;
+    if (!TWinPlot::ValidPen(pens.fill))
         pens.fill = pens.outline;
-    if (!validPen(pens.back))
+    if (!TWinPlot::ValidPen(pens.back))
         pens.back = 0;
     return pens;
 }
@@ -381,7 +380,7 @@ void TPlotGdiDrawer::DrawText(TWinPlot& plot)
     }
     ay = flipY(plot, ay);
     m_canvas.TextAlign = plot.AlignH | vertical;
-    m_canvas.FontColor = validPen(plot.CurrentPen)
+    m_canvas.FontColor = TWinPlot::ValidPen(plot.CurrentPen)
                              ? plot.PenTable[size_t(plot.CurrentPen)].Color
                              : QColor(0, 0, 0);
     m_canvas.TextOut(ax, ay, c.Text);
@@ -394,7 +393,9 @@ void TPlotGdiDrawer::DrawOutlineText(TWinPlot& plot)
     if (pixels < 1.0)
         return;
     auto orCurrent = [&](int pen) {
-        return validPen(pen) ? pen : (validPen(plot.CurrentPen) ? plot.CurrentPen : 1);
+        if (TWinPlot::ValidPen(pen))
+            return pen;
+        return TWinPlot::ValidPen(plot.CurrentPen) ? plot.CurrentPen : 1;
     };
     const Pens pens{orCurrent(c.OutlinePen), orCurrent(c.FillPen), orCurrent(c.BackPen)};
 

@@ -25,8 +25,6 @@ namespace {
 const QString kStartLine = QStringLiteral("** VanteoVersion 1.6.0.0 ** ReadStart : ");
 constexpr int kLogLimit = 50;
 
-bool validPen(int pen) { return pen >= 1 && pen <= 256; }
-
 // The Japanese Windows faces whose SY texts become KA texts when asked.
 bool isJapaneseFace(const QString& face)
 {
@@ -750,7 +748,7 @@ bool TWinPlot::ParseLine(const QString& line)
         return true;
     }
     // Pen commands: pens outside 1..256 are dropped without a word.
-    if (!validPen(c.Pen))
+    if (!TWinPlot::ValidPen(c.Pen))
         c.Kind = -1;
     return true;
 }

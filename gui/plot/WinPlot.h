@@ -130,8 +130,11 @@ public:
     int LineNumber = 0;
     int CommandsOnPage = 0;
     bool PageHasDrawing = false;
-    std::array<TPenEntry, 257> PenTable;
-    std::array<THatchEntry, 257> HatchTable;
+    // Pens 1..256; entry 0 of the tables stays unused.
+    static constexpr int kPenCount = 256;
+    static bool ValidPen(int pen) { return pen >= 1 && pen <= kPenCount; }
+    std::array<TPenEntry, kPenCount + 1> PenTable;
+    std::array<THatchEntry, kPenCount + 1> HatchTable;
     int CurrentPen = 1;
     double ShortDash = 1.0;
     double LongDash = 6.0;
