@@ -4,7 +4,6 @@
 #include "WinPlot.h"
 #include "BitmapUtils.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <cmath>
@@ -439,8 +438,10 @@ void TPlotGdiDrawer::DrawOutlineText(TWinPlot& plot)
 void TPlotGdiDrawer::DrawImage(TWinPlot& plot)
 {
     const TPlotCommand& c = plot.Cmd;
-    if (c.Text.isEmpty() || !QFileInfo::exists(c.Text))
+    if (c.Text.isEmpty())
         return;
+    // The reading step has made sure the file is there; a reader that cannot open it finds
+    // no format.
     QImageReader reader(c.Text);
     reader.setDecideFormatFromContent(true);
     if (!isRasterFormat(reader.format()))
