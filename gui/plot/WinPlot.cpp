@@ -263,11 +263,9 @@ bool TWinPlot::ReadStart()
         LongDash = 6.0 * CoordScale;
         ShortDash = 1.0 * CoordScale;
     }
-    if (m_drawer) {
+    // A bitmap page was filled with the background when its target began.
+    if (m_drawer)
         FontFace = m_drawer->FontFace();
-        if (DeviceKind == 1)
-            ClearBackground();
-    }
     CurrentPen = 1;
     PenTable.fill(TPenEntry());
     HatchTable.fill(THatchEntry());
