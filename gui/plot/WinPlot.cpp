@@ -48,11 +48,7 @@ int cellCount(const QString& text)
 
 TWinPlot::TWinPlot() = default;
 
-TWinPlot::~TWinPlot()
-{
-    if (m_file)
-        m_file->close();
-}
+TWinPlot::~TWinPlot() = default;
 
 // ---- entry points ----
 
@@ -221,14 +217,12 @@ bool TWinPlot::ReadStart()
 {
     Playing = true;
     AbortRequest = false;
-    if (!KeepOpen || PlayCount == 0 || !m_fileOpen) {
-        if (m_file)
-            m_file->close();
+    if (!KeepOpen || PlayCount == 0 || !(m_file && m_file->isOpen())) {
         m_file = std::make_unique<QFile>(FileName);
-        m_fileOpen = m_file->open(QIODevice::ReadOnly);
+        const bool opened = m_file->open(QIODevice::ReadOnly);
         PageNo = 1;
         LineNumber = 0;
-        if (!m_fileOpen) {
+        if (!opened) {
             // A file that cannot be read is a failed play, not an empty page.
             Log.clear();
             Log << kStartLine + FileName;
@@ -278,10 +272,8 @@ bool TWinPlot::ReadStart()
 
 void TWinPlot::ReadEnd()
 {
-    if (!KeepOpen && m_file) {
+    if (!KeepOpen && m_file)
         m_file->close();
-        m_fileOpen = false;
-    }
     m_pages.clear();
     m_listCount = 0;
     Playing = false;
