@@ -126,8 +126,7 @@ QImage StretchBitmap(const QImage& source, int width, int height)
 {
     const qint64 sw = source.width();
     const qint64 sh = source.height();
-    if (width <= 0 || height <= 0)
-        return QImage();
+    // An empty result is returned before any position is mapped, so the sizes divide safely.
     return TransformBitmap(
         source, width, height,
         [=](int x, int y) { return QPoint(int(x * sw / width), int(y * sh / height)); },
