@@ -60,12 +60,17 @@ IniFile::Section* IniFile::findSection(const QString& name)
     return const_cast<Section*>(std::as_const(*this).findSection(name));
 }
 
-const IniFile::Line* IniFile::findKey(const Section& section, const QString& key) const
+const IniFile::Line* IniFile::findKey(const Section& section, const QString& key)
 {
     for (const Line& l : section.lines)
         if (!l.key.isEmpty() && sameName(l.key, key))
             return &l;
     return nullptr;
+}
+
+IniFile::Line* IniFile::findKey(Section& section, const QString& key)
+{
+    return const_cast<Line*>(findKey(std::as_const(section), key));
 }
 
 QString IniFile::readString(const QString& section, const QString& key,
@@ -78,7 +83,7 @@ QString IniFile::readString(const QString& section, const QString& key,
 
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
 {
-    QString text = readString(section, key).trimmed();
+    const QString text = readString(section, key);
     bool ok = false;
     int value = 0;
     if (text.startsWith("0x", Qt::CaseInsensitive))
@@ -91,7 +96,7 @@ int IniFile::readInteger(const QString& section, const QString& key, int default
 double IniFile::readFloat(const QString& section, const QString& key, double defaultValue) const
 {
     bool ok = false;
-    const double value = readString(section, key).trimmed().toDouble(&ok);
+    const double value = readString(section, key).toDouble(&ok);
     return ok ? value : defaultValue;
 }
 
@@ -107,19 +112,16 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         m_sections.push_back(Section{section, {}});
         s = &m_sections.back();
     }
-    const QString text = key + "=" + value;
-    for (Line& l : s->lines) {
-        if (!l.key.isEmpty() && sameName(l.key, key)) {
-            l.text = l.key + "=" + value;
-            l.value = value.trimmed();
-            return save();
-        }
+    if (Line* l = findKey(*s, key)) {
+        l->text = l->key + "=" + value;
+        l->value = value.trimmed();
+        return save();
     }
     // New keys go after the section's last key, before any trailing blank lines.
     auto pos = s->lines.end();
     while (pos != s->lines.begin() && (pos - 1)->text.trimmed().isEmpty())
         --pos;
-    s->lines.insert(pos, Line{text, key, value.trimmed()});
+    s->lines.insert(pos, Line{key + "=" + value, key, value.trimmed()});
     return save();
 }
 

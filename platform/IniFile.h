@@ -49,7 +49,8 @@ private:
 
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
-    const Line* findKey(const Section& section, const QString& key) const;
+    static const Line* findKey(const Section& section, const QString& key);
+    static Line* findKey(Section& section, const QString& key);
     bool save() const;
 
     QString m_path;

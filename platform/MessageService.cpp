@@ -58,17 +58,16 @@ public:
     MsgResult message(const QString& text, const QString& caption, MsgType type,
                       MsgButtons buttons) override
     {
+        const QString title = caption.isEmpty() ? QCoreApplication::applicationName() : caption;
         if (!canShowDialogs()) {
             // Nobody sees a box here; the text goes to the error stream so that it is not lost.
-            const QString title = caption.isEmpty() ? QCoreApplication::applicationName()
-                                                     : caption;
             std::fprintf(stderr, "%s: %s\n", title.toUtf8().constData(),
                          text.toUtf8().constData());
             std::fflush(stderr);
             return headlessAnswer(buttons);
         }
-        QMessageBox box(boxIcon(type), caption.isEmpty() ? QApplication::applicationName() : caption,
-                        text, standardButtons(buttons), QApplication::activeWindow());
+        QMessageBox box(boxIcon(type), title, text, standardButtons(buttons),
+                        QApplication::activeWindow());
         switch (box.exec()) {
         case QMessageBox::Ok: return MsgResult::Ok;
         case QMessageBox::Yes: return MsgResult::Yes;

@@ -3,11 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
-#include <functional>
-#include <memory>
 #include <vector>
-
-class QWidget;
 
 // Every modal question of the system (message boxes, file and folder pickers) and the desktop
 // opener go through this service, so that tests can answer them and a headless run never blocks.

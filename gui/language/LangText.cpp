@@ -31,11 +31,15 @@ QString ReadLanguageSelect()
     return choice.readString(QStringLiteral("Language"), QStringLiteral("Select"));
 }
 
+bool IsJapaneseSelect(const QString& select)
+{
+    return select.trimmed() == QLatin1String("0");
+}
+
 QString LanguageFilePath(const QString& select)
 {
-    const bool japanese = select.trimmed() == QLatin1String("0");
-    return JoinPath(LanguageFolder(),
-                    japanese ? QStringLiteral("Japanese.ini") : QStringLiteral("EngLish.ini"));
+    return JoinPath(LanguageFolder(), IsJapaneseSelect(select) ? QStringLiteral("Japanese.ini")
+                                                               : QStringLiteral("EngLish.ini"));
 }
 
 QString GetLangText(const QString& section, const QString& key)

@@ -16,6 +16,9 @@ int TextPos(const QString& sub, const QString& text);
 // The raw Select value of EJSel.ini (untrimmed; empty when the file or key is missing).
 QString ReadLanguageSelect();
 
+// True when a Select value chooses Japanese: "0", blanks aside.
+bool IsJapaneseSelect(const QString& select);
+
 // Full path of the language file that a Select value chooses.
 QString LanguageFilePath(const QString& select);
 

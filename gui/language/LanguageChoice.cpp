@@ -8,8 +8,7 @@
 namespace {
 
 struct Choice {
-    QString keptSelect;
-    bool selectKept = false;
+    std::optional<QString> keptSelect;
     std::optional<QString> code;
 };
 
@@ -23,20 +22,18 @@ Choice& choice()
 
 QString KeptLanguageSelect()
 {
-    return choice().keptSelect;
+    return choice().keptSelect.value_or(QString());
 }
 
 void KeepLanguageSelect(const QString& select)
 {
     choice().keptSelect = select;
-    choice().selectKept = true;
 }
 
 void FixLanguageCode()
 {
     Choice& c = choice();
-    const QString select = c.selectKept ? c.keptSelect : ReadLanguageSelect();
-    c.code = select.trimmed();
+    c.code = (c.keptSelect ? *c.keptSelect : ReadLanguageSelect()).trimmed();
 }
 
 QString LanguageCode()

@@ -164,7 +164,7 @@ void setAttachedLabel(QObject* o, const QString& text)
         }
 }
 
-// Splits a key into class, component and property parts at its first two dots.
+// Splits a key into class, component and property parts at its first two dots, each trimmed.
 struct KeyParts {
     QString className;
     QString component;
@@ -173,21 +173,14 @@ struct KeyParts {
 
 KeyParts splitKey(const QString& key)
 {
-    KeyParts parts;
     const int first = key.indexOf('.');
-    if (first < 0) {
-        parts.className = key;
-        return parts;
-    }
-    parts.className = key.left(first);
+    if (first < 0)
+        return KeyParts{key.trimmed(), QString(), QString()};
     const int second = key.indexOf('.', first + 1);
-    if (second < 0) {
-        parts.component = key.mid(first + 1);
-        return parts;
-    }
-    parts.component = key.mid(first + 1, second - first - 1);
-    parts.property = key.mid(second + 1);
-    return parts;
+    if (second < 0)
+        return KeyParts{key.left(first).trimmed(), key.mid(first + 1).trimmed(), QString()};
+    return KeyParts{key.left(first).trimmed(), key.mid(first + 1, second - first - 1).trimmed(),
+                    key.mid(second + 1).trimmed()};
 }
 
 // The buttons of the main window that a "TBitBtn" key may name.
@@ -198,10 +191,8 @@ bool isMainWindowBitBtn(const QString& name)
     return names.contains(name);
 }
 
-QObjectList componentsOf(QWidget* window);
-
-void applyBitBtnKey(QWidget* target, const QString& formKeyName, const QString& component,
-                    QObject* found, const QString& value)
+void applyBitBtnKey(const QObjectList& components, const QString& formKeyName,
+                    const QString& component, QObject* found, const QString& value)
 {
     if (formKeyName == QLatin1String("frmMain")) {
         if (!isMainWindowBitBtn(component))
@@ -210,7 +201,7 @@ void applyBitBtnKey(QWidget* target, const QString& formKeyName, const QString& 
         if (component == QLatin1String("BBtnMenu"))
             setHint(found, value);
     } else if (formKeyName == QLatin1String("frmAutoAjust")) {
-        for (QObject* o : componentsOf(target))
+        for (QObject* o : components)
             if (o->objectName() == QLatin1String("BitBtn1")) {
                 setCaption(o, value);
                 break;
@@ -303,6 +294,24 @@ QObjectList componentsOf(QWidget* window)
     QObjectList components;
     collectComponents(window, components);
     return components;
+}
+
+void applyEnglishFonts(QWidget* window, const QObjectList& components)
+{
+    setTahoma8(window);
+    for (QObject* o : components)
+        if (auto* w = qobject_cast<QWidget*>(o); w && takesEnglishFont(systemClassOf(w)))
+            setTahoma8(w);
+}
+
+QObject* findByName(const QObjectList& components, const QString& name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (QObject* o : components)
+        if (sameName(o->objectName(), name))
+            return o;
+    return nullptr;
 }
 
 }  // namespace
@@ -398,58 +407,49 @@ QWidget* FindApplicationWindow(const QString& formName)
 
 QObject* FindComponent(QWidget* window, const QString& name)
 {
-    if (!window || name.isEmpty())
-        return nullptr;
-    for (QObject* o : componentsOf(window))
-        if (sameName(o->objectName(), name))
-            return o;
-    return nullptr;
+    return window ? findByName(componentsOf(window), name) : nullptr;
 }
 
 void ApplyEnglishFonts(QWidget* window)
 {
-    setTahoma8(window);
-    for (QObject* o : componentsOf(window))
-        if (auto* w = qobject_cast<QWidget*>(o); w && takesEnglishFont(systemClassOf(w)))
-            setTahoma8(w);
+    applyEnglishFonts(window, componentsOf(window));
 }
 
 void TranslateForm(const QString& formName)
 {
     const QString select = ReadLanguageSelect();
     KeepLanguageSelect(select);
-    const bool japanese = select.trimmed() == QLatin1String("0");
     QWidget* window = FindApplicationWindow(formName);
-    if (!japanese && window)
-        ApplyEnglishFonts(window);
+    // Neither fonts nor texts add components, so the window's list is gathered once.
+    const QObjectList components = window ? componentsOf(window) : QObjectList();
+    if (window && !IsJapaneseSelect(select))
+        applyEnglishFonts(window, components);
 
     const IniFile texts(LanguageFilePath(select));
     if (!texts.exists())
         return;
 
-    QWidget* target = nullptr;
+    bool formKeySeen = false;
     QString formKeyName;
-    for (const QString& rawKey : texts.keys(formName)) {
-        const QString key = rawKey.trimmed();
-        const QString value = texts.readString(formName, key).trimmed();
+    for (const QString& key : texts.keys(formName)) {
+        const QString value = texts.readString(formName, key);
         const KeyParts parts = splitKey(key);
-        const QString className = parts.className.trimmed();
-        if (className == QLatin1String("TForm") && window) {
-            target = window;
-            formKeyName = parts.component.trimmed();
+        if (parts.className == QLatin1String("TForm") && window) {
+            formKeySeen = true;
+            formKeyName = parts.component;
             window->setWindowTitle(value);
             continue;
         }
         // A window section starts with its TForm key; keys before it are ignored.
-        if (!target)
+        if (!formKeySeen)
             continue;
-        QObject* component = FindComponent(target, parts.component.trimmed());
+        QObject* component = findByName(components, parts.component);
         if (!component)
             continue;
-        const int kind = ComponentKindOf(className.toUpper());
+        const int kind = ComponentKindOf(parts.className.toUpper());
         if (kind >= 0)
             SetComponentText(component, parts.property, value, kind);
-        else if (className == QLatin1String("TBitBtn"))
-            applyBitBtnKey(target, formKeyName, parts.component.trimmed(), component, value);
+        else if (parts.className == QLatin1String("TBitBtn"))
+            applyBitBtnKey(components, formKeyName, parts.component, component, value);
     }
 }

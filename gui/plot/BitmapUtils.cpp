@@ -70,15 +70,12 @@ QImage TransformBitmap(const QImage& source, int width, int height,
     // A 32-bit pixel of ours is 0xAARRGGBB; the background is written as that colour, opaque.
     const quint32 value32 = qRgb(background.red(), background.green(), background.blue());
 
-    std::vector<const uchar*> srcRows(size_t(std::max(sh, 0)));
+    std::vector<const uchar*> srcRows(static_cast<size_t>(sh));
     for (int y = 0; y < sh; ++y)
         srcRows[size_t(y)] = work.constScanLine(y);
-    std::vector<uchar*> dstRows(size_t(std::max(height, 0)));
-    for (int y = 0; y < height; ++y)
-        dstRows[size_t(y)] = result.scanLine(y);
 
     for (int y = 0; y < height; ++y) {
-        uchar* d = dstRows[size_t(y)];
+        uchar* d = result.scanLine(y);
         for (int x = 0; x < width; ++x) {
             const QPoint s = mapping(x, y);
             const bool inside = s.x() >= 0 && s.x() < sw && s.y() >= 0 && s.y() < sh;
@@ -129,8 +126,7 @@ QImage StretchBitmap(const QImage& source, int width, int height)
 {
     const qint64 sw = source.width();
     const qint64 sh = source.height();
-    if (width <= 0 || height <= 0)
-        return QImage();
+    // An empty result is returned before any position is mapped, so the sizes divide safely.
     return TransformBitmap(
         source, width, height,
         [=](int x, int y) { return QPoint(int(x * sw / width), int(y * sh / height)); },

@@ -10,6 +10,12 @@ namespace {
 // Larger pages than this are refused as too large for a bitmap.
 constexpr qint64 kMaxPixels = qint64(1) << 28;
 
+QSize zoomed(const QSize& size, double zoom)
+{
+    const double z = zoom > 0 ? zoom : 1.0;
+    return QSize(RoundHalfAway(size.width() * z), RoundHalfAway(size.height() * z));
+}
+
 } // namespace
 
 TPlotBitmapTarget::~TPlotBitmapTarget()
@@ -35,10 +41,14 @@ bool TPlotBitmapTarget::resize(const QSize& size)
     return true;
 }
 
-static QSize zoomed(const QSize& size, double zoom)
+bool TPlotBitmapTarget::resizeToPaper(const TWinPlot& plot)
 {
-    const double z = zoom > 0 ? zoom : 1.0;
-    return QSize(RoundHalfAway(size.width() * z), RoundHalfAway(size.height() * z));
+    const QSize paper = plot.GetPaperBitmapSize();
+    if (resize(zoomed(paper, plot.Zoom)))
+        return true;
+    // A zoomed page that cannot be made falls back to the unzoomed one.
+    resize(paper);
+    return false;
 }
 
 bool TPlotBitmapTarget::Begin(TWinPlot& plot)
@@ -46,10 +56,8 @@ bool TPlotBitmapTarget::Begin(TWinPlot& plot)
     plot.Resolution = TWinPlot::GetPrinterResolution();
     bool ok = true;
     if (plot.PaperControl) {
-        const QSize paper = plot.GetPaperBitmapSize();
-        if (!resize(zoomed(paper, plot.Zoom))) {
+        if (!resizeToPaper(plot)) {
             // The log holds only the start failure, so that callers find it at its head.
-            resize(paper);
             plot.Log.clear();
             plot.LogStartFailure();
             ok = false;
@@ -83,11 +91,8 @@ bool TPlotBitmapTarget::PageEnd(TWinPlot&)
 
 void TPlotBitmapTarget::ApplyPaperForm(TWinPlot& plot)
 {
-    const QSize paper = plot.GetPaperBitmapSize();
-    if (!resize(zoomed(paper, plot.Zoom))) {
-        resize(paper);
+    if (!resizeToPaper(plot))
         plot.LogStartFailure();
-    }
     plot.PageWidth = m_image.width();
     plot.PageHeight = m_image.height();
     ClearBackground(plot);

@@ -23,6 +23,8 @@ protected:
 
 private:
     bool resize(const QSize& size);
+    // The page for the plot's paper and zoom; false when only the unzoomed page could be made.
+    bool resizeToPaper(const TWinPlot& plot);
 
     QImage& m_image;
     QPainter m_painter;

@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPolygon>
 
 void TPlotCanvas::preparePen(QPainter& p) const
 {
@@ -101,9 +100,9 @@ QFont TPlotCanvas::Font() const
                                StrikeOut);
 }
 
-QPointF TPlotCanvas::alignOffset(const QString& text) const
+QPointF TPlotCanvas::alignOffset(const QFont& font, const QString& text) const
 {
-    const QFontMetricsF metrics(Font());
+    const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(text);
     double dx = 0.0;
     if ((TextAlign & 6) == TA_CENTER)
@@ -119,20 +118,22 @@ void TPlotCanvas::TextOut(int x, int y, const QString& text)
     QPainter* p = Painter();
     if (!p || text.isEmpty())
         return;
+    const QFont font = Font();
     p->save();
-    p->setFont(Font());
+    p->setFont(font);
     p->setPen(FontColor);
     p->setBrush(Qt::NoBrush);
     p->translate(x, y);
     p->rotate(-Escapement / 10.0);
-    p->drawText(alignOffset(text), text);
+    p->drawText(alignOffset(font, text), text);
     p->restore();
 }
 
 TPath TPlotCanvas::TextPath(int x, int y, const QString& text) const
 {
+    const QFont font = Font();
     QPainterPath path;
-    path.addText(QPointF(x, y) + alignOffset(text), Font(), text);
+    path.addText(QPointF(x, y) + alignOffset(font, text), font, text);
     return TPath::FromPainterPath(path);
 }
 

@@ -59,7 +59,7 @@ public:
     QSizeF TextExtent(const QString& text) const;
 
 private:
-    QPointF alignOffset(const QString& text) const;
+    QPointF alignOffset(const QFont& font, const QString& text) const;
     void preparePen(QPainter& p) const;
     void prepareBrush(QPainter& p) const;
 

@@ -23,6 +23,8 @@ const std::array<CommandEntry, kCommandCount> kTable = {{
 
 bool isBlank(QChar c) { return c.unicode() <= 32; }
 
+bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
+
 bool inInt32(double v)
 {
     return v >= double(std::numeric_limits<int>::min()) &&
@@ -88,19 +90,18 @@ bool ToReal(const QString& text, double& value)
     // Optional sign, digits with an optional decimal point, optional exponent.
     qsizetype i = 0;
     const qsizetype n = text.size();
+    auto skipDigits = [&] {
+        const qsizetype start = i;
+        while (i < n && isAsciiDigit(text[i]))
+            ++i;
+        return i - start;
+    };
     if (text[i] == '+' || text[i] == '-')
         ++i;
-    qsizetype digits = 0;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        ++i;
-        ++digits;
-    }
+    qsizetype digits = skipDigits();
     if (i < n && text[i] == '.') {
         ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            ++i;
-            ++digits;
-        }
+        digits += skipDigits();
     }
     if (digits == 0)
         return false;
@@ -108,12 +109,7 @@ bool ToReal(const QString& text, double& value)
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-'))
             ++i;
-        qsizetype expDigits = 0;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            ++i;
-            ++expDigits;
-        }
-        if (expDigits == 0)
+        if (skipDigits() == 0)
             return false;
     }
     if (i != n)
@@ -137,7 +133,7 @@ bool ToInt(const QString& text, int& value)
     if (i == text.size())
         return false;
     for (qsizetype k = i; k < text.size(); ++k) {
-        if (text[k].unicode() < '0' || text[k].unicode() > '9')
+        if (!isAsciiDigit(text[k]))
             return false;
     }
     bool ok = false;

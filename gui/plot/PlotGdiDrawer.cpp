@@ -4,7 +4,6 @@
 #include "WinPlot.h"
 #include "BitmapUtils.h"
 
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <cmath>
@@ -15,8 +14,6 @@ using PlotFormat::RoundHalfAway;
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
-
-bool validPen(int pen) { return pen >= 1 && pen <= 256; }
 
 int flipY(const TWinPlot& plot, int y) { return plot.YUp ? plot.PageHeight - y : y; }
 
@@ -36,7 +33,7 @@ bool isRasterFormat(const QByteArray& format)
 
 void TPlotGdiDrawer::SelectPen(TWinPlot& plot, int pen)
 {
-    if (!validPen(pen))
+    if (!TWinPlot::ValidPen(pen))
         return;
     m_canvas.PenColor = plot.PenTable[size_t(pen)].Color;
     m_canvas.PenWidth = plot.PenTable[size_t(pen)].Width;
@@ -54,7 +51,7 @@ void TPlotGdiDrawer::ResetPosition(TWinPlot&)
 
 void TPlotGdiDrawer::SetDashPattern(TWinPlot& plot, int pen)
 {
-    const int type = validPen(pen) ? plot.PenTable[size_t(pen)].LineType : 0;
+    const int type = TWinPlot::ValidPen(pen) ? plot.PenTable[size_t(pen)].LineType : 0;
     const double L = plot.LongDash;
     const double S = plot.ShortDash;
     auto& d = plot.DashPattern;
@@ -128,8 +125,9 @@ void TPlotGdiDrawer::DrawLine(TWinPlot& plot)
         plot.DashPhase = 0.0;
         return;
     }
-    const int type = validPen(plot.CurrentPen) ? plot.PenTable[size_t(plot.CurrentPen)].LineType
-                                               : 0;
+    const int type = TWinPlot::ValidPen(plot.CurrentPen)
+                         ? plot.PenTable[size_t(plot.CurrentPen)].LineType
+                         : 0;
     if (type == 5) {
         m_canvas.LineTo(x, y);
         return;
@@ -173,8 +171,8 @@ void TPlotGdiDrawer::SetFillBrush(TWinPlot& plot, int fillPen, int backPen)
         return;
     QImage image = plot.PatternList[index];
     if (image.depth() == 1) {
-        const QColor back = validPen(backPen) ? plot.PenTable[size_t(backPen)].Color
-                                              : QColor(255, 255, 255);
+        const QColor back = TWinPlot::ValidPen(backPen) ? plot.PenTable[size_t(backPen)].Color
+                                                        : QColor(255, 255, 255);
         QImage colored(image.size(), QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
@@ -195,11 +193,11 @@ void TPlotGdiDrawer::SetFillBrush(TWinPlot& plot, int fillPen, int backPen)
 TPlotGdiDrawer::Pens TPlotGdiDrawer::resolvePens(const TWinPlot& plot) const
 {
     Pens pens{plot.Cmd.OutlinePen, plot.Cmd.FillPen, plot.Cmd.BackPen};
-    if (!validPen(pens.outline))
-        pens.outline = validPen(plot.CurrentPen) ? plot.CurrentPen : 1;
-    if (!validPen(pens.fill))
+    if (!TWinPlot::ValidPen(pens.outline))
+        pens.outline = TWinPlot::ValidPen(plot.CurrentPen) ? plot.CurrentPen : 1;
+    if (!TWinPlot::ValidPen(pens.fill))
         pens.fill = pens.outline;
-    if (!validPen(pens.back))
+    if (!TWinPlot::ValidPen(pens.back))
         pens.back = 0;
     return pens;
 }
@@ -226,26 +224,31 @@ void TPlotGdiDrawer::RotatePath(const TWinPlot& plot, TPath& path, bool flip, do
     }
 }
 
-void TPlotGdiDrawer::drawShape(TWinPlot& plot, TPath path, bool hasFill, bool rotate)
+void TPlotGdiDrawer::paintPath(TWinPlot& plot, const TPath& path, const Pens& pens,
+                               bool hasFill)
 {
-    const Pens pens = resolvePens(plot);
     const QColor savedColor = m_canvas.PenColor;
     const int savedWidth = m_canvas.PenWidth;
     SelectPen(plot, pens.outline);
-    if (hasFill)
+    if (hasFill && plot.HatchTable[size_t(pens.fill)].Style != TPlotCanvas::Clear) {
         SetFillBrush(plot, pens.fill, pens.back);
+        m_canvas.FillPath(path);
+        clearBrush();
+    }
+    SetDashPattern(plot, pens.outline);
+    StrokePath(plot, path);
+    m_canvas.PenColor = savedColor;
+    m_canvas.PenWidth = savedWidth;
+}
+
+void TPlotGdiDrawer::drawShape(TWinPlot& plot, TPath path, bool hasFill, bool rotate)
+{
     if (rotate) {
         const double angle = plot.YUp ? -plot.Cmd.Rotation : plot.Cmd.Rotation;
         RotatePath(plot, path, true, angle, RoundHalfAway(plot.Cmd.X),
                    RoundHalfAway(plot.Cmd.Y));
     }
-    if (hasFill && plot.HatchTable[size_t(pens.fill)].Style != TPlotCanvas::Clear)
-        m_canvas.FillPath(path);
-    SetDashPattern(plot, pens.outline);
-    StrokePath(plot, path);
-    clearBrush();
-    m_canvas.PenColor = savedColor;
-    m_canvas.PenWidth = savedWidth;
+    paintPath(plot, path, resolvePens(plot), hasFill);
 }
 
 void TPlotGdiDrawer::DrawPolygon(TWinPlot& plot)
@@ -376,7 +379,7 @@ void TPlotGdiDrawer::DrawText(TWinPlot& plot)
     }
     ay = flipY(plot, ay);
     m_canvas.TextAlign = plot.AlignH | vertical;
-    m_canvas.FontColor = validPen(plot.CurrentPen)
+    m_canvas.FontColor = TWinPlot::ValidPen(plot.CurrentPen)
                              ? plot.PenTable[size_t(plot.CurrentPen)].Color
                              : QColor(0, 0, 0);
     m_canvas.TextOut(ax, ay, c.Text);
@@ -389,11 +392,11 @@ void TPlotGdiDrawer::DrawOutlineText(TWinPlot& plot)
     if (pixels < 1.0)
         return;
     auto orCurrent = [&](int pen) {
-        return validPen(pen) ? pen : (validPen(plot.CurrentPen) ? plot.CurrentPen : 1);
+        if (TWinPlot::ValidPen(pen))
+            return pen;
+        return TWinPlot::ValidPen(plot.CurrentPen) ? plot.CurrentPen : 1;
     };
-    const int outline = orCurrent(c.OutlinePen);
-    const int fill = orCurrent(c.FillPen);
-    const int back = orCurrent(c.BackPen);
+    const Pens pens{orCurrent(c.OutlinePen), orCurrent(c.FillPen), orCurrent(c.BackPen)};
 
     int ax = RoundHalfAway(c.X) + plot.TextOffsetX;
     int ay = flipY(plot, RoundHalfAway(c.Y) + plot.TextOffsetY);
@@ -429,26 +432,16 @@ void TPlotGdiDrawer::DrawOutlineText(TWinPlot& plot)
         }
     }
     RotatePath(plot, path, false, c.Angle, ax, ay);
-
-    const QColor savedColor = m_canvas.PenColor;
-    const int savedWidth = m_canvas.PenWidth;
-    SelectPen(plot, outline);
-    if (plot.HatchTable[size_t(fill)].Style != TPlotCanvas::Clear) {
-        SetFillBrush(plot, fill, back);
-        m_canvas.FillPath(path);
-        clearBrush();
-    }
-    SetDashPattern(plot, outline);
-    StrokePath(plot, path);
-    m_canvas.PenColor = savedColor;
-    m_canvas.PenWidth = savedWidth;
+    paintPath(plot, path, pens, true);
 }
 
 void TPlotGdiDrawer::DrawImage(TWinPlot& plot)
 {
     const TPlotCommand& c = plot.Cmd;
-    if (c.Text.isEmpty() || !QFileInfo::exists(c.Text))
+    if (c.Text.isEmpty())
         return;
+    // The reading step has made sure the file is there; a reader that cannot open it finds
+    // no format.
     QImageReader reader(c.Text);
     reader.setDecideFormatFromContent(true);
     if (!isRasterFormat(reader.format()))

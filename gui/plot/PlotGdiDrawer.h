@@ -41,7 +41,10 @@ private:
         int outline, fill, back;
     };
     Pens resolvePens(const TWinPlot& plot) const;
-    // The shared shape procedure: pen, fill brush, path, turn, fill, outline.
+    // Fills the path (unless the fill pen's brush is clear) and strokes it with the outline
+    // pen's dash pattern; the canvas pen is kept.
+    void paintPath(TWinPlot& plot, const TPath& path, const Pens& pens, bool hasFill);
+    // The shared shape procedure: turn the path, then paint it with the command's pens.
     void drawShape(TWinPlot& plot, TPath path, bool hasFill, bool rotate);
     void clearBrush();
 

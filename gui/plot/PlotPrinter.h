@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPageLayout>
-#include <QPageSize>
 #include <QSize>
 
 class QPrinter;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QSize>
-
 class TPlotDrawer;
 class TWinPlot;
 

@@ -25,8 +25,6 @@ namespace {
 const QString kStartLine = QStringLiteral("** VanteoVersion 1.6.0.0 ** ReadStart : ");
 constexpr int kLogLimit = 50;
 
-bool validPen(int pen) { return pen >= 1 && pen <= 256; }
-
 // The Japanese Windows faces whose SY texts become KA texts when asked.
 bool isJapaneseFace(const QString& face)
 {
@@ -50,11 +48,7 @@ int cellCount(const QString& text)
 
 TWinPlot::TWinPlot() = default;
 
-TWinPlot::~TWinPlot()
-{
-    if (m_file)
-        m_file->close();
-}
+TWinPlot::~TWinPlot() = default;
 
 // ---- entry points ----
 
@@ -100,7 +94,6 @@ int TWinPlot::CountPages(const QString& fileName)
     if (Playing)
         return std::max(PageNo, 1);
     FileName = fileName;
-    m_listCount = -1;
     Play(nullptr, 0, QString());
     return std::max(PageNo, 1);
 }
@@ -224,14 +217,12 @@ bool TWinPlot::ReadStart()
 {
     Playing = true;
     AbortRequest = false;
-    if (!KeepOpen || PlayCount == 0 || !m_fileOpen) {
-        if (m_file)
-            m_file->close();
+    if (!KeepOpen || PlayCount == 0 || !(m_file && m_file->isOpen())) {
         m_file = std::make_unique<QFile>(FileName);
-        m_fileOpen = m_file->open(QIODevice::ReadOnly);
+        const bool opened = m_file->open(QIODevice::ReadOnly);
         PageNo = 1;
         LineNumber = 0;
-        if (!m_fileOpen) {
+        if (!opened) {
             // A file that cannot be read is a failed play, not an empty page.
             Log.clear();
             Log << kStartLine + FileName;
@@ -266,11 +257,9 @@ bool TWinPlot::ReadStart()
         LongDash = 6.0 * CoordScale;
         ShortDash = 1.0 * CoordScale;
     }
-    if (m_drawer) {
+    // A bitmap page was filled with the background when its target began.
+    if (m_drawer)
         FontFace = m_drawer->FontFace();
-        if (DeviceKind == 1)
-            ClearBackground();
-    }
     CurrentPen = 1;
     PenTable.fill(TPenEntry());
     HatchTable.fill(THatchEntry());
@@ -283,10 +272,8 @@ bool TWinPlot::ReadStart()
 
 void TWinPlot::ReadEnd()
 {
-    if (!KeepOpen && m_file) {
+    if (!KeepOpen && m_file)
         m_file->close();
-        m_fileOpen = false;
-    }
     m_pages.clear();
     m_listCount = 0;
     Playing = false;
@@ -351,20 +338,14 @@ bool TWinPlot::SetPageList(int page, const QString& list)
     for (qsizetype i = 0; i < items.size(); ++i) {
         const bool lastItem = i + 1 == items.size();
         const QStringList ends = items[i].split('-');
-        bool empty = false;
-        for (const QString& e : ends)
-            empty = empty || e.trimmed().isEmpty();
-        if (empty) {
+        const bool empty = std::any_of(ends.begin(), ends.end(), [](const QString& e) {
+            return e.trimmed().isEmpty();
+        });
+        if (empty || ends.size() > 2) {
+            Log << syntax;
             // A separator at the very end leaves an item that is no number.
-            if (lastItem && ends.last().trimmed().isEmpty()) {
-                Log << syntax;
+            if (empty && lastItem && ends.last().trimmed().isEmpty())
                 return false;
-            }
-            Log << syntax;
-            continue;
-        }
-        if (ends.size() > 2) {
-            Log << syntax;
             continue;
         }
         int a = 0;
@@ -383,13 +364,13 @@ bool TWinPlot::SetPageList(int page, const QString& list)
         }
     }
     std::sort(ranges.begin(), ranges.end());
-    qint64 count = 0;
     for (const auto& r : ranges) {
         if (!m_pages.empty() && qint64(r.first) <= qint64(m_pages.back().second) + 1)
             m_pages.back().second = std::max(m_pages.back().second, r.second);
         else
             m_pages.push_back(r);
     }
+    qint64 count = 0;
     for (const auto& r : m_pages)
         count += qint64(r.second) - r.first + 1;
     m_listCount = int(std::min<qint64>(count, std::numeric_limits<int>::max()));
@@ -757,7 +738,7 @@ bool TWinPlot::ParseLine(const QString& line)
         return true;
     }
     // Pen commands: pens outside 1..256 are dropped without a word.
-    if (!validPen(c.Pen))
+    if (!TWinPlot::ValidPen(c.Pen))
         c.Kind = -1;
     return true;
 }

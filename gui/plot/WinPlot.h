@@ -130,8 +130,11 @@ public:
     int LineNumber = 0;
     int CommandsOnPage = 0;
     bool PageHasDrawing = false;
-    std::array<TPenEntry, 257> PenTable;
-    std::array<THatchEntry, 257> HatchTable;
+    // Pens 1..256; entry 0 of the tables stays unused.
+    static constexpr int kPenCount = 256;
+    static bool ValidPen(int pen) { return pen >= 1 && pen <= kPenCount; }
+    std::array<TPenEntry, kPenCount + 1> PenTable;
+    std::array<THatchEntry, kPenCount + 1> HatchTable;
     int CurrentPen = 1;
     double ShortDash = 1.0;
     double LongDash = 6.0;
@@ -174,15 +177,12 @@ private:
     bool ParseImage(const TPlotLine& fields);
     bool ParseScale(const TPlotLine& fields);
 
-    QString m_openedName;
     std::unique_ptr<QFile> m_file;
-    bool m_fileOpen = false;
     int m_listCount = 0;            // -1 count only, 0 all pages, n listed pages
     std::vector<std::pair<int, int>> m_pages;  // listed pages: ascending, disjoint ranges
     int m_pageStartOriginX = 0, m_pageStartOriginY = 0;
     double m_pageStartCoordScale = 1.0, m_pageStartSizeScale = 1.0;
     int m_lastHeaderKind = -1;
     int m_messageCounter = 0;
-    bool m_killed = false;
     TPlotDrawer* m_drawer = nullptr;
 };

@@ -11,8 +11,25 @@ T mix(T a, T b, long double t)
     return T(a * (1.0L - t) + b * t);
 }
 
-SplinePoint end1(const GridSection& s) { return {s.X1, s.Y1}; }
-SplinePoint end2(const GridSection& s) { return {s.X2, s.Y2}; }
+// End 2 (second) or end 1 of a section, and the same end of every section of a list.
+SplinePoint endOf(const GridSection& s, bool second)
+{
+    return second ? SplinePoint{s.X2, s.Y2} : SplinePoint{s.X1, s.Y1};
+}
+
+std::vector<SplinePoint> endsOf(const std::vector<GridSection>& sections, bool second)
+{
+    std::vector<SplinePoint> ends;
+    for (const GridSection& s : sections)
+        ends.push_back(endOf(s, second));
+    return ends;
+}
+
+void setEnd(GridSection& s, bool second, const SplinePoint& p)
+{
+    (second ? s.X2 : s.X1) = p.X;
+    (second ? s.Y2 : s.Y1) = p.Y;
+}
 
 void setReason(QString* reason, const QString& text)
 {
@@ -121,16 +138,9 @@ bool GridGenerator::DivideSection(const GridSection& section, const TMeshGenerat
             return false;
         }
 
-    divided = GridSection();
-    divided.Distance = s.Distance;
-    divided.Spacing = s.Spacing;
-    divided.X1 = s.X1;
-    divided.Y1 = s.Y1;
-    divided.X2 = s.X2;
-    divided.Y2 = s.Y2;
-    divided.MinLateral = s.MinLateral;
-    divided.MaxLateral = s.MaxLateral;
-    divided.AttrRowCount = s.AttrRowCount;
+    // The section's own values, with new points.
+    divided = section;
+    divided.Points.clear();
     const auto pointCount = int32_t(s.Points.size());
 
     int32_t nextFlag = 2;
@@ -298,22 +308,12 @@ std::vector<SplinePoint> columnPoints(GridNodes& G, int32_t c)
 // Every row end of A takes the nearest sample of the spline through the sections' ends.
 void snapEnds(std::vector<GridSection>& A, const std::vector<GridSection>& S, bool second)
 {
-    std::vector<SplinePoint> controls;
-    for (const GridSection& s : S)
-        controls.push_back(second ? end2(s) : end1(s));
-    const std::vector<SplinePoint> samples = SampleSplineCurve(controls);
+    const std::vector<SplinePoint> samples = SampleSplineCurve(endsOf(S, second));
     const NearestSampleIndex index(samples);
     for (GridSection& row : A) {
-        const long k = index.nearest(second ? end2(row) : end1(row));
-        if (k < 0)
-            continue;
-        if (second) {
-            row.X2 = samples[std::size_t(k)].X;
-            row.Y2 = samples[std::size_t(k)].Y;
-        } else {
-            row.X1 = samples[std::size_t(k)].X;
-            row.Y1 = samples[std::size_t(k)].Y;
-        }
+        const long k = index.nearest(endOf(row, second));
+        if (k >= 0)
+            setEnd(row, second, samples[std::size_t(k)]);
     }
 }
 
@@ -324,22 +324,11 @@ void GridGenerator::RefineUniform(std::vector<GridSection>& A, std::vector<GridS
 {
     if (A.size() < 2 || S.size() < 2 || G.NI < 2)
         return;
-    for (int end = 0; end < 2; ++end) {
-        std::vector<SplinePoint> controls, rows;
-        for (const GridSection& s : S)
-            controls.push_back(end == 0 ? end2(s) : end1(s));
-        for (const GridSection& a : A)
-            rows.push_back(end == 0 ? end2(a) : end1(a));
-        const std::vector<SplinePoint> entries = ResampleRowsOnSpline(controls, rows);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (end == 0) {
-                A[i].X2 = entries[i].X;
-                A[i].Y2 = entries[i].Y;
-            } else {
-                A[i].X1 = entries[i].X;
-                A[i].Y1 = entries[i].Y;
-            }
-        }
+    for (const bool second : {true, false}) {
+        const std::vector<SplinePoint> entries =
+            ResampleRowsOnSpline(endsOf(S, second), endsOf(A, second));
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            setEnd(A[i], second, entries[i]);
     }
     endNodesFromRows(A, G);
 

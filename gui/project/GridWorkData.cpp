@@ -1,6 +1,6 @@
 #include "GridWorkData.h"
 
-#include "LangText.h"
+#include "Rprj.h"
 #include "TRCalcData.h"
 #include "TRMeshData.h"
 
@@ -59,8 +59,8 @@ void GridWorkData::storeSections(const std::vector<GridSection>& from, TRMeshDat
 void GridWorkData::setGeneratorAttrDefs(TRCalcData& grid)
 {
     grid.AttrDefs = {
-        TAttrType{GetLangText(QStringLiteral("Rprj"), QStringLiteral("str23")), 0, 1},
-        TAttrType{GetLangText(QStringLiteral("Rprj"), QStringLiteral("str24")), 0, 0},
+        TAttrType{RprjText("str23"), 0, 1},
+        TAttrType{RprjText("str24"), 0, 0},
     };
     grid.BuildSlots();
 }
@@ -129,15 +129,27 @@ bool rowFits(const TRCalcData& grid, int row)
            std::size_t(row + 1) * std::size_t(grid.NJ) <= grid.Nodes.size();
 }
 
+// Which ends of the section lie near the row's end nodes (the grid runs from end 2 to end 1).
+struct EndsNear {
+    bool end2 = false;
+    bool end1 = false;
+};
+
+EndsNear endsNear(const TRMeshDataItem& section, const TRCalcData& grid, int row)
+{
+    if (!rowFits(grid, row))
+        return {};
+    const TRCalcDataUnit& first = grid.Nodes[std::size_t(row) * grid.NJ];
+    const TRCalcDataUnit& last = grid.Nodes[std::size_t(row) * grid.NJ + grid.NJ - 1];
+    return {nearPoint(section.X2, section.Y2, first), nearPoint(section.X1, section.Y1, last)};
+}
+
 } // namespace
 
 bool GridWorkData::coincides(const TRMeshDataItem& section, const TRCalcData& grid, int row)
 {
-    if (!rowFits(grid, row))
-        return false;
-    const TRCalcDataUnit& first = grid.Nodes[std::size_t(row) * grid.NJ];
-    const TRCalcDataUnit& last = grid.Nodes[std::size_t(row) * grid.NJ + grid.NJ - 1];
-    return nearPoint(section.X2, section.Y2, first) || nearPoint(section.X1, section.Y1, last);
+    const EndsNear e = endsNear(section, grid, row);
+    return e.end2 || e.end1;
 }
 
 int GridWorkData::lastCoincidingRow(const TRMeshDataItem& section, const TRCalcData& grid)
@@ -152,11 +164,8 @@ int GridWorkData::lastCoincidingRow(const TRMeshDataItem& section, const TRCalcD
 bool GridWorkData::coincidesAtBothEnds(const TRMeshDataItem& section, const TRCalcData& grid,
                                        int row)
 {
-    if (!rowFits(grid, row))
-        return false;
-    const TRCalcDataUnit& first = grid.Nodes[std::size_t(row) * grid.NJ];
-    const TRCalcDataUnit& last = grid.Nodes[std::size_t(row) * grid.NJ + grid.NJ - 1];
-    return nearPoint(section.X2, section.Y2, first) && nearPoint(section.X1, section.Y1, last);
+    const EndsNear e = endsNear(section, grid, row);
+    return e.end2 && e.end1;
 }
 
 int GridWorkData::sectionRow(const TRMeshDataItem& section, const TRCalcData& grid)

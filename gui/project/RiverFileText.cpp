@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 QStringList SplitCsvCells(const QString& line)
 {
@@ -53,24 +54,29 @@ QStringList SplitCsvCells(const QString& line)
 
 namespace {
 
-template <typename Real>
-bool ParseFloating(const QString& text, Real& value)
+// One strict reader for every number type: from_chars takes neither a leading "+" nor blanks,
+// so both are dealt with here, and "+-1" stays invalid.
+template <typename Number>
+bool ParseNumber(const QString& text, Number& value)
 {
-    std::string s = text.trimmed().toStdString();
-    std::size_t start = 0;
-    if (!s.empty() && s[0] == '+')
-        start = 1;
-    if (start >= s.size())
+    const std::string s = text.trimmed().toStdString();
+    const std::size_t start = (!s.empty() && s[0] == '+') ? 1 : 0;
+    if (start >= s.size() || (start == 1 && (s[1] == '-' || s[1] == '+')))
         return false;
-    // from_chars takes no sign after "+"; "+-1" must stay invalid.
-    if (start == 1 && (s[1] == '-' || s[1] == '+'))
-        return false;
-    Real v = 0;
+    Number v = 0;
     const char* first = s.data() + start;
     const char* last = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (ec != std::errc() || ptr != last || !std::isfinite(v))
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<Number>)
+        r = std::from_chars(first, last, v, std::chars_format::general);
+    else
+        r = std::from_chars(first, last, v, 10);
+    if (r.ec != std::errc() || r.ptr != last)
         return false;
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(v))
+            return false;
+    }
     value = v;
     return true;
 }
@@ -79,27 +85,17 @@ bool ParseFloating(const QString& text, Real& value)
 
 bool ParseReal(const QString& text, double& value)
 {
-    return ParseFloating(text, value);
+    return ParseNumber(text, value);
 }
 
 bool ParseExtended(const QString& text, long double& value)
 {
-    return ParseFloating(text, value);
+    return ParseNumber(text, value);
 }
 
 bool ParseInteger(const QString& text, int& value)
 {
-    std::string s = text.trimmed().toStdString();
-    std::size_t start = (!s.empty() && s[0] == '+') ? 1 : 0;
-    if (start >= s.size() || (start == 1 && s[1] == '-'))
-        return false;
-    int v = 0;
-    const char* last = s.data() + s.size();
-    auto [ptr, ec] = std::from_chars(s.data() + start, last, v, 10);
-    if (ec != std::errc() || ptr != last)
-        return false;
-    value = v;
-    return true;
+    return ParseNumber(text, value);
 }
 
 IntCell ParseIntegerCell(const QString& text, int& value)

@@ -1,5 +1,8 @@
 #include "Rprj.h"
 
+#include "LangText.h"
+#include "TextFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -34,10 +37,31 @@ QString TodayText()
     return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
 }
 
+QString RprjText(const char* key)
+{
+    return GetLangText(QStringLiteral("Rprj"), QString::fromLatin1(key));
+}
+
 QString FileNamePart(const QString& path)
 {
     const qsizetype cut = std::max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
     return path.mid(cut + 1);
+}
+
+bool SameFilePath(const QString& a, const QString& b)
+{
+    if (a == b)
+        return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+bool CopyFileOver(const QString& source, const QString& target)
+{
+    if (SameFilePath(source, target))
+        return QFileInfo(source).isFile();
+    QByteArray bytes;
+    return readBytes(source, bytes) && writeBytes(target, bytes);
 }
 
 void TSectionArrays::clear()

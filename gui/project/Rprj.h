@@ -24,8 +24,18 @@ QString TrimText(const QString& text);
 QString NowDateTimeText();
 QString TodayText();
 
+// The project unit's message of key in the [Rprj] section of the language file.
+QString RprjText(const char* key);
+
 // The file-name part of a path, for "/" and stored "\" separators alike.
 QString FileNamePart(const QString& path);
+
+// True when both paths name the same file: the same text, or the same file on disk.
+bool SameFilePath(const QString& a, const QString& b);
+
+// Copies a file's bytes over the target, written at once; a file copied onto itself is left
+// alone (true when it is a file).
+bool CopyFileOver(const QString& source, const QString& target);
 
 // The grid renderer's section arrays, filled by TRProject::ReadSectionArrays.
 struct TSectionArrays {

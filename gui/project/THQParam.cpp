@@ -10,11 +10,13 @@ QString THQParam::LoadStatus = QStringLiteral("0");
 
 namespace {
 
-// The n-th comma-separated field, trimmed; empty when the line has fewer fields.
-QString field(const QString& line, int n)
+// The comma-separated fields of a line; value(n) is empty when the line has fewer.
+QStringList fieldsOf(const QString& line)
 {
-    const QStringList parts = line.split(',');
-    return n < parts.size() ? parts[n].trimmed() : QString();
+    QStringList parts = line.split(',');
+    for (QString& part : parts)
+        part = part.trimmed();
+    return parts;
 }
 
 QString formatRow(const char* format, double a, double b)
@@ -48,15 +50,15 @@ bool THQParam::LoadFromFile(const QString& path, QString* error)
     QStringList lines;
     if (!QFileInfo(path).isFile() || !readTextLines(path, lines))
         return true;
-    const QString first = lines.value(0);
+    const QStringList first = fieldsOf(lines.value(0));
     bool ok = false;
-    const int count = field(first, 0).toInt(&ok);
+    const int count = first.value(0).toInt(&ok);
     if (!ok || count < 0 || count > MaxRows) {
         LoadStatus = QStringLiteral("1");
         return true;
     }
     SetCount(count);
-    const int interval = field(first, 1).toInt(&ok);
+    const int interval = first.value(1).toInt(&ok);
     if (!ok) {
         LoadStatus = QStringLiteral("1");
         return true;
@@ -66,10 +68,11 @@ bool THQParam::LoadFromFile(const QString& path, QString* error)
     // Line 2 is a header; rows follow until the count is reached or the file ends.
     for (int i = 0; i < count && i + 2 < lines.size(); ++i) {
         const QString& line = lines[i + 2];
+        const QStringList fields = fieldsOf(line);
         bool okH = false;
         bool okQ = false;
-        const double h = field(line, 0).toDouble(&okH);
-        const double q = field(line, 1).toDouble(&okQ);
+        const double h = fields.value(0).toDouble(&okH);
+        const double q = fields.value(1).toDouble(&okQ);
         if (!okH || !okQ) {
             if (error)
                 *error = QStringLiteral("%1: line %2: \"%3\"").arg(path).arg(i + 3).arg(line);

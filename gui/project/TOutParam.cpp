@@ -11,11 +11,27 @@
 
 namespace {
 
-// The non-empty fields of a line split at commas and blanks.
+bool isSeparator(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == ',' || u == ' ' || (u >= '\t' && u <= '\r');
+}
+
+// The non-empty fields of a line split at commas and ASCII blanks. Every line of a result file
+// passes through here, so it is a plain scan.
 QStringList fieldsOf(const QString& line)
 {
-    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
-    return line.split(separators, Qt::SkipEmptyParts);
+    QStringList fields;
+    qsizetype start = 0;
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && !isSeparator(line[i]))
+            continue;
+        if (i > start)
+            fields << line.mid(start, i - start);
+        start = i + 1;
+    }
+    return fields;
 }
 
 struct ConversionError {

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <optional>
 
 TRCalcDataUnit* TRCalcData::GetUnit(int Index)
 {
@@ -90,18 +91,18 @@ QStringList CaptionCells(const QString& line)
 
 }  // namespace
 
-bool TRCalcData::WriteHeaderGuard(const QString& path) const
+bool TRCalcData::HasHeader() const
 {
-    return !path.isEmpty() && (Captions.size() >= 5 || Generated);
+    return Captions.size() >= 5 || Generated;
 }
 
 bool TRCalcData::SaveToFile(const QString& Path)
 {
     if (Path.isEmpty())
         return false;
-    if (!WriteHeaderGuard(Path))
+    if (!HasHeader())
         return true;
-    // The attribute columns: value valueSlots whose definition has a caption.
+    // The attribute columns: value slots whose definition has a caption.
     std::vector<int> valueSlots;
     std::vector<const TAttrType*> defs;
     for (int s = 0; s < std::min<int>(AttrCount, MaxAttrs); ++s) {
@@ -143,7 +144,7 @@ bool TRCalcData::SaveGeneratedFile(const QString& Path)
 {
     if (Path.isEmpty())
         return false;
-    if (!WriteHeaderGuard(Path))
+    if (!HasHeader())
         return true;
     const long long nodes = static_cast<long long>(NI) * NJ;
     if (NI < 0 || NJ < 0 || nodes != static_cast<long long>(Nodes.size()))
@@ -167,7 +168,6 @@ bool TRCalcData::SaveGeneratedFile(const QString& Path)
 
 bool TRCalcData::LoadFromFile(const QString& Path)
 {
-    const QString str4 = Lang("Rdata", "str4");
     if (Path.isEmpty())
         return false;
     FileName = Path;
@@ -187,11 +187,11 @@ bool TRCalcData::LoadFromFile(const QString& Path)
     auto conversionError = [&](const QString& cell, std::size_t line, bool integer = true) {
         ShowError(Lang("Rdata", integer ? "str40" : "str41") + " '" + cell + "'\n" + Path + ", " +
                       QString::number(line + 1),
-                  str4);
+                  Lang("Rdata", "str4"));
         return false;
     };
     auto refuse = [&](const char* key) {
-        ShowError(Lang("Rdata", key) + "\n" + Path, str4);
+        ShowError(Lang("Rdata", key) + "\n" + Path, Lang("Rdata", "str4"));
         return false;
     };
 
@@ -280,7 +280,7 @@ bool TRCalcData::LoadFromFile(const QString& Path)
         }
     }
     if (NodeCount == 0)
-        ShowWarning(Lang("Rdata", "str16") + "\n" + Lang("Rdata", "str17"), str4);
+        ShowWarning(Lang("Rdata", "str16") + "\n" + Lang("Rdata", "str17"), Lang("Rdata", "str4"));
     return read;
 }
 
@@ -319,9 +319,6 @@ bool LooksPacked(const QByteArray& bytes)
 
 bool TRCalcData::LoadAttrDefs(const QString& AttrSetPath)
 {
-    const QString str23 = Lang("Rprj", "str23");
-    const QString str24 = Lang("Rprj", "str24");
-    const QString str31 = Lang("Rprj", "str31");
     const QString errorCaption = QStringLiteral("Error");
     QByteArray bytes;
     if (AttrSetPath.isEmpty() || !QFileInfo(AttrSetPath).isFile() ||
@@ -330,26 +327,27 @@ bool TRCalcData::LoadAttrDefs(const QString& AttrSetPath)
 
     // A packed file is read through an unpacked copy, so the engine's file itself is never
     // rewritten and stays byte for byte as it was.
-    QTemporaryDir temp;
+    std::optional<QTemporaryDir> temp;
     QString iniPath = AttrSetPath;
     if (LooksPacked(bytes)) {
         QByteArray plain;
-        iniPath = temp.filePath(QStringLiteral("AttrSet.ini"));
-        if (!temp.isValid() || !InflateBytes(bytes, plain) || !writeBytes(iniPath, plain)) {
-            ShowWarning(str31, errorCaption);
+        temp.emplace();
+        iniPath = temp->filePath(QStringLiteral("AttrSet.ini"));
+        if (!temp->isValid() || !InflateBytes(bytes, plain) || !writeBytes(iniPath, plain)) {
+            ShowWarning(Lang("Rprj", "str31"), errorCaption);
             return false;
         }
     }
     const IniFile ini(iniPath);
     const int count = ini.readInteger(QStringLiteral("System"), QStringLiteral("Count"), 0);
     if (count < 0) {
-        ShowWarning(str31 + "\n" + Lang("Rdata", "str49"), errorCaption);
+        ShowWarning(Lang("Rprj", "str31") + "\n" + Lang("Rdata", "str49"), errorCaption);
         return false;
     }
 
     AttrDefs.clear();
-    AttrDefs.push_back({str23, 0, 1});
-    AttrDefs.push_back({str24, 0, 0});
+    AttrDefs.push_back({Lang("Rprj", "str23"), 0, 1});
+    AttrDefs.push_back({Lang("Rprj", "str24"), 0, 0});
     int nodeDefs = 2;
     bool tooMany = false;
     for (int N = 1; N <= count; ++N) {
@@ -377,6 +375,6 @@ bool TRCalcData::LoadAttrDefs(const QString& AttrSetPath)
     }
     BuildSlots();
     if (tooMany)
-        ShowWarning(str31 + "\n" + Lang("Rdata", "str50"), errorCaption);
+        ShowWarning(Lang("Rprj", "str31") + "\n" + Lang("Rdata", "str50"), errorCaption);
     return true;
 }

@@ -63,5 +63,6 @@ public:
     int NodeAttrDefCount() const;
 
 private:
-    bool WriteHeaderGuard(const QString& path) const;
+    // The writers' guard: a caption list to write from, or the generator's grid.
+    bool HasHeader() const;
 };

@@ -20,10 +20,7 @@ void TRDataUndoItem::StoreMeshItem(uint8_t Kind, const TRMeshDataItem& Section)
 {
     // Copy first: the section may be the record's own copy.
     auto copy = std::make_unique<TRMeshDataItem>(Section);
-    const int32_t index = Section.Index();
-    Clear();
-    m_kind = Kind;
-    m_itemIndex = index;
+    SetKind(Kind, Section.Index());
     m_meshItem = std::move(copy);
 }
 
@@ -31,9 +28,7 @@ void TRDataUndoItem::StoreLineAttrItem(uint8_t Kind, const TRLineAttrItem& Attri
                                        int32_t Index)
 {
     auto copy = std::make_unique<TRLineAttrItem>(Attribute);
-    Clear();
-    m_kind = Kind;
-    m_itemIndex = Index;
+    SetKind(Kind, Index);
     m_lineAttrItem = std::move(copy);
 }
 
@@ -41,7 +36,6 @@ void TRDataUndoItem::StoreCalcItem(uint8_t Kind, const TRCalcDataItem& Row)
 {
     auto copy = std::make_unique<TRCalcDataItem>();
     copy->Assign(Row);
-    Clear();
-    m_kind = Kind;
+    SetKind(Kind, 0);
     m_calcItem = std::move(copy);
 }

@@ -55,9 +55,9 @@ void TRLineAttr::BuildEdges(int NI, int NJ)
 {
     this->NI = NI;
     this->NJ = NJ;
+    const int needed = EdgeCountFor(NI, NJ);
     for (auto& item : m_items) {
         // An attribute sized for another grid is resized rather than written past its end.
-        const int needed = EdgeCountFor(NI, NJ);
         if (item->UnitCount() < needed)
             item->SetUnitCount(needed);
         int k = 0;
@@ -77,14 +77,21 @@ void TRLineAttr::BuildEdges(int NI, int NJ)
     }
 }
 
+namespace {
+
+// Each lookup reads the language file, so the texts are fetched only for a warning.
+void WarnUnknownCaption(const QString& caption, const QString& path)
+{
+    auto text = [](const char* key) { return GetLangText("Rdata", key); };
+    ShowWarning(text("str19") + ":" + caption + " " + text("str20") + path + text("str21") +
+                    "\n" + text("str22") + "\n" + text("str23"),
+                text("str4"));
+}
+
+}  // namespace
+
 bool TRLineAttr::LoadFromFile(const QString& Path)
 {
-    const QString str4 = GetLangText("Rdata", "str4");
-    const QString str19 = GetLangText("Rdata", "str19");
-    const QString str20 = GetLangText("Rdata", "str20");
-    const QString str21 = GetLangText("Rdata", "str21");
-    const QString str22 = GetLangText("Rdata", "str22");
-    const QString str23 = GetLangText("Rdata", "str23");
     if (Path.isEmpty())
         return false;
     FileName = Path;
@@ -106,9 +113,7 @@ bool TRLineAttr::LoadFromFile(const QString& Path)
                 if (item->Caption == line)
                     target = item.get();
             if (!target)
-                ShowWarning(str19 + ":" + line + " " + str20 + FileName + str21 + "\n" + str22 +
-                                "\n" + str23,
-                            str4);
+                WarnUnknownCaption(line, FileName);
             continue;
         }
         if (m == 1 || !target)

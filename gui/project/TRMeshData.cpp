@@ -234,14 +234,13 @@ constexpr int MaxSectionPoints = 100000;
 
 bool TRMeshData::LoadFromCsv(const QString& Path)
 {
-    const QString str4 = Lang("str4");
     if (Path.isEmpty() || !QFileInfo(Path).isFile())
         return false;
     FileName = Path;
     Modified = false;
     QStringList lines;
     if (!readTextLines(Path, lines)) {
-        ShowError(Lang("str10") + "\n" + Lang("str11"), str4);
+        ShowError(Lang("str10") + "\n" + Lang("str11"), Lang("str4"));
         return false;
     }
     Clear();
@@ -255,13 +254,13 @@ bool TRMeshData::LoadFromCsv(const QString& Path)
     auto refuse = [&](const QString& reason) {
         ShowError(reason + "\n" + FileName + ", " +
                       SectionPlace(section ? section->Distance : 0.0),
-                  str4);
+                  Lang("str4"));
         Clear();
         return false;
     };
     // A number that is not an integer where one is required: reported, the sections read stay.
     auto notInteger = [&](const QString& cell) {
-        ShowError(Lang("str40") + " '" + cell + "'\n" + FileName, str4);
+        ShowError(Lang("str40") + " '" + cell + "'\n" + FileName, Lang("str4"));
         return false;
     };
 

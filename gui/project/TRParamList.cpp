@@ -6,7 +6,6 @@
 #include "TextFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -113,15 +112,6 @@ bool readProperties(const QString& path, TRParamData& c, const QString& caseDir,
         c.OtherFiles.push_back(std::move(entry));
     }
     return true;
-}
-
-bool copyOver(const QString& source, const QString& target)
-{
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath()
-        && QFileInfo::exists(target))
-        return true;
-    QByteArray bytes;
-    return readBytes(source, bytes) && writeBytes(target, bytes);
 }
 
 }  // namespace
@@ -272,7 +262,7 @@ bool TRParamList::SaveCases(const QString& dataDir, int mode, QStringList* faile
             const QString from =
                 file.AttachedNow ? FromStoredPath(file.Source) : file.Copy.FileName;
             if (!from.isEmpty() && QFileInfo(from).isFile()) {
-                if (!copyOver(from, target))
+                if (!CopyFileOver(from, target))
                     caseFailed << target;
             }
             file.Copy.FileName = target;

@@ -1,6 +1,5 @@
 #include "TRProject.h"
 
-#include "LangText.h"
 #include "MessageService.h"
 #include "PackFile.h"
 #include "PlotDocument.h"
@@ -22,14 +21,9 @@
 
 namespace {
 
-QString rprj(const char* key)
-{
-    return GetLangText(QStringLiteral("Rprj"), QString::fromLatin1(key));
-}
-
 QString defaultComment()
 {
-    return "(" + rprj("str1") + ")";
+    return "(" + RprjText("str1") + ")";
 }
 
 QString withSlash(const QString& folder)
@@ -139,11 +133,11 @@ bool TRProject::Open(const QString& path)
     if (const TVeksPluginItem* engine = CalcPlugins->Current()) {
         const QString exeName = FileNamePart(engine->ExePath);
         if (EngineCaption != engine->Caption || EngineExeName != exeName) {
-            const QString text = rprj("str10") + "\n" + rprj("str11") + " : " + EngineCaption
-                                 + "\n\n" + rprj("str12") + " [" + engine->Caption + "] "
-                                 + rprj("str13") + "\n\n[OK]" + rprj("str14") + "\n"
-                                 + rprj("str15");
-            if (MessageService::instance().message(text, rprj("str9"), MsgType::Warning,
+            const QString text = RprjText("str10") + "\n" + RprjText("str11") + " : "
+                                 + EngineCaption + "\n\n" + RprjText("str12") + " ["
+                                 + engine->Caption + "] " + RprjText("str13") + "\n\n[OK]"
+                                 + RprjText("str14") + "\n" + RprjText("str15");
+            if (MessageService::instance().message(text, RprjText("str9"), MsgType::Warning,
                                                    MsgButtons::OkCancel) != MsgResult::Ok) {
                 CancelFlag = true;
                 ProjectFile = before[0];
@@ -164,7 +158,7 @@ bool TRProject::Open(const QString& path)
     if (engineChanged) {
         QString failed;
         if (!WriteProjectFile(&failed))
-            ShowError(rprj("str41") + "\n" + failed, rprj("str9"));
+            ShowError(RprjText("str41") + "\n" + failed, RprjText("str9"));
     }
 
     SelectEngine(EngineCaption);
@@ -213,7 +207,7 @@ bool TRProject::Open(const QString& path)
     bool ok = true;
     QString error;
     if (!ParamList->LoadCases(DataDir, &error)) {
-        ShowError(rprj("str42") + "\n" + error, rprj("str9"));
+        ShowError(RprjText("str42") + "\n" + error, RprjText("str9"));
         ok = false;
     }
 
@@ -232,12 +226,12 @@ bool TRProject::Open(const QString& path)
             failed << engine->InitSet;
         }
         if (!failed.isEmpty()) {
-            ShowError(rprj("str40") + "\n" + failed.join('\n'), rprj("str9"));
+            ShowError(RprjText("str40") + "\n" + failed.join('\n'), RprjText("str9"));
             ok = false;
         }
         ParamList->Clear();
         if (!ParamList->LoadCases(DataDir, &error)) {
-            ShowError(rprj("str42") + "\n" + error, rprj("str9"));
+            ShowError(RprjText("str42") + "\n" + error, RprjText("str9"));
             ok = false;
         }
     }
@@ -265,7 +259,8 @@ bool TRProject::Save(const QString& path, int mode)
             ParamList->GetCase(i)->Modified = true;
     }
     if (markedReadOnly(DataDir) || markedReadOnly(path)) {
-        ShowError(rprj("str40") + "\n" + (markedReadOnly(path) ? path : DataDir), rprj("str9"));
+        ShowError(RprjText("str40") + "\n" + (markedReadOnly(path) ? path : DataDir),
+                  RprjText("str9"));
         return false;
     }
     if (!QDir().mkpath(DataDir))
@@ -276,7 +271,7 @@ bool TRProject::Save(const QString& path, int mode)
     QString projectFailed;
     if (!WriteProjectFile(&projectFailed)) {
         // Nothing else is written next to a project file that could not be written.
-        ShowError(rprj("str40") + "\n" + projectFailed, rprj("str9"));
+        ShowError(RprjText("str40") + "\n" + projectFailed, RprjText("str9"));
         return false;
     }
 
@@ -327,7 +322,7 @@ bool TRProject::Save(const QString& path, int mode)
 
     if (failed.isEmpty())
         return true;
-    ShowError(rprj("str40") + "\n" + failed.join('\n'), rprj("str9"));
+    ShowError(RprjText("str40") + "\n" + failed.join('\n'), RprjText("str9"));
     return false;
 }
 
@@ -346,9 +341,9 @@ void TRProject::SelectEngine(const QString& caption)
     if (!engine || CalcCur == engine->Caption)
         return;
 
-    const QString text = rprj("str5") + "\n" + rprj("str6") + "\nNot Found : " + caption
-                         + "\n\n" + rprj("str7") + engine->Caption + " " + rprj("str8");
-    if (MessageService::instance().message(text, rprj("str9"), MsgType::Warning,
+    const QString text = RprjText("str5") + "\n" + RprjText("str6") + "\nNot Found : " + caption
+                         + "\n\n" + RprjText("str7") + engine->Caption + " " + RprjText("str8");
+    if (MessageService::instance().message(text, RprjText("str9"), MsgType::Warning,
                                            MsgButtons::OkCancel) != MsgResult::Ok) {
         CancelFlag = true;
         return;
@@ -370,13 +365,13 @@ void TRProject::SelectEngine(const QString& caption)
         QByteArray plain;
         if (!target.isEmpty()
             && (!readTemplate(engine->InitSet, plain) || !writeBytes(target, plain)))
-            ShowError(rprj("str40") + "\n" + target, rprj("str9"));
+            ShowError(RprjText("str40") + "\n" + target, RprjText("str9"));
     }
     if (!ProjectFile.isEmpty()) {
         EngineExeName = FileNamePart(engine->ExePath);
         QString failed;
         if (!WriteProjectFile(&failed))
-            ShowError(rprj("str41") + "\n" + failed, rprj("str9"));
+            ShowError(RprjText("str41") + "\n" + failed, RprjText("str9"));
     }
     SelectEngine(CalcCur);
 }

@@ -1,6 +1,5 @@
 #include "TRProject.h"
 
-#include "LangText.h"
 #include "MessageService.h"
 #include "ProgramDir.h"
 #include "RiverFileText.h"
@@ -9,24 +8,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
-
-QString rprj(const char* key)
-{
-    return GetLangText(QStringLiteral("Rprj"), QString::fromLatin1(key));
-}
-
-bool samePath(const QString& a, const QString& b)
-{
-    if (a == b)
-        return true;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
 
 bool copyTree(const QString& source, const QString& target)
 {
@@ -82,6 +69,12 @@ QStringList splitFields(const QString& line)
     return fields;
 }
 
+// A line whose fields are all empty holds no record.
+bool blankRecord(const QStringList& cells)
+{
+    return std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.isEmpty(); });
+}
+
 QString quotedName(const QString& name)
 {
     if (!name.contains(',') && !name.contains('"'))
@@ -108,7 +101,7 @@ bool TRProject::CopyIntoDataDir(const QString& source, const QString& targetName
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return true;
     const QString target = DataDir + (targetName.isEmpty() ? FileNamePart(source) : targetName);
-    if (samePath(source, target))
+    if (SameFilePath(source, target))
         return true;
     return CopyFileBlockwise(source, target);
 }
@@ -118,7 +111,7 @@ bool TRProject::CopyFileBlockwise(const QString& source, const QString& target)
     if (!QFileInfo(source).isFile())
         return true;
     // Copying a file onto itself would truncate it first.
-    if (samePath(source, target))
+    if (SameFilePath(source, target))
         return true;
     QFile in(source);
     QFile out(target);
@@ -139,10 +132,7 @@ bool TRProject::CopyFileBlockwise(const QString& source, const QString& target)
 
 bool TRProject::CopyFile(const QString& source, const QString& destination)
 {
-    if (samePath(source, destination))
-        return QFileInfo(source).isFile();
-    QByteArray bytes;
-    return readBytes(source, bytes) && writeBytes(destination, bytes);
+    return CopyFileOver(source, destination);
 }
 
 bool TRProject::ShellCopy(const QString& source, const QString& target, uint16_t flags)
@@ -150,14 +140,12 @@ bool TRProject::ShellCopy(const QString& source, const QString& target, uint16_t
     (void)flags;   // silent, no confirmation: the only way we copy
     const QFileInfo from(source);
     bool ok = false;
-    if (from.isDir()) {
-        // An existing target folder receives the source folder inside it.
-        const QString to = QFileInfo(target).isDir() ? JoinPath(target, from.fileName()) : target;
-        ok = !samePath(source, to) && copyTree(source, to);
-    } else if (from.isFile()) {
-        const QString to = QFileInfo(target).isDir() ? JoinPath(target, from.fileName()) : target;
+    // An existing target folder receives the source inside it.
+    const QString to = QFileInfo(target).isDir() ? JoinPath(target, from.fileName()) : target;
+    if (from.isDir())
+        ok = !SameFilePath(source, to) && copyTree(source, to);
+    else if (from.isFile())
         ok = CopyFile(source, to);
-    }
     QCoreApplication::processEvents();
     return ok;
 }
@@ -186,13 +174,14 @@ bool TRProject::ReadSectionArrays(const QString& path)
         return true;
     QStringList lines;
     if (!readTextLines(path, lines)) {
-        ShowError(rprj("str17") + "\n" + rprj("str18"), rprj("str9"));
+        ShowError(RprjText("str17") + "\n" + RprjText("str18"), RprjText("str9"));
         return false;
     }
     TSectionArrays& a = SectionArrays;
     a.clear();
     auto fail = [&](int line) {
-        ShowError(rprj("str43") + "\n" + path + QStringLiteral(" (%1)").arg(line), rprj("str9"));
+        ShowError(RprjText("str43") + "\n" + path + QStringLiteral(" (%1)").arg(line),
+                  RprjText("str9"));
         return false;
     };
     bool ok = true;
@@ -201,10 +190,7 @@ bool TRProject::ReadSectionArrays(const QString& path)
         if (lines[n].isEmpty())
             break;
         const QStringList cells = splitFields(lines[n]);
-        bool any = false;
-        for (const QString& cell : cells)
-            any = any || !cell.isEmpty();
-        if (!any)
+        if (blankRecord(cells))
             continue;
         if (!cells[0].isEmpty())
             r = 0;
@@ -274,10 +260,7 @@ bool TRProject::ReadBackImages(const QString& path)
         if (lines[n].isEmpty())
             break;
         const QStringList cells = splitFields(lines[n]);
-        bool any = false;
-        for (const QString& cell : cells)
-            any = any || !cell.isEmpty();
-        if (!any)
+        if (blankRecord(cells))
             continue;
         auto image = std::make_unique<TRSurEdit>();
         bool ok = cells.size() >= 17;
@@ -306,8 +289,8 @@ bool TRProject::ReadBackImages(const QString& path)
         real(16, image->HorzScale);
         real(17, image->HorzRotation);
         if (!ok) {
-            ShowError(rprj("str43") + "\n" + path + QStringLiteral(" (%1)").arg(n + 1),
-                      rprj("str9"));
+            ShowError(RprjText("str43") + "\n" + path + QStringLiteral(" (%1)").arg(n + 1),
+                      RprjText("str9"));
             return false;
         }
         const QString name = image->FileName;

@@ -7,6 +7,7 @@
 #include "GridWorkData.h"
 #include "LangText.h"
 #include "MessageService.h"
+#include "Rprj.h"
 #include "TMeshGenerateInfo.h"
 #include "TRCalcData.h"
 #include "TRMeshData.h"
@@ -146,15 +147,23 @@ void writeRefineOutput(const QString& folder, const RefineInput& in)
     rows.SaveToCsv(folder + CalcCsv, 0);
 }
 
+// Reads the work files, refines them when they hold a grid of the rows, and writes them back.
+template <typename Refine>
+void refineWorkFiles(const QString& folder, Refine refine)
+{
+    RefineInput in = readRefineInput(folder);
+    if (in.A.size() < 2 || in.S.size() < 2 || in.G.NI != int32_t(in.A.size()))
+        return;
+    refine(in);
+    writeRefineOutput(folder, in);
+}
+
 } // namespace
 
 void TRProject::RefineUniform()
 {
-    RefineInput in = readRefineInput(ProgramDir);
-    if (in.A.size() < 2 || in.S.size() < 2 || in.G.NI != int32_t(in.A.size()))
-        return;
-    GridGenerator::RefineUniform(in.A, in.S, in.G);
-    writeRefineOutput(ProgramDir, in);
+    refineWorkFiles(ProgramDir,
+                    [](RefineInput& in) { GridGenerator::RefineUniform(in.A, in.S, in.G); });
 }
 
 void TRProject::RefinePerRange(const std::vector<int32_t>& SplitID,
@@ -164,12 +173,10 @@ void TRProject::RefinePerRange(const std::vector<int32_t>& SplitID,
     // that they hold whichever end of the grid the counting starts from.
     (void)SplitID;
     (void)Split;
-    RefineInput in = readRefineInput(ProgramDir);
-    if (in.A.size() < 2 || in.S.size() < 2 || in.G.NI != int32_t(in.A.size()))
-        return;
-    const std::vector<int32_t> sectionRows = GridGenerator::SectionRowsByEnds(in.A, in.S);
-    GridGenerator::RefinePerRange(in.A, in.S, in.G, sectionRows);
-    writeRefineOutput(ProgramDir, in);
+    refineWorkFiles(ProgramDir, [](RefineInput& in) {
+        const std::vector<int32_t> sectionRows = GridGenerator::SectionRowsByEnds(in.A, in.S);
+        GridGenerator::RefinePerRange(in.A, in.S, in.G, sectionRows);
+    });
 }
 
 void TRProject::ApplyObjectElevations()
@@ -213,7 +220,7 @@ void TRProject::ApplyObjectElevations()
 
 bool TRProject::WriteMeshGenerateIni(const TMeshGenerateInfo& info)
 {
-    const QString t = GetLangText(QStringLiteral("Rprj"), QStringLiteral("str25"));
+    const QString t = RprjText("str25");
     const QString key = t + QStringLiteral("=\t");
     auto quoted = [](const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); };
     auto real = [](double v) { return QString::number(v, 'g', 15); };

@@ -4,15 +4,13 @@
 #include "TRProject.h"
 
 #include "GridWorkData.h"
-#include "LangText.h"
 #include "MessageService.h"
+#include "Rprj.h"
 #include "PlanTransform.h"
 #include "SplitUndoLists.h"
 #include "TMeshGenerateInfo.h"
 #include "TRCalcData.h"
 #include "TRMeshData.h"
-
-#include <cmath>
 
 namespace {
 
@@ -49,6 +47,17 @@ TRMeshDataItem* insertRow(TRProject& project, int at, const TRMeshDataItem& row)
         project.SnapshotIndex = 2;
     PushSplitIDUndo(info.SplitID, project.SnapshotIndex + 1);
     return item;
+}
+
+// Generates the grid of the trial settings (with the project's blocks) and reads its rows.
+bool generateTrialRows(TRProject& project, TMeshGenerateInfo& trial, TRMeshData& rows)
+{
+    trial.Block = project.SurEdit->GenerateInfo->Block;
+    if (!project.GenerateGrid(trial))
+        return false;
+    rows.NoErrorLog = true;
+    rows.LoadFromFile(project.ProgramDir + QStringLiteral("calcdata.csv"), 0);
+    return true;
 }
 
 // Distance lies strictly inside the sections; the section before it is returned in c.
@@ -145,7 +154,7 @@ double TRProject::DistanceAtPoint(int x, int y) const
 
 TRMeshDataItem* TRProject::InsertSectionAt(double x)
 {
-    const QString failure = GetLangText(QStringLiteral("Rprj"), QStringLiteral("str22"));
+    const QString failure = RprjText("str22");
     if (DivideMeshData->Count() < 2)
         return nullptr;
     int c = 0;
@@ -166,13 +175,9 @@ TRMeshDataItem* TRProject::InsertSectionAt(double x)
     trial.SplitP2[0] = MeshData->GetItem(MeshData->Count() - 1)->Distance;
     trial.SplitID[0] = 0;
     trial.Split[0] = b;
-    trial.Block = SurEdit->GenerateInfo->Block;
-    if (!GenerateGrid(trial))
-        return nullptr;
-
     TRMeshData rows;
-    rows.NoErrorLog = true;
-    rows.LoadFromFile(ProgramDir + QStringLiteral("calcdata.csv"), 0);
+    if (!generateTrialRows(*this, trial, rows))
+        return nullptr;
     const int i = c * b + o;
     if (i >= rows.Count()) {
         MessageService::instance().message(failure, QStringLiteral("meshGenerateError"),
@@ -192,13 +197,9 @@ TRMeshDataItem* TRProject::InsertSectionBetween(double d1, double d2)
     trial.SetSplitNum(1);
     trial.SplitP1[0] = d1;
     trial.SplitP2[0] = d2;
-    trial.Block = SurEdit->GenerateInfo->Block;
-    if (!GenerateGrid(trial))
-        return nullptr;
-
     TRMeshData rows;
-    rows.NoErrorLog = true;
-    rows.LoadFromFile(ProgramDir + QStringLiteral("calcdata.csv"), 0);
+    if (!generateTrialRows(*this, trial, rows))
+        return nullptr;
     if (rows.Count() < 2)
         return nullptr;
     return insertRow(*this, c + 1, *rows.GetItem(1));

@@ -13,7 +13,6 @@
 #include "TRCalcData.h"
 #include "TRMeshData.h"
 
-#include <QDir>
 #include <QFile>
 
 namespace {
@@ -33,6 +32,19 @@ SnapshotFiles snapshotFiles(const QString& folder, int n)
             JoinPath(folder, SnapshotFolder::surfaceName(n))};
 }
 
+// The work files of the generator in a folder: the work folder or the data folder.
+SnapshotFiles workFiles(const QString& folder)
+{
+    return {folder + CalcCsv, folder + CalcTxt, folder + SurfaceCsv};
+}
+
+void removeAll(const SnapshotFiles& f)
+{
+    QFile::remove(f.calcCsv);
+    QFile::remove(f.calcTxt);
+    QFile::remove(f.surface);
+}
+
 bool allExist(const SnapshotFiles& f)
 {
     return QFile::exists(f.calcCsv) && QFile::exists(f.calcTxt) && QFile::exists(f.surface);
@@ -49,8 +61,8 @@ void showSnapshotError(const QString& key, const QString& detail)
 void TRProject::TakeSnapshot()
 {
     TempDir = SnapshotFolder::path();
-    const SnapshotFiles data{DataDir + CalcCsv, DataDir + CalcTxt, DataDir + SurfaceCsv};
-    const SnapshotFiles work{WorkDir + CalcCsv, WorkDir + CalcTxt, WorkDir + SurfaceCsv};
+    const SnapshotFiles data = workFiles(DataDir);
+    const SnapshotFiles work = workFiles(WorkDir);
     QString reason;
     if (!SnapshotFolder::prepare(TempDir, &reason)) {
         showSnapshotError(QStringLiteral("str9"), TempDir + QStringLiteral(": ") + reason);
@@ -69,9 +81,7 @@ void TRProject::TakeSnapshot()
 
     const int n = SnapshotIndex;
     const SnapshotFiles snap = snapshotFiles(TempDir, n);
-    QFile::remove(snap.calcCsv);
-    QFile::remove(snap.calcTxt);
-    QFile::remove(snap.surface);
+    removeAll(snap);
 
     const SnapshotFiles& source = SnapshotTaken ? work : data;
     if (!CopyFile(source.calcCsv, snap.calcCsv) || !CopyFile(source.calcTxt, snap.calcTxt) ||
@@ -114,15 +124,12 @@ void restoreSplitSettings(TMeshGenerateInfo& info, int snapshotIndex)
     }
 }
 
-
 // Copies snapshot n over the work files and reloads the sections and the grid from them.
 void restoreSnapshotFiles(TRProject& project, int n)
 {
     const SnapshotFiles snap = snapshotFiles(project.TempDir, n);
-    const SnapshotFiles work{project.WorkDir + CalcCsv, project.WorkDir + CalcTxt, project.WorkDir + SurfaceCsv};
-    QFile::remove(work.calcCsv);
-    QFile::remove(work.calcTxt);
-    QFile::remove(work.surface);
+    const SnapshotFiles work = workFiles(project.WorkDir);
+    removeAll(work);
     project.CopyFile(snap.calcCsv, work.calcCsv);
     project.CopyFile(snap.calcTxt, work.calcTxt);
     project.CopyFile(snap.surface, work.surface);
@@ -134,41 +141,34 @@ void restoreSnapshotFiles(TRProject& project, int n)
         project.PlanView->ResetZoomAndRedraw();
 }
 
+// Goes to snapshot n, the step's index becoming index. The snapshot is checked before the work
+// files are touched: a missing one is reported and leaves them as they were.
+void stepToSnapshot(TRProject& project, int n, int index)
+{
+    if (project.TempDir.isEmpty())
+        project.TempDir = SnapshotFolder::path();
+    const SnapshotFiles snap = snapshotFiles(project.TempDir, n);
+    if (!allExist(snap)) {
+        showSnapshotError(QStringLiteral("str10"), snap.surface);
+        return;
+    }
+    project.SnapshotIndex = index;
+    restoreSplitSettings(*project.SurEdit->GenerateInfo, index);
+    restoreSnapshotFiles(project, n);
+}
+
 } // namespace
 
-// Both steps check that the snapshot exists before they touch the work files, so that a
-// missing snapshot leaves the work files as they were.
 void TRProject::SnapshotBack()
 {
     const int a = SnapshotIndex;
     if (a < 2)
         return;
-    if (TempDir.isEmpty())
-        TempDir = SnapshotFolder::path();
-    int n = a - 2;
-    if (WizardStep == 3 && a == 3 && OpenedFromTitle == 1)
-        n = 0;
-    const SnapshotFiles snap = snapshotFiles(TempDir, n);
-    if (!allExist(snap)) {
-        showSnapshotError(QStringLiteral("str10"), snap.surface);
-        return;
-    }
-    SnapshotIndex = a - 1;
-    restoreSplitSettings(*SurEdit->GenerateInfo, SnapshotIndex);
-    restoreSnapshotFiles(*this, n);
+    const int n = WizardStep == 3 && a == 3 && OpenedFromTitle == 1 ? 0 : a - 2;
+    stepToSnapshot(*this, n, a - 1);
 }
 
 void TRProject::SnapshotForward()
 {
-    const int n = SnapshotIndex;
-    if (TempDir.isEmpty())
-        TempDir = SnapshotFolder::path();
-    const SnapshotFiles snap = snapshotFiles(TempDir, n);
-    if (!allExist(snap)) {
-        showSnapshotError(QStringLiteral("str10"), snap.surface);
-        return;
-    }
-    SnapshotIndex = n + 1;
-    restoreSplitSettings(*SurEdit->GenerateInfo, SnapshotIndex);
-    restoreSnapshotFiles(*this, n);
+    stepToSnapshot(*this, SnapshotIndex, SnapshotIndex + 1);
 }

@@ -1,8 +1,8 @@
 #include "TRProject.h"
 
 #include "IniFile.h"
-#include "LangText.h"
 #include "MessageService.h"
+#include "Rprj.h"
 #include "ProgramDir.h"
 #include "RiverFileText.h"
 #include "TVeksPlugin.h"
@@ -100,7 +100,7 @@ bool TRProject::WriteSystemIni(const QString& path)
         }
     }
     if (!ok)
-        ShowWarning(GetLangText(QStringLiteral("Rprj"), QStringLiteral("str30")),
+        ShowWarning(RprjText("str30"),
                     QStringLiteral("Error"));
     return ok;
 }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QGuiApplication>
 
-
 void EnsurePlotApp()
 {
     if (!QGuiApplication::instance()) {
@@ -39,28 +38,31 @@ QString PlotTestEnv::write(const QString& name, const QStringList& lines) const
     return path(name);
 }
 
-QRect InkBox(const QImage& image)
+namespace {
+
+template <typename Match>
+QRect boxWhere(const QImage& image, Match match)
 {
     QRect box;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+            if (match(image.pixel(x, y) & 0xFFFFFF))
                 box |= QRect(x, y, 1, 1);
         }
     }
     return box;
 }
 
+} // namespace
+
+QRect InkBox(const QImage& image)
+{
+    return boxWhere(image, [](QRgb rgb) { return rgb != 0xFFFFFF; });
+}
+
 QRect ColorBox(const QImage& image, QRgb color)
 {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF))
-                box |= QRect(x, y, 1, 1);
-        }
-    }
-    return box;
+    return boxWhere(image, [color](QRgb rgb) { return rgb == (color & 0xFFFFFF); });
 }
 
 int CountColor(const QImage& image, QRgb color)

@@ -60,6 +60,35 @@ TEST(PlotRenderer, MillimetreLineOnTheDefaultPage)
     EXPECT_EQ(InkBox(page), ColorBox(page, kRed));
 }
 
+TEST(PlotRenderer, BitmapPageTakesTheBackgroundColour)
+{
+    PlotTestEnv env;
+    const QString file = env.write("empty.plt", {PL(0, 0, 999)});
+    struct Case {
+        const char* name;
+        bool paperControl;
+        QString file;
+        int result;
+    };
+    const Case cases[] = {
+        {"new paper page", true, file, 0},
+        {"caller's page", false, file, 0},
+        {"unreadable file", true, env.path("missing.plt"), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWinPlot plot;
+        plot.PaperControl = c.paperControl;
+        plot.BackColor = QColor(0, 0, 255);
+        QImage page(50, 40, QImage::Format_RGB32);
+        page.fill(Qt::black);
+        plot.Bitmap = &page;
+        EXPECT_EQ(plot.DrawToBitmap(c.file), c.result);
+        const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(CountColor(rgb, kBlue), rgb.width() * rgb.height());
+    }
+}
+
 TEST(PlotRenderer, PolygonBlockFillsInTheFillPenColour)
 {
     PlotTestEnv env;
