@@ -633,10 +633,6 @@ TEST_F(ProjectFixture, ReadSectionArraysRefusesDamagedOrOversizedFiles)
     EXPECT_EQ(messages.asked.size(), 2u);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ProjectFixture, SystemSettingsRoundTripRenumbersByType)
 {
     const QString path = bin + "VekS_en.ini";
@@ -707,10 +703,6 @@ TEST_F(ProjectFixture, ShellCopyAndDeleteOfFolders)
     EXPECT_TRUE(QFileInfo(source + "/Surface.txt").isFile());
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ProjectFixture, SelectEngineFallbackReplacesTheFirstCaseWithThePlainTemplate)
 {
     TRProject p;
@@ -736,10 +728,6 @@ TEST_F(ProjectFixture, SelectEngineFallbackReplacesTheFirstCaseWithThePlainTempl
     EXPECT_EQ(lines.value(3), "bedsolve");
     EXPECT_TRUE(QFileInfo(bin + "VekS_en.ini").isFile());
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(ProjectFixture, OpeningASecondProjectKeepsNothingOfTheFirst)
 {
@@ -797,10 +785,6 @@ TEST_F(ProjectFixture, OpenFixesASingleRangeAndKeepsTheStateFromBefore)
     EXPECT_EQ(q.SurEdit->GenerateInfo->SplitNum(), 1);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(ProjectFixture, ReadOnlyProjectFileOpensWithAnotherEngineAndReportsOnce)
 {
     {
@@ -823,10 +807,6 @@ TEST_F(ProjectFixture, ReadOnlyProjectFileOpensWithAnotherEngineAndReportsOnce)
     EXPECT_TRUE(messages.asked[1].text.contains("river.vek"));
     EXPECT_EQ(ReadAll(root + "river.vek"), before);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(ProjectFixture, CancelledOpenKeepsTheOpenProjectAndItsPlace)
 {
