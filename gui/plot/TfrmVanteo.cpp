@@ -136,8 +136,8 @@ TfrmVanteo::TfrmVanteo(QWidget* parent) : QMainWindow(parent)
     const QSize page = TWinPlot().GetPaperBitmapSize();
     Image1->setImageSize(page.width(), page.height(), Qt::white);
     Image1->resize(page);
-    ToolButton10->setVisible(false);
-    ToolButton13->setVisible(false);
+    ShowToolWidget(ToolButton10, false);
+    ShowToolWidget(ToolButton13, false);
 }
 
 TfrmVanteo::~TfrmVanteo()
@@ -225,6 +225,14 @@ void TfrmVanteo::addSeparator(const char* name)
     ToolBar1->addWidget(separator);
 }
 
+void TfrmVanteo::ShowToolWidget(QWidget* widget, bool visible)
+{
+    for (QAction* action : ToolBar1->actions()) {
+        if (ToolBar1->widgetForAction(action) == widget)
+            action->setVisible(visible);
+    }
+}
+
 void TfrmVanteo::buildToolBar()
 {
     ToolBar1 = new QToolBar(this);
@@ -268,17 +276,18 @@ void TfrmVanteo::buildToolBar()
     TrackBar1->setTickPosition(QSlider::TicksBelow);
     TrackBar1->setTickInterval(1);
     TrackBar1->setPageStep(1);
-    TrackBar1->setMinimumWidth(150);
+    TrackBar1->setFixedWidth(160);
     pageRow->addWidget(lblNum);
     pageRow->addWidget(Label1);
     pageRow->addWidget(lblMax);
     pageRow->addWidget(TrackBar1);
+    Panel1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     Panel1->setEnabled(false);
     ToolBar1->addWidget(Panel1);
 
     Panel3 = new QLabel(ToolBar1);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setMinimumWidth(160);
+    Panel3->setMinimumWidth(120);
     ToolBar1->addWidget(Panel3);
 }
 
@@ -519,7 +528,7 @@ void TfrmVanteo::EnablePageCommands(bool on)
 void TfrmVanteo::EnablePlayCommands(bool on)
 {
     AniPlay1->setEnabled(on);
-    ToolButton10->setVisible(on);
+    ShowToolWidget(ToolButton10, on);
     ToolButton10->setEnabled(on);
 }
 

@@ -178,6 +178,8 @@ private:
     void connectHandlers();
     QToolButton* addToolButton(const char* name, const QString& text, void (TfrmVanteo::*handler)());
     void addSeparator(const char* name);
+    // A widget on the tool bar is shown and hidden through its tool bar action.
+    void ShowToolWidget(QWidget* widget, bool visible);
     void ApplyCaptions();
     void CreateDialogs();
     void FreeDialogs();

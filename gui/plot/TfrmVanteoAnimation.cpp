@@ -44,8 +44,8 @@ void TfrmVanteo::AniPlay1Click()
     AniPlay1->setEnabled(false);
     AniStop1->setEnabled(true);
     TrackBar1->setVisible(false);
-    ToolButton10->setVisible(false);
-    ToolButton13->setVisible(true);
+    ShowToolWidget(ToolButton10, false);
+    ShowToolWidget(ToolButton13, true);
     ToolButton13->setEnabled(true);
     ToolBar1->repaint();
     Panel3->setText(QStringLiteral("画像蓄積中"));
@@ -138,9 +138,9 @@ void TfrmVanteo::AniStop1Click()
         Export1->menuAction()->setEnabled(true);
     AniPlay1->setEnabled(true);
     AniStop1->setEnabled(false);
-    ToolButton10->setVisible(true);
+    ShowToolWidget(ToolButton10, true);
     ToolButton10->setEnabled(true);
-    ToolButton13->setVisible(false);
+    ShowToolWidget(ToolButton13, false);
     TrackBar1->setVisible(true);
     ToolBar1->repaint();
     Timer2->stop();
