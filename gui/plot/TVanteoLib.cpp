@@ -4,6 +4,9 @@
 #include "TfrmVanteo.h"
 #include "TextFile.h"
 
+#include <QApplication>
+#include <QPointer>
+
 void TVanteoLib::ClearPages()
 {
     Pages.Clear();
@@ -31,6 +34,10 @@ bool TVanteoLib::WritePlotFile(const QString& path)
 TfrmVanteo* TVanteoLib::ShowViewer(const QString& path, const QString& caption)
 {
     auto* window = new TfrmVanteo();
+    // The window belongs to the program: it goes, and stores the settings, when the program
+    // ends.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
+                     [w = QPointer<TfrmVanteo>(window)] { delete w; });
     window->SetupForViewer(path, caption);
     window->show();
     return window;

@@ -43,9 +43,13 @@ TfrmFileSave::TfrmFileSave(QWidget* owner) : QDialog(owner)
     grid->addWidget(PrintAllPage, 0, 0, 1, 4);
     grid->addWidget(PrintPageNums, 1, 0);
     grid->addWidget(MinPage, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("ページから（&F）"), range), 1, 2);
+    auto* fromLabel = new QLabel(QStringLiteral("ページから（&F）"), range);
+    fromLabel->setBuddy(MinPage);
+    auto* toLabel = new QLabel(QStringLiteral("ページまで（&T）"), range);
+    toLabel->setBuddy(MaxPage);
+    grid->addWidget(fromLabel, 1, 2);
     grid->addWidget(MaxPage, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("ページまで（&T）"), range), 1, 4);
+    grid->addWidget(toLabel, 1, 4);
     grid->addWidget(PrintSelection, 2, 0, 1, 4);
 
     OkButton = new QPushButton(QStringLiteral("OK"), this);
