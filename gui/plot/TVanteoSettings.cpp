@@ -1,5 +1,7 @@
 #include "TVanteoSettings.h"
 
+#include "BoolText.h"
+
 #include <QSettings>
 
 #include <algorithm>
@@ -34,25 +36,6 @@ bool parseReal(const QString& text, double& value)
     return ok;
 }
 
-// "True"/"False" or any number, non-zero being true.
-bool parseBool(const QString& text, bool& value)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
-        value = true;
-        return true;
-    }
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
-        value = false;
-        return true;
-    }
-    double number = 0;
-    if (!parseReal(t, number))
-        return false;
-    value = number != 0;
-    return true;
-}
-
 // One stored value: its name, how it is written and how it is read.
 struct Entry {
     QString name;
@@ -79,7 +62,7 @@ Entry boolEntry(const char* name, bool TVanteoSettings::*field)
 {
     return {QString::fromLatin1(name),
             [field](const TVanteoSettings& s) { return boolText(s.*field); },
-            [field](TVanteoSettings& s, const QString& t) { return parseBool(t, s.*field); }};
+            [field](TVanteoSettings& s, const QString& t) { return ReadBoolText(t, s.*field); }};
 }
 
 // The stored values in their order.

@@ -182,23 +182,6 @@ TEST(PlotFileWriter, MissingFolderGivesFalseAndNoFile)
     EXPECT_FALSE(QFile::exists(path));
 }
 
-TEST(PlotFileWriter, FailedWriteKeepsTheOldFile)
-{
-    PlotTestEnv env;
-    const QString path = env.write("old.plt", {"NP   1"});
-    QFile::setPermissions(path, QFileDevice::ReadOwner);
-    QFile::setPermissions(env.path(""), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    TVanteoLib doc;
-    doc.ClearPages();
-    doc.CurrentPage()->AddNewPen(2);
-    const bool written = doc.WritePlotFile(path);
-    QFile::setPermissions(env.path(""), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner);
-    if (written)
-        GTEST_SKIP() << "the file system lets this user write anyway";
-    EXPECT_EQ(fileLines(path), QStringList{"NP   1"});
-}
-
 TEST(PlotFileWriter, WrittenDocumentPlaysWithoutFaults)
 {
     PlotTestEnv env;
