@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -86,11 +87,11 @@ private:
 };
 
 QAction* newAction(QObject* owner, const char* name, const QString& text,
-                   const QKeySequence& shortcut = {})
+                   const char* shortcut = "")
 {
     auto* action = new QAction(text, owner);
     action->setObjectName(QString::fromLatin1(name));
-    action->setShortcut(shortcut);
+    action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
     return action;
 }
 
@@ -150,25 +151,19 @@ void TfrmVanteo::buildMenus()
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     File1 = newMenu(MainMenu1, nullptr, "File1", QStringLiteral("ファイル(&F)"));
-    Open1 = newAction(this, "Open1", QStringLiteral("開く(&O)"), QKeySequence(QStringLiteral("Ctrl+O")));
-    BrushGet1 = newAction(this, "BrushGet1", QStringLiteral("ブラシ読込み(&B)"),
-                          QKeySequence(QStringLiteral("Ctrl+B")));
+    Open1 = newAction(this, "Open1", QStringLiteral("開く(&O)"), "Ctrl+O");
+    BrushGet1 = newAction(this, "BrushGet1", QStringLiteral("ブラシ読込み(&B)"), "Ctrl+B");
     FileOption = newAction(this, "FileOption", QStringLiteral("ファイルオプション"));
-    PrintSet1 = newAction(this, "PrintSet1", QStringLiteral("用紙設定"),
-                          QKeySequence(QStringLiteral("Ctrl+Q")));
+    PrintSet1 = newAction(this, "PrintSet1", QStringLiteral("用紙設定"), "Ctrl+Q");
     File1->addActions({Open1, BrushGet1, FileOption, PrintSet1});
     Export1 = newMenu(MainMenu1, File1, "Export1", QStringLiteral("エクスポート(&E)"));
-    MicrosoftWord1 = newAction(this, "MicrosoftWord1", QStringLiteral("Microsoft Word"),
-                               QKeySequence(QStringLiteral("Ctrl+W")));
-    MicrosoftExcel1 = newAction(this, "MicrosoftExcel1", QStringLiteral("Microsoft Excel"),
-                                QKeySequence(QStringLiteral("Ctrl+E")));
-    JustSystem1 = newAction(this, "JustSystem1", QStringLiteral("一太郎"),
-                            QKeySequence(QStringLiteral("Ctrl+J")));
+    MicrosoftWord1 = newAction(this, "MicrosoftWord1", QStringLiteral("Word"), "Ctrl+W");
+    MicrosoftExcel1 = newAction(this, "MicrosoftExcel1", QStringLiteral("Excel"), "Ctrl+E");
+    JustSystem1 = newAction(this, "JustSystem1", QStringLiteral("一太郎"), "Ctrl+J");
     Export1->addActions({MicrosoftWord1, MicrosoftExcel1, JustSystem1});
-    Save1 = newAction(this, "Save1", QStringLiteral("ファイル保存(&S)"), QKeySequence(QStringLiteral("Ctrl+S")));
-    Print1 = newAction(this, "Print1", QStringLiteral("印刷(&P)"), QKeySequence(QStringLiteral("Ctrl+P")));
-    Copy1 = newAction(this, "Copy1", QStringLiteral("クリップボードへコピー(&C)"),
-                      QKeySequence(QStringLiteral("Ctrl+C")));
+    Save1 = newAction(this, "Save1", QStringLiteral("ファイル保存(&S)"), "Ctrl+S");
+    Print1 = newAction(this, "Print1", QStringLiteral("印刷(&P)"), "Ctrl+P");
+    Copy1 = newAction(this, "Copy1", QStringLiteral("クリップボードへコピー(&C)"), "Ctrl+C");
     Exit1 = newAction(this, "Exit1", QStringLiteral("終了(&X)"));
     File1->addActions({Save1, Print1, Copy1});
     File1->addSeparator();
@@ -178,21 +173,20 @@ void TfrmVanteo::buildMenus()
     Edit1->menuAction()->setVisible(false);
 
     Show1 = newMenu(MainMenu1, nullptr, "Show1", QStringLiteral("表示(&V)"));
-    ErrLog1 = newAction(this, "ErrLog1", QStringLiteral("実行ログ表示(&L)"),
-                        QKeySequence(QStringLiteral("Ctrl+L")));
-    Zoom1 = newAction(this, "Zoom1", QStringLiteral("拡大(&Z)"), QKeySequence(QStringLiteral("Ctrl+Z")));
+    ErrLog1 = newAction(this, "ErrLog1", QStringLiteral("実行ログ表示(&L)"), "Ctrl+L");
+    Zoom1 = newAction(this, "Zoom1", QStringLiteral("拡大(&Z)"), "Ctrl+Z");
     Forward1 = newAction(this, "Forward1", QStringLiteral("前ページ(&F)"));
     BackFeed1 = newAction(this, "BackFeed1", QStringLiteral("次ページ(&N)"));
-    AniPlay1 = newAction(this, "AniPlay1", QStringLiteral("再生(&P)"), QKeySequence(Qt::Key_F3));
-    AniStop1 = newAction(this, "AniStop1", QStringLiteral("停止(&S)"), QKeySequence(Qt::Key_F4));
-    Option1 = newAction(this, "Option1", QStringLiteral("オプション(&O)"), QKeySequence(Qt::Key_F5));
+    AniPlay1 = newAction(this, "AniPlay1", QStringLiteral("再生(&P)"), "F3");
+    AniStop1 = newAction(this, "AniStop1", QStringLiteral("停止(&S)"), "F4");
+    Option1 = newAction(this, "Option1", QStringLiteral("オプション(&O)"), "F5");
     Show1->addActions({ErrLog1, Zoom1, Forward1, BackFeed1, AniPlay1, AniStop1, Option1});
 
     Help1 = newMenu(MainMenu1, nullptr, "Help1", QStringLiteral("ヘルプ(&H)"));
     VanteoH1 = newAction(this, "VanteoH1", QStringLiteral("Vanteoのヘルプ"));
     Help1->addAction(VanteoH1);
     // The action list's help command: its shortcut works while the help menu is hidden.
-    FileRun1 = newAction(this, "FileRun1", QStringLiteral("Vanteoのヘルプ"), QKeySequence(Qt::Key_F1));
+    FileRun1 = newAction(this, "FileRun1", QStringLiteral("Vanteoのヘルプ"), "F1");
     FileRun1->setShortcutContext(Qt::WindowShortcut);
     addAction(FileRun1);
 
@@ -362,9 +356,13 @@ void TfrmVanteo::connectHandlers()
     connect(verScrollBar, &QScrollBar::valueChanged, this, &TfrmVanteo::verScrollBarChange);
     connect(holScrollBar, &QScrollBar::valueChanged, this, &TfrmVanteo::holScrollBarChange);
     connect(Image1, &ImageSurface::mouseDown, this,
-            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { ImageMouseDown(x, y); });
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+                ImageMouseDown(x, y);
+            });
     connect(Image1, &ImageSurface::mouseMove, this,
-            [this](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) { ImageMouseMove(x, y); });
+            [this](Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y) {
+                ImageMouseMove(x, y);
+            });
     connect(Image1, &ImageSurface::mouseUp, this,
             [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ImageMouseUp(); });
 }
@@ -454,6 +452,7 @@ void TfrmVanteo::showEvent(QShowEvent* event)
 
 void TfrmVanteo::FormShow()
 {
+    DeleteTempImages();
     CreateDialogs();
     if (PlotPrinter::HasSystemPrinter())
         PrintSet1->setEnabled(true);
@@ -741,17 +740,22 @@ void TfrmVanteo::FormDestroy()
 
 bool TfrmVanteo::eventFilter(QObject* watched, QEvent* event)
 {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    // The wheel scrolls the page wherever it turns in the window.
+    if (event->type() == QEvent::Wheel) {
+        MouseWheelHandler(static_cast<QWheelEvent*>(event)->angleDelta().y());
+        return true;
+    }
+    // Key preview: the window sees every key first and keeps the paging keys.
     if (event->type() == QEvent::KeyPress) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == this) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            const bool paging = key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
-                                key == Qt::Key_Home || key == Qt::Key_End ||
-                                key == Qt::Key_Escape;
-            FormKeyDown(key);
-            if (paging && !m_plotFileName.isEmpty())
-                return true;
-        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        FormKeyDown(key);
+        const bool paging = key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                            key == Qt::Key_Home || key == Qt::Key_End ||
+                            key == Qt::Key_Escape;
+        return paging && !m_plotFileName.isEmpty();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -810,6 +814,7 @@ void TfrmVanteo::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
 }
 
+void TfrmVanteo::DeleteTempImages() {}
 void TfrmVanteo::Save1Click() {}
 void TfrmVanteo::Print1Click() {}
 void TfrmVanteo::Copy1Click() {}

@@ -87,7 +87,9 @@ public:
     void MouseWheelHandler(int delta);
     void DropFiles(const QStringList& paths);
     void FormResize();
-    // The output commands; their work belongs to the output code.
+    // The output commands and the clean-up of their page images; their work belongs to the
+    // output code.
+    void DeleteTempImages();
     void Save1Click();
     void Print1Click();
     void Copy1Click();
@@ -162,7 +164,6 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -176,7 +177,8 @@ private:
     void buildPageArea();
     void buildTimers();
     void connectHandlers();
-    QToolButton* addToolButton(const char* name, const QString& text, void (TfrmVanteo::*handler)());
+    QToolButton* addToolButton(const char* name, const QString& text,
+                               void (TfrmVanteo::*handler)());
     void addSeparator(const char* name);
     // A widget on the tool bar is shown and hidden through its tool bar action.
     void ShowToolWidget(QWidget* widget, bool visible);

@@ -6,7 +6,6 @@
 
 #include <QFrame>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 namespace {
 
@@ -55,12 +54,6 @@ void TfrmVanteo::MouseWheelHandler(int delta)
     if (!verScrollBar->isEnabled())
         return;
     verScrollBar->setValue(verScrollBar->value() + (delta > 0 ? -10 : 10));
-}
-
-void TfrmVanteo::wheelEvent(QWheelEvent* event)
-{
-    MouseWheelHandler(event->angleDelta().y());
-    event->accept();
 }
 
 void TfrmVanteo::ImageMouseDown(int x, int y)

@@ -142,20 +142,24 @@ TEST_F(VanteoWindow, WheelScrollsOnlyAnImageTallerThanThePanel)
     TfrmVanteo* w = open(writePages("three.plt", 3));
     w->resize(800, 1000);
     QApplication::processEvents();
-    auto wheel = [w] {
+    auto wheel = [](QWidget* target) {
         QWheelEvent event(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, -120),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(w, &event);
+        QApplication::sendEvent(target, &event);
     };
-    wheel();
+    wheel(w);
     EXPECT_FALSE(w->verScrollBar->isEnabled());
     EXPECT_EQ(w->verScrollBar->value(), 0);
     w->Zoom1Click();
     ASSERT_TRUE(w->verScrollBar->isEnabled());
     EXPECT_EQ(w->verScrollBar->value(), 0);
-    wheel();
+    wheel(w);
     EXPECT_EQ(w->verScrollBar->value(), 10);
     EXPECT_EQ(w->Image1->y(), 8 - 10);
+    // A turn over the page or a bar scrolls the same way.
+    wheel(w->Image1);
+    wheel(w->verScrollBar);
+    EXPECT_EQ(w->verScrollBar->value(), 30);
 
     w->resize(600, 400);
     QApplication::processEvents();
