@@ -534,7 +534,7 @@ void TfrmVanteo::EnablePlayCommands(bool on)
 void TfrmVanteo::ShowPlotFile(const QString& path)
 {
     if (Animating())
-        AniStop1Click();
+        StopAnimation(false);
     m_plotFileName = path;
     FormShow();
 }
@@ -723,7 +723,7 @@ void TfrmVanteo::FileRun1Execute()
 void TfrmVanteo::closeEvent(QCloseEvent* event)
 {
     if (Animating())
-        AniStop1Click();
+        StopAnimation(false);
     FreeDialogs();
     emit OnCloseReturn(this);
     event->accept();

@@ -190,6 +190,8 @@ private:
     void ShowImage(const QImage& image);
     void ShowRunLog(const QStringList& log);
     void ShowNothing();
+    // Ends an animation; the slider's page is drawn again unless another page follows anyway.
+    void StopAnimation(bool redraw);
     void EnablePageCommands(bool on);
     void EnablePlayCommands(bool on);
     void FormKeyDown(int key);

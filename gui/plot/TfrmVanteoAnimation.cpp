@@ -123,6 +123,11 @@ void TfrmVanteo::Timer2Timer()
 
 void TfrmVanteo::AniStop1Click()
 {
+    StopAnimation(true);
+}
+
+void TfrmVanteo::StopAnimation(bool redraw)
+{
     m_frames.clear();
     const bool exportSwitch = VanteoSettings().ExportMenuSw;
     for (QAction* a : {Open1, Save1, Copy1, Zoom1, Forward1, BackFeed1, BrushGet1, Option1})
@@ -146,5 +151,6 @@ void TfrmVanteo::AniStop1Click()
     Timer2->stop();
     Panel3->clear();
     lblNum->setText(QString::number(TrackBar1->value()));
-    DrawCurrentPage();
+    if (redraw)
+        DrawCurrentPage();
 }

@@ -51,6 +51,14 @@ TEST(VanteoLib, PagesAreWrittenWithTheirSeparators)
     EXPECT_EQ(doc.CurrentPage(), doc.Pages.GetPage(1));
 }
 
+TEST(VanteoLib, InstalledFactoryMakesTheProjectsDocument)
+{
+    EXPECT_EQ(dynamic_cast<TVanteoLib*>(CreatePlotDocument().get()), nullptr);
+    InstallVanteoLib();
+    EXPECT_NE(dynamic_cast<TVanteoLib*>(CreatePlotDocument().get()), nullptr);
+    SetPlotDocumentFactory({});
+}
+
 TEST(VanteoLib, NoPagesGiveAnEmptyFile)
 {
     PlotTestEnv env;

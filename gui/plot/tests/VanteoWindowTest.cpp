@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSettings>
@@ -97,7 +98,10 @@ TEST_F(VanteoWindow, CloseTellsTheOpenerOnceAndHides)
 {
     TfrmVanteo* w = open(writePages("three.plt", 3));
     QSignalSpy closed(w, &TfrmVanteo::OnCloseReturn);
+    w->AniPlay1Click();
     w->close();
+    EXPECT_FALSE(w->Animating());
+    EXPECT_FALSE(w->Timer2->isActive());
     ASSERT_EQ(closed.count(), 1);
     EXPECT_EQ(closed.first().first().value<TfrmVanteo*>(), w);
     EXPECT_TRUE(w->isHidden());
@@ -303,7 +307,13 @@ TEST_F(VanteoWindow, DroppedFilesOpenHereAndInNewWindows)
     const QString second = writePages("second.plt", 1);
     w->AniPlay1Click();
     ASSERT_TRUE(w->Animating());
-    w->DropFiles({first, second});
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &drop);
     EXPECT_FALSE(w->Animating());
     EXPECT_EQ(w->PlotFileName(), first);
     EXPECT_EQ(w->lblMax->text(), "2");
