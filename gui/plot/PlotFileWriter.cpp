@@ -171,10 +171,12 @@ bool pointListLines(const TDrawItem& item, const Data_PointList& d, QStringList&
     return true;
 }
 
-template <typename Record>
-const Record* recordOf(const TDrawItem& item)
+// Writes an item through the writer of its record kind; false for a missing or wrong record.
+template <typename Record, typename Writer>
+bool writeAs(const TDrawItem& item, QStringList& lines, Writer writer)
 {
-    return dynamic_cast<const Record*>(item.Data.get());
+    const auto* record = dynamic_cast<const Record*>(item.Data.get());
+    return record && writer(item, *record, lines);
 }
 
 QString separator(bool last)
@@ -194,47 +196,35 @@ bool ItemLines(const TDrawItem& item, QStringList& lines)
     case kCL:
     case kFM:
     case kTA:
-        if (const auto* d = recordOf<Data_PenColor>(item))
-            return penColorLines(item, *d, lines);
-        return false;
+        return writeAs<Data_PenColor>(item, lines, penColorLines);
     case kNP:
     case kHT:
     case kPT:
     case kPW:
-        if (const auto* d = recordOf<Data_PenType>(item))
-            return penTypeLines(item, *d, lines);
-        return false;
+        return writeAs<Data_PenType>(item, lines, penTypeLines);
     case kPL:
     case kLS:
     case kSC:
     case kOF:
-        if (const auto* d = recordOf<Data_Line>(item))
-            return lineLines(item, *d, lines);
-        return false;
+        return writeAs<Data_Line>(item, lines, lineLines);
     case kEL:
     case kCH:
     case kAR:
     case kPE:
     case kRE:
     case kRR:
-        if (const auto* d = recordOf<Data_Arc>(item))
-            return arcLines(item, *d, lines);
-        return false;
+        return writeAs<Data_Arc>(item, lines, arcLines);
     case kSN:
     case kSY:
     case kKA:
     case kGS:
     case kIM:
-        if (const auto* d = recordOf<Data_Text>(item))
-            return textLines(item, *d, lines);
-        return false;
+        return writeAs<Data_Text>(item, lines, textLines);
     case kPO:
     case kPY:
     case kBE:
     case kFS:
-        if (const auto* d = recordOf<Data_PointList>(item))
-            return pointListLines(item, *d, lines);
-        return false;
+        return writeAs<Data_PointList>(item, lines, pointListLines);
     default:
         return false;
     }

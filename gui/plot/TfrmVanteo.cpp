@@ -33,7 +33,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 

@@ -212,7 +212,6 @@ private:
     bool m_dragging = false;
     int m_dragX = 0;
     int m_dragY = 0;
-    bool m_shownOnce = false;
     QPointer<TfrmFileSave> m_frmFileSave;
     QPointer<TfrmErrLog> m_frmErrLog;
     QPointer<TfrmOption> m_frmOption;

@@ -123,6 +123,83 @@ TEST(VanteoLib, MovedItemIsWrittenAtItsNewPlace)
     EXPECT_THROW(page.CurrentItem->SetIndex(2), std::out_of_range);
 }
 
+template <typename Record>
+TDrawItem* addItem(TVanteoPage& page, int kind, Record record)
+{
+    TDrawItem* item = page.Items.Add();
+    item->Kind = kind;
+    item->Data = std::make_unique<Record>(std::move(record));
+    return item;
+}
+
+TEST(PlotFileWriter, EveryKindHasItsLineLayout)
+{
+    using namespace PlotFormat;
+    TVanteoPage page;
+    Data_Line line;
+    line.Code = 0;
+    line.X = 1.5;
+    line.Y = 2;
+    addItem(page, kSC, line);
+    addItem(page, kOF, line);
+    addItem(page, kLS, line);
+    Data_PenType penType;
+    penType.Pen = 3;
+    penType.Value = -5;
+    addItem(page, kHT, penType);
+    addItem(page, kPT, penType);
+    Data_PenColor align;
+    align.Value1 = 2;
+    align.Value2 = 1;
+    addItem(page, kTA, align);
+    Data_Arc arc;
+    arc.Pen = 1;
+    arc.FillPen = 2;
+    arc.BackPen = 3;
+    arc.Reals = {1, 2, 3, 4, 5, 6, 7};
+    addItem(page, kAR, arc);
+    addItem(page, kRR, arc);
+    addItem(page, kRE, arc);
+    Data_Text text;
+    text.X = 1;
+    text.Y = 2;
+    text.Width = 3;
+    text.Height = 4;
+    text.Angle = 5;
+    text.Ints = {11, 128, 1, 2, 3};
+    text.Text = QStringLiteral("ＭＳ ゴシック");
+    addItem(page, kGS, text);
+    addItem(page, kSN, text);
+    addItem(page, kSY, text);
+    addItem(page, kUH, line);
+    addItem(page, kFI, line);
+    addItem(page, kSD, line);
+    EXPECT_EQ(pageLines(page),
+              (QStringList{
+                  "SC   0    1.50    2.00",
+                  "OF    1.50    2.00",
+                  "LS    1.50    2.00",
+                  "HT  3 -5",
+                  "PT  3 -5",
+                  "TA  2  1",
+                  "AR    1.00    2.00    3.00    4.00    5.00    6.00    7.00   1",
+                  "RR    1.00    2.00    3.00    4.00    5.00    6.00    7.00   1   2   3",
+                  "RE    1.00    2.00    3.00    4.00    5.00   1   2   3",
+                  "GS    1.00    2.00    3.00    4.00    5.00      11 128   1   2   3 "
+                  "\"ＭＳ ゴシック\"",
+                  "SN \"ＭＳ ゴシック\"",
+                  "SY    1.00    2.00    4.00    5.00 \"ＭＳ ゴシック\"",
+              }));
+}
+
+TEST(PlotFileWriter, ItemWithoutItsRecordWritesNothing)
+{
+    TVanteoPage page;
+    page.Items.Add()->Kind = PlotFormat::kPL;
+    addItem(page, PlotFormat::kCL, Data_Line());
+    EXPECT_TRUE(pageLines(page).isEmpty());
+}
+
 TEST(PlotFileWriter, NumbersAreKeptInsideTheirColumns)
 {
     TVanteoPage page;
