@@ -568,8 +568,10 @@ void TfrmVanteo::ShowImage(const QImage& image)
 
 void TfrmVanteo::DrawCurrentPage(bool asMetafile, int page, double zoom, bool continuing)
 {
-    // One drawing at a time in the process: a request during another is dropped.
-    if (!continuing && g_busyPlot)
+    // One drawing at a time in the process: a request during another is dropped. A
+    // continuing draw needs the drawing its caller began, and a window without a file has
+    // nothing to draw.
+    if ((g_busyPlot != nullptr) != continuing || m_plotFileName.isEmpty())
         return;
     // The metafile path belongs to the output code; the screen shows the bitmap.
     (void)asMetafile;
