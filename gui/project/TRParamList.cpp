@@ -1,5 +1,6 @@
 #include "TRParamList.h"
 
+#include "BoolText.h"
 #include "LangText.h"
 #include "ProgramDir.h"
 #include "Rprj.h"
@@ -40,24 +41,6 @@ int numberOfFolder(const QString& name)
     return ok ? n : -1;
 }
 
-bool readBoolText(const QString& text, bool& value)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
-        value = true;
-        return true;
-    }
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
-        value = false;
-        return true;
-    }
-    bool ok = false;
-    const double number = t.toDouble(&ok);
-    if (ok)
-        value = number != 0;
-    return ok;
-}
-
 // Reads Property.dat into the case; false with the failing line in *error.
 bool readProperties(const QString& path, TRParamData& c, const QString& caseDir, QString* error)
 {
@@ -91,7 +74,7 @@ bool readProperties(const QString& path, TRParamData& c, const QString& caseDir,
         c.Comment = valueOf(3);
     if (n > 4)
         c.HQFile = valueOf(4);
-    if (n > 5 && !readBoolText(valueOf(5), c.Calculated))
+    if (n > 5 && !ReadBoolText(valueOf(5), c.Calculated))
         return fail(5);
     bool ok = true;
     if (n > 6) {

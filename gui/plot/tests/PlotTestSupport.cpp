@@ -3,17 +3,21 @@
 #include "PlotPrinter.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QDir>
 
 void EnsurePlotApp()
 {
-    if (!QGuiApplication::instance()) {
+    if (!QApplication::instance()) {
+        // The viewer's stored settings go to a folder of the test run, never the user's.
+        static QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", QDir(config.path()).absolutePath().toLocal8Bit());
         static int argc = 1;
         static char name[] = "gui_plot_tests";
         static char* argv[] = {name, nullptr};
         // Kept to the end of the process: destroying it among the static destructors, after
         // Qt's own globals are gone, crashes.
-        new QGuiApplication(argc, argv);
+        new QApplication(argc, argv);
     }
     PlotPrinter::SetSystemPrinterHidden(true);
 }

@@ -21,7 +21,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Makes the Qt application (once) and hides the system printer.
+// Makes the Qt application (once, with a configuration folder of its own) and hides the
+// system printer.
 void EnsurePlotApp();
 
 // Bounding box of the pixels that differ from white; empty when none.
