@@ -10,7 +10,7 @@ void BedLoadState::allocate(int ni, int nj)
                      &ety, &zc, &zc0, &h, &hN, &dhdtOld, &Qxi, &QxiN, &Qet, &QetN, &Uxi, &Vet,
                      &dQxiOld, &dQetOld, &Uq, &Vq, &u, &v, &qx, &qy, &uq, &vq, &rc, &ustar,
                      &txx, &txy, &tyy, &pick, &cs, &csNew, &dcsOld, &dzbSusp, &suspSource,
-                     &qbxi, &qbet, &dzdt, &dzdtOld})
+                     &qbxi, &qbet, &dzdt, &dzdtOld, &qbxNode, &qbyNode})
         f->allocate(ni, nj);
     for (Flags* f : {&flgn, &flgc, &dry})
         f->allocate(ni, nj);

@@ -101,6 +101,7 @@ struct BedLoadState {
     std::vector<double> pickupTable;  // 1..1000
     Field pick, cs, csNew, dcsOld, dzbSusp, suspSource;
     Field qbxi, qbet, dzdt, dzdtOld;
+    Field qbxNode, qbyNode;  // bed-load vector at the nodes [m2/s]
 
     void allocate(int ni, int nj);
     // Jacobian means of the i-face (i, j), the j-face (i, j) and the cell (i, j).
