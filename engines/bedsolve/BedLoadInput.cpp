@@ -33,7 +33,6 @@ void Require(const PositionalCaseFile& file, int line, bool ok, const std::strin
 void CheckParameters(const PositionalCaseFile& file, const BedLoadParams& p)
 {
     Require(file, 2, p.continueRun == 0 || p.continueRun == 1, "the continue flag is 0 or 1");
-    Require(file, 4, p.dt > 0.0, "the time step must be greater than 0");
     Require(file, 7, p.KMOD >= 1, "the output interval is shorter than half a time step");
     Require(file, 15, p.minDepth > 0.0, "the threshold depth must be greater than 0");
     Require(file, 16, p.inverseSlope != 0.0 && std::isfinite(p.inverseSlope),
@@ -77,6 +76,7 @@ void ReadBedLoadParameters(const PositionalCaseFile& file, BedLoadParams& p, std
     p.staticFriction = file.real(25);
     p.kineticFriction = file.real(26);
 
+    Require(file, 4, p.dt > 0.0, "the time step must be greater than 0");
     if (p.outputStartHours > p.endHours) {
         log << " 出力開始時刻が計算終了時刻より遅い" << "\r\n";
         file.fail(6, "the output start lies after the end of the run");

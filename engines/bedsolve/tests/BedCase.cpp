@@ -123,7 +123,7 @@ void BedCase::setHydrograph(const std::vector<std::pair<double, double>>& rows, 
 
 double BedCase::normalDepth(double q) const
 {
-    const double width = (m_spec.nj - 1) * m_spec.dy;
+    const double width = (m_spec.nj - 1) * std::fabs(m_spec.dy);
     return std::pow(q / width * m_spec.n / std::sqrt(m_spec.slope), 0.6);
 }
 
