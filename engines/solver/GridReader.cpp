@@ -71,23 +71,6 @@ void ReadMeshStructure(SolverState& s, const SolverParams& p, const std::string&
 
 }  // namespace
 
-std::pair<int, int> ReadGridSize(ItemReader& file)
-{
-    const std::vector<Item> items = file.read(2);
-    if (items.size() < 2 || items[0].null || items[1].null)
-        file.fail("line 1 must hold the node counts");
-    const int mx = file.toInt(items[0]);
-    const int ny = file.toInt(items[1]);
-    if (mx < 2 || ny < 2)
-        file.fail("a grid needs at least 2 x 2 nodes");
-    // Counts that the file cannot hold would only size arrays for nothing.
-    if (static_cast<long long>(mx) * ny > static_cast<long long>(file.lineCount()))
-        file.fail("the file holds fewer node lines than " + std::to_string(mx) + " x "
-                  + std::to_string(ny));
-    file.rewind();
-    return {mx, ny};
-}
-
 void ReadGridFile(ItemReader& file, SolverState& s, SolverParams& p, const std::string& workDir,
                   const std::string& paramFile, std::ostream& console)
 {
@@ -117,30 +100,26 @@ void ReadGridFile(ItemReader& file, SolverState& s, SolverParams& p, const std::
              std::to_string(fields) + " columns; a grid file has 7 or 8");
     }
 
-    for (int i = 1; i <= mx; ++i) {
-        for (int j = 1; j <= ny; ++j) {
-            const std::size_t k = s.node(i, j);
-            const std::vector<Item> items = file.read(fields);
-            if (static_cast<int>(items.size()) < fields)
-                file.fail("a node line holds too few values");
-            int unused = 0;
-            file.assign(items, 0, unused);
-            file.assign(items, 1, unused);
-            file.assign(items, 2, s.x[k]);
-            file.assign(items, 3, s.y[k]);
-            file.assign(items, 4, s.z[k]);
-            file.assign(items, 5, s.n[k]);
-            file.assign(items, 6, s.bedflag[k]);
-            if (fields == 8)
-                file.assign(items, 7, s.veg[k]);
-            if (!(s.n[k] > 0.0)) {
-                Stop(file, console,
-                     "座標の粗度係数がおかしい" + FormatInteger(i, 5) + FormatInteger(j, 5),
-                     "the roughness of node " + std::to_string(i) + " " + std::to_string(j)
-                         + " is 0 or less");
-            }
+    auto readNode = [&](int i, int j, const std::vector<Item>& items) {
+        const std::size_t k = s.node(i, j);
+        int unused = 0;
+        file.assign(items, 0, unused);
+        file.assign(items, 1, unused);
+        file.assign(items, 2, s.x[k]);
+        file.assign(items, 3, s.y[k]);
+        file.assign(items, 4, s.z[k]);
+        file.assign(items, 5, s.n[k]);
+        file.assign(items, 6, s.bedflag[k]);
+        if (fields == 8)
+            file.assign(items, 7, s.veg[k]);
+        if (!(s.n[k] > 0.0)) {
+            Stop(file, console,
+                 "座標の粗度係数がおかしい" + FormatInteger(i, 5) + FormatInteger(j, 5),
+                 "the roughness of node " + std::to_string(i) + " " + std::to_string(j)
+                     + " is 0 or less");
         }
-    }
+    };
+    engines::ReadGridNodeRows(file, mx, ny, fields, readNode);
 
     for (int i = 1; i <= mx - 1; ++i) {
         for (int j = 1; j <= ny - 1; ++j) {

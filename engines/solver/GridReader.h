@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridFile.h"
 #include "SolverState.h"
 
 #include <iosfwd>
@@ -16,9 +17,8 @@ class ItemReader;
 
 namespace veks::solver {
 
-// The node counts mx, ny of line 1; the file is rewound afterwards. Throws InputError for
-// counts below 2 or beyond the lines of the file.
-std::pair<int, int> ReadGridSize(engines::ItemReader& file);
+using engines::ReadGridSize;
+
 
 // Fills the grid part of s (allocated for the file's size) and p.n_attr, p.dx_min. The
 // mesh-structure file is named relative to workDir; paramFile names the file of the uniform

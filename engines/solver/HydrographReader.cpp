@@ -2,9 +2,11 @@
 
 #include "FixedFormat.h"
 #include "FreeFormat.h"
+#include "HydrographTable.h"
 #include "ItemReader.h"
 #include "Rounding.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace veks::solver {
@@ -12,29 +14,15 @@ namespace veks::solver {
 using engines::FormatFixed;
 using engines::FormatInteger;
 using engines::FreeLine;
-using engines::Item;
 
 void ReadHydrograph(engines::ItemReader& file, Hydrograph& hq, SolverState& s, SolverParams& p,
                     std::ostream& console)
 {
-    const std::vector<Item> head = file.read(2);
-    if (head.size() < 2 || head[0].null || head[1].null)
-        file.fail("line 1 must hold the row count and the interval");
-    hq.n_hq = file.toInt(head[0]);
-    hq.hq_interval = file.toInt(head[1]);
-    if (hq.n_hq < 1 || hq.n_hq > kHydroCapacity - 1) {
-        file.fail(std::to_string(hq.n_hq) + " rows; a hydrograph has 1 to "
-                  + std::to_string(kHydroCapacity - 1));
-    }
-    if (!file.readLine())
-        file.fail("the column captions are missing");
-    for (int k = 1; k <= hq.n_hq; ++k) {
-        const std::vector<Item> row = file.read(2);
-        if (row.size() < 2 || row[0].null || row[1].null)
-            file.fail("a row needs a water level and a discharge");
-        hq.hq_level[k] = file.toReal(row[0]);
-        hq.hq_flow[k] = file.toReal(row[1]);
-    }
+    const engines::HydrographTable table = engines::ReadHydrographTable(file, kHydroCapacity - 1);
+    hq.n_hq = table.rows;
+    hq.hq_interval = table.interval;
+    std::copy(table.level.begin(), table.level.end(), hq.hq_level.begin());
+    std::copy(table.flow.begin(), table.flow.end(), hq.hq_flow.begin());
     s.hq_step = 0;
     s.hq_row = 1;
 

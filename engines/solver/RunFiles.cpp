@@ -1,39 +1,12 @@
 #include "RunFiles.h"
 
-#include "InputError.h"
-#include "ItemReader.h"
-
 #include <ostream>
 
 namespace veks::solver {
 
-namespace {
-
-// Position of the dot that starts the extension of the file name, or npos. A dot in a
-// folder name or at the start of the name (a hidden file) does not count.
-std::size_t ExtensionDot(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot <= nameStart)
-        return std::string::npos;
-    return dot;
-}
-
-}  // namespace
-
-std::string CompanionName(const std::string& path, const std::string& word)
-{
-    const std::size_t dot = ExtensionDot(path);
-    if (dot == std::string::npos)
-        return path + "." + word;
-    return path.substr(0, dot + 1) + word + path.substr(dot);
-}
-
 std::string ContinuedName(const std::string& path)
 {
-    const std::size_t dot = ExtensionDot(path);
+    const std::size_t dot = engines::ExtensionDot(path);
     if (dot == std::string::npos)
         return path + "_c";
     return path.substr(0, dot) + "_c" + path.substr(dot);
@@ -48,17 +21,14 @@ void RunFiles::useContinuedNames()
 
 RunFiles ReadSettingsFile(const std::string& path)
 {
-    engines::ItemReader reader = engines::ItemReader::FromFile(path);
+    const engines::EngineSettings settings = engines::ReadEngineSettings(path);
     RunFiles files;
-    std::string* fields[] = {&files.case_title, &files.param_file, &files.grid_file,
-                             &files.hydro_file, &files.result_file, &files.log_file};
-    for (std::string* field : fields) {
-        const std::vector<engines::Item> items = reader.read(1);
-        if (!items.empty() && !items[0].null)
-            *field = items[0].text;
-        if (field != &files.case_title && field->empty())
-            reader.fail("a file name is missing");
-    }
+    files.case_title = settings.title;
+    files.param_file = settings.paramFile;
+    files.grid_file = settings.gridFile;
+    files.hydro_file = settings.hydroFile;
+    files.result_file = settings.resultFile;
+    files.log_file = settings.logFile;
     files.full_file = CompanionName(files.result_file, "full");
     files.chk_file = CompanionName(files.result_file, "chk");
     return files;
@@ -83,15 +53,6 @@ void EchoRunFiles(const RunFiles& files, std::ostream& console)
     console << "output file name (2) :" << files.full_file << '\n';
     console << "output file name (3) :" << files.chk_file << '\n';
     console << '\n';
-}
-
-std::string ResolvePath(const std::string& workDir, const std::string& name)
-{
-    if (workDir.empty() || workDir == "." || name.empty() || name[0] == '/')
-        return name;
-    if (workDir.back() == '/')
-        return workDir + name;
-    return workDir + "/" + name;
 }
 
 }  // namespace veks::solver

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineSettings.h"
+
 #include <iosfwd>
 #include <string>
 
@@ -25,16 +27,13 @@ struct RunFiles {
 // Reads the six values of the settings file; throws InputError naming the file.
 RunFiles ReadSettingsFile(const std::string& path);
 
-// path with word inserted before the extension of its file name: "dir.v/Case.out" and
-// "full" give "dir.v/Case.full.out"; a name without an extension gets "." + word appended.
-std::string CompanionName(const std::string& path, const std::string& word);
+using engines::CompanionName;
+using engines::ResolvePath;
+
 // path with "_c" inserted before the extension of its file name (appended without one).
 std::string ContinuedName(const std::string& path);
 
 // The console echo of the file names.
 void EchoRunFiles(const RunFiles& files, std::ostream& console);
-
-// A file named in an input file: relative names are taken from the working folder.
-std::string ResolvePath(const std::string& workDir, const std::string& name);
 
 }  // namespace veks::solver

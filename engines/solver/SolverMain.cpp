@@ -1,5 +1,6 @@
 #include "SolverMain.h"
 
+#include "EngineLog.h"
 #include "InputError.h"
 #include "ItemReader.h"
 #include "OutputError.h"
@@ -7,8 +8,6 @@
 #include "RunDriver.h"
 #include "RunFiles.h"
 
-#include <cstdio>
-#include <fstream>
 #include <optional>
 #include <ostream>
 
@@ -28,18 +27,10 @@ int SolverMain(const std::string& workDir, std::ostream& console)
     EchoRunFiles(files, console);
 
     // The log is opened first so that every later error reaches it too.
-    const std::string logPath = ResolvePath(workDir, files.log_file);
-    std::ofstream log(logPath, std::ios::binary | std::ios::trunc);
-    if (!log) {
-        console << logPath << ": the file cannot be created" << '\n';
+    engines::EngineLog log(console);
+    if (!log.open(ResolvePath(workDir, files.log_file)))
         return kOutputFailed;
-    }
-    SolverIo io{console, log};
-    auto fail = [&](const std::exception& e, int status) {
-        console << e.what() << '\n';
-        log << e.what() << "\r\n";
-        return status;
-    };
+    SolverIo io{console, log.stream()};
 
     const RunFiles named = files;  // the driver renames files on a continued run
     int ierr = 0;
@@ -53,16 +44,12 @@ int SolverMain(const std::string& workDir, std::ostream& console)
         const std::string paramPath = ResolvePath(workDir, named.param_file);
         if (const std::optional<int> icont = ProbeContinueFlag(paramPath, workDir))
             EmptyRunOutputs(named, workDir, *icont);
-        return fail(e, kInputFailed);
+        return log.fail(e.what(), kInputFailed);
     } catch (const engines::OutputError& e) {
-        return fail(e, kOutputFailed);
+        return log.fail(e.what(), kOutputFailed);
     }
 
-    log.close();
-    if (ierr != 0)
-        return kRunAborted;
-    std::remove(logPath.c_str());
-    return kRunComplete;
+    return log.finish(ierr != 0 ? kRunAborted : kRunComplete);
 }
 
 }  // namespace veks::solver

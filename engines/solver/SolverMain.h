@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EngineLog.h"
+
 #include <iosfwd>
 #include <string>
 
@@ -8,10 +10,12 @@
 
 namespace veks::solver {
 
-// Exit statuses: 0 a complete run (the log is deleted), 1 an input error, 2 a numerical abort,
-// 3 an output file that cannot be written. The log stays after every status but 0.
-enum SolverStatus { kRunComplete = 0, kInputFailed = 1, kRunAborted = 2, kOutputFailed = 3 };
+using engines::kInputFailed;
+using engines::kOutputFailed;
+using engines::kRunAborted;
+using engines::kRunComplete;
 
+// Returns an engine status.
 int SolverMain(const std::string& workDir, std::ostream& console);
 
 }  // namespace veks::solver

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ResultParse.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,17 +32,3 @@ public:
 private:
     std::filesystem::path m_dir;
 };
-
-// Case.out read as head and blocks.
-struct ResultFile {
-    std::vector<std::string> head;
-    struct Block {
-        double time = 0.0;
-        std::vector<std::string> lines;  // time line, caption, rows
-    };
-    std::vector<Block> blocks;
-};
-ResultFile ParseResult(const std::vector<std::string>& lines);
-
-// Comma-separated fields of a line, stripped of blanks.
-std::vector<std::string> Fields(const std::string& line);

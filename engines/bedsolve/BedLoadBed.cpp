@@ -1,0 +1,220 @@
+#include "BedLoadBed.h"
+
+#include "BedLoadConstants.h"
+#include "FixedFormat.h"
+#include "Sediment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+namespace veks::bedsolve {
+
+namespace {
+
+struct NodeFlux {
+    double qbx = 0.0, qby = 0.0;
+};
+
+// Node depth and whether the node takes part (its surrounding cells are wet).
+bool WetNode(const BedLoadState& s, int i, int j, double md, double& hn)
+{
+    if (i < s.NI) {
+        const int im = std::max(i - 1, 1);
+        hn = 0.25 * (s.h(im, j - 1) + s.h(im, j) + s.h(i, j - 1) + s.h(i, j));
+        return s.h(im, j - 1) >= md && s.h(i, j) >= md && s.h(i, j - 1) > md && s.h(im, j) > md;
+    }
+    const int il = s.NI - 1;
+    hn = 0.5 * (s.h(il, j - 1) + s.h(il, j));
+    return s.h(il, j) >= md && s.h(il, j - 1) > md;
+}
+
+// Bed slope normal to the flow at a node from the cell bed.
+double NormalSlope(const BedLoadState& s, int i, int j, double cosT, double sinT)
+{
+    const int NI = s.NI;
+    auto column = [&](int c) { return 0.5 * (s.zc(c, j - 1) + s.zc(c, j)); };
+    double dzXi;
+    if (i == 1)
+        dzXi = column(2) - column(1);
+    else if (i == NI)
+        dzXi = column(NI - 1) - column(NI - 2);
+    else
+        dzXi = column(i) - column(i - 1);
+    double dzEta;
+    if (i < NI) {
+        const int im = std::max(i - 1, 1);
+        dzEta = 0.5 * (s.zc(i, j) + s.zc(im, j)) - 0.5 * (s.zc(i, j - 1) + s.zc(im, j - 1));
+    } else {
+        dzEta = s.zc(NI, j) - s.zc(NI, j - 1);
+    }
+    const double dzx = s.xix(i, j) * dzXi + s.etx(i, j) * dzEta;
+    const double dzy = s.xiy(i, j) * dzXi + s.ety(i, j) * dzEta;
+    return cosT * dzy - sinT * dzx;
+}
+
+NodeFlux BedLoadAt(const BedLoadState& s, const BedLoadParams& p, int i, int j, double tauc)
+{
+    const double Vq = std::sqrt(s.uq(i, j) * s.uq(i, j) + s.vq(i, j) * s.vq(i, j));
+    double hn = 0.0;
+    if (Vq < kStillSpeed || !WetNode(s, i, j, p.minDepth, hn))
+        return {};
+    const double d = s.dcl[i];
+    const double tau = s.ustar(i, j) * s.ustar(i, j) / (p.sm1 * p.g * d);
+    if (tau <= tauc)
+        return {};
+    const double cosT = s.uq(i, j) / Vq;
+    const double sinT = s.vq(i, j) / Vq;
+    const double dzn = NormalSlope(s, i, j, cosT, sinT);
+
+    const double n = s.mann(i, j);
+    const double phi = std::sqrt(std::pow(hn, kOneThird) / (p.g * n * n));
+    const double a = 3.0 / (p.kappa * phi + 1.0);
+    const double ub = Vq * 3.0 * (1.0 - a) / (3.0 - a);
+    const double rc = s.rc(i, j);
+    const double vs = rc == 0.0 || std::fabs(rc) >= 100000.0
+                          ? 0.0 : -hn * p.spiralFlowCoefficient * ub / rc;
+
+    const double B = std::sqrt(p.sm1 * p.g * d * d * d);
+    const double qb = p.bedLoadFormula == 1
+                          ? 17.0 * std::pow(tau, 1.5) * (1.0 - tauc / tau)
+                                * (1.0 - std::sqrt(tauc / tau)) * B
+                          : 8.0 * std::pow(tau - tauc, 1.5) * B;
+    const double qn =
+        qb * (vs / ub - std::sqrt(tauc / (p.staticFriction * p.kineticFriction * tau)) * dzn);
+    return {qb * cosT - qn * sinT, qb * sinT + qn * cosT};
+}
+
+}  // namespace
+
+void ComputeSelectedBedLoad(BedLoadState& s, const BedLoadParams& p)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    std::fill(s.qbxNode.values().begin(), s.qbxNode.values().end(), 0.0);
+    std::fill(s.qbyNode.values().begin(), s.qbyNode.values().end(), 0.0);
+    for (int i = 1; i <= NI; ++i) {
+        const double tauc = engines::CriticalShields(s.dcl[i], p.specificGravity, p.g);
+        for (int j = 2; j <= NJ - 1; ++j) {
+            const NodeFlux q = BedLoadAt(s, p, i, j, tauc);
+            s.qbxNode(i, j) = q.qbx;
+            s.qbyNode(i, j) = q.qby;
+        }
+    }
+    const Field& bx = s.qbxNode;
+    const Field& by = s.qbyNode;
+    for (int j = 1; j <= NJ - 1; ++j) {
+        for (int i = 1; i <= NI; ++i) {
+            const double qbx = 0.5 * (bx(i, j) + bx(i, j + 1));
+            const double qby = 0.5 * (by(i, j) + by(i, j + 1));
+            s.qbxi(i, j) = qbx * 0.5 * (s.xix(i, j) + s.xix(i, j + 1))
+                           + qby * 0.5 * (s.xiy(i, j) + s.xiy(i, j + 1));
+        }
+    }
+    for (int i = 1; i <= NI - 1; ++i) {
+        for (int j = 2; j <= NJ - 1; ++j) {
+            const double qbx = 0.5 * (bx(i, j) + bx(i + 1, j));
+            const double qby = 0.5 * (by(i, j) + by(i + 1, j));
+            s.qbet(i, j) = qbx * 0.5 * (s.etx(i, j) + s.etx(i + 1, j))
+                           + qby * 0.5 * (s.ety(i, j) + s.ety(i + 1, j));
+        }
+        s.qbet(i, 1) = 0.0;
+        s.qbet(i, NJ) = 0.0;
+    }
+}
+
+namespace {
+
+// Scales a flux leaving a non-erodible cell c whose layer above its initial bed is thinner
+// than one grain.
+void LimitOutflow(const BedLoadState& s, double& flux, int ci, int cj, double d)
+{
+    const double layer = s.zc(ci, cj) - s.zc0(ci, cj);
+    if (layer < d)
+        flux *= std::min(1.0, layer / d);
+}
+
+void LimitNonErodible(BedLoadState& s)
+{
+    for (int j = 1; j <= s.NJ - 1; ++j) {
+        for (int i = 1; i <= s.NI - 1; ++i) {
+            const double d = std::max(s.dcl[i], kMinLayer);
+            if (s.qbet(i, j) > 0.0 && s.flgc(i, j - 1) == 0)
+                LimitOutflow(s, s.qbet(i, j), i, j - 1, d);
+            if (s.flgc(i, j) == 0 && s.qbet(i, j) <= 0.0)
+                LimitOutflow(s, s.qbet(i, j), i, j, d);
+            if (s.qbxi(i, j) > 0.0 && s.flgc(i - 1, j) == 0)
+                LimitOutflow(s, s.qbxi(i, j), i - 1, j, d);
+            if (s.flgc(i, j) == 0 && s.qbxi(i, j) <= 0.0)
+                LimitOutflow(s, s.qbxi(i, j), i, j, d);
+        }
+    }
+}
+
+void CopyDownstreamFluxes(BedLoadState& s)
+{
+    const int NI = s.NI;
+    for (int j = 1; j <= s.NJ - 1; ++j) {
+        s.qbxi(NI - 1, j) = s.qbxi(NI - 2, j);
+        s.qbxi(NI, j) = s.qbxi(NI - 2, j);
+    }
+    for (int j = 1; j <= s.NJ; ++j) {
+        for (int i : {NI - 2, NI - 1, NI})
+            s.qbet(i, j) = s.qbet(NI - 3, j);
+    }
+}
+
+void DumpBedChange(const BedLoadState& s, std::ostream& console)
+{
+    for (int i = 1; i <= s.NI; ++i) {
+        console << "  DZB  " << engines::FormatInteger(i, 5) << "  " << '\n';
+        for (int j = 1; j <= s.NJ; ++j) {
+            const double dz = i < s.NI && j < s.NJ ? s.zc(i, j) - s.zc0(i, j) : 0.0;
+            console << ' ' << engines::FormatExponent(dz, 12, 5);
+            if (j % 5 == 0 || j == s.NJ)
+                console << '\n';
+        }
+    }
+}
+
+}  // namespace
+
+void UpdateBedLoadBed(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep,
+                      std::ostream& console)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    LimitNonErodible(s);
+    CopyDownstreamFluxes(s);
+    for (int j = 1; j <= NJ - 1; ++j) {
+        for (int i = 1; i <= NI - 1; ++i) {
+            if (!(s.h(i, j) > p.minDepth)) {
+                s.dzdt(i, j) = 0.0;
+                continue;
+            }
+            const double divergence =
+                (s.qbxi(i + 1, j) / s.Jf(i + 1, j) - s.qbxi(i, j) / s.Jf(i, j)) / p.dxi
+                + (s.qbet(i, j + 1) / s.Jg(i, j + 1) - s.qbet(i, j) / s.Jg(i, j)) / p.deta;
+            s.dzdt(i, j) = -s.Jc(i, j) * divergence / (1.0 - p.porosity);
+        }
+        s.dzdt(NI - 1, j) = s.dzdt(NI - 2, j);
+    }
+    for (int j = 1; j <= NJ - 1; ++j) {
+        for (int i = 1; i <= NI - 1; ++i) {
+            const double rate = s.dzbSusp(i, j) + s.dzdt(i, j);
+            if (firstSedimentStep)
+                s.dzdtOld(i, j) = rate;
+            double znew = s.zc(i, j) + p.dt * (1.5 * rate - 0.5 * s.dzdtOld(i, j));
+            if (s.flgc(i, j) == 0)
+                znew = std::max(znew, s.zc0(i, j));
+            s.dzdtOld(i, j) = rate;
+            s.zc(i, j) = i == 1 ? s.zc0(1, j) : znew;
+        }
+        // The copy of the last cell column follows it.
+        s.zc(NI, j) = s.zc(NI - 1, j);
+    }
+    if (s.KSTEP % 60000 == 0)
+        DumpBedChange(s, console);
+}
+
+}  // namespace veks::bedsolve

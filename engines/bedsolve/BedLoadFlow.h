@@ -1,0 +1,19 @@
+#pragma once
+
+#include "BedLoadState.h"
+
+// The start of every bedsolve step: boundary values from the hydrograph, the continuity step
+// to the new depth, and the dry-cell marks.
+
+namespace veks::bedsolve {
+
+// Advances the hydrograph pointers (the last row holds past the table) and sets the inflow
+// rows 1 and 2, the outflow row NI, the transverse ends and the end depths of hN.
+void ApplyHydrographBoundaries(BedLoadState& s, const BedLoadParams& p,
+                               const BedLoadHydrograph& hq);
+// hN of the rows 2..NI-2 by continuity, second-order Adams-Bashforth.
+void SolveBedLoadContinuity(BedLoadState& s, const BedLoadParams& p);
+// dry = 1 where h < minDepth.
+void MarkDryCells(BedLoadState& s, const BedLoadParams& p);
+
+}  // namespace veks::bedsolve

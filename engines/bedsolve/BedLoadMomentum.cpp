@@ -1,0 +1,345 @@
+#include "BedLoadMomentum.h"
+
+#include "BedLoadConstants.h"
+
+#include <cmath>
+
+namespace veks::bedsolve {
+
+namespace {
+
+// Five values of a discharge along one grid line around the face's own value c.
+struct Line5 {
+    double m2 = 0.0, m1 = 0.0, c = 0.0, p1 = 0.0, p2 = 0.0;
+};
+
+// Flux through the face between c and p1, carried by vel.
+double UpperFlux(double vel, const Line5& q, bool quick)
+{
+    if (!quick)
+        return 0.5 * (vel * (q.c + q.p1) + std::fabs(vel) * (q.c - q.p1));
+    const double C = vel < 0.0 ? q.p2 - 2.0 * q.p1 + q.c : q.p1 - 2.0 * q.c + q.m1;
+    return vel * (0.5 * (q.c + q.p1) - C / 8.0);
+}
+
+// Flux through the face between m1 and c, carried by vel.
+double LowerFlux(double vel, const Line5& q, bool quick)
+{
+    if (!quick)
+        return 0.5 * (vel * (q.m1 + q.c) + std::fabs(vel) * (q.m1 - q.c));
+    const double C = vel < 0.0 ? q.p1 - 2.0 * q.c + q.m1 : q.c - 2.0 * q.m1 + q.m2;
+    return vel * (0.5 * (q.m1 + q.c) - C / 8.0);
+}
+
+// f(i + di k, j + dj k) for k = -2..2; entries outside the arrays read as 0.
+Line5 Gather(const Field& f, int i, int j, int di, int dj, int NI, int NJ)
+{
+    auto at = [&](int k) {
+        const int a = i + di * k;
+        const int b = j + dj * k;
+        return a >= 0 && a <= NI && b >= 0 && b <= NJ ? f(a, b) : 0.0;
+    };
+    return {at(-2), at(-1), at(0), at(1), at(2)};
+}
+
+double Level(const BedLoadState& s, int i, int j)
+{
+    return s.h(i, j) + s.zc(i, j);
+}
+
+double NewLevel(const BedLoadState& s, int i, int j)
+{
+    return s.hN(i, j) + s.zc(i, j);
+}
+
+// Mean of the depths above minDepth among the cells i0..i1 x j0..j1.
+double WetMean(const BedLoadState& s, int i0, int i1, int j0, int j1, double minDepth)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+            if (s.h(i, j) > minDepth) {
+                sum += s.h(i, j);
+                ++n;
+            }
+        }
+    }
+    return n > 0 ? sum / n : 0.0;
+}
+
+bool AnyDry(const BedLoadState& s, int i0, int i1, int j0, int j1)
+{
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i)
+            if (s.dry(i, j) == 1)
+                return true;
+    return false;
+}
+
+double CellMean(const Field& f, int i, int j)
+{
+    return 0.25 * (f(i, j) + f(i + 1, j) + f(i, j + 1) + f(i + 1, j + 1));
+}
+
+bool NearEdge(int i, int j, int NI, int NJ)
+{
+    return j <= 4 || j >= NJ - 4 || i <= 6 || i >= NI - 4;
+}
+
+// Shared face values: closed test, wet factor and friction of a face between cells a and b
+// whose two nodes are (i1, j1) and (i2, j2).
+struct Face {
+    double hf = 0.0;
+    double Jf = 0.0;
+    double xix = 0.0, xiy = 0.0, etx = 0.0, ety = 0.0;
+    double n = 0.0, speed = 0.0;
+    double qx = 0.0, qy = 0.0;
+};
+
+Face FaceAt(const BedLoadState& s, int ai, int aj, int bi, int bj, int i1, int j1, int i2, int j2)
+{
+    Face f;
+    f.hf = 0.5 * (s.h(ai, aj) + s.h(bi, bj));
+    f.Jf = 0.5 * (s.J(i1, j1) + s.J(i2, j2));
+    f.xix = 0.5 * (s.xix(i1, j1) + s.xix(i2, j2));
+    f.xiy = 0.5 * (s.xiy(i1, j1) + s.xiy(i2, j2));
+    f.etx = 0.5 * (s.etx(i1, j1) + s.etx(i2, j2));
+    f.ety = 0.5 * (s.ety(i1, j1) + s.ety(i2, j2));
+    f.n = 0.5 * (s.mann(i1, j1) + s.mann(i2, j2));
+    const double ub = 0.5 * (s.u(i1, j1) + s.u(i2, j2));
+    const double vb = 0.5 * (s.v(i1, j1) + s.v(i2, j2));
+    f.speed = std::sqrt(ub * ub + vb * vb);
+    f.qx = 0.5 * (s.qx(i1, j1) + s.qx(i2, j2));
+    f.qy = 0.5 * (s.qy(i1, j1) + s.qy(i2, j2));
+    return f;
+}
+
+// No flow through the face, or out of a cell below the threshold depth.
+bool Closed(const BedLoadState& s, double hf, int ai, int aj, int bi, int bj, double minDepth)
+{
+    const double Ha = Level(s, ai, aj);
+    const double Hb = Level(s, bi, bj);
+    return hf <= minDepth || (Hb > Ha && s.h(bi, bj) < minDepth)
+           || (Ha > Hb && s.h(ai, aj) < minDepth);
+}
+
+double Friction(const Face& f, double velocity, const BedLoadParams& p)
+{
+    return p.g * f.n * f.n * std::pow(f.hf, kFrictionExp) * velocity * f.speed / f.Jf;
+}
+
+// Adams-Bashforth update of one face; the slope part is taken once, without history.
+double Advance(double q, double R, double slopePart, double& history, long long step)
+{
+    if (step == 1)
+        history = R;
+    const double next = q + 1.5 * R - 0.5 * history + slopePart;
+    history = R;
+    return next;
+}
+
+bool QuickAlongIForX(const BedLoadState& s, int i, int j, const BedLoadParams& p)
+{
+    if (p.advectionScheme != 0 || NearEdge(i, j, s.NI, s.NJ))
+        return false;
+    const double Hm2 = Level(s, i - 2, j), Hm1 = Level(s, i - 1, j);
+    const double H0 = Level(s, i, j), Hp1 = Level(s, i + 1, j);
+    if ((Hp1 - H0) * (H0 - Hm1) < 0.0 || (H0 - Hm1) * (Hm1 - Hm2) < 0.0)
+        return false;
+    return !AnyDry(s, i - 3, i + 2, j, j) && !AnyDry(s, i, i, j - 2, j + 2);
+}
+
+bool QuickAlongJForX(const BedLoadState& s, int i, int j, const BedLoadParams& p)
+{
+    if (p.advectionScheme != 0 || NearEdge(i, j, s.NI, s.NJ))
+        return false;
+    auto Hf = [&](int k) { return 0.5 * (Level(s, i - 1, k) + Level(s, i, k)); };
+    if ((Hf(j + 1) - Hf(j)) * (Hf(j) - Hf(j - 1)) < 0.0)
+        return false;
+    return !AnyDry(s, i - 2, i + 2, j, j) && !AnyDry(s, i - 1, i, j - 2, j + 2);
+}
+
+bool QuickAlongIForY(const BedLoadState& s, int i, int j, const BedLoadParams& p)
+{
+    if (p.advectionScheme != 0 || NearEdge(i, j, s.NI, s.NJ))
+        return false;
+    auto Hg = [&](int k) { return 0.5 * (Level(s, k, j - 1) + Level(s, k, j)); };
+    const double H0 = Level(s, i, j);
+    if ((Hg(i + 1) - H0) * (H0 - Hg(i - 1)) < 0.0)
+        return false;
+    return !AnyDry(s, i - 2, i + 2, j - 1, j) && !AnyDry(s, i, i, j - 2, j - 2)
+           && !AnyDry(s, i, i, j + 1, j + 2);
+}
+
+bool QuickAlongJForY(const BedLoadState& s, int i, int j, const BedLoadParams& p)
+{
+    if (p.advectionScheme != 0 || NearEdge(i, j, s.NI, s.NJ))
+        return false;
+    const double Hm2 = Level(s, i, j - 2), Hm1 = Level(s, i, j - 1);
+    const double H0 = Level(s, i, j), Hp1 = Level(s, i, j + 1);
+    if ((Hp1 - H0) * (H0 - Hm1) < 0.0 || (H0 - Hm1) * (Hm1 - Hm2) < 0.0)
+        return false;
+    return !AnyDry(s, i, i, j - 3, j + 2) && !AnyDry(s, i - 2, i + 2, j, j);
+}
+
+// Level gradient along j at the i-face (i, j) from the new levels; 0 where a needed row is
+// shallow.
+double LevelGradientAlongJ(const BedLoadState& s, int i, int j, const BedLoadParams& p)
+{
+    auto wetRow = [&](int k) { return s.h(i - 1, k) > p.minDepth && s.h(i, k) > p.minDepth; };
+    auto Hf = [&](int k) { return 0.5 * (NewLevel(s, i - 1, k) + NewLevel(s, i, k)); };
+    if (j == 1)
+        return wetRow(j + 1) ? (Hf(j + 1) - Hf(j)) / p.deta : 0.0;
+    if (j == s.NJ - 1)
+        return wetRow(j - 1) ? (Hf(j) - Hf(j - 1)) / p.deta : 0.0;
+    return wetRow(j - 1) && wetRow(j + 1) ? (Hf(j + 1) - Hf(j - 1)) / (2.0 * p.deta) : 0.0;
+}
+
+}  // namespace
+
+void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    const double md = p.minDepth;
+    for (int i = 3; i <= NI - 1; ++i) {
+        for (int j = 1; j <= NJ - 1; ++j) {
+            const Face f = FaceAt(s, i - 1, j, i, j, i, j, i, j + 1);
+            if (Closed(s, f.hf, i - 1, j, i, j, md)) {
+                s.QxiN(i, j) = 0.0;
+                continue;
+            }
+            const double w = s.h(i - 1, j) >= md && s.h(i, j) >= md ? 1.0 : 0.0;
+            const double ht = WetMean(s, i - 1, i, j, j == NJ - 1 ? j : j + 1, md);
+            const double hb = WetMean(s, i - 1, i, j == 1 ? j : j - 1, j, md);
+
+            const double UR = 0.5 * (s.Uxi(i, j) + s.Uxi(i + 1, j));
+            const double UL = 0.5 * (s.Uxi(i - 1, j) + s.Uxi(i, j));
+            const double Vt = 0.5 * (s.Vet(i - 1, j + 1) + s.Vet(i, j + 1));
+            const double Vb = 0.5 * (s.Vet(i - 1, j) + s.Vet(i, j));
+            const double Vbar = 0.5 * (Vt + Vb);
+            const bool quickI = QuickAlongIForX(s, i, j, p);
+            const bool quickJ = QuickAlongJForX(s, i, j, p);
+            const Line5 qi = Gather(s.Qxi, i, j, 1, 0, NI, NJ);
+            const Line5 qj = Gather(s.Qxi, i, j, 0, 1, NI, NJ);
+            const double FR = UpperFlux(UR, qi, quickI);
+            const double FL = LowerFlux(UL, qi, quickI);
+            const double Gt = UpperFlux(Vt, qj, quickJ);
+            const double Gb = LowerFlux(Vb, qj, quickJ);
+
+            const double U = s.Uxi(i, j);
+            auto mx = [&](int k) { return 0.5 * (s.xix(k, j) + s.xix(k, j + 1)); };
+            auto my = [&](int k) { return 0.5 * (s.xiy(k, j) + s.xiy(k, j + 1)); };
+            const double dxix_dxi = (mx(i + 1) - mx(i - 1)) / (2.0 * p.dxi);
+            const double dxiy_dxi = (my(i + 1) - my(i - 1)) / (2.0 * p.dxi);
+            const double dxix_deta = (s.xix(i, j + 1) - s.xix(i, j)) / p.deta;
+            const double dxiy_deta = (s.xiy(i, j + 1) - s.xiy(i, j)) / p.deta;
+            const double M = f.qx / f.Jf * (U * dxix_dxi + Vbar * dxix_deta)
+                             + f.qy / f.Jf * (U * dxiy_dxi + Vbar * dxiy_deta);
+            const double A = (FR / s.Jc(i, j) - FL / s.Jc(i - 1, j)) / p.dxi
+                             + (Gt / s.J(i, j + 1) - Gb / s.J(i, j)) / p.deta - M;
+
+            const double P = p.g * f.hf
+                             * ((f.xix * f.xix + f.xiy * f.xiy)
+                                    * (NewLevel(s, i, j) - NewLevel(s, i - 1, j)) / p.dxi
+                                + (f.xix * f.etx + f.xiy * f.ety) * LevelGradientAlongJ(s, i, j, p))
+                             / f.Jf;
+
+            const double hR = s.h(i, j), hL = s.h(i - 1, j);
+            const double D =
+                (f.xix * f.xix / f.Jf * (CellMean(s.txx, i, j) * hR - CellMean(s.txx, i - 1, j) * hL)
+                 + 2.0 * f.xix * f.xiy / f.Jf
+                       * (CellMean(s.txy, i, j) * hR - CellMean(s.txy, i - 1, j) * hL)
+                 + f.xiy * f.xiy / f.Jf
+                       * (CellMean(s.tyy, i, j) * hR - CellMean(s.tyy, i - 1, j) * hL))
+                    / p.dxi
+                + (f.xix * f.etx / f.Jf * (ht * s.txx(i, j + 1) - hb * s.txx(i, j))
+                   + (f.xix * f.ety + f.xiy * f.etx) / f.Jf
+                         * (ht * s.txy(i, j + 1) - hb * s.txy(i, j))
+                   + f.xiy * f.ety / f.Jf * (ht * s.tyy(i, j + 1) - hb * s.tyy(i, j)))
+                      / p.deta;
+            const double Fr = Friction(f, s.Uxi(i, j), p);
+
+            const double R = -f.Jf * p.dt * (w * A - w * D + Fr);
+            s.QxiN(i, j) = Advance(s.Qxi(i, j), R, -f.Jf * p.dt * P, s.dQxiOld(i, j), s.KSTEP);
+        }
+    }
+}
+
+void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    const double md = p.minDepth;
+    for (int i = 2; i <= NI - 1; ++i) {
+        for (int j = 2; j <= NJ - 1; ++j) {
+            const Face f = FaceAt(s, i, j - 1, i, j, i, j, i + 1, j);
+            if (Closed(s, f.hf, i, j - 1, i, j, md)) {
+                s.QetN(i, j) = 0.0;
+                continue;
+            }
+            const double w = s.h(i, j - 1) >= md && s.h(i, j) >= md ? 1.0 : 0.0;
+            const double hr = WetMean(s, i, i + 1, j - 1, j, md);
+            const double hl = WetMean(s, i - 1, i, j - 1, j, md);
+
+            const double Ur = 0.5 * (s.Uxi(i + 1, j - 1) + s.Uxi(i + 1, j));
+            const double Ul = 0.5 * (s.Uxi(i, j - 1) + s.Uxi(i, j));
+            const double VT = 0.5 * (s.Vet(i, j) + s.Vet(i, j + 1));
+            const double VB = 0.5 * (s.Vet(i, j - 1) + s.Vet(i, j));
+            const double Ubar = 0.5 * (Ur + Ul);
+            const bool quickI = QuickAlongIForY(s, i, j, p);
+            const bool quickJ = QuickAlongJForY(s, i, j, p);
+            const Line5 qi = Gather(s.Qet, i, j, 1, 0, NI, NJ);
+            const Line5 qj = Gather(s.Qet, i, j, 0, 1, NI, NJ);
+            const double Fr_ = UpperFlux(Ur, qi, quickI);
+            const double Fl = LowerFlux(Ul, qi, quickI);
+            const double GT = UpperFlux(VT, qj, quickJ);
+            const double GB = LowerFlux(VB, qj, quickJ);
+
+            const double V = s.Vet(i, j);
+            auto mx = [&](int k) { return 0.5 * (s.etx(i, k) + s.etx(i + 1, k)); };
+            auto my = [&](int k) { return 0.5 * (s.ety(i, k) + s.ety(i + 1, k)); };
+            const double detx_dxi = (s.etx(i + 1, j) - s.etx(i, j)) / p.dxi;
+            const double dety_dxi = (s.ety(i + 1, j) - s.ety(i, j)) / p.dxi;
+            const double detx_deta = (mx(j + 1) - mx(j - 1)) / (2.0 * p.deta);
+            const double dety_deta = (my(j + 1) - my(j - 1)) / (2.0 * p.deta);
+            const double M = f.qx / f.Jf * (Ubar * detx_dxi + V * detx_deta)
+                             + f.qy / f.Jf * (Ubar * dety_dxi + V * dety_deta);
+            const double A = (Fr_ / s.J(i + 1, j) - Fl / s.J(i, j)) / p.dxi
+                             + (GT / s.Jc(i, j) - GB / s.Jc(i, j - 1)) / p.deta - M;
+
+            const bool wetAcross = s.h(i + 1, j - 1) > md && s.h(i + 1, j) > md
+                                   && s.h(i - 1, j - 1) > md && s.h(i - 1, j) > md;
+            const double Sxi =
+                wetAcross ? (0.5 * (NewLevel(s, i + 1, j - 1) + NewLevel(s, i + 1, j))
+                             - 0.5 * (NewLevel(s, i - 1, j - 1) + NewLevel(s, i - 1, j)))
+                                / (2.0 * p.dxi)
+                          : 0.0;
+            const double P = p.g * f.hf
+                             * ((f.etx * f.etx + f.ety * f.ety)
+                                    * (NewLevel(s, i, j) - NewLevel(s, i, j - 1)) / p.deta
+                                + (f.xix * f.etx + f.xiy * f.ety) * Sxi)
+                             / f.Jf;
+
+            const double hT = s.h(i, j), hB = s.h(i, j - 1);
+            const double D =
+                (f.xix * f.etx / f.Jf * (hr * s.txx(i + 1, j) - hl * s.txx(i, j))
+                 + (f.xiy * f.etx + f.xix * f.ety) / f.Jf * (hr * s.txy(i + 1, j) - hl * s.txy(i, j))
+                 + f.xiy * f.ety / f.Jf * (hr * s.tyy(i + 1, j) - hl * s.tyy(i, j)))
+                    / p.dxi
+                + (f.etx * f.etx / f.Jf * (CellMean(s.txx, i, j) * hT - CellMean(s.txx, i, j - 1) * hB)
+                   + 2.0 * f.etx * f.ety / f.Jf
+                         * (CellMean(s.txy, i, j) * hT - CellMean(s.txy, i, j - 1) * hB)
+                   + f.ety * f.ety / f.Jf
+                         * (CellMean(s.tyy, i, j) * hT - CellMean(s.tyy, i, j - 1) * hB))
+                      / p.deta;
+            const double Fric = Friction(f, s.Vet(i, j), p);
+
+            const double R = -f.Jf * p.dt * (w * A - w * D + Fric);
+            s.QetN(i, j) = Advance(s.Qet(i, j), R, -f.Jf * p.dt * P, s.dQetOld(i, j), s.KSTEP);
+        }
+    }
+}
+
+}  // namespace veks::bedsolve

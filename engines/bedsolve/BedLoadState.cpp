@@ -1,0 +1,22 @@
+#include "BedLoadState.h"
+
+namespace veks::bedsolve {
+
+void BedLoadState::allocate(int ni, int nj)
+{
+    NI = ni;
+    NJ = nj;
+    for (Field* f : {&x, &y, &zn, &zn0, &mann, &xxi, &xet, &yxi, &yet, &J, &xix, &xiy, &etx,
+                     &ety, &zc, &zc0, &h, &hN, &dhdtOld, &Qxi, &QxiN, &Qet, &QetN, &Uxi, &Vet,
+                     &dQxiOld, &dQetOld, &Uq, &Vq, &u, &v, &qx, &qy, &uq, &vq, &rc, &ustar,
+                     &txx, &txy, &tyy, &pick, &cs, &csNew, &dcsOld, &dzbSusp, &suspSource,
+                     &qbxi, &qbet, &dzdt, &dzdtOld, &qbxNode, &qbyNode})
+        f->allocate(ni, nj);
+    for (Flags* f : {&flgn, &flgc, &dry})
+        f->allocate(ni, nj);
+    dcl.assign(ni + 1, 0.0);
+    w0.assign(ni + 1, 0.0);
+    pickupTable.assign(1001, 0.0);
+}
+
+}  // namespace veks::bedsolve

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The run's shared state of bedsolve: parameters, the hydrograph table and the arrays over the
+// node, cell and face indices 0..NI x 0..NJ (first index fastest, zero when allocated). Owned by
+// the run driver; every step routine works on it directly.
+
+namespace veks::bedsolve {
+
+// A two-dimensional array over 0..ni x 0..nj, i fastest.
+template <typename T>
+class Grid2 {
+public:
+    void allocate(int ni, int nj)
+    {
+        m_stride = ni + 1;
+        m_values.assign(static_cast<std::size_t>(ni + 1) * (nj + 1), T{});
+    }
+    T& operator()(int i, int j) { return m_values[i + m_stride * j]; }
+    T operator()(int i, int j) const { return m_values[i + m_stride * j]; }
+    std::vector<T>& values() { return m_values; }
+    const std::vector<T>& values() const { return m_values; }
+
+private:
+    std::vector<T> m_values;
+    int m_stride = 0;
+};
+
+using Field = Grid2<double>;
+using Flags = Grid2<int>;
+
+// Case.dat in the order of its lines, and what is derived from it.
+struct BedLoadParams {
+    int continueRun = 0;       // 0 cold start, 1 continue from OUTCON.DAT
+    int bedSwitch = 0;         // 1: sediment computation on
+    double dt = 0.0;           // time step [s]
+    double endHours = 0.0;     // length of the run [h]
+    double outputStartHours = 0.0;  // first result block from this time on [h]
+    double outputInterval = 0.0;    // time between result blocks [s]
+    double bedStartHours = 0.0;     // sediment step from this time on [h]
+    int advectionScheme = 0;   // non-zero: first-order upwind momentum advection
+    int suspendedScheme = 0;   // 1: first-order upwind suspended load
+    int bedLoadFormula = 0;    // 0 Meyer-Peter and Mueller, 1 Ashida and Michiue
+    double manningN = 0.0;     // > 0 replaces the grid's roughness [s/m^(1/3)]
+    double eddyViscosityCoefficient = 0.0;
+    double minDepth = 0.0;     // dry below this depth [m]
+    double inverseSlope = 0.0;
+    double minCurvatureRadius = 0.0;  // smallest |streamline curvature radius| [m]
+    int pickupFormula = 0;     // 1 exponential, else normal-distribution form
+    double grainDiameter = 0.0;    // d [m]
+    double specificGravity = 0.0;  // s
+    double porosity = 0.0;
+    double spiralFlowCoefficient = 0.0;
+    double staticFriction = 0.0;
+    double kineticFriction = 0.0;
+
+    long long KEND = 0;  // number of steps
+    long long KMOD = 0;  // steps between result blocks
+    double slope = 0.0;
+    double kappa = 0.0;
+    double g = 0.0;
+    double dxi = 1.0;
+    double deta = 1.0;
+    double sm1 = 0.0;  // s - 1
+};
+
+// HQ.dat: rows 1..nhq of downstream level [m] and inflow [m3/s].
+struct BedLoadHydrograph {
+    int nhq = 0;
+    int hqInterval = 0;  // time between rows [s]
+    long long hqSteps = 0;
+    std::vector<double> hqH;  // index 1..nhq
+    std::vector<double> hqQ;
+};
+
+struct BedLoadState {
+    int NI = 0;
+    int NJ = 0;
+    long long KSTEP = 0;
+    double T0 = 0.0;    // start time [s]
+    double time = 0.0;  // current time [s]
+    int hqRow = 1;
+    long long hqSubstep = 0;
+    bool sedimentStarted = false;  // the sediment branch has run once
+
+    // Grid and metrics (nodes).
+    Field x, y, zn, zn0, mann;
+    Flags flgn;
+    Field xxi, xet, yxi, yet, J, xix, xiy, etx, ety;
+    // Cells.
+    Field zc, zc0, h, hN, dhdtOld;
+    Flags flgc, dry;
+    // Faces.
+    Field Qxi, QxiN, Qet, QetN, Uxi, Vet, dQxiOld, dQetOld, Uq, Vq;
+    // Nodes.
+    Field u, v, qx, qy, uq, vq, rc, ustar, txx, txy, tyy;
+    // Sediment.
+    std::vector<double> dcl, w0;  // per row i
+    std::vector<double> pickupTable;  // 1..1000
+    Field pick, cs, csNew, dcsOld, dzbSusp, suspSource;
+    Field qbxi, qbet, dzdt, dzdtOld;
+    Field qbxNode, qbyNode;  // bed-load vector at the nodes [m2/s]
+
+    void allocate(int ni, int nj);
+    // Jacobian means of the i-face (i, j), the j-face (i, j) and the cell (i, j).
+    double Jf(int i, int j) const { return 0.5 * (J(i, j) + J(i, j + 1)); }
+    double Jg(int i, int j) const { return 0.5 * (J(i, j) + J(i + 1, j)); }
+    double Jc(int i, int j) const
+    {
+        return 0.25 * (J(i, j) + J(i + 1, j) + J(i, j + 1) + J(i + 1, j + 1));
+    }
+    int centreNode() const { return static_cast<int>(NJ * 0.5 + 0.6); }
+};
+
+}  // namespace veks::bedsolve

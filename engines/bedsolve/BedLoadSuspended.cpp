@@ -1,0 +1,272 @@
+#include "BedLoadSuspended.h"
+
+#include "BedLoadConstants.h"
+
+#include <cmath>
+
+namespace veks::bedsolve {
+
+namespace {
+
+double CellFriction(const BedLoadState& s, int i, int j)
+{
+    return 0.25 * (s.ustar(i, j) + s.ustar(i + 1, j) + s.ustar(i, j + 1) + s.ustar(i + 1, j + 1));
+}
+
+// Depth-averaged concentration in equilibrium with the pick-up rate.
+double Equilibrium(double pick, double beta)
+{
+    return pick * (1.0 - std::exp(-beta)) / beta;
+}
+
+struct Suspension {
+    const BedLoadState& s;
+    const BedLoadParams& p;
+
+    bool shallow(int i, int j) const { return s.h(i, j) < p.minDepth; }
+    double c(int i, int j) const { return s.cs(i, j); }
+
+    bool firstOrder(int i, int j) const
+    {
+        if (p.suspendedScheme == 1 || i <= 2 || i >= s.NI - 2 || j <= 2 || j >= s.NJ - 2)
+            return true;
+        for (int jj = j - 1; jj <= j + 1; ++jj)
+            for (int ii = i - 1; ii <= i + 1; ++ii)
+                if (shallow(ii, jj))
+                    return true;
+        return shallow(i - 2, j) || shallow(i + 2, j) || shallow(i, j - 2) || shallow(i, j + 2);
+    }
+
+    // Face value of c on the face after cell (i, j) along (di, dj) by the higher-order form.
+    double quickValue(int i, int j, int di, int dj, double flux) const
+    {
+        const int ui = flux < 0.0 ? i + di : i;
+        const int uj = flux < 0.0 ? j + dj : j;
+        const double mean = 0.5 * (c(i, j) + c(i + di, j + dj));
+        const double along = c(ui + di, uj + dj) - 2.0 * c(ui, uj) + c(ui - di, uj - dj);
+        const double across = c(ui + dj, uj + di) - 2.0 * c(ui, uj) + c(ui - dj, uj - di);
+        return mean - along / 8.0 + across / 24.0;
+    }
+
+    // Advective flux through the face after cell (i, j) along (di, dj); q the grid discharge.
+    double advective(int i, int j, int di, int dj, double q, double Jface, bool quick) const
+    {
+        if (quick)
+            return quickValue(i, j, di, dj, q) * q / Jface;
+        const int ui = q < 0.0 ? i + di : i;
+        const int uj = q < 0.0 ? j + dj : j;
+        return shallow(ui, uj) ? 0.0 : q * c(ui, uj) / Jface;
+    }
+
+    // Difference of the two-cell means across a face: central, one-sided or 0 by wetness.
+    double crossDifference(double upper, double lower, double centre, bool upperWet,
+                           bool lowerWet, bool atLower, bool atUpper) const
+    {
+        if (atLower)
+            return upperWet ? upper - centre : 0.0;
+        if (atUpper)
+            return lowerWet ? centre - lower : 0.0;
+        if (upperWet && lowerWet)
+            return 0.5 * (upper - lower);
+        if (lowerWet)
+            return centre - lower;
+        if (upperWet)
+            return upper - centre;
+        return 0.0;
+    }
+
+    struct Coefficients {
+        double Kx = 0.0, Ky = 0.0, xix = 0.0, xiy = 0.0, etx = 0.0, ety = 0.0;
+    };
+
+    Coefficients coefficients(int i1, int j1, int i2, int j2, double hF) const
+    {
+        const double ub = 0.5 * (s.u(i1, j1) + s.u(i2, j2));
+        const double vb = 0.5 * (s.v(i1, j1) + s.v(i2, j2));
+        const double V = std::sqrt(ub * ub + vb * vb);
+        const double cosT = V >= kTinySpeed ? ub / V : 1.0;
+        const double sinT = V >= kTinySpeed ? vb / V : 0.0;
+        const double us = 0.5 * (s.ustar(i1, j1) + s.ustar(i2, j2));
+        Coefficients k;
+        k.Kx = kDispersion * us * hF * cosT;
+        k.Ky = kDispersion * us * hF * sinT;
+        k.xix = 0.5 * (s.xix(i1, j1) + s.xix(i2, j2));
+        k.xiy = 0.5 * (s.xiy(i1, j1) + s.xiy(i2, j2));
+        k.etx = 0.5 * (s.etx(i1, j1) + s.etx(i2, j2));
+        k.ety = 0.5 * (s.ety(i1, j1) + s.ety(i2, j2));
+        return k;
+    }
+
+    // Dispersive flux through the i-face a+1 between cells (a, j) and (a + 1, j); 0 when the
+    // neighbour cell (other, j) is shallow.
+    double dispersionI(int a, int j, int other) const
+    {
+        if (shallow(other, j))
+            return 0.0;
+        const double hF = 0.5 * (s.h(a, j) + s.h(a + 1, j));
+        const Coefficients k = coefficients(a + 1, j, a + 1, j + 1, hF);
+        const double dXi = c(a + 1, j) - c(a, j);
+        auto row = [&](int jj) { return 0.5 * (c(a, jj) + c(a + 1, jj)); };
+        auto wetRow = [&](int jj) { return !shallow(a, jj) && !shallow(a + 1, jj); };
+        const double dEta = crossDifference(row(j + 1), row(j - 1), row(j), wetRow(j + 1),
+                                            wetRow(j - 1), j == 1, j == s.NJ - 1);
+        const double JF = 0.5 * (s.J(a + 1, j) + s.J(a + 1, j + 1));
+        return ((k.xix * k.xix * k.Kx + k.xiy * k.xiy * k.Ky) * dXi
+                + (k.xix * k.etx * k.Kx + k.xiy * k.ety * k.Ky) * dEta)
+               * hF / JF;
+    }
+
+    // Dispersive flux through the j-face b+1 between cells (i, b) and (i, b + 1); 0 at the banks
+    // and when the neighbour cell (i, other) is shallow.
+    double dispersionJ(int i, int b, int other) const
+    {
+        if (b < 1 || b >= s.NJ - 1 || shallow(i, other))
+            return 0.0;
+        const double hF = 0.5 * (s.h(i, b) + s.h(i, b + 1));
+        const Coefficients k = coefficients(i, b + 1, i + 1, b + 1, hF);
+        const double dEta = c(i, b + 1) - c(i, b);
+        auto column = [&](int ii) { return 0.5 * (c(ii, b) + c(ii, b + 1)); };
+        auto wetColumn = [&](int ii) { return !shallow(ii, b) && !shallow(ii, b + 1); };
+        const double dXi = crossDifference(column(i + 1), column(i - 1), column(i),
+                                           wetColumn(i + 1), wetColumn(i - 1), false, false);
+        const double JG = 0.5 * (s.J(i, b + 1) + s.J(i + 1, b + 1));
+        return ((k.xix * k.etx * k.Kx + k.xiy * k.ety * k.Ky) * dXi
+                + (k.etx * k.etx * k.Kx + k.ety * k.ety * k.Ky) * dEta)
+               * hF / JG;
+    }
+};
+
+// The equilibrium concentration at the start of the suspended load.
+void StartAtEquilibrium(BedLoadState& s, const BedLoadParams& p)
+{
+    const double md = p.minDepth;
+    for (int j = 1; j <= s.NJ - 1; ++j) {
+        for (int i = 1; i <= s.NI - 1; ++i) {
+            const double us = CellFriction(s, i, j);
+            const bool shallow = s.h(i, j) < md || s.h(i + 1, j) < md || s.h(i, j + 1) < md
+                                 || s.h(i + 1, j + 1) < md;
+            if (shallow || us <= 1e-6) {
+                s.cs(i, j) = s.csNew(i, j) = 0.0;
+                continue;
+            }
+            s.cs(i, j) = s.csNew(i, j) = Equilibrium(s.pick(i, j), 15.0 * s.w0[i] / us);
+        }
+    }
+    for (int j = 1; j <= s.NJ - 1; ++j) {
+        const double us = CellFriction(s, 1, j);
+        const bool neighbourShallow = s.h(2, j) < md || s.h(2, j + 1) < md || s.h(1, j + 1) < md;
+        if (s.h(1, j) >= md && us > 1e-7 && !neighbourShallow) {
+            s.cs(1, j) = Equilibrium(s.pick(1, j), 15.0 * s.w0[1] / us);
+        } else {
+            s.cs(1, j) = 0.0;
+            if (neighbourShallow)
+                s.csNew(1, j) = 0.0;
+        }
+    }
+}
+
+}  // namespace
+
+void BuildPickupTable(BedLoadState& s, const BedLoadParams& p)
+{
+    for (int k = 1; k <= 1000; ++k) {
+        const double x = k * kPickupStep;
+        if (p.pickupFormula == 1) {
+            s.pickupTable[k] =
+                std::pow(0.5 / x * std::exp(-x * x), kPickupExp) * kPickupLane / kPickupS / 1.0e6;
+            continue;
+        }
+        const double xi = x / 0.75;
+        const double density = std::exp(-xi * xi / 2.0) / kSqrt2Pi;
+        double tail = 0.0;
+        for (int m = 0; m <= 999; ++m) {
+            const double t = xi + 0.01 * m;
+            tail += 0.01 * std::exp(-t * t / 2.0);
+        }
+        s.pickupTable[k] = kPickupNormal * (density / xi - tail / kSqrt2Pi);
+    }
+}
+
+void LookupPickupRate(BedLoadState& s, const BedLoadParams& p)
+{
+    for (int j = 1; j <= s.NJ - 1; ++j) {
+        for (int i = 1; i <= s.NI - 1; ++i) {
+            const double us = CellFriction(s, i, j);
+            if (us <= 0.0 || s.h(i, j) < p.minDepth) {
+                s.pick(i, j) = 0.0;
+                continue;
+            }
+            const double arg = 1000.0 * s.w0[i] / us + 0.5;
+            const long long k = arg < 9.0e18 ? static_cast<long long>(arg) : 1001;
+            s.pick(i, j) = k <= 0 ? s.pickupTable[1] : k <= 1000 ? s.pickupTable[k] : 0.0;
+        }
+    }
+}
+
+void ComputeSuspendedTransport(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    if (p.continueRun == 0 && firstSedimentStep)
+        StartAtEquilibrium(s, p);
+    else
+        for (int j = 1; j <= NJ - 1; ++j)
+            s.cs(1, j) = s.cs(2, j);
+
+    const Suspension sus{s, p};
+    for (int j = 1; j <= NJ - 1; ++j) {
+        for (int i = 2; i <= NI - 2; ++i) {
+            if (sus.shallow(i, j)) {
+                s.csNew(i, j) = 0.0;
+                continue;
+            }
+            const bool quick = !sus.firstOrder(i, j);
+            const double JfR = 0.5 * (s.J(i + 1, j) + s.J(i + 1, j + 1));
+            const double JfL = 0.5 * (s.J(i, j) + s.J(i, j + 1));
+            const double JgT = 0.5 * (s.J(i, j + 1) + s.J(i + 1, j + 1));
+            const double JgB = 0.5 * (s.J(i, j) + s.J(i + 1, j));
+            const double FR = sus.advective(i, j, 1, 0, s.Qxi(i + 1, j), JfR, quick);
+            const double FL = sus.advective(i - 1, j, 1, 0, s.Qxi(i, j), JfL, quick);
+            const double GT = j == NJ - 1 ? 0.0 : sus.advective(i, j, 0, 1, s.Qet(i, j + 1), JgT, quick);
+            const double GB = j == 1 ? 0.0 : sus.advective(i, j - 1, 0, 1, s.Qet(i, j), JgB, quick);
+            const double DR = sus.dispersionI(i, j, i + 1);
+            const double DL = sus.dispersionI(i - 1, j, i - 1);
+            const double DT = sus.dispersionJ(i, j, j + 1);
+            const double DB = sus.dispersionJ(i, j - 1, j - 1);
+
+            // A neighbour outside the grid does not bar the exchange: the bank row exchanges
+            // like the other bank's.
+            const double us = CellFriction(s, i, j);
+            const bool exchanges = us > 1e-6 && !sus.shallow(i + 1, j)
+                                   && (j == 1 || !sus.shallow(i, j - 1)) && !sus.shallow(i, j + 1);
+            if (!exchanges) {
+                s.csNew(i, j) = 0.0;
+                continue;
+            }
+            const double beta = 15.0 * s.w0[i] / us;
+            const double cb = beta * s.cs(i, j) / (1.0 - std::exp(-beta));
+            const double S = s.w0[i] * (s.pick(i, j) - cb);
+            const double Jc = s.Jc(i, j);
+            const double R = (-(FR - FL) / p.dxi - (GT - GB) / p.deta + S / Jc + (DR - DL) / p.dxi
+                              + (DT - DB) / p.deta + s.suspSource(i, j))
+                             * Jc * p.dt / s.h(i, j);
+            if (firstSedimentStep)
+                s.dcsOld(i, j) = R;
+            const double cnew = s.cs(i, j) + 1.5 * R - 0.5 * s.dcsOld(i, j);
+            s.csNew(i, j) = cnew;
+            s.dcsOld(i, j) = R;
+            s.cs(i, j) = cnew > kTinyConcentration ? cnew : 0.0;
+            s.dzbSusp(i, j) = -S / (1.0 - p.porosity);
+        }
+    }
+    for (int j = 1; j <= NJ - 1; ++j)
+        for (int i = 2; i <= NI - 2; ++i)
+            if (s.csNew(i, j) <= 0.0)
+                s.dzbSusp(i, j) = 0.0;
+    for (int j = 1; j <= NJ - 1; ++j) {
+        s.dzbSusp(NI - 1, j) = s.dzbSusp(NI - 2, j);
+        s.cs(NI - 1, j) = s.cs(NI - 2, j);
+    }
+}
+
+}  // namespace veks::bedsolve

@@ -1,0 +1,149 @@
+#include "BedCase.h"
+
+#include "BedLoadMain.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Number(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%15.4f,", v);
+    return buf;
+}
+
+}  // namespace
+
+BedCase::BedCase(const ChannelSpec& spec) : m_spec(spec)
+{
+    char pattern[] = "/tmp/bedsolve-test-XXXXXX";
+    m_dir = ::mkdtemp(pattern);
+    fs::copy_file(fs::path(VEKS_BIN_DIR) / "Solver/en/bedsolve/Case.dat", m_dir / "Case.dat");
+
+    const double angle = spec.turn * std::numbers::pi / 180.0;
+    std::ostringstream grid;
+    char head[32];
+    std::snprintf(head, sizeof head, "%5d,%5d\r\n", spec.ni, spec.nj);
+    grid << head << "     i,     j,               x,               y,               z,"
+         << "       roughness,         bedflag,\r\n";
+    for (int i = 1; i <= spec.ni; ++i) {
+        for (int j = 1; j <= spec.nj; ++j) {
+            const double x0 = (i - 1) * spec.dx;
+            const double y0 = (j - 1) * spec.dy;
+            const double x = x0 * std::cos(angle) - y0 * std::sin(angle);
+            const double y = x0 * std::sin(angle) + y0 * std::cos(angle);
+            double z = -spec.slope * x0;
+            if (spec.bump)
+                z += spec.bump(i, j);
+            const int flag = spec.flag ? spec.flag(i, j) : 1;
+            char ij[32];
+            std::snprintf(ij, sizeof ij, "%5d,%5d,", i, j);
+            grid << ij << Number(x) << Number(y) << Number(z) << Number(spec.n)
+                 << Number(flag) << "\r\n";
+        }
+    }
+    write("calcdata.txt", grid.str());
+    setHydrograph({{normalLevel(40.0), 40.0}, {normalLevel(40.0), 40.0}}, 3600);
+    write("bedsolve.set", "------test------\r\n\"" + path("Case.dat") + "\"\r\n\"" + path("calcdata.txt")
+                              + "\"\r\n\"" + path("HQ.dat") + "\"\r\n\"" + path("Case.out")
+                              + "\"\r\n\"" + path("Solver.log") + "\"\r\n");
+    setLine(3, "0");
+    setLine(16, std::to_string(1.0 / spec.slope));
+}
+
+BedCase::~BedCase()
+{
+    std::error_code ignored;
+    fs::remove_all(m_dir, ignored);
+}
+
+bool BedCase::exists(const std::string& name) const
+{
+    return fs::exists(m_dir / name);
+}
+
+std::string BedCase::read(const std::string& name) const
+{
+    std::ifstream in(m_dir / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> BedCase::lines(const std::string& name) const
+{
+    std::vector<std::string> out;
+    std::istringstream in(read(name));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+void BedCase::write(const std::string& name, const std::string& text) const
+{
+    std::ofstream(m_dir / name, std::ios::binary) << text;
+}
+
+void BedCase::setLine(int n, const std::string& value) const
+{
+    std::vector<std::string> all = lines("Case.dat");
+    const std::size_t bang = all.at(n - 1).find('!');
+    std::string line = "    " + std::string(value.size() < 9 ? 9 - value.size() : 0, ' ') + value;
+    all.at(n - 1) = line + "   " + all.at(n - 1).substr(bang);
+    std::string text;
+    for (const std::string& l : all)
+        text += l + "\r\n";
+    write("Case.dat", text);
+}
+
+void BedCase::setHydrograph(const std::vector<std::pair<double, double>>& rows, int interval) const
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "%10d,%10d,\r\n", static_cast<int>(rows.size()), interval);
+    std::string text = line;
+    text += "         H,         Q,\r\n";
+    for (const auto& [h, q] : rows) {
+        std::snprintf(line, sizeof line, "%10.5f,%10.5f,\r\n", h, q);
+        text += line;
+    }
+    write("HQ.dat", text);
+}
+
+double BedCase::normalDepth(double q) const
+{
+    const double width = (m_spec.nj - 1) * std::fabs(m_spec.dy);
+    return std::pow(q / width * m_spec.n / std::sqrt(m_spec.slope), 0.6);
+}
+
+double BedCase::normalLevel(double q) const
+{
+    const double xLastCell = (m_spec.ni - 1.5) * m_spec.dx;
+    return -m_spec.slope * xLastCell + normalDepth(q);
+}
+
+int BedCase::run(std::string* console) const
+{
+    std::ostringstream out;
+    const int status = veks::bedsolve::BedLoadMain(m_dir.string(), out);
+    if (console)
+        *console = out.str();
+    return status;
+}
+
+double At(const ResultFile::Block& b, int nj, int i, int j, int k)
+{
+    const std::string& line = b.lines.at(2 + static_cast<std::size_t>((i - 1) * nj + (j - 1)));
+    return std::stod(Fields(line).at(k));
+}
