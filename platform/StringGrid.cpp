@@ -30,7 +30,7 @@ public:
             m_grid->m_editorKey = key;
         }
         if (event->type() == QEvent::KeyRelease) {
-            m_grid->m_editorKey = nullptr;
+            m_grid->m_editorKey = static_cast<QKeyEvent*>(event);
             emit m_grid->keyReleased(static_cast<QKeyEvent*>(event)->key());
         }
         return QStyledItemDelegate::eventFilter(object, event);
@@ -169,8 +169,9 @@ void StringGrid::keyPressEvent(QKeyEvent* event)
 
 void StringGrid::keyReleaseEvent(QKeyEvent* event)
 {
+    if (event != m_editorKey)
+        emit keyReleased(event->key());
     m_editorKey = nullptr;
-    emit keyReleased(event->key());
     QTableWidget::keyReleaseEvent(event);
 }
 

@@ -72,6 +72,6 @@ private:
     int m_fixedCols = 1;
     int m_fixedRows = 1;
     bool m_forwardingKey = false;   // the grid hands its key to the editor it opens
-    const QKeyEvent* m_editorKey = nullptr;  // the editor's last key, already filtered
+    const QKeyEvent* m_editorKey = nullptr;  // the editor's last key event, already handled
     QPointer<QLineEdit> m_editor;
 };
