@@ -447,13 +447,13 @@ void TSectionChart::PanRelease(QPainter& painter, int x, int y)
     PanMode = false;
 }
 
-void TSectionChart::RealTimeMove(QPainter& painter, int y)
+bool TSectionChart::RealTimeMoveDue()
 {
     if (ZoomMoveCount == 5)
         ZoomMoveCount = 0;
-    if (ZoomMoveCount == 4 && RealTimeMode)
-        RealTimeStep(painter, y);
+    const bool due = ZoomMoveCount == 4 && RealTimeMode;
     ++ZoomMoveCount;
+    return due;
 }
 
 void TSectionChart::RealTimeStep(QPainter& painter, int y)

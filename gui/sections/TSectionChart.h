@@ -104,8 +104,9 @@ public:
     void RunOther(QPainter& painter);
     void ZoomClick(QPainter& painter, bool zoomIn);
     void PanRelease(QPainter& painter, int x, int y);
-    // One mouse move of the real-time zoom: a step on every fifth move while it is on.
-    void RealTimeMove(QPainter& painter, int y);
+    // Counts one mouse move; true when the real-time zoom takes a step on it (every fifth
+    // move while the zoom is on).
+    bool RealTimeMoveDue();
     void RealTimeStep(QPainter& painter, int y);
     // The zoom rectangle at 10 %-90 % of the logical view, extents anew, DrawL.
     void FitZoom(QPainter& painter);

@@ -154,8 +154,14 @@ TEST(SectionChart, RealTimeStepGrowsWithTheDistanceFromThePress)
     QPainter painter(&image);
     chart.PressY = chart.LastY = 600;
     chart.RealTimeMode = true;
-    for (int move = 0; move < 5; ++move)
-        chart.RealTimeMove(painter, 300);
+    int steps = 0;
+    for (int move = 0; move < 10; ++move)
+        if (chart.RealTimeMoveDue()) {
+            ++steps;
+            if (steps == 1)
+                chart.RealTimeStep(painter, 300);
+        }
+    EXPECT_EQ(steps, 2);
     EXPECT_DOUBLE_EQ(chart.ZoomStepX, 1.5);
     chart.RealTimeStep(painter, 500);
     EXPECT_DOUBLE_EQ(chart.ZoomStepY, 1.0 / ((200 + 1200) / 1200.0));
