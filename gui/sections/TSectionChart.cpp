@@ -179,7 +179,8 @@ void TSectionChart::MapPositions(bool current, bool ref1, bool ref2)
         CalcPts.clear();
         const std::size_t n = std::min(CalcLaterals.size(), CalcElevations.size());
         for (std::size_t j = 0; j < n; ++j)
-            CalcPts.push_back(CsvPtToImgPt({CalcLaterals[j], CalcElevations[j] * VertExaggeration}));
+            CalcPts.push_back(
+                CsvPtToImgPt({CalcLaterals[j], CalcElevations[j] * VertExaggeration}));
     }
     if (ref1)
         map(RefIndex1, Ref1Pts);

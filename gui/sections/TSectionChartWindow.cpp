@@ -82,18 +82,25 @@ TSectionChartWindow::TSectionChartWindow(const QString& formName,
     topLayout->setContentsMargins(0, 0, 0, 0);
     topLayout->addWidget(ToolBar1);
 
-    ToolButton1 = AddToolButton("ToolButton1", QStringLiteral("選択"), true);
-    ToolButton3 = AddToolButton("ToolButton3", QStringLiteral("拡大"), true);
-    ToolButton5 = AddToolButton("ToolButton5", QStringLiteral("縮小"), true);
-    ToolButton7 = AddToolButton("ToolButton7", QStringLiteral("ﾘｱﾙﾀｲﾑ"), true);
-    ToolButton9 = AddToolButton("ToolButton9", QStringLiteral("移動"), true);
+    ToolButton1 = AddToolButton("ToolButton1", QStringLiteral("選択"), QStringLiteral("選択"), true);
+    ToolButton3 = AddToolButton("ToolButton3", QStringLiteral("拡大"), QStringLiteral("拡大"), true);
+    ToolButton5 = AddToolButton("ToolButton5", QStringLiteral("縮小"), QStringLiteral("縮小"), true);
+    ToolButton7 = AddToolButton("ToolButton7", QStringLiteral("RT"),
+                                QStringLiteral("ﾘｱﾙﾀｲﾑ"), true);
+    ToolButton9 = AddToolButton("ToolButton9", QStringLiteral("移動"), QStringLiteral("移動"), true);
     ToolBar1->addSeparator();
-    ToolButton19 = AddToolButton("ToolButton19", QStringLiteral("水平拡大"), false);
-    ToolButton21 = AddToolButton("ToolButton21", QStringLiteral("水平縮小"), false);
-    ToolButton23 = AddToolButton("ToolButton23", QStringLiteral("垂直拡大"), false);
-    ToolButton25 = AddToolButton("ToolButton25", QStringLiteral("垂直縮小"), false);
-    ToolButton27 = AddToolButton("ToolButton27", QStringLiteral("図面全体ｽﾞｰﾑ"), false);
-    ToolButton29 = AddToolButton("ToolButton29", QStringLiteral("表示/非表示"), false);
+    ToolButton19 = AddToolButton("ToolButton19", QStringLiteral("横+"),
+                                 QStringLiteral("水平拡大"), false);
+    ToolButton21 = AddToolButton("ToolButton21", QStringLiteral("横−"),
+                                 QStringLiteral("水平縮小"), false);
+    ToolButton23 = AddToolButton("ToolButton23", QStringLiteral("縦+"),
+                                 QStringLiteral("垂直拡大"), false);
+    ToolButton25 = AddToolButton("ToolButton25", QStringLiteral("縦−"),
+                                 QStringLiteral("垂直縮小"), false);
+    ToolButton27 = AddToolButton("ToolButton27", QStringLiteral("全体"),
+                                 QStringLiteral("図面全体ｽﾞｰﾑ"), false);
+    ToolButton29 = AddToolButton("ToolButton29", QStringLiteral("表"),
+                                 QStringLiteral("表示/非表示"), false);
     ToolBar1->addSeparator();
     ComboBox4 = new QComboBox(ToolBar1);
     ComboBox4->setObjectName(QStringLiteral("ComboBox4"));
@@ -177,12 +184,12 @@ TSectionChartWindow::TSectionChartWindow(const QString& formName,
 
 TSectionChartWindow::~TSectionChartWindow() = default;
 
-QToolButton* TSectionChartWindow::AddToolButton(const char* name, const QString& hint,
-                                                bool checkable)
+QToolButton* TSectionChartWindow::AddToolButton(const char* name, const QString& caption,
+                                                const QString& hint, bool checkable)
 {
     auto* button = new QToolButton(ToolBar1);
     button->setObjectName(QString::fromLatin1(name));
-    button->setText(hint);
+    button->setText(caption);
     button->setToolTip(hint);
     button->setCheckable(checkable);
     button->setAutoRaise(true);

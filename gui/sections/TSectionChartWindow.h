@@ -98,7 +98,8 @@ protected:
     virtual void EditMouseUp(Qt::MouseButton, int, int) {}
 
     void resizeEvent(QResizeEvent* event) override;
-    QToolButton* AddToolButton(const char* name, const QString& hint, bool checkable);
+    QToolButton* AddToolButton(const char* name, const QString& caption, const QString& hint,
+                               bool checkable);
 
 private:
     void ChooseTool(QToolButton* button, TChartCursor cursor, bool hidesSelection);

@@ -119,10 +119,14 @@ TfrmYokodanEdit::TfrmYokodanEdit(QWidget* parent)
     lists->addStretch(1);
 
     ToolBar1->addSeparator();
-    ToolButton11 = AddToolButton("ToolButton11", QStringLiteral("ブロック分割点編集"), true);
-    ToolButton13 = AddToolButton("ToolButton13", QStringLiteral("元に戻す"), false);
-    ToolButton15 = AddToolButton("ToolButton15", QStringLiteral("やり直し"), false);
-    ToolButton17 = AddToolButton("ToolButton17", QStringLiteral("計算断面"), true);
+    ToolButton11 = AddToolButton("ToolButton11", QStringLiteral("旗"),
+                                 QStringLiteral("ブロック分割点編集"), true);
+    ToolButton13 = AddToolButton("ToolButton13", QStringLiteral("↶"),
+                                 QStringLiteral("元に戻す"), false);
+    ToolButton15 = AddToolButton("ToolButton15", QStringLiteral("↷"),
+                                 QStringLiteral("やり直し"), false);
+    ToolButton17 = AddToolButton("ToolButton17", QStringLiteral("計算"),
+                                 QStringLiteral("計算断面"), true);
     ToolBar1->actions().back()->setVisible(false);   // the form holds it hidden
 
     CreateFlagMarkers();
@@ -378,8 +382,8 @@ void TfrmYokodanEdit::ViewStrGrid()
     for (int c = 0; c < StringGrid1->ColCount(); ++c)
         for (int r = 0; r < StringGrid1->RowCount(); ++r)
             StringGrid1->SetCells(c, r, QString());
-    StringGrid1->SetCells(0, 0, ComboBox1->currentText().trimmed() +
-                                    (m_unitIsMetre ? QStringLiteral(" m") : QStringLiteral(" km")));
+    const QString unit = m_unitIsMetre ? QStringLiteral(" m") : QStringLiteral(" km");
+    StringGrid1->SetCells(0, 0, ComboBox1->currentText().trimmed() + unit);
     StringGrid1->SetCells(0, 1, Text("str2") + QStringLiteral("(m)"));
     StringGrid1->SetCells(0, 2, Text("str3") + QStringLiteral("(m)"));
     StringGrid1->SetCells(0, 3, Text("str4"));
@@ -540,7 +544,8 @@ void TfrmYokodanEdit::EditMouseDown(int, int)
     if (ImageCursor() == TChartCursor::Cross) {
         m_selecting = true;
         UndoList.BeforeEdit(Chart, Selection);
-        m_rubberCorner = {static_cast<long double>(Chart.PressX), static_cast<long double>(Chart.PressY)};
+        m_rubberCorner = {static_cast<long double>(Chart.PressX),
+                          static_cast<long double>(Chart.PressY)};
         m_moveCount = 0;
     } else if (ImageCursor() == TChartCursor::SizeAll) {
         UndoList.BeforeEdit(Chart, Selection);
