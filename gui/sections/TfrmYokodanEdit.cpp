@@ -262,7 +262,7 @@ void TfrmYokodanEdit::FormShow()
         resize(FormWidth, FormClientHeight);
         LoadFromFile(Project ? Project->ProgramDir + QStringLiteral("Surface.csv") : QString());
         Loaded = true;
-        m_unitIsMetre = UnitBox && UnitBox->currentText().trimmed() == QLatin1String("m");
+        m_unitIsMetre = Project && Project->DistanceUnit == 1;
         FillSectionLists();
         if (TimerX)
             TimerX->start();

@@ -132,7 +132,7 @@ private:
     std::vector<TChartPoint> m_dragStart;  // data of the selected points when the drag began
     TChartPoint m_dragShift;               // [px] the run's shift since then
     QString m_lastGoodCellText;
-    bool m_unitIsMetre = false;            // the main unit box read "m" at the load
+    bool m_unitIsMetre = false;            // distances in m rather than km, as at the load
     int m_dragFlag = 0;                    // the flag being dragged
     int m_dragFlagPoint = 0;               // the point its handle is on
     int m_handlePressX = 0;

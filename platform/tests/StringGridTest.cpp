@@ -1,5 +1,7 @@
 #include "StringGrid.h"
 
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -8,15 +10,6 @@
 #include <memory>
 
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 class StringGridTest : public ::testing::Test {
 protected:

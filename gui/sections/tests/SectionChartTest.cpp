@@ -28,6 +28,14 @@ TSectionChart FittedChart()
     return chart;
 }
 
+// A fitted chart with a picture to paint on.
+class FittedChartTest : public ::testing::Test {
+protected:
+    TSectionChart chart = FittedChart();
+    QImage image{1400, 1200, QImage::Format_RGB32};
+    QPainter painter{&image};
+};
+
 struct NiceStepCase {
     const char* name;
     double rough;
@@ -102,11 +110,8 @@ TEST(SectionChart, BothMapsTakeOneScaleAndInvertEachOther)
     EXPECT_GT(bottom.Y - top.Y, 100);
 }
 
-TEST(SectionChart, TwoZoomInClicksScaleTheChartByOnePointFourFour)
+TEST_F(FittedChartTest, TwoZoomInClicksScaleTheChartByOnePointFourFour)
 {
-    TSectionChart chart = FittedChart();
-    QImage image(1400, 1200, QImage::Format_RGB32);
-    QPainter painter(&image);
     chart.DrawL(painter);
     const double width = double(chart.ZoomMax.X - chart.ZoomMin.X);
     const double height = double(chart.ZoomMax.Y - chart.ZoomMin.Y);
@@ -120,11 +125,8 @@ TEST(SectionChart, TwoZoomInClicksScaleTheChartByOnePointFourFour)
     EXPECT_NEAR(double(chart.SectionPts.back().X - chart.SectionPts.front().X), span * 1.44, 2);
 }
 
-TEST(SectionChart, HorizontalStepInThenOutRestoresTheZoomRectangle)
+TEST_F(FittedChartTest, HorizontalStepInThenOutRestoresTheZoomRectangle)
 {
-    TSectionChart chart = FittedChart();
-    QImage image(1400, 1200, QImage::Format_RGB32);
-    QPainter painter(&image);
     const TChartPoint min = chart.ZoomMin, max = chart.ZoomMax;
     chart.ZoomStepX = 1.2;
     chart.RunOther(painter);
@@ -135,11 +137,8 @@ TEST(SectionChart, HorizontalStepInThenOutRestoresTheZoomRectangle)
     EXPECT_NEAR(double(chart.ZoomMax.Y), double(max.Y), 1e-9);
 }
 
-TEST(SectionChart, AStepThatWouldLeaveNoZoomRectangleIsSkipped)
+TEST_F(FittedChartTest, AStepThatWouldLeaveNoZoomRectangleIsSkipped)
 {
-    TSectionChart chart = FittedChart();
-    QImage image(1400, 1200, QImage::Format_RGB32);
-    QPainter painter(&image);
     const TChartPoint min = chart.ZoomMin, max = chart.ZoomMax;
     chart.ZoomStepX = 0.0;
     chart.RunOther(painter);
@@ -147,11 +146,8 @@ TEST(SectionChart, AStepThatWouldLeaveNoZoomRectangleIsSkipped)
     EXPECT_EQ(chart.ZoomMax.X, max.X);
 }
 
-TEST(SectionChart, RealTimeStepGrowsWithTheDistanceFromThePress)
+TEST_F(FittedChartTest, RealTimeStepGrowsWithTheDistanceFromThePress)
 {
-    TSectionChart chart = FittedChart();
-    QImage image(1400, 1200, QImage::Format_RGB32);
-    QPainter painter(&image);
     chart.PressY = chart.LastY = 600;
     chart.RealTimeMode = true;
     int steps = 0;

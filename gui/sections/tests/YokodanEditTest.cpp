@@ -86,7 +86,7 @@ TEST_F(YokodanEditShow, ASectionNumberOutsideTheSectionsShowsTheFirst)
 TEST_F(YokodanEditShow, MetreUnitLabelsDistancesInMetres)
 {
     LoadFourSections();
-    unitBox.setCurrentText("m");
+    project->DistanceUnit = 1;
     OpenEditor(2);
     EXPECT_EQ(editor->ComboBox1->itemText(1), "100");
     EXPECT_EQ(editor->Label4->text(), "m");
