@@ -215,9 +215,9 @@ void TSectionChart::MoveStored(std::vector<TChartPoint>& pts, std::size_t count,
 }
 
 void TSectionChart::DrawPolyline(QPainter& painter, const std::vector<TChartPoint>& pts,
-                                 std::size_t count, const QColor& colour, int width) const
+                                 std::size_t count, const QPen& pen) const
 {
-    painter.setPen(QPen(colour, width, Qt::SolidLine));
+    painter.setPen(pen);
     count = std::min(count, pts.size());
     for (std::size_t i = 1; i < count; ++i)
         painter.drawLine(Pixel(pts[i - 1].X), Pixel(pts[i - 1].Y), Pixel(pts[i].X),
@@ -229,7 +229,7 @@ void TSectionChart::DrawReference(QPainter& painter, int index, std::vector<TCha
 {
     const auto count = std::size_t(PointCountOf(index));
     MoveStored(pts, count, false);
-    DrawPolyline(painter, pts, count, colour, 1);
+    DrawPolyline(painter, pts, count, QPen(colour, 1, m_params.RefPenStyle));
 }
 
 void TSectionChart::PaintGraph(QPainter& painter)
@@ -237,8 +237,8 @@ void TSectionChart::PaintGraph(QPainter& painter)
     Clear(painter);
     MoveStored(SectionPts, SectionPts.size(), false);
     // The markers go over the whole line, so that each point shows its marker's colour.
-    DrawPolyline(painter, SectionPts, SectionPts.size(), m_params.LineColour,
-                 m_params.LineWidth);
+    DrawPolyline(painter, SectionPts, SectionPts.size(),
+                 QPen(m_params.LineColour, m_params.LineWidth, Qt::SolidLine));
     for (const TChartPoint& p : SectionPts)
         StampMarker(painter, p, TMarker::Point);
     MoveStored(CalcPts, CalcPts.size(), true);
@@ -326,7 +326,7 @@ void TSectionChart::CreateCoordSyetem(QPainter& painter, TChartPoint p1, TChartP
     painter.drawLine(ax - 300, ay, Pixel(m_params.TickSpanX * ppsX), ay);
     painter.drawLine(ax, ay + 300, ax, ay - Pixel(m_params.TickSpanY * ppsY));
 
-    const QColor back = m_params.Background;
+    const QColor back = m_params.LabelBackground;
     const int lx = Pixel(m_params.LegendLeft * ViewWidth), ly = Pixel(0.47L * ViewHeight);
     DrawTextAt(painter, lx, ly, legend1, back);
     DrawTextAt(painter, lx, ly + LegendLineStep, legend2, back);

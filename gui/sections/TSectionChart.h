@@ -8,6 +8,7 @@
 #include <vector>
 
 class QPainter;
+class QPen;
 
 // A data point (lateral position [m], elevation [m], exaggerated or not) or a pixel of a chart.
 struct TChartPoint {
@@ -128,7 +129,7 @@ private:
     double Scale(double sx, double sy) const;
     void MoveStored(std::vector<TChartPoint>& pts, std::size_t count, bool calcPoints);
     void DrawPolyline(QPainter& painter, const std::vector<TChartPoint>& pts, std::size_t count,
-                      const QColor& colour, int width) const;
+                      const QPen& pen) const;
     void DrawReference(QPainter& painter, int index, std::vector<TChartPoint>& pts,
                        const QColor& colour);
     void AfterTransform(QPainter& painter);

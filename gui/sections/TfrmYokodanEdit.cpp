@@ -547,7 +547,7 @@ void TfrmYokodanEdit::EditMouseDown(int, int)
         m_rubberCorner = {static_cast<long double>(Chart.PressX),
                           static_cast<long double>(Chart.PressY)};
         m_moveCount = 0;
-    } else if (ImageCursor() == TChartCursor::SizeAll) {
+    } else if (ImageCursor() == TChartCursor::SizeAll && Chart.HasCurrent()) {
         UndoList.BeforeEdit(Chart, Selection);
         m_draggingPoints = true;
         m_snapLeft = m_snapRight = m_snapTop = false;

@@ -172,9 +172,9 @@ void TfrmYokodanEdit::Image11MouseDown(int x)
 
 void TfrmYokodanEdit::Image11MouseMove(int x)
 {
-    if (!m_flagDragging || !Chart.HasCurrent())
-        return;
     const std::vector<TChartPoint>& pts = Chart.SectionPts;
+    if (!m_flagDragging || std::size_t(m_dragFlagPoint) >= pts.size())
+        return;
     const long double e = pts[std::size_t(m_dragFlagPoint)].X + (x - m_handlePressX);
     int target = -1;
     for (std::size_t i = 0; i < pts.size() && target < 0; ++i)
@@ -203,7 +203,8 @@ void TfrmYokodanEdit::Image11MouseUp()
     HideFlagHandle();
     SetImageCursor(TChartCursor::Default);
     const int k = m_dragFlag;
-    if (k < 1 || k > 9 || !Chart.HasCurrent())
+    if (k < 1 || k > 9 || !Chart.HasCurrent() ||
+        std::size_t(m_dragFlagPoint) >= Chart.Current().Flags.size())
         return;
     ImageSurface* marker = FlagMarkers[std::size_t(k) - 1];
     marker->move(Image11->pos());

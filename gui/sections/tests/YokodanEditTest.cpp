@@ -5,6 +5,7 @@
 #include "LangText.h"
 #include "StringGrid.h"
 #include "TRMeshData.h"
+#include "TfrmPointEdit.h"
 
 #include <QFile>
 #include <QLabel>
@@ -448,6 +449,93 @@ TEST_F(YokodanEditSample, ShowsTheCurrentSectionOfTheSample)
     EXPECT_EQ(editor->StringGrid1->Cells(4, 2), "20.4000");
     editor->ToolButton11->click();
     Grab("TfrmYokodanEdit-sample.png");
+}
+
+}  // namespace
+
+namespace {
+
+using YokodanEditView = EditorTest;
+
+TEST_F(YokodanEditView, HidingThePointGridEnlargesTheViewAndRefits)
+{
+    LoadFourSections();
+    OpenEditor(2);
+    const int height = editor->Chart.ViewHeight;
+    const int gridHeight = editor->StringGrid1->height();
+    editor->ToolButton29->click();
+    EXPECT_FALSE(editor->Panel2->isVisible());
+    EXPECT_EQ(editor->Chart.ViewHeight, height + gridHeight);
+    EXPECT_NEAR(double(editor->Chart.ZoomMin.Y), 0.1 * editor->Chart.ViewHeight, 1e-9);
+    EXPECT_NEAR(double(editor->Chart.ZoomMax.X), 0.9 * editor->Chart.ViewWidth, 1e-9);
+    editor->ToolButton29->click();
+    EXPECT_TRUE(editor->Panel2->isVisible());
+    EXPECT_EQ(editor->Chart.ViewHeight, height);
+}
+
+TEST_F(YokodanEditView, AWiderWindowWidensTheLogicalView)
+{
+    LoadFourSections();
+    OpenEditor(2);
+    editor->resize(editor->width() + 100, editor->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->Chart.ViewWidth, 740);
+    EXPECT_NEAR(double(editor->Chart.ZoomMax.X), 0.9 * 740, 1e-9);
+}
+
+TEST_F(YokodanEditView, ChoosingSectionsMovesCurrentAndReferences)
+{
+    LoadFourSections();
+    OpenEditor(2);
+    editor->ComboBox3->setCurrentIndex(1);
+    editor->ComboBox3Select();
+    EXPECT_EQ(editor->Chart.RefIndex2, 0);
+    EXPECT_EQ(editor->Chart.Ref2Pts.size(), 6u);
+    editor->ComboBox1->setCurrentIndex(3);
+    editor->ComboBox1Select();
+    EXPECT_EQ(editor->Chart.CurIndex, 3);
+    EXPECT_EQ(editor->Chart.RefIndex1, 2);
+    EXPECT_EQ(editor->Chart.RefIndex2, -1);
+    EXPECT_EQ(plan.highlighted, std::vector<int>{-1});
+    EXPECT_EQ(project->SurEdit->CurSection, 2);
+    EXPECT_TRUE(editor->UndoList.BaseSnapshotPending);
+}
+
+TEST_F(YokodanEditView, ViewToolsFormARadioGroupOfCursors)
+{
+    LoadFourSections();
+    OpenEditor(2);
+    using C = TSectionChartWindow::TChartCursor;
+    editor->ToolButton3->click();
+    EXPECT_EQ(editor->ImageCursor(), C::ZoomIn);
+    editor->ToolButton9->click();
+    EXPECT_EQ(editor->ImageCursor(), C::HandPoint);
+    EXPECT_FALSE(editor->ToolButton3->isChecked());
+    EXPECT_TRUE(editor->ToolButton9->isChecked());
+    // A pan moves the chart by the drag.
+    const TChartPoint before = editor->Chart.SectionPts[0];
+    Press(editor->Image1, QPoint(300, 150));
+    Release(editor->Image1, QPoint(320, 140));
+    EXPECT_EQ(editor->Chart.SectionPts[0].X, before.X + 20);
+    EXPECT_EQ(editor->Chart.SectionPts[0].Y, before.Y - 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointEdit, ClosingReturnsToItsCallerAndTheViewCallsDoNothing)
+{
+    TfrmPointEdit window;
+    int returned = 0;
+    window.close();
+    window.OnCloseReturn = [&] { ++returned; };
+    window.ResetScale();
+    window.Redraw();
+    window.show();
+    window.close();
+    EXPECT_EQ(returned, 1);
+    EXPECT_EQ(window.objectName(), "frmPointEdit");
 }
 
 }  // namespace
