@@ -110,18 +110,17 @@ void TSectionChart::MaxMin(int panelWidth)
     ViewCentre = {(ImgMin.X + ImgMax.X) / 2, (ImgMin.Y + ImgMax.Y) / 2};
 }
 
-double TSectionChart::Scale(double sx, double sy) const
+namespace {
+
+// The smaller of two axis scales where both are set, the one that is set otherwise, 1.0 without.
+double SmallerNonZero(double sx, double sy)
 {
-    if (m_params.ScaleChoice == TSectionChartParams::TScaleChoice::SyWhenSmaller)
-        return sx > sy ? sy : sx;
     if (sx == 0 && sy == 0)
         return 1.0;
     if (sx == 0 || sy == 0)
         return sx == 0 ? sy : sx;
     return std::min(sx, sy);
 }
-
-namespace {
 
 double AxisScale(long double imgMin, long double imgMax, long double csvMin, long double csvMax)
 {
@@ -130,6 +129,13 @@ double AxisScale(long double imgMin, long double imgMax, long double csvMin, lon
 }
 
 }  // namespace
+
+double TSectionChart::Scale(double sx, double sy) const
+{
+    if (m_params.ScaleChoice == TSectionChartParams::TScaleChoice::SyWhenSmaller)
+        return sx > sy ? sy : sx;
+    return SmallerNonZero(sx, sy);
+}
 
 TChartPoint TSectionChart::CsvPtToImgPt(const TChartPoint& p) const
 {
@@ -157,9 +163,7 @@ TChartPoint TSectionChart::ImgPtToCsvPt(const TChartPoint& q) const
     TChartPoint u{(q.X - m.X - ox) / zx + m.X, (q.Y - m.Y - oy) / zy + m.Y};
     const double sx = AxisScale(ImgMin.X, ImgMax.X, CsvMin.X, CsvMax.X);
     const double sy = AxisScale(ImgMin.Y, ImgMax.Y, CsvMin.Y, CsvMax.Y);
-    double s = 1.0;
-    if (sx != 0 || sy != 0)
-        s = sx == 0 ? sy : sy == 0 ? sx : std::min(sx, sy);
+    const double s = SmallerNonZero(sx, sy);
     u.Y = ImgMin.Y + ImgMax.Y - u.Y;
     return {(u.X - (ImgMin.X + ImgMax.X) / 2 + s * (CsvMin.X + CsvMax.X) / 2) / s,
             (u.Y - (ImgMin.Y + ImgMax.Y) / 2 + s * (CsvMin.Y + CsvMax.Y) / 2) / s};
@@ -414,8 +418,12 @@ void TSectionChart::RunOther(QPainter& painter)
         StepMode = false;
     }
     ViewCentre = saved;
-    if (m_params.RedrawAfterRunOther)
+    if (m_params.RedrawAfterRunOther) {
         DrawL(painter);
+        // The redraw maps the positions anew; the flag markers follow them.
+        if (FlagMode && DrawFlag)
+            DrawFlag();
+    }
 }
 
 void TSectionChart::ZoomClick(QPainter& painter, bool zoomIn)

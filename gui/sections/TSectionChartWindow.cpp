@@ -25,6 +25,7 @@ constexpr double StepFactor = 1.2;
 // A magnifier cursor with "+", "-" or both; its hot spot is the lens centre.
 QCursor MagnifierCursor(bool plus, bool minus)
 {
+    const int plusY = minus ? 10 : 12, minusY = plus ? 15 : 12;
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -35,10 +36,12 @@ QCursor MagnifierCursor(bool plus, bool minus)
     p.setPen(QPen(Qt::black, 2));
     p.drawEllipse(QPointF(12, 12), 8, 8);
     p.drawLine(18, 18, 28, 28);
-    if (plus || minus)
-        p.drawLine(plus && minus ? 9 : 8, 12, plus && minus ? 15 : 16, 12);
-    if (plus)
-        p.drawLine(12, plus && minus ? 8 : 8, 12, plus && minus ? 11 : 16);
+    if (plus) {
+        p.drawLine(9, plusY, 15, plusY);
+        p.drawLine(12, plusY - 3, 12, plusY + 3);
+    }
+    if (minus)
+        p.drawLine(9, minusY, 15, minusY);
     p.end();
     return QCursor(pixmap, 12, 12);
 }
@@ -370,8 +373,11 @@ void TSectionChartWindow::Image1MouseUp(Qt::MouseButton button, int x, int y)
     if (button != Qt::LeftButton)
         return;
     Chart.RealTimeMode = false;
-    if (m_cursor == TChartCursor::ZoomInOut && Chart.Params().RedrawAfterRealTime)
+    if (m_cursor == TChartCursor::ZoomInOut && Chart.Params().RedrawAfterRealTime) {
         DrawL();
+        if (Chart.FlagMode)
+            DrawFlag();
+    }
 }
 
 void TSectionChartWindow::resizeEvent(QResizeEvent* event)
