@@ -354,6 +354,16 @@ TEST_F(YokodanEditFlags, MarkersSitOnTheFlaggedPointsAndADragStopsBeforeTheNextF
     EXPECT_EQ(plan.redrawAll, 1);
 }
 
+TEST_F(YokodanEditFlags, MarkersFollowAStepZoom)
+{
+    LoadSample();
+    OpenEditor(1);
+    editor->ToolButton11->click();
+    editor->ToolButton19->click();
+    EXPECT_TRUE(editor->Chart.FlagMode);
+    EXPECT_EQ(editor->FlagMarkers[2]->pos(), PointPixel(10) - QPoint(7, 7));
+}
+
 TEST_F(YokodanEditFlags, UndoAfterAFlagDragKeepsEveryFlagOnce)
 {
     LoadSample();
