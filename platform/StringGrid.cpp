@@ -204,7 +204,22 @@ bool StringGrid::allowSelect(int col, int row)
     bool canSelect = !isFixed(col, row);
     if (canSelect)
         emit selectCell(col, row, &canSelect);
+    if (canSelect)
+        m_approved = QPoint(col, row);
     return canSelect;
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (!m_reverting && current.isValid() &&
+        QPoint(current.column(), current.row()) != m_approved &&
+        !allowSelect(current.column(), current.row())) {
+        m_reverting = true;
+        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+        m_reverting = false;
+        return;
+    }
+    QTableWidget::currentChanged(current, previous);
 }
 
 bool StringGrid::isFixed(int col, int row) const

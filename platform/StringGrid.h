@@ -57,6 +57,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // A move that came past the veto (the table's own setCurrentCell) is asked now, and undone
+    // when refused.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     friend class StringGridDelegate;
@@ -74,4 +77,6 @@ private:
     bool m_forwardingKey = false;   // the grid hands its key to the editor it opens
     const QKeyEvent* m_editorKey = nullptr;  // the editor's last key event, already handled
     QPointer<QLineEdit> m_editor;
+    QPoint m_approved{-1, -1};   // (col, row) the veto allowed last
+    bool m_reverting = false;
 };

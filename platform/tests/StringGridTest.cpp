@@ -57,6 +57,12 @@ TEST_F(StringGridTest, FixedCellsAndRefusedCellsAreNotSelected)
     EXPECT_EQ(grid->Col(), 1);
     QTest::keyClick(grid, Qt::Key_Right);
     EXPECT_EQ(grid->Col(), 2);
+    // The table's own call is asked too.
+    grid->setCurrentCell(2, 3);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(grid->Row(), 1);
+    grid->setCurrentCell(1, 3);
+    EXPECT_EQ(grid->Row(), 1);
 }
 
 TEST_F(StringGridTest, KeyFilterDropsKeysOnTheGridAndInTheEditor)
