@@ -1,5 +1,7 @@
 #include "ImageSurface.h"
 
+#include "TestApplication.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QSignalSpy>
@@ -7,15 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 class ImageSurfaceTest : public ::testing::Test {
 protected:

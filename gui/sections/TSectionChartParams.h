@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <array>
+
+// How the four cross-section chart windows differ: one value per row of their parameter table.
+// Each window builds its own set once and hands it to its chart engine; the editor of survey
+// sections takes YokodanEdit(). Rows whose other values need another window's own drawing
+// (fixed fit rectangles, ticks stepped in pixels, rescale-only resizes) gain them with it.
+struct TSectionChartParams {
+    enum class TFitRectangle { FromPanelWidth };
+    enum class TTickPositions { Mapped };   // each tick through the data-to-pixel mapping
+    enum class TResize { Refit };           // a resize or the grid panel refits the chart
+    enum class TScaleChoice {
+        SmallerNonZero,  // the smaller non-zero scale of the two axes, 1.0 when both are 0
+        SyWhenSmaller,   // sy when sx > sy, also when sy is 0
+    };
+    enum class TRealTimeStep {
+        StepForm,      // about the view centre, like a step transform
+        PlainProduct,  // scaled about the image origin
+    };
+
+    double FixedExaggeration = 0.0;   // 0: 3.0 up to 15 sections, 5.0 from 16
+    TFitRectangle FitRectangle = TFitRectangle::FromPanelWidth;
+    TScaleChoice ScaleChoice = TScaleChoice::SmallerNonZero;
+    QColor LineColour = Qt::black;    // current section's polyline
+    int LineWidth = 1;
+    QColor MarkerColour = Qt::red;    // current section's point markers
+    int MarkerRadius = 3;
+    QColor Ref1Colour = Qt::blue;
+    QColor Ref2Colour = Qt::red;
+    Qt::PenStyle RefPenStyle = Qt::SolidLine;  // an inside-frame pen of width 1 draws solid
+    QColor Background = Qt::white;
+    QColor LabelBackground = Qt::white;        // of tick labels and legends
+    double AxisMarginX = 0.05;        // fraction of the view width left of the axis area
+    double AxisMarginY = 0.05;        // fraction of the view height below it
+    int TickSpanX = 200;              // ticks per axis, horizontal and vertical
+    int TickSpanY = 200;
+    TTickPositions TickPositions = TTickPositions::Mapped;
+    double LegendLeft = 0.003;        // x of the vertical-axis legend, fraction of the width
+    int LegendUnitBack = 3;           // the unit line starts this many pixels further left
+    QString LegendSection = QStringLiteral("YokodanEdit");
+    std::array<QString, 3> LegendKeys{QStringLiteral("str12"), QStringLiteral("str13"),
+                                      QStringLiteral("str14")};
+    TRealTimeStep RealTimeSections = TRealTimeStep::StepForm;  // current and reference sections
+    TRealTimeStep RealTimeCalcPoints = TRealTimeStep::PlainProduct;
+    bool RedrawAfterRealTime = true;  // the release after a real-time zoom ends with DrawL
+    bool RedrawAfterRunOther = true;  // a step transform ends with DrawL
+    TResize Resize = TResize::Refit;
+
+    static TSectionChartParams YokodanEdit() { return {}; }
+};
