@@ -38,8 +38,10 @@ BedCase::BedCase(const ChannelSpec& spec) : m_spec(spec)
         for (int j = 1; j <= spec.nj; ++j) {
             const double x0 = (i - 1) * spec.dx;
             const double y0 = (j - 1) * spec.dy;
-            const double x = x0 * std::cos(angle) - y0 * std::sin(angle);
-            const double y = x0 * std::sin(angle) + y0 * std::cos(angle);
+            double x = x0 * std::cos(angle) - y0 * std::sin(angle);
+            double y = x0 * std::sin(angle) + y0 * std::cos(angle);
+            if (spec.place)
+                spec.place(i, j, x, y);
             double z = -spec.slope * x0;
             if (spec.bump)
                 z += spec.bump(i, j);

@@ -22,6 +22,8 @@ struct ChannelSpec {
     std::function<int(int, int)> flag;
     // Turns the grid about the origin by this many degrees.
     double turn = 0.0;
+    // Places node (i, j) in plan instead of the straight channel.
+    std::function<void(int, int, double&, double&)> place;
 };
 
 class BedCase {

@@ -1,0 +1,67 @@
+// Full bedsolve time step, flow and sediment together, on a curved channel of 200 x 40 nodes.
+// Reports cell-steps per second and the allocations per step.
+
+#include "BedCase.h"
+#include "BedLoadRun.h"
+#include "CountingAllocator.h"
+#include "EngineSettings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using veks::bedsolve::BedLoadRunData;
+
+// A bend of 1 km radius, 78 m wide and 2 km long; 0.3 mm sand with pick-up, bed on from the
+// start. The nodes across run from the outer bank inwards, so the grid is right-handed.
+ChannelSpec Bend()
+{
+    ChannelSpec spec;
+    spec.ni = 200;
+    spec.nj = 40;
+    spec.dx = 10.0;
+    spec.dy = 2.0;
+    spec.place = [](int i, int j, double& x, double& y) {
+        const double a = (i - 1) * 10.0 / 1000.0;
+        const double r = 1000.0 + 39.0 * 2.0 - (j - 1) * 2.0;
+        x = r * std::sin(a);
+        y = 1000.0 - r * std::cos(a);
+    };
+    return spec;
+}
+
+void BM_BedLoadStep(benchmark::State& state)
+{
+    BedCase c(Bend());
+    c.setHydrograph({{c.normalLevel(80.0), 80.0}}, 3600);
+    c.setLine(3, "1");
+    c.setLine(4, "0.1");
+    c.setLine(20, "0.0003");
+    BedLoadRunData run;
+    std::ostringstream log, console;
+    veks::bedsolve::PrepareBedLoadRun(run, veks::engines::ReadEngineSettings(c.path("bedsolve.set")),
+                                      c.dir().string(), log, console);
+    // Allocations of ten steps, counted outside the benchmark's own loop.
+    const long before = AllocationCount();
+    for (run.s.KSTEP = 1; run.s.KSTEP <= 10; ++run.s.KSTEP)
+        veks::bedsolve::AdvanceBedLoadStep(run.s, run.p, run.hq, true, console);
+    const double allocationsPerStep = static_cast<double>(AllocationCount() - before) / 10.0;
+    for (auto _ : state) {
+        ++run.s.KSTEP;
+        veks::bedsolve::AdvanceBedLoadStep(run.s, run.p, run.hq, true, console);
+        benchmark::ClobberMemory();
+    }
+    const double cells = static_cast<double>(run.s.NI - 1) * (run.s.NJ - 1);
+    state.counters["cell_steps_per_s"] =
+        benchmark::Counter(cells * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["allocations_per_step"] = allocationsPerStep;
+}
+
+BENCHMARK(BM_BedLoadStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
