@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Running processes looked up by program name, from /proc.
+
+// Program file names (folder stripped) of the processes this user can see.
+QStringList RunningProgramNames();
+
+// True when a running process's program file name equals name exactly (letter case counts).
+bool IsProgramRunning(const QString& name);
