@@ -21,12 +21,23 @@ QString programName(const QString& pidFolder)
     return QFileInfo(QString::fromLocal8Bit(first)).fileName();
 }
 
+QString& tableFolder()
+{
+    static QString folder;
+    return folder;
+}
+
 }  // namespace
+
+void SetProcessTableFolder(const QString& folder)
+{
+    tableFolder() = folder;
+}
 
 QStringList RunningProgramNames()
 {
     QStringList names;
-    const QDir proc(QStringLiteral("/proc"));
+    const QDir proc(tableFolder().isEmpty() ? QStringLiteral("/proc") : tableFolder());
     for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool numeric = false;
         entry.toLongLong(&numeric);

@@ -1,3 +1,4 @@
+#include "CommaText.h"
 #include "FileAssociation.h"
 #include "MessageService.h"
 #include "ProcessLookup.h"
@@ -88,6 +89,25 @@ TEST(ProcessLookup, FindsTheRunningTestByItsProgramFileName)
     EXPECT_FALSE(IsProgramRunning(QString()));
 }
 
+TEST(ProcessLookup, ReadsTheExecutableLinkOrElseTheCommandLine)
+{
+    QTemporaryDir table;
+    QDir().mkpath(table.filePath("101"));
+    QDir().mkpath(table.filePath("202"));
+    QDir().mkpath(table.filePath("self"));
+    ASSERT_TRUE(QFile::link("/opt/engines/VekSolver", table.filePath("101/exe")));
+    QFile cmdline(table.filePath("202/cmdline"));
+    ASSERT_TRUE(cmdline.open(QIODevice::WriteOnly));
+    cmdline.write(QByteArray("/usr/bin/mixsolve\0--quiet\0", 26));
+    cmdline.close();
+    SetProcessTableFolder(table.path());
+    const QStringList names = RunningProgramNames();
+    SetProcessTableFolder(QString());
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_TRUE(names.contains("VekSolver"));
+    EXPECT_TRUE(names.contains("mixsolve"));
+}
+
 TEST(FileAssociation, WritesTheGlobAndTheProgramsAbsolutePath)
 {
     QTemporaryDir dir;
@@ -114,6 +134,16 @@ TEST(FileAssociation, AnUnwritableDataFolderIsReported)
     QString error;
     EXPECT_FALSE(WriteVekAssociation({dir.path(), QStringLiteral("/x/VekS"), QString()}, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("veks-project.xml")));
+}
+
+TEST(CommaText, LinesWithBlanksAreQuotedAndReadBack)
+{
+    EXPECT_EQ(ToCommaText({"first", "second line"}), "first,\"second line\"");
+    EXPECT_EQ(ToCommaText({"say \"hi\"", ""}), "\"say \"\"hi\"\"\",\"\"");
+    const QStringList lines{"a", "b c", "d,e", "", "\"q\""};
+    EXPECT_EQ(FromCommaText(ToCommaText(lines)), lines);
+    EXPECT_EQ(FromCommaText("one two,three"), QStringList({"one", "two", "three"}));
+    EXPECT_TRUE(FromCommaText("").isEmpty());
 }
 
 TEST(MessageService, ModalWindowsAreAnsweredByTheScriptOrRejected)
