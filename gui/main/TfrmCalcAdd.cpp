@@ -1,6 +1,7 @@
 #include "TfrmCalcAdd.h"
 
 #include "CommaText.h"
+#include "DialogRows.h"
 #include "FileDialogTexts.h"
 #include "LangText.h"
 #include "LanguageChoice.h"
@@ -63,23 +64,13 @@ TfrmCalcAdd::TfrmCalcAdd(TRProject& project, QWidget* parent)
     OpenDialog1 = new FileDialogTexts(QStringLiteral("OpenDialog1"), this);
 
     auto* form = new QFormLayout(this);
-    auto withButton = [&](QLineEdit* edit, QPushButton* b) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(edit, 1);
-        row->addWidget(b);
-        return row;
-    };
     form->addRow(QStringLiteral("名称"), Edit1);
-    form->addRow(QStringLiteral("プログラム"), withButton(Edit3, Button3));
-    form->addRow(QStringLiteral("パラメータ雛形"), withButton(Edit4, Button4));
-    form->addRow(QStringLiteral("属性定義"), withButton(Edit5, Button5));
+    form->addRow(QStringLiteral("プログラム"), FieldWithButton(Edit3, Button3));
+    form->addRow(QStringLiteral("パラメータ雛形"), FieldWithButton(Edit4, Button4));
+    form->addRow(QStringLiteral("属性定義"), FieldWithButton(Edit5, Button5));
     form->addRow(QStringLiteral("登録者"), Edit2);
     form->addRow(QStringLiteral("コメント"), Memo1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    form->addRow(buttons);
+    AddButtonRow(form, Button1, Button2);
     resize(520, 320);
 
     connect(Button1, &QPushButton::clicked, this, &TfrmCalcAdd::Button1Click);

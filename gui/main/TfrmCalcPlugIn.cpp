@@ -12,12 +12,8 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -26,46 +22,18 @@ QString text(const char* key)
     return GetLangText(QStringLiteral("CalcPlugIn"), QString::fromLatin1(key));
 }
 
-QToolButton* commandButton(QToolBar* bar, const char* name, const QString& caption)
-{
-    auto* button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
-    return button;
-}
-
 }  // namespace
 
 TfrmCalcPlugIn::TfrmCalcPlugIn(TRProject& project, QWidget* parent)
-    : QDialog(parent), m_project(project), m_list(*project.CalcPlugins)
+    : TPluginListForm(QStringLiteral("frmCalcPlugIn"),
+                      {QStringLiteral("新規登録"), QStringLiteral("削除"), QStringLiteral("選択"),
+                       QStringLiteral("完了")},
+                      {QStringLiteral("項目"), QStringLiteral("値"), QStringLiteral("更新日")},
+                      parent)
+    , m_project(project)
+    , m_list(*project.CalcPlugins)
 {
-    setObjectName(QStringLiteral("frmCalcPlugIn"));
     setWindowTitle(QStringLiteral("計算エンジン"));
-    auto* column = new QVBoxLayout(this);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = commandButton(ToolBar1, "ToolButton1", QStringLiteral("新規登録"));
-    ToolButton2 = commandButton(ToolBar1, "ToolButton2", QStringLiteral("削除"));
-    ToolButton3 = commandButton(ToolBar1, "ToolButton3", QStringLiteral("選択"));
-    ToolButton4 = commandButton(ToolBar1, "ToolButton4", QStringLiteral("完了"));
-    column->addWidget(ToolBar1);
-    auto* row = new QHBoxLayout;
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setColumnCount(3);
-    ListView1->setHeaderLabels({QStringLiteral("項目"), QStringLiteral("値"),
-                                QStringLiteral("更新日")});
-    ListView1->setRootIsDecorated(false);
-    row->addWidget(TreeView1, 1);
-    row->addWidget(ListView1, 2);
-    column->addLayout(row);
-    resize(640, 320);
-
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TfrmCalcPlugIn::TreeView1Click);
     connect(ToolButton1, &QToolButton::clicked, this, &TfrmCalcPlugIn::ToolButton1Click);
     connect(ToolButton2, &QToolButton::clicked, this, &TfrmCalcPlugIn::ToolButton2Click);
@@ -100,12 +68,6 @@ void TfrmCalcPlugIn::markCurrent()
         f.setBold(current);
         node->setFont(0, f);
     }
-}
-
-int TfrmCalcPlugIn::pickedIndex() const
-{
-    const QTreeWidgetItem* node = TreeView1->currentItem();
-    return node ? TreeView1->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(node)) : -1;
 }
 
 void TfrmCalcPlugIn::TreeView1Click()
@@ -160,7 +122,7 @@ void TfrmCalcPlugIn::ToolButton2Click()
     rebuildTree();
     if (m_list.Count() > 0) {
         m_project.SelectEngine(m_list.GetItem(0)->Caption);
-        TreeView1->setCurrentItem(TreeView1->topLevelItem(0));
+        pickNode(0);
     }
     markCurrent();
 }
@@ -187,10 +149,10 @@ void TfrmCalcPlugIn::done(int result)
         if (e.Caption.isEmpty() || e.ExePath.isEmpty() || e.InitSet.isEmpty()
             || e.AttrSet.isEmpty() || e.Author.isEmpty()) {
             ShowWarning(text("str1") + "\n" + text("str2"), text("str3"));
-            TreeView1->setCurrentItem(TreeView1->topLevelItem(i));
+            pickNode(i);
             complete = false;
         }
     }
     if (complete)
-        QDialog::done(result);
+        TPluginListForm::done(result);
 }

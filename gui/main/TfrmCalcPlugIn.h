@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "TPluginListForm.h"
 
-class QToolBar;
-class QToolButton;
-class QTreeWidget;
 class TRProject;
 class TVeksPlugin;
 class TfrmCalcAdd;
 
 // The engine list: registered engines in a tree, the picked one's files and dates beside it,
 // and the commands to register, delete and select engines. Works on the project's engine list.
-class TfrmCalcPlugIn : public QDialog {
+class TfrmCalcPlugIn : public TPluginListForm {
     Q_OBJECT
 public:
     explicit TfrmCalcPlugIn(TRProject& project, QWidget* parent = nullptr);
@@ -27,15 +24,9 @@ public:
     // Closing is refused while an engine lacks a required field.
     void done(int result) override;
 
-    QToolBar* ToolBar1;
-    QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4;
-    QTreeWidget* TreeView1;
-    QTreeWidget* ListView1;
-
 private:
     void rebuildTree();
     void markCurrent();
-    int pickedIndex() const;
 
     TRProject& m_project;
     TVeksPlugin& m_list;

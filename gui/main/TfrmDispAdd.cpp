@@ -1,6 +1,7 @@
 #include "TfrmDispAdd.h"
 
 #include "CommaText.h"
+#include "DialogRows.h"
 #include "FileDialogTexts.h"
 #include "LangText.h"
 #include "MessageService.h"
@@ -48,17 +49,10 @@ TfrmDispAdd::TfrmDispAdd(TRProject& project, QWidget* parent)
 
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("名称"), Edit1);
-    auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(Edit3, 1);
-    pathRow->addWidget(Button3);
-    form->addRow(Label3, pathRow);
+    form->addRow(Label3, FieldWithButton(Edit3, Button3));
     form->addRow(QStringLiteral("登録者"), Edit2);
     form->addRow(QStringLiteral("コメント"), Memo1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    form->addRow(buttons);
+    AddButtonRow(form, Button1, Button2);
     resize(480, 260);
 
     connect(Button1, &QPushButton::clicked, this, &TfrmDispAdd::Button1Click);

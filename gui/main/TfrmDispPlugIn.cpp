@@ -10,11 +10,8 @@
 #include "TranslateForm.h"
 
 #include <QDateTime>
-#include <QHBoxLayout>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -23,43 +20,16 @@ QString text(const char* key)
     return GetLangText(QStringLiteral("DispPlugIn"), QString::fromLatin1(key));
 }
 
-QToolButton* commandButton(QToolBar* bar, const char* name, const QString& caption)
-{
-    auto* button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(caption);
-    bar->addWidget(button);
-    return button;
-}
-
 }  // namespace
 
 TfrmDispPlugIn::TfrmDispPlugIn(TRProject& project, QWidget* parent)
-    : QDialog(parent), m_project(project), m_list(project.PostPlugins.get())
+    : TPluginListForm(QStringLiteral("frmDispPlugIn"),
+                      {QStringLiteral("新規登録"), QStringLiteral("削除"), QStringLiteral("編集"),
+                       QStringLiteral("完了")},
+                      {QStringLiteral("項目"), QStringLiteral("値")}, parent)
+    , m_project(project)
+    , m_list(project.PostPlugins.get())
 {
-    setObjectName(QStringLiteral("frmDispPlugIn"));
-    auto* column = new QVBoxLayout(this);
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolButton1 = commandButton(ToolBar1, "ToolButton1", QStringLiteral("新規登録"));
-    ToolButton2 = commandButton(ToolBar1, "ToolButton2", QStringLiteral("削除"));
-    ToolButton3 = commandButton(ToolBar1, "ToolButton3", QStringLiteral("編集"));
-    ToolButton4 = commandButton(ToolBar1, "ToolButton4", QStringLiteral("完了"));
-    column->addWidget(ToolBar1);
-    auto* row = new QHBoxLayout;
-    TreeView1 = new QTreeWidget(this);
-    TreeView1->setObjectName(QStringLiteral("TreeView1"));
-    TreeView1->setHeaderHidden(true);
-    ListView1 = new QTreeWidget(this);
-    ListView1->setObjectName(QStringLiteral("ListView1"));
-    ListView1->setColumnCount(2);
-    ListView1->setHeaderLabels({QStringLiteral("項目"), QStringLiteral("値")});
-    ListView1->setRootIsDecorated(false);
-    row->addWidget(TreeView1, 1);
-    row->addWidget(ListView1, 2);
-    column->addLayout(row);
-    resize(600, 300);
-
     connect(TreeView1, &QTreeWidget::itemSelectionChanged, this, &TfrmDispPlugIn::TreeView1Click);
     connect(ToolButton1, &QToolButton::clicked, this, &TfrmDispPlugIn::ToolButton1Click);
     connect(ToolButton2, &QToolButton::clicked, this, &TfrmDispPlugIn::ToolButton2Click);
@@ -81,12 +51,6 @@ void TfrmDispPlugIn::rebuildTree()
     ListView1->clear();
     for (int i = 0; i < m_list->Count(); ++i)
         new QTreeWidgetItem(TreeView1, {m_list->GetItem(i)->Caption});
-}
-
-int TfrmDispPlugIn::pickedIndex() const
-{
-    QTreeWidgetItem* node = TreeView1->currentItem();
-    return node ? TreeView1->indexOfTopLevelItem(node) : -1;
 }
 
 QString TfrmDispPlugIn::TargetFolder() const
@@ -143,7 +107,7 @@ void TfrmDispPlugIn::ToolButton3Click()
     frmDispAdd->FormShow();
     MessageService::instance().runModal(*frmDispAdd);
     rebuildTree();
-    TreeView1->setCurrentItem(TreeView1->topLevelItem(picked));
+    pickNode(picked);
 }
 
 void TfrmDispPlugIn::ToolButton4Click()
@@ -158,10 +122,10 @@ void TfrmDispPlugIn::done(int result)
         const TVeksPluginItem& t = *m_list->GetItem(i);
         if (t.Caption.isEmpty() || t.ExePath.isEmpty() || t.Author.isEmpty()) {
             ShowWarning(text("str1") + "\n" + text("str2"), text("str3"));
-            TreeView1->setCurrentItem(TreeView1->topLevelItem(i));
+            pickNode(i);
             complete = false;
         }
     }
     if (complete)
-        QDialog::done(result);
+        TPluginListForm::done(result);
 }

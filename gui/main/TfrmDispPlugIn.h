@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "TPluginListForm.h"
 
-class QToolBar;
-class QToolButton;
-class QTreeWidget;
 class TRProject;
 class TVeksPlugin;
 class TfrmDispAdd;
 
 // The list of result display tools or of edit tools (the main window sets which before showing
 // it), with the commands to register, delete and edit tools.
-class TfrmDispPlugIn : public QDialog {
+class TfrmDispPlugIn : public TPluginListForm {
     Q_OBJECT
 public:
     explicit TfrmDispPlugIn(TRProject& project, QWidget* parent = nullptr);
@@ -29,14 +26,8 @@ public:
     // "Post/" when the registration dialog is captioned for result tools, else "Pre/".
     QString TargetFolder() const;
 
-    QToolBar* ToolBar1;
-    QToolButton *ToolButton1, *ToolButton2, *ToolButton3, *ToolButton4;
-    QTreeWidget* TreeView1;
-    QTreeWidget* ListView1;
-
 private:
     void rebuildTree();
-    int pickedIndex() const;
 
     TRProject& m_project;
     TVeksPlugin* m_list = nullptr;

@@ -27,6 +27,7 @@ class TFormSet;
 class TMainParts;
 class TPlanViewSeam;
 class TRProject;
+class TVeksPlugin;
 
 // The main window of VekS: the title screen, the plan view's drawing area, the tool bars and
 // the hidden menus whose items the tool buttons and the wizard call. It owns the one project
@@ -181,6 +182,7 @@ private:
     void saveWorkFiles();
     bool saveAsCopy(const QString& target);
     bool runEngineList();
+    void showToolList(int firstKey, TVeksPlugin* list);
     void rebuildToolMenu(QMenu* menu, QAction* after, bool results);
     void openCommon(const QString& title);
     void drawHover(ImageSurface* image, bool hover);

@@ -88,28 +88,30 @@ void TfrmMain::EngineOption1Click()
 
 void TfrmMain::OutputOption1Click(QObject* Sender)
 {
-    if (Sender && m_forms) {
-        m_forms->frmDispAdd->setWindowTitle(mainText(64));
-        m_forms->frmDispAdd->SetPathLabel(mainText(65));
-        m_forms->frmDispPlugIn->setWindowTitle(mainText(66));
-        m_forms->frmDispPlugIn->SetList(m_project->PostPlugins.get());
-        m_forms->frmDispPlugIn->FormShow();
-        MessageService::instance().runModal(*m_forms->frmDispPlugIn);
-    }
+    if (Sender)
+        showToolList(64, m_project->PostPlugins.get());
     rebuildToolMenu(N3, N16, true);
 }
 
 void TfrmMain::EditOption1Click(QObject* Sender)
 {
-    if (Sender && m_forms) {
-        m_forms->frmDispAdd->setWindowTitle(mainText(67));
-        m_forms->frmDispAdd->SetPathLabel(mainText(68));
-        m_forms->frmDispPlugIn->setWindowTitle(mainText(69));
-        m_forms->frmDispPlugIn->SetList(m_project->PrePlugins.get());
-        m_forms->frmDispPlugIn->FormShow();
-        MessageService::instance().runModal(*m_forms->frmDispPlugIn);
-    }
+    if (Sender)
+        showToolList(67, m_project->PrePlugins.get());
     rebuildToolMenu(N1, N1Separator, false);
+}
+
+// The texts of main firstKey and the two keys after it caption the registration dialog, its
+// path label and the list window.
+void TfrmMain::showToolList(int firstKey, TVeksPlugin* list)
+{
+    if (!m_forms)
+        return;
+    m_forms->frmDispAdd->setWindowTitle(mainText(firstKey));
+    m_forms->frmDispAdd->SetPathLabel(mainText(firstKey + 1));
+    m_forms->frmDispPlugIn->setWindowTitle(mainText(firstKey + 2));
+    m_forms->frmDispPlugIn->SetList(list);
+    m_forms->frmDispPlugIn->FormShow();
+    MessageService::instance().runModal(*m_forms->frmDispPlugIn);
 }
 
 void TfrmMain::rebuildToolMenu(QMenu* menu, QAction* after, bool results)

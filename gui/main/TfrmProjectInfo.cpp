@@ -1,6 +1,7 @@
 #include "TfrmProjectInfo.h"
 
 #include "CommaText.h"
+#include "DialogRows.h"
 #include "TranslateForm.h"
 
 #include <QFormLayout>
@@ -34,11 +35,7 @@ TfrmProjectInfo::TfrmProjectInfo(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("作成日"), lblDate);
     form->addRow(QStringLiteral("コメント"), Memo1);
     form->addRow(QStringLiteral("計算エンジン"), StaticText1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    form->addRow(buttons);
+    AddButtonRow(form, Button1, Button2);
     resize(420, 260);
 
     connect(Button1, &QPushButton::clicked, this, &TfrmProjectInfo::Button1Click);

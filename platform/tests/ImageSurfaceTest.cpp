@@ -1,4 +1,5 @@
 #include "ImageSurface.h"
+#include "PlatformTestSupport.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -7,15 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 class ImageSurfaceTest : public ::testing::Test {
 protected:

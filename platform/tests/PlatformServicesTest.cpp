@@ -1,6 +1,7 @@
 #include "CommaText.h"
 #include "FileAssociation.h"
 #include "MessageService.h"
+#include "PlatformTestSupport.h"
 #include "ProcessLookup.h"
 #include "SingleInstance.h"
 #include "TextFile.h"
@@ -17,15 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void EnsureApplication()
-{
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 QString readAll(const QString& path)
 {

@@ -67,6 +67,31 @@ protected:
         forms->frmCalcPlugIn->ToolButton1->click();
     }
 
+    // Answers the tool list: registers one tool through its New command, then Done.
+    void AnswerToolRegistration(const QString& name, const QString& file,
+                                std::function<void(QDialog&)> look = {})
+    {
+        messages->answerDialog([=, this](QDialog& d) {
+            auto& list = static_cast<TfrmDispPlugIn&>(d);
+            messages->answerDialog([=](QDialog& a) {
+                auto& add = static_cast<TfrmDispAdd&>(a);
+                add.Edit1->setText(name);
+                add.Edit3->setText(file);
+                add.Edit2->setText("tester");
+                if (look)
+                    look(add);
+                add.Button1->click();
+                return add.result();
+            });
+            list.ToolButton1->click();
+            list.TreeView1->setCurrentItem(list.TreeView1->topLevelItem(0));
+            if (look)
+                look(list);
+            list.ToolButton4->click();
+            return list.result();
+        });
+    }
+
     const QDateTime old = QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7));
     QString chosen;
     TRProject* project = nullptr;
@@ -161,23 +186,13 @@ TEST_F(PluginWindows, AResultToolIsCopiedIntoPostAndJoinsTheMenu)
 {
     const QString tool = chosen + "lonplot";
     ASSERT_TRUE(writeBytes(tool, "#!/bin/sh\n"));
-    messages->answerDialog([&](QDialog& d) {
-        auto& list = static_cast<TfrmDispPlugIn&>(d);
-        messages->answerDialog([&](QDialog& a) {
-            auto& add = static_cast<TfrmDispAdd&>(a);
-            EXPECT_EQ(add.windowTitle(), Text("main", "str64"));
-            add.Edit1->setText("Profiles");
-            add.Edit3->setText(tool);
-            add.Edit2->setText("tester");
-            GrabScreen(add, "TfrmDispAdd");
-            add.Button1->click();
-            return add.result();
-        });
-        list.ToolButton1->click();
-        list.TreeView1->setCurrentItem(list.TreeView1->topLevelItem(0));
-        GrabScreen(list, "TfrmDispPlugIn");
-        list.ToolButton4->click();
-        return list.result();
+    AnswerToolRegistration("Profiles", tool, [this](QDialog& window) {
+        if (auto* add = qobject_cast<TfrmDispAdd*>(&window)) {
+            EXPECT_EQ(add->windowTitle(), Text("main", "str64"));
+            GrabScreen(*add, "TfrmDispAdd");
+        } else {
+            GrabScreen(window, "TfrmDispPlugIn");
+        }
     });
     TfrmMain& main = *forms->frmMain;
     main.OutputOption1Click(main.OutputOption1);
@@ -215,20 +230,7 @@ TEST_F(PluginWindows, SettingsWithAGapAndRelativePathsComeBackRenumberedWithTheC
 
     const QString tool = chosen + "planview";
     ASSERT_TRUE(writeBytes(tool, "#!/bin/sh\n"));
-    messages->answerDialog([&](QDialog& d) {
-        auto& list = static_cast<TfrmDispPlugIn&>(d);
-        messages->answerDialog([&](QDialog& a) {
-            auto& add = static_cast<TfrmDispAdd&>(a);
-            add.Edit1->setText("Plan");
-            add.Edit3->setText(tool);
-            add.Edit2->setText("tester");
-            add.Button1->click();
-            return add.result();
-        });
-        list.ToolButton1->click();
-        list.ToolButton4->click();
-        return list.result();
-    });
+    AnswerToolRegistration("Plan", tool);
     main.EditOption1Click(main.EditOption1);
     EXPECT_EQ(p.PrePlugins->GetItem(0)->ExePath, bin + "Pre/planview");
     main.FormClose();
