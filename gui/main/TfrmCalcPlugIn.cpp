@@ -5,12 +5,12 @@
 #include "LanguageChoice.h"
 #include "MessageService.h"
 #include "PluginFiles.h"
+#include "Rprj.h"
 #include "TRProject.h"
 #include "TVeksPlugin.h"
 #include "TfrmCalcAdd.h"
 #include "TranslateForm.h"
 
-#include <QDateTime>
 #include <QFileInfo>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -95,7 +95,7 @@ void TfrmCalcPlugIn::ToolButton1Click()
     frmCalcAdd->Item = item;
     frmCalcAdd->FormShow();
     if (MessageService::instance().runModal(*frmCalcAdd) == QDialog::Accepted) {
-        item->CapDate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+        item->CapDate = NowDateTimeText();
     } else {
         m_list.Delete(item->Index);
     }

@@ -4,12 +4,12 @@
 #include "LangText.h"
 #include "MessageService.h"
 #include "PluginFiles.h"
+#include "Rprj.h"
 #include "TRProject.h"
 #include "TVeksPlugin.h"
 #include "TfrmDispAdd.h"
 #include "TranslateForm.h"
 
-#include <QDateTime>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -80,8 +80,7 @@ void TfrmDispPlugIn::ToolButton1Click()
     frmDispAdd->Show(m_list, item, TargetFolder());
     frmDispAdd->FormShow();
     if (MessageService::instance().runModal(*frmDispAdd) == QDialog::Accepted)
-        item->CapDate =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+        item->CapDate = NowDateTimeText();
     else
         m_list->Delete(item->Index);
     rebuildTree();

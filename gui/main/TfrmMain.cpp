@@ -80,6 +80,9 @@ TfrmMain::TfrmMain(TMainParts& parts)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("VekS"));
+    QFont designed(QStringLiteral("ＭＳ Ｐゴシック"));
+    designed.setPixelSize(12);
+    setFont(designed);
     setMinimumSize(760, 150);
     buildMenus();
     buildToolBars();
@@ -251,6 +254,8 @@ void TfrmMain::buildToolBars()
     for (int n : kCheckButtons)
         ToolButton(n)->setCheckable(true);
     ToolButton(63)->setCheckable(true);
+    for (int n : {61, 62, 73, 74, 75})
+        ToolButton(n)->setCheckable(true);
     for (QToolBar* b : {ToolBar1, ToolBar2, ToolBar3, ToolBar4, ToolBar5, ToolBar6, ToolBar7})
         addToolBar(Qt::TopToolBarArea, b);
     ToolBar3->hide();
@@ -384,7 +389,8 @@ void TfrmMain::connectHandlers()
     connect(mCompCase, &QAction::triggered, this, &TfrmMain::mCompCaseClick);
     connect(mCompDlg, &QAction::triggered, this, &TfrmMain::mCompDlgClick);
     connect(EngineOption1, &QAction::triggered, this, &TfrmMain::EngineOption1Click);
-    connect(OutputOption1, &QAction::triggered, this, [this] { OutputOption1Click(OutputOption1); });
+    connect(OutputOption1, &QAction::triggered, this,
+            [this] { OutputOption1Click(OutputOption1); });
     connect(EditOption1, &QAction::triggered, this, [this] { EditOption1Click(EditOption1); });
     connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
     connect(HelpTop1, &QAction::triggered, this, &TfrmMain::HelpTop1Click);
@@ -396,6 +402,18 @@ void TfrmMain::connectHandlers()
     connect(BBtnSave, &QPushButton::clicked, this, &TfrmMain::Save1Click);
     connect(BBtnEnd, &QPushButton::clicked, this, &TfrmMain::Exit2Click);
     connect(TimerX, &QTimer::timeout, this, &TfrmMain::TimerXTimer);
+
+    // The background-image pop-up presses the image tool's buttons, whose handlers the plan
+    // view binds.
+    const std::pair<QAction*, int> imageItems[] = {
+        {N37, 61}, {N38, 62}, {N39, 73}, {GoTo2, 74}, {N40, 75}};
+    for (const auto& [item, number] : imageItems) {
+        connect(item, &QAction::triggered, this, [this, number] {
+            ToolButton(number)->setChecked(true);
+            ToolButton(number)->click();
+        });
+    }
+    connect(Delete2, &QAction::triggered, ToolButtonX28, &QToolButton::click);
 }
 
 QString TfrmMain::MainText(int n) const

@@ -117,11 +117,12 @@ void TfrmMain::FormShow()
     p.MeshData->HasErrors = false;
 
     // Only a first argument ending in ".vek" exactly names a project to open.
-    if (!CommandLine.isEmpty() && CommandLine.first().endsWith(QLatin1String(".vek"))
-        && p.Open(QFileInfo(CommandLine.first()).absoluteFilePath())) {
-        Open1Click(nullptr);
+    if (!CommandLine.isEmpty() && CommandLine.first().endsWith(QLatin1String(".vek"))) {
+        p.Open(QFileInfo(CommandLine.first()).absoluteFilePath());
+        if (!p.CancelFlag)
+            Open1Click(nullptr);
+        p.CancelFlag = false;
     }
-    p.CancelFlag = false;
 }
 
 bool TfrmMain::runEngineList()
@@ -219,7 +220,8 @@ void TfrmMain::SwitchEditMode(uint8_t Mode)
     if (m_forms) {
         for (const char* name : {"TfrmDmPointView", "TfrmSerfaceView", "TfrmPointEdit",
                                  "TfrmLengView", "TfrmOverView"}) {
-            if (QWidget* view = m_forms->Form(QString::fromLatin1(name)); view && view->isVisible())
+            QWidget* view = m_forms->Form(QString::fromLatin1(name));
+            if (view && view->isVisible())
                 view->close();
         }
         if (m_forms->CaseRun)

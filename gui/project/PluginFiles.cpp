@@ -15,9 +15,10 @@ QString withSlash(const QString& folder)
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
+// A file's date as the system writes dates and times.
 QString dateTimeText(const QDateTime& time)
 {
-    return time.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+    return time.toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }
 
 // Resolves links of the path, or of its folder when the file itself does not exist.

@@ -107,8 +107,10 @@ TEST(FileAssociation, WritesTheGlobAndTheProgramsAbsolutePath)
     ASSERT_TRUE(WriteVekAssociation(
         {dir.path(), QStringLiteral("/opt/Vek S/VekS"), QStringLiteral("VekS project")}, &error))
         << error.toStdString();
-    const QString package = readAll(dir.filePath(QStringLiteral("mime/packages/veks-project.xml")));
-    EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"*.vek\"/>"))) << package.toStdString();
+    const QString package =
+        readAll(dir.filePath(QStringLiteral("mime/packages/veks-project.xml")));
+    EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"*.vek\"/>")))
+        << package.toStdString();
     const QString entry = readAll(dir.filePath(QStringLiteral("applications/veks.desktop")));
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/Vek S/VekS\" %f\n")))
         << entry.toStdString();

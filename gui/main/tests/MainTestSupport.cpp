@@ -89,7 +89,8 @@ void MainFixture::SetUp()
     CopyTree(QStringLiteral(VEKS_SETTINGS_DIR), bin);
     // The bundled engine's program: a stand-in file under its name.
     for (const char* language : {"jp", "en"})
-        ASSERT_TRUE(writeBytes(bin + "Solver/" + language + "/VekSolver/VekSolver", "#!/bin/sh\n"));
+        ASSERT_TRUE(
+            writeBytes(bin + "Solver/" + language + "/VekSolver/VekSolver", "#!/bin/sh\n"));
     SetProgramDir(bin);
     // No engine of another test of this machine counts as running here.
     ASSERT_TRUE(QDir().mkpath(tmp.path() + "/proc"));

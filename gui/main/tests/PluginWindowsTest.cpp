@@ -109,7 +109,7 @@ TEST_F(PluginWindows, AnEngineIsCopiedIntoItsFolderWithItsDatesAndPackedOnYes)
     EXPECT_EQ(e.ExePath, folder + "mixsolve");
     EXPECT_EQ(e.InitSet, folder + "Mix.dat");
     EXPECT_EQ(e.AttrSet, folder + "MixAttr.txt");
-    EXPECT_EQ(e.ExeDateTime, "2021/03/04 05:06:07");
+    EXPECT_EQ(e.ExeDateTime, "2021/03/04 5:06:07");
     EXPECT_FALSE(e.CapDate.isEmpty());
     // The copies keep the chosen files' dates; the packed template was written anew.
     for (const QString& path : {e.ExePath, e.AttrSet})

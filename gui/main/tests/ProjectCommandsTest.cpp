@@ -122,7 +122,8 @@ TEST_F(ProjectCommands, FlagErrorsOpenTheLogAndTheDialogAgain)
     main->New1Click();   // the second showing is not answered: Cancel
     EXPECT_EQ(messages->modalWindows, QStringList({"frmNewDlg", "frmNewDlg"}));
     ASSERT_EQ(messages->openedDocuments.size(), 1);
-    EXPECT_TRUE(messages->openedDocuments[0].endsWith(".log")) << messages->openedDocuments[0].toStdString();
+    EXPECT_TRUE(messages->openedDocuments[0].endsWith(".log"))
+        << messages->openedDocuments[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(work + "Bad.vek"));
 }
 

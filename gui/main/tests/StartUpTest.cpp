@@ -181,8 +181,9 @@ TEST_F(SampleStart, AChangeOnlyInPropertiesIsAskedForAndKeptWhenTheSaveFails)
     messages->answer(MsgResult::Yes);
     EXPECT_FALSE(main->close());
     EXPECT_TRUE(main->isVisible());
-    const auto question = std::find_if(messages->asked.begin(), messages->asked.end(),
-                                       [](const auto& a) { return a.buttons == MsgButtons::YesNoCancel; });
+    const auto question =
+        std::find_if(messages->asked.begin(), messages->asked.end(),
+                     [](const auto& a) { return a.buttons == MsgButtons::YesNoCancel; });
     ASSERT_NE(question, messages->asked.end());
     EXPECT_EQ(question->text, Main(35) + "\n" + Main(36));
     EXPECT_EQ(question->caption, Main(37));

@@ -55,7 +55,7 @@ TEST_F(PluginFiles, RegistrationCopiesTheThreeFilesWithTheirDates)
     EXPECT_EQ(item.ExePath, folder + "VekSolver");
     EXPECT_EQ(item.InitSet, folder + "Case.dat");
     EXPECT_EQ(item.AttrSet, folder + "AttrSet.txt");
-    EXPECT_EQ(item.ExeDateTime, "2020/05/17 08:30:00");
+    EXPECT_EQ(item.ExeDateTime, "2020/05/17 8:30:00");
     for (const QString& path : {item.ExePath, item.InitSet, item.AttrSet})
         EXPECT_EQ(QFileInfo(path).lastModified(), old) << path.toStdString();
 
