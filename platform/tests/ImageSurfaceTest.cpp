@@ -1,5 +1,6 @@
 #include "ImageSurface.h"
-#include "PlatformTestSupport.h"
+
+#include "TestApplication.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "CommaText.h"
 #include "FileAssociation.h"
 #include "MessageService.h"
-#include "PlatformTestSupport.h"
 #include "ProcessLookup.h"
 #include "SingleInstance.h"
+#include "TestApplication.h"
 #include "TextFile.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "PlatformTestSupport.h"
+#include "TestApplication.h"
 
 #include <QApplication>
 
