@@ -138,6 +138,42 @@ TEST_F(ProjectCommands, NewOntoAnExistingProjectThenCancelLeavesItUntouched)
     EXPECT_FALSE(main->Project().IsModified());
 }
 
+TEST_F(ProjectCommands, NewOntoAnExistingProjectReplacesItsDataFolderWithoutFollowingLinks)
+{
+    const QString vek = CopySample();
+    const QString outside = work + "outside/";
+    ASSERT_TRUE(QDir().mkpath(outside));
+    ASSERT_TRUE(writeBytes(outside + "keep.txt", "keep"));
+    ASSERT_TRUE(QFile::link(outside, work + "projects/Sample.file/linked"));
+    messages->answerFile(vek);
+    AnswerNewDialog(SectionFile(3));
+    main->New1Click();
+    EXPECT_FALSE(QFileInfo::exists(work + "projects/Sample.file/Case1"));
+    EXPECT_FALSE(QFileInfo::exists(work + "projects/Sample.file/linked"));
+    EXPECT_EQ(ReadAll(outside + "keep.txt"), QByteArray("keep"));
+    EXPECT_EQ(main->Project().MeshData->Count(), 3);
+}
+
+TEST_F(ProjectCommands, OpenAsksAgainForAMissingFileAndBeforeReloadingTheOpenProject)
+{
+    const QString vek = CopySample();
+    messages->answerFile(work + "missing.vek");
+    messages->answerFile(vek);
+    main->Open1Click(main->Open1);
+    EXPECT_EQ(messages->asked.at(0).text, GetLangText("main", "str41"));
+    EXPECT_EQ(messages->fileQuestions.size(), 2);
+    EXPECT_EQ(main->windowTitle(), "VekS - " + work + "projects/Sample");
+
+    messages->asked.clear();
+    messages->answerFile(vek);
+    messages->answer(MsgResult::No);
+    main->Project().SurEdit->CurSection = 7;
+    main->Open1Click(main->Open1);
+    ASSERT_EQ(messages->asked.size(), 1u);
+    EXPECT_TRUE(messages->asked[0].text.startsWith(GetLangText("main", "str42")));
+    EXPECT_EQ(main->Project().SurEdit->CurSection, 7);   // not read again
+}
+
 TEST_F(ProjectCommands, SaveAsCopiesTheCasesAndRepointsThem)
 {
     OpenSample();
