@@ -15,6 +15,9 @@ class TMainParts {
 public:
     virtual ~TMainParts() = default;
 
+    // Installs the plot document factory; runs before the project exists.
+    virtual void InstallPlotDocument() = 0;
+
     // A window of the start-up table by its class name ("TfrmCompDlg"); owned by the caller.
     virtual QWidget* CreateForm(const QString& className) = 0;
     virtual std::unique_ptr<TPlanViewSeam> CreatePlanView() = 0;

@@ -5,6 +5,9 @@
 #include "TPlanViewPlaceholder.h"
 #include "TSectionEditorPlaceholder.h"
 
+// Until the plot library's factory is installed here, the project holds an empty document.
+void TVeksParts::InstallPlotDocument() {}
+
 QWidget* TVeksParts::CreateForm(const QString& className)
 {
     return new TPlaceholderForm(className);

@@ -6,6 +6,7 @@
 // adapter line here when it lands; until then a named placeholder stands in.
 class TVeksParts : public TMainParts {
 public:
+    void InstallPlotDocument() override;
     QWidget* CreateForm(const QString& className) override;
     std::unique_ptr<TPlanViewSeam> CreatePlanView() override;
     std::unique_ptr<TSectionEditorSeam> CreateSectionEditor() override;

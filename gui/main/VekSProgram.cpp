@@ -3,6 +3,7 @@
 #include "NumericLocale.h"
 #include "SingleInstance.h"
 #include "TFormSet.h"
+#include "TMainParts.h"
 #include "TfrmMain.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int RunVekS(int argc, char** argv, TMainParts& parts)
     if (!guard.isFirst())
         return 0;
 
+    parts.InstallPlotDocument();
     TFormSet forms(parts);
     TfrmMain& main = *forms.frmMain;
     QObject::connect(&guard, &SingleInstance::activateRequested, &main, [&main] {

@@ -17,6 +17,7 @@ class TSectionEditorPlaceholder;
 // The windows of other folders as placeholders that the tests can look into.
 class RecordingParts : public TMainParts {
 public:
+    void InstallPlotDocument() override {}
     QWidget* CreateForm(const QString& className) override;
     std::unique_ptr<TPlanViewSeam> CreatePlanView() override;
     std::unique_ptr<TSectionEditorSeam> CreateSectionEditor() override;
