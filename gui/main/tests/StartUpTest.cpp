@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -99,6 +100,21 @@ TEST_F(StartUp, TheTitleScreenShowsWithTheBundledEngine)
     EXPECT_TRUE(parts.SectionEditor->Calls.contains("Bind"));
     EXPECT_TRUE(messages->asked.empty());
     GrabScreen(main, "TfrmMain_Title");
+}
+
+TEST_F(StartUp, EnglishChoosesItsSettingsEngineFolderAndHelp)
+{
+    ASSERT_TRUE(writeTextLinesCrLf(bin + "EJSel.ini", {"[Language]", "Select=1"}));
+    MakeWindows();
+    TfrmMain& main = *forms->frmMain;
+    EXPECT_EQ(main.SystemSettingsPath, bin + "VekS_en.ini");
+    main.FormShow();
+    ASSERT_NE(main.Project().CalcPlugins->Current(), nullptr);
+    EXPECT_EQ(main.Project().CalcPlugins->Current()->ExePath,
+              QDir::cleanPath(bin + "Solver/en/VekSolver/VekSolver"));
+    EXPECT_EQ(main.Label1->text(), "Create a new project");
+    main.HelpTop1Click();
+    EXPECT_EQ(messages->openedDocuments, QStringList({bin + "VekShelpEN.chm"}));
 }
 
 class SampleStart : public MainFixture {
