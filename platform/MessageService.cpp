@@ -1,6 +1,7 @@
 #include "MessageService.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -102,6 +103,13 @@ public:
     bool openDocument(const QString& path) override
     {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+
+    int runModal(QDialog& dialog) override
+    {
+        if (!canShowDialogs())
+            return QDialog::Rejected;
+        return dialog.exec();
     }
 
 private:
@@ -211,4 +219,14 @@ bool ScriptedMessageService::openDocument(const QString& path)
 {
     openedDocuments << path;
     return true;
+}
+
+int ScriptedMessageService::runModal(QDialog& dialog)
+{
+    modalWindows << dialog.objectName();
+    if (m_dialogs.empty())
+        return QDialog::Rejected;
+    const DialogAnswer answer = std::move(m_dialogs.front());
+    m_dialogs.pop_front();
+    return answer(dialog);
 }

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+
+class QDialog;
 #include <deque>
+#include <functional>
 #include <vector>
 
 // Every modal question of the system (message boxes, file and folder pickers) and the desktop
@@ -31,6 +34,8 @@ public:
     virtual QString folderName(const QString& caption, const QString& folder) = 0;
     // Opens a document with the desktop's opener; false when none took it.
     virtual bool openDocument(const QString& path) = 0;
+    // Runs a modal window and returns its result (QDialog::Rejected when nobody can answer).
+    virtual int runModal(QDialog& dialog) = 0;
 
     static MessageService& instance();
     // Installs a service (nullptr restores the default); returns the one it replaces.
@@ -59,6 +64,9 @@ public:
 
     void answer(MsgResult result) { m_answers.push_back(result); }
     void answerFile(const QString& path) { m_files.push_back(path); }
+    // The next modal window is handed to the function, which drives it and returns its result.
+    using DialogAnswer = std::function<int(QDialog&)>;
+    void answerDialog(DialogAnswer answer) { m_dialogs.push_back(std::move(answer)); }
 
     MsgResult message(const QString& text, const QString& caption, MsgType type,
                       MsgButtons buttons) override;
@@ -66,15 +74,18 @@ public:
     QString saveFileName(const FileQuestion& question) override;
     QString folderName(const QString& caption, const QString& folder) override;
     bool openDocument(const QString& path) override;
+    int runModal(QDialog& dialog) override;
 
     std::vector<Asked> asked;          // every message, in order
     QStringList fileQuestions;         // captions of the pickers
     QStringList openedDocuments;
+    QStringList modalWindows;          // object names of the modal windows run
 
 private:
     QString nextFile();
 
     std::deque<MsgResult> m_answers;
     std::deque<QString> m_files;
+    std::deque<DialogAnswer> m_dialogs;
     MessageService* m_previous = nullptr;
 };

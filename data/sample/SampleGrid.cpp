@@ -57,10 +57,10 @@ bool MakeSampleGrid(const QString& sampleDir, const QString& outPath, QString* r
                 *reason = messages.asked.empty() ? QString("the generator refused the sections")
                                                  : messages.asked.back().text;
             } else {
-                // Captions as the engine's attribute definitions name them.
+                // Captions as the Japanese language file names the two fixed attributes.
                 TRCalcData& grid = *project.CalcData;
-                grid.AttrDefs[0].Caption = "roughness";
-                grid.AttrDefs[1].Caption = "bedflag";
+                grid.AttrDefs[0].Caption = QStringLiteral("粗度係数");
+                grid.AttrDefs[1].Caption = QStringLiteral("河床変動の有無");
                 for (int r = 0; r < grid.NI; ++r) {
                     for (int c = 0; c < grid.NJ; ++c) {
                         TRCalcDataUnit& u = *grid.GetUnitByIJ(r, c);

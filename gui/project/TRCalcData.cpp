@@ -89,6 +89,24 @@ QStringList CaptionCells(const QString& line)
     return cells;
 }
 
+// Columns without a slot take the slots below slotCount that no column holds, in order.
+void assignFreeSlots(std::vector<int>& columnSlot, int slotCount)
+{
+    int next = 0;
+    auto taken = [&](int s) {
+        return std::find(columnSlot.begin(), columnSlot.end(), s) != columnSlot.end();
+    };
+    for (int& slot : columnSlot) {
+        if (slot >= 0)
+            continue;
+        while (next < slotCount && taken(next))
+            ++next;
+        if (next >= slotCount)
+            return;
+        slot = next++;
+    }
+}
+
 }  // namespace
 
 bool TRCalcData::HasHeader() const
@@ -215,7 +233,9 @@ bool TRCalcData::LoadFromFile(const QString& Path)
         if (nodeLines != nodes)
             return refuse("str47");
         // Column map: caption k >= 5 that names a node definition maps to that definition's
-        // value slot, so a column stays with its attribute whatever the column order.
+        // value slot, so a column stays with its attribute whatever the column order. A caption
+        // that names none (another language's, or an older file's) takes the next slot no
+        // column claimed, in column order.
         std::vector<int> columnSlot;
         QStringList captions;
         if (lines.size() > 1) {
@@ -237,6 +257,7 @@ bool TRCalcData::LoadFromFile(const QString& Path)
                 }
                 columnSlot.push_back(mapped);
             }
+            assignFreeSlots(columnSlot, std::min(NodeAttrDefCount(), int(MaxAttrs)));
         }
 
         ResizeNodes(ni, nj);

@@ -7,7 +7,9 @@
 #include "RiverFileText.h"
 #include "TVeksPlugin.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -18,11 +20,20 @@ QString pluginSection(int n)
     return QStringLiteral("PlugIn%1").arg(n);
 }
 
-QString absolutePath(const QString& stored)
+// A relative path of the settings file is relative to the program folder, wherever the
+// program was started from.
+QString absolutePath(const QString& stored, const QString& programDir)
 {
     if (stored.isEmpty())
         return stored;
-    return QFileInfo(FromStoredPath(stored)).absoluteFilePath();
+    return QDir::cleanPath(QDir(programDir).absoluteFilePath(FromStoredPath(stored)));
+}
+
+bool isPluginSection(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^PlugIn[0-9]+$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
 }
 
 }  // namespace
@@ -45,11 +56,11 @@ void TRProject::ReadSystemIni(const QString& path)
             return ini.readString(section, QString::fromLatin1(key), QString());
         };
         item->Caption = read("Caption");
-        item->ExePath = absolutePath(read("ExePath"));
+        item->ExePath = absolutePath(read("ExePath"), ProgramDir);
         item->ExeDateTime = read("ExeDateTime");
-        item->InitSet = absolutePath(read("InitSet"));
+        item->InitSet = absolutePath(read("InitSet"), ProgramDir);
         item->InitDateTime = read("InitDateTime");
-        item->AttrSet = absolutePath(read("AttrSet"));
+        item->AttrSet = absolutePath(read("AttrSet"), ProgramDir);
         item->AttrDateTime = read("AttrDateTime");
         item->Author = read("Author");
         item->CapDate = read("CapDate");
@@ -68,8 +79,11 @@ bool TRProject::WriteSystemIni(const QString& path)
 {
     IniFile ini(path);
     bool ok = true;
-    for (int n = 1; ini.readInteger(pluginSection(n), QStringLiteral("PlugTyp"), -1) != -1; ++n)
-        ok = ini.eraseSection(pluginSection(n)) && ok;
+    // Every plug-in section goes, also those past a gap, so that none can come back.
+    for (const QString& section : ini.sections()) {
+        if (isPluginSection(section))
+            ok = ini.eraseSection(section) && ok;
+    }
     ok = ok && ini.writeFloat(kSystem, QStringLiteral("OverViewRotation"), OverViewRotation);
     ok = ok && ini.writeInteger(kSystem, QStringLiteral("LiverMeshArea"), LiverMeshArea);
     ok = ok

@@ -683,6 +683,44 @@ TEST_F(ProjectFixture, SystemSettingsRoundTripRenumbersByType)
     EXPECT_TRUE(lines.contains("Comment=site licence"));
 }
 
+TEST_F(ProjectFixture, SystemSettingsPathsAreUnderTheProgramFolderAndGapsDoNotReturn)
+{
+    const QString path = bin + "VekS_jp.ini";
+    ASSERT_TRUE(writeBytes(path,
+                           "[PlugIn1]\r\nPlugTyp=0\r\nCaption=VekSolver\r\n"
+                           "ExePath=Solver/jp/VekSolver/VekSolver\r\n"
+                           "InitSet=Solver\\jp\\VekSolver\\Case.dat\r\n"
+                           "AttrSet=Solver/jp/VekSolver/AttrSet.ini\r\n"
+                           "[PlugIn2]\r\nPlugTyp=1\r\nCaption=lonplot\r\nExePath=Post/lonplot\r\n"
+                           "[PlugIn4]\r\nPlugTyp=2\r\nCaption=past the gap\r\n"
+                           "[System]\r\nCalcCur=VekSolver\r\nComment=site licence\r\n"));
+    const QString savedCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root));
+    TRProject p;
+    p.ReadSystemIni(path);
+    QDir::setCurrent(savedCurrent);
+    ASSERT_EQ(p.CalcPlugins->Count(), 1);
+    ASSERT_EQ(p.PostPlugins->Count(), 1);
+    EXPECT_EQ(p.PrePlugins->Count(), 0);
+    const QString program = QDir::cleanPath(bin);
+    EXPECT_EQ(p.CalcPlugins->GetItem(0)->ExePath, program + "/Solver/jp/VekSolver/VekSolver");
+    EXPECT_EQ(p.CalcPlugins->GetItem(0)->InitSet, program + "/Solver/jp/VekSolver/Case.dat");
+    EXPECT_EQ(p.PostPlugins->GetItem(0)->ExePath, program + "/Post/lonplot");
+
+    TVeksPluginItem* tool = p.PrePlugins->AddItem();
+    tool->Caption = "planview";
+    ASSERT_TRUE(p.WriteSystemIni(path));
+    QStringList lines;
+    ASSERT_TRUE(readTextLines(path, lines));
+    EXPECT_TRUE(lines.contains("[PlugIn3]"));
+    EXPECT_FALSE(lines.contains("[PlugIn4]"));
+    EXPECT_FALSE(lines.contains("Caption=past the gap"));
+    EXPECT_TRUE(lines.contains("Comment=site licence"));
+    TRProject q;
+    q.ReadSystemIni(path);
+    EXPECT_EQ(q.CalcPlugins->Count() + q.PostPlugins->Count() + q.PrePlugins->Count(), 3);
+}
+
 TEST_F(ProjectFixture, ShellCopyAndDeleteOfFolders)
 {
     TRProject p;

@@ -182,19 +182,19 @@ TEST_F(CalcData, OrdinaryLayoutRoundTrips)
     }
 }
 
-TEST_F(CalcData, ColumnsGoToTheSlotsOfTheirAttributesAndUnknownOnesAreIgnored)
+TEST_F(CalcData, ColumnsGoToTheSlotsOfTheirAttributesAndUnknownOnesToFreeSlots)
 {
     TRCalcData grid;
     ASSERT_TRUE(grid.LoadAttrDefs(WriteDefs(kEngineAttrs)));
     const QString path = dir.filePath("calcdata.txt");
     ASSERT_TRUE(writeTextLinesCrLf(path, {"1,2", "i,j,xg,yg,zg,Zone,Other,Vegetation,",
-                                          "1,1,0,0,5,7,99,0.5,", "1,2,1,0,6,8,99,0.25,"}));
+                                          "1,1,0,0,5,7,99,0.5,", "1,2,1,0,6,8,98,0.25,"}));
     ASSERT_TRUE(grid.LoadFromFile(path));
-    // Slots: 0 roughness, 1 erodible, 2 Vegetation, 3 Zone.
+    // Slots: 0 roughness, 1 erodible, 2 Vegetation, 3 Zone; "Other" takes the first free one.
     EXPECT_DOUBLE_EQ(grid.Nodes[0].Attr[3], 7.0);
     EXPECT_DOUBLE_EQ(grid.Nodes[0].Attr[2], 0.5);
     EXPECT_DOUBLE_EQ(grid.Nodes[1].Attr[2], 0.25);
-    EXPECT_DOUBLE_EQ(grid.Nodes[1].Attr[0], 0.0);
+    EXPECT_DOUBLE_EQ(grid.Nodes[1].Attr[0], 98.0);
     EXPECT_DOUBLE_EQ(grid.Nodes[1].Attr[1], 0.0);
 
     // Written back, every value stands under its own caption again.
@@ -203,6 +203,24 @@ TEST_F(CalcData, ColumnsGoToTheSlotsOfTheirAttributesAndUnknownOnesAreIgnored)
     ASSERT_TRUE(readTextLines(path, lines));
     EXPECT_TRUE(lines[1].endsWith("     Vegetation,           Zone,"));
     EXPECT_TRUE(lines[2].endsWith("         0.5000,              7,"));
+}
+
+TEST_F(CalcData, CaptionsOfAnotherLanguageKeepTheirColumnsInOrder)
+{
+    TRCalcData grid;
+    ASSERT_TRUE(grid.LoadAttrDefs(WriteDefs(kEngineAttrs)));
+    const QString path = dir.filePath("calcdata.txt");
+    // The two fixed attributes under captions the current language does not use.
+    ASSERT_TRUE(writeTextLinesCrLf(path, {"1,1", "i,j,xg,yg,zg,roughness,bedflag,Zone,",
+                                          "1,1,0,0,5,0.04,1,3,"}));
+    ASSERT_TRUE(grid.LoadFromFile(path));
+    EXPECT_DOUBLE_EQ(grid.Nodes[0].Attr[0], 0.04);
+    EXPECT_DOUBLE_EQ(grid.Nodes[0].Attr[1], 1.0);
+    EXPECT_DOUBLE_EQ(grid.Nodes[0].Attr[3], 3.0);
+    ASSERT_TRUE(grid.SaveToFile(path));
+    QStringList lines;
+    ASSERT_TRUE(readTextLines(path, lines));
+    EXPECT_TRUE(lines[2].contains("         0.0400,              1,")) << lines[2].toStdString();
 }
 
 TEST_F(CalcData, GeneratedLayoutTakesGeometryInReverseNodeOrder)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class QWidget;
+class TCaseRunSeam;
+class TMainParts;
+class TSectionEditorSeam;
+class TfrmCalcAdd;
+class TfrmCalcPlugIn;
+class TfrmDispAdd;
+class TfrmDispPlugIn;
+class TfrmMain;
+class TfrmNewDlg;
+class TfrmProjectInfo;
+
+// The 35 windows that live for the whole run, created in their fixed order and hidden; the
+// windows of other folders come from the parts factory. Owned by the program body; freed
+// when the program ends, in the reverse order.
+class TFormSet {
+public:
+    explicit TFormSet(TMainParts& parts);
+    ~TFormSet();
+    TFormSet(const TFormSet&) = delete;
+    TFormSet& operator=(const TFormSet&) = delete;
+
+    // The class names in creation order.
+    static const QStringList& ClassOrder();
+
+    // Every window in creation order (the main window first).
+    const std::vector<QWidget*>& Windows() const { return m_windows; }
+    // The window of a class of the table, or nullptr.
+    QWidget* Form(const QString& className) const;
+
+    TfrmMain* frmMain = nullptr;
+    TfrmProjectInfo* frmProjectInfo = nullptr;
+    TfrmCalcPlugIn* frmCalcPlugIn = nullptr;
+    TfrmDispPlugIn* frmDispPlugIn = nullptr;
+    TfrmCalcAdd* frmCalcAdd = nullptr;
+    TfrmDispAdd* frmDispAdd = nullptr;
+    TfrmNewDlg* frmNewDlg = nullptr;
+    TSectionEditorSeam* SectionEditor = nullptr;
+    TCaseRunSeam* CaseRun = nullptr;
+
+private:
+    QWidget* create(TMainParts& parts, const QString& className);
+
+    std::vector<QWidget*> m_windows;
+    std::vector<std::unique_ptr<QWidget>> m_owned;
+    std::unique_ptr<TSectionEditorSeam> m_sectionEditor;
+    std::unique_ptr<TCaseRunSeam> m_caseRun;
+};

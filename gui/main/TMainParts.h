@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QWidget;
+class TCaseRunSeam;
+class TPlanViewSeam;
+class TSectionEditorSeam;
+
+// The factory of everything the main window reaches in other folders: the windows of other
+// issues by class name, the plan view, the survey-section editor and the case runner. The
+// program body implements it; tests give recording doubles.
+class TMainParts {
+public:
+    virtual ~TMainParts() = default;
+
+    // Installs the plot document factory; runs before the project exists.
+    virtual void InstallPlotDocument() = 0;
+
+    // A window of the start-up table by its class name ("TfrmCompDlg"); owned by the caller.
+    virtual QWidget* CreateForm(const QString& className) = 0;
+    virtual std::unique_ptr<TPlanViewSeam> CreatePlanView() = 0;
+    virtual std::unique_ptr<TSectionEditorSeam> CreateSectionEditor() = 0;
+    virtual std::unique_ptr<TCaseRunSeam> CreateCaseRun() = 0;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "TPlanViewSeam.h"
+
+#include <QStringList>
+
+// The plan view until its window lands: records what the main window asked of it.
+class TPlanViewPlaceholder : public TPlanViewSeam {
+public:
+    void Bind(TfrmMain&, TRProject&) override { Calls << "Bind"; }
+    PlanTransform* Transform() override { return nullptr; }
+    void SwitchEditMode(uint8_t mode) override { Calls << QStringLiteral("Mode%1").arg(mode); }
+    void SetMode(int mode) override { Calls << QStringLiteral("SetMode%1").arg(mode); }
+    void ShowPlan() override { Calls << "ShowPlan"; }
+    void RedrawGrid() override { Calls << "RedrawGrid"; }
+    void DropBackImageCache() override { Calls << "DropBackImageCache"; }
+    void Resized(int, int) override { Calls << "Resized"; }
+
+    QStringList Calls;
+};

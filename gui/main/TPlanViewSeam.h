@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+class PlanTransform;
+class TRProject;
+class TfrmMain;
+
+// What the main window needs of the plan view: the grid renderer on Image1 and Image2, the
+// plan-view controller and the tool bar controllers that drive Panel2's layers and the tool
+// bars. The program body makes the one instance; the main window owns it from its first show.
+class TPlanViewSeam {
+public:
+    virtual ~TPlanViewSeam() = default;
+
+    // Creates the controllers on the main window's controls and binds their handlers.
+    virtual void Bind(TfrmMain& main, TRProject& project) = 0;
+    // The renderer's transform; the project's PlanView.
+    virtual PlanTransform* Transform() = 0;
+    // Shows the tool bar controller of the mode (2 division, 3 background images, 5 attributes)
+    // and closes the others; mode 0 also clears the plan's layers.
+    virtual void SwitchEditMode(uint8_t mode) = 0;
+    // The plan controller's own mode (0 none).
+    virtual void SetMode(int mode) = 0;
+    // Shows and redraws the plan view.
+    virtual void ShowPlan() = 0;
+    // Draws the grid again at the current zoom.
+    virtual void RedrawGrid() = 0;
+    virtual void DropBackImageCache() = 0;
+    // The drawing area changed size; (x, y) is the centre of Image1.
+    virtual void Resized(int centreX, int centreY) = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+class QComboBox;
+class QTimer;
+class QWidget;
+class TPlanViewSeam;
+class TRProject;
+
+// What the main window needs of the survey-section editor (window 35, frmYokodanEdit): its
+// window, the project, the lock timer, the km/m box and the plan callbacks, and a rebuild from
+// the project after each Open. Made by the program body.
+class TSectionEditorSeam {
+public:
+    virtual ~TSectionEditorSeam() = default;
+
+    virtual QWidget* Window() = 0;
+    virtual void Bind(TRProject& project, QTimer* TimerX, QComboBox* ComboBox4,
+                      TPlanViewSeam* plan) = 0;
+    // Rebuilds the editor's layers, working copy and undo list from the project.
+    virtual void FormCreate() = 0;
+};

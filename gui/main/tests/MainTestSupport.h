@@ -1,0 +1,57 @@
+#pragma once
+
+#include "MessageService.h"
+#include "TMainParts.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QWidget;
+class TCaseRunPlaceholder;
+class TFormSet;
+class TPlanViewPlaceholder;
+class TSectionEditorPlaceholder;
+
+// The windows of other folders as placeholders that the tests can look into.
+class RecordingParts : public TMainParts {
+public:
+    void InstallPlotDocument() override {}
+    QWidget* CreateForm(const QString& className) override;
+    std::unique_ptr<TPlanViewSeam> CreatePlanView() override;
+    std::unique_ptr<TSectionEditorSeam> CreateSectionEditor() override;
+    std::unique_ptr<TCaseRunSeam> CreateCaseRun() override;
+
+    TPlanViewPlaceholder* Plan = nullptr;
+    TSectionEditorPlaceholder* SectionEditor = nullptr;
+    TCaseRunPlaceholder* CaseRun = nullptr;
+};
+
+// A program folder of its own in a temporary folder, with the installation data and the
+// language choice, the scripted message service, and the windows once made.
+class MainFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The installed settings files, or ones written by the test before this call.
+    void MakeWindows();
+    // Writes the settings file with one engine whose program file is named program.
+    void WriteEngineSettings(const QString& program, const QString& caption = "VekSolver");
+    // Copies the sample project into the work folder; returns the path of its .vek.
+    QString CopySample(const QString& folder = "projects");
+
+    QTemporaryDir tmp;
+    QString bin;    // the program folder, with a trailing "/"
+    QString work;   // a folder for projects, with a trailing "/"
+    std::unique_ptr<ScriptedMessageService> messages;
+    RecordingParts parts;
+    std::unique_ptr<TFormSet> forms;
+};
+
+void EnsureApplication();
+QByteArray ReadAll(const QString& path);
+void CopyTree(const QString& from, const QString& to);
+// Grabs a window to the build folder's screens/<name>.png.
+void GrabScreen(QWidget& window, const QString& name);
