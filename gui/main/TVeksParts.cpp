@@ -3,10 +3,13 @@
 #include "TCaseRunPlaceholder.h"
 #include "TPlaceholderForm.h"
 #include "TPlanViewPlaceholder.h"
-#include "TSectionEditorPlaceholder.h"
+#include "TSectionEditorAdapter.h"
+#include "TVanteoLib.h"
 
-// Until the plot library's factory is installed here, the project holds an empty document.
-void TVeksParts::InstallPlotDocument() {}
+void TVeksParts::InstallPlotDocument()
+{
+    InstallVanteoLib();
+}
 
 QWidget* TVeksParts::CreateForm(const QString& className)
 {
@@ -20,7 +23,7 @@ std::unique_ptr<TPlanViewSeam> TVeksParts::CreatePlanView()
 
 std::unique_ptr<TSectionEditorSeam> TVeksParts::CreateSectionEditor()
 {
-    return std::make_unique<TSectionEditorPlaceholder>();
+    return std::make_unique<TSectionEditorAdapter>();
 }
 
 std::unique_ptr<TCaseRunSeam> TVeksParts::CreateCaseRun()
