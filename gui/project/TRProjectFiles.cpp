@@ -177,14 +177,14 @@ bool TRProject::ReadSectionArrays(const QString& path)
         ShowError(RprjText("str17") + "\n" + RprjText("str18"), RprjText("str9"));
         return false;
     }
-    TSectionArrays& a = SectionArrays;
+    // Read into a copy: a damaged file leaves the arrays of the last good read.
+    TSectionArrays a;
     a.clear();
     auto fail = [&](int line) {
         ShowError(RprjText("str43") + "\n" + path + QStringLiteral(" (%1)").arg(line),
                   RprjText("str9"));
         return false;
     };
-    bool ok = true;
     int r = 0;
     for (int n = 0; n < lines.size(); ++n) {
         if (lines[n].isEmpty())
@@ -205,10 +205,6 @@ bool TRProject::ReadSectionArrays(const QString& path)
             int count = 0;
             if (!ParseInteger(cells[6], count))
                 return fail(n + 1);
-            if (a.SectionCount() >= TSectionArrays::MaxSections) {
-                ok = fail(n + 1);   // the renderer holds no more sections
-                break;
-            }
             a.Distance.push_back(v[0]);
             a.Spacing.push_back(v[1]);
             a.X1.push_back(v[2]);
@@ -222,13 +218,17 @@ bool TRProject::ReadSectionArrays(const QString& path)
             a.Flags.emplace_back(TSectionArrays::MaxPoints, 0);
         } else if (r <= 4 && a.SectionCount() > 0) {
             const size_t s = static_cast<size_t>(a.SectionCount() - 1);
+            // A section wider than the slots grows them; the line itself bounds the growth.
+            const size_t width = static_cast<size_t>(cells.size() - 1);
+            if (width > a.Lateral[s].size()) {
+                a.Lateral[s].resize(width, 0.0L);
+                a.Elevation[s].resize(width, 0.0L);
+                a.Roughness[s].resize(width, 0.0);
+                a.Flags[s].resize(width, 0);
+            }
             for (qsizetype k = 1; k < cells.size(); ++k) {
                 if (cells[k].isEmpty())
                     continue;
-                if (k > TSectionArrays::MaxPoints) {
-                    ok = fail(n + 1);
-                    break;
-                }
                 const size_t p = static_cast<size_t>(k - 1);
                 double value = 0;
                 int flag = 0;
@@ -241,14 +241,13 @@ bool TRProject::ReadSectionArrays(const QString& path)
                 default: a.Flags[s][p] = flag; break;
                 }
             }
-            if (!ok)
-                break;
         }
         ++r;
     }
-    a.DistanceA = &a.Distance;
-    a.DistanceB = &a.Distance;
-    return ok;
+    SectionArrays = std::move(a);
+    SectionArrays.DistanceA = &SectionArrays.Distance;
+    SectionArrays.DistanceB = &SectionArrays.Distance;
+    return true;
 }
 
 bool TRProject::ReadBackImages(const QString& path)
