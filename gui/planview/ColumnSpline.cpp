@@ -27,9 +27,12 @@ void solveTangents(const std::vector<double>& h, const std::vector<double>& p,
         d[i] -= c[i] * d[i + 1];
 }
 
+// Nearest integer with halves to even: adding and taking away 1.5 x 2^52 leaves the value
+// rounded by the machine's own round-to-nearest-even (exact for pixels far below 2^51).
 int roundEven(double v)
 {
-    return int(std::nearbyint(v));
+    constexpr double shift = 6755399441055744.0;
+    return int((v + shift) - shift);
 }
 
 } // namespace
@@ -50,6 +53,11 @@ void SplinePolyline(const std::vector<QPoint>& points, std::vector<QPoint>& out)
         if (h[i] < 1e-5)
             h[i] = 1.0;
     }
+    // Every chord gives one point a tenth of a pixel and its end node.
+    double samples = 0;
+    for (std::size_t i = 1; i <= n; ++i)
+        samples += std::floor(h[i] * 10) + 2;
+    out.reserve(std::size_t(samples));
     std::vector<double> dx, dy, scratch;
     if (n >= 2) {
         solveTangents(h, px, dx, scratch);

@@ -22,9 +22,44 @@ TExtPoint ext(long double x, long double y)
     return TExtPoint{x, y};
 }
 
+// The plan-to-pixel transform of one pair of rectangles, worked out once for many points.
+class PlanToPixel {
+public:
+    PlanToPixel(const TExtPoint& csvMin, const TExtPoint& csvMax, const TExtPoint& imgMin,
+                const TExtPoint& imgMax)
+        : m_flip(imgMin.Y + imgMax.Y)
+    {
+        const double sx = csvMax.X != csvMin.X
+                              ? double((imgMax.X - imgMin.X) / (csvMax.X - csvMin.X)) : 0.0;
+        const double sy = csvMax.Y != csvMin.Y
+                              ? double((imgMax.Y - imgMin.Y) / (csvMax.Y - csvMin.Y)) : 0.0;
+        // A grid on one line takes the scale of its other axis, as the inverse does.
+        m_s = sx > sy ? sy : sx;
+        if (sx == 0 || sy == 0)
+            m_s = sx == 0 ? sy : sx;
+        m_ox = double((imgMin.X + imgMax.X) / 2 - m_s * (csvMin.X + csvMax.X) / 2);
+        m_oy = double((imgMin.Y + imgMax.Y) / 2 - m_s * (csvMin.Y + csvMax.Y) / 2);
+    }
+    TExtPoint operator()(const TExtPoint& p) const
+    {
+        return ext(std::trunc(m_s * p.X + m_ox), std::trunc(m_flip - (m_s * p.Y + m_oy)));
+    }
+
+private:
+    long double m_flip;
+    double m_s = 0, m_ox = 0, m_oy = 0;
+};
+
 QPoint truncated(const TExtPoint& p)
 {
     return QPoint(int(std::trunc(p.X)), int(std::trunc(p.Y)));
+}
+
+// A pixel that is already whole, converted through double: exact, and without the slow
+// rounding-mode switches of an extended-precision conversion.
+QPoint whole(const TExtPoint& p)
+{
+    return QPoint(int(double(p.X)), int(double(p.Y)));
 }
 
 QColor flagColumnColour(int column, const QColor& previous)
@@ -47,6 +82,18 @@ QPolygon withoutRepeats(const std::vector<QPoint>& points)
         if (out.isEmpty() || out.constLast() != p)
             out.append(p);
     return out;
+}
+
+// A polyline of pixels that mostly touch their neighbours: touching pixels are set as points,
+// which the raster engine draws far faster than one-pixel segments; gaps are joined by lines.
+void drawPixelChain(QPainter& painter, const QPolygon& chain)
+{
+    painter.drawPoints(chain);
+    for (qsizetype k = 1; k < chain.size(); ++k) {
+        const QPoint d = chain[k] - chain[k - 1];
+        if (std::abs(d.x()) > 1 || std::abs(d.y()) > 1)
+            painter.drawLine(chain[k - 1], chain[k]);
+    }
 }
 
 } // namespace
@@ -167,16 +214,19 @@ void TfrmDrawMesh_GDI::GetAllCoord()
     if (!Project || int(Project->CalcData->Nodes.size()) < GridRows * GridColumns) {
         GridRows = GridColumns = 0;
         GridPixels.clear();
+        m_nodePoints.clear();
         return;
     }
-    const TExtPoint min = ImgMin(), max = ImgMax();
+    m_nodePoints.resize(std::size_t(GridRows * GridColumns));
+    const PlanToPixel toPixel(CsvMin, CsvMax, ImgMin(), ImgMax());
     GridPixels.resize(std::size_t(GridRows));
     for (int i = 0; i < GridRows; ++i) {
         auto& row = GridPixels[std::size_t(i)];
         row.resize(std::size_t(GridColumns));
         for (int j = 0; j < GridColumns; ++j) {
             const TRCalcDataUnit& u = Project->CalcData->Nodes[std::size_t(j + i * GridColumns)];
-            row[std::size_t(j)] = CsvPtToImgPt(CsvMin, CsvMax, min, max, ext(u.X, u.Y));
+            row[std::size_t(j)] = toPixel(ext(u.X, u.Y));
+            m_nodePoints[std::size_t(j + i * GridColumns)] = whole(row[std::size_t(j)]);
         }
     }
 }
@@ -304,6 +354,9 @@ void TfrmDrawMesh_GDI::paintFlagView(QPainter& painter)
     painter.setBrush(Qt::NoBrush);
 }
 
+// The grid: smooth column lines, block colours between them, labels, straight row segments
+// (bold on surveyed sections). The block outlines are the column lines themselves, so the
+// fills go first and the column lines once over them.
 void TfrmDrawMesh_GDI::paintGridView(QPainter& painter)
 {
     const int ni = GridRows, nj = GridColumns;
@@ -313,39 +366,42 @@ void TfrmDrawMesh_GDI::paintGridView(QPainter& painter)
     for (int j = 0; j < nj; ++j) {
         column.clear();
         for (int i = 0; i < ni; ++i)
-            column.push_back(truncated(GridPixels[std::size_t(i)][std::size_t(j)]));
+            column.push_back(nodePoint(i, j));
         SplinePolyline(column, ColumnPolylines[std::size_t(j)]);
         shown[std::size_t(j)] = withoutRepeats(ColumnPolylines[std::size_t(j)]);
-        painter.drawPolyline(shown[std::size_t(j)]);
     }
     if (!NoBlockFill()) {
+        painter.setPen(Qt::NoPen);
         QColor brush = Qt::white;
+        QPolygon block;
         for (int j = 0; j + 1 < nj; ++j) {
-            QPolygon block = shown[std::size_t(j)];
+            block = shown[std::size_t(j)];
             const QPolygon& next = shown[std::size_t(j + 1)];
             for (auto p = next.crbegin(); p != next.crend(); ++p)
                 block.append(*p);
             BlockColour(SetMeshColor(j), brush);
-            painter.setPen(QPen(Qt::black, 1));
             painter.setBrush(brush);
             painter.drawPolygon(block);
         }
         painter.setBrush(Qt::NoBrush);
     }
+    painter.setPen(QPen(Qt::black, 1));
+    for (const QPolygon& line : shown)
+        drawPixelChain(painter, line);
     if (!NoLabels() && SectionsMatchRows())
         DrawDistanceLabels(painter);
     const bool bold = SectionsMatchRows();
-    QList<QLine> thin, wide;
-    for (int i = 0; i < ni; ++i) {
-        QList<QLine>& lines = bold && SetPenWidth(i) ? wide : thin;
-        const auto& row = GridPixels[std::size_t(i)];
-        for (int j = 0; j + 1 < nj; ++j)
-            lines.append(QLine(truncated(row[std::size_t(j)]), truncated(row[std::size_t(j + 1)])));
+    QPolygon row(nj);
+    for (int width : {1, 2}) {
+        painter.setPen(QPen(Qt::black, width, Qt::SolidLine));
+        for (int i = 0; i < ni; ++i) {
+            if ((bold && SetPenWidth(i)) != (width == 2))
+                continue;
+            for (int j = 0; j < nj; ++j)
+                row[j] = nodePoint(i, j);
+            painter.drawPolyline(row);
+        }
     }
-    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
-    painter.drawLines(thin);
-    painter.setPen(QPen(Qt::black, 2, Qt::SolidLine));
-    painter.drawLines(wide);
     painter.setPen(QPen(Qt::black, 1));
 }
 
@@ -489,18 +545,7 @@ TExtPoint TfrmDrawMesh_GDI::CsvPtToImgPt(const TExtPoint& csvMin, const TExtPoin
                                          const TExtPoint& imgMin, const TExtPoint& imgMax,
                                          const TExtPoint& point)
 {
-    const double sx = csvMax.X != csvMin.X
-                          ? double((imgMax.X - imgMin.X) / (csvMax.X - csvMin.X)) : 0.0;
-    const double sy = csvMax.Y != csvMin.Y
-                          ? double((imgMax.Y - imgMin.Y) / (csvMax.Y - csvMin.Y)) : 0.0;
-    // A grid on one line takes the scale of its other axis, as the inverse does.
-    double s = sx > sy ? sy : sx;
-    if (sx == 0 || sy == 0)
-        s = sx == 0 ? sy : sx;
-    const double ox = double((imgMin.X + imgMax.X) / 2 - s * (csvMin.X + csvMax.X) / 2);
-    const double oy = double((imgMin.Y + imgMax.Y) / 2 - s * (csvMin.Y + csvMax.Y) / 2);
-    return ext(std::trunc(s * point.X + ox),
-               std::trunc((imgMin.Y + imgMax.Y) - (s * point.Y + oy)));
+    return PlanToPixel(csvMin, csvMax, imgMin, imgMax)(point);
 }
 
 TExtPoint TfrmDrawMesh_GDI::ImgPtToCsvPt(const TExtPoint& csvMin, const TExtPoint& csvMax,

@@ -109,4 +109,7 @@ private:
     void DrawDistanceLabels(QPainter& painter);
     void readSectionFiles();
     TExtPoint planPointOnSection(int section, long double lateral) const;
+    QPoint nodePoint(int i, int j) const { return m_nodePoints[std::size_t(j + i * GridColumns)]; }
+
+    std::vector<QPoint> m_nodePoints;   // GridPixels as whole pixels, node order
 };
