@@ -22,6 +22,16 @@ TExtPoint ext(long double x, long double y)
     return TExtPoint{x, y};
 }
 
+TExtPoint topLeft(const TDrawMeshRect& r)
+{
+    return TExtPoint{r.Left, r.Top};
+}
+
+TExtPoint bottomRight(const TDrawMeshRect& r)
+{
+    return TExtPoint{r.Right, r.Bottom};
+}
+
 // The plan-to-pixel transform of one pair of rectangles, worked out once for many points.
 class PlanToPixel {
 public:
@@ -108,12 +118,12 @@ TfrmDrawMesh_GDI::~TfrmDrawMesh_GDI() = default;
 
 TExtPoint TfrmDrawMesh_GDI::ImgMin()
 {
-    return ext(DrawMeshFields().DataRect.Left, DrawMeshFields().DataRect.Top);
+    return topLeft(DrawMeshFields().DataRect);
 }
 
 TExtPoint TfrmDrawMesh_GDI::ImgMax()
 {
-    return ext(DrawMeshFields().DataRect.Right, DrawMeshFields().DataRect.Bottom);
+    return bottomRight(DrawMeshFields().DataRect);
 }
 
 void TfrmDrawMesh_GDI::SetImgRect(const TExtPoint& min, const TExtPoint& max)
@@ -123,12 +133,12 @@ void TfrmDrawMesh_GDI::SetImgRect(const TExtPoint& min, const TExtPoint& max)
 
 TExtPoint TfrmDrawMesh_GDI::FitMin()
 {
-    return ext(DrawMeshFields().InitialRect.Left, DrawMeshFields().InitialRect.Top);
+    return topLeft(DrawMeshFields().InitialRect);
 }
 
 TExtPoint TfrmDrawMesh_GDI::FitMax()
 {
-    return ext(DrawMeshFields().InitialRect.Right, DrawMeshFields().InitialRect.Bottom);
+    return bottomRight(DrawMeshFields().InitialRect);
 }
 
 void TfrmDrawMesh_GDI::SetFitRect(const TExtPoint& min, const TExtPoint& max)

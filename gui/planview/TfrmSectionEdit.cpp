@@ -558,26 +558,25 @@ void TfrmSectionEdit::ToolButton198Click()
         RefreshAttrDisplay();
 }
 
-void TfrmSectionEdit::ToolButton124Click()
+// A display switch of the renderer; its button is down while the renderer paints the item.
+void TfrmSectionEdit::displaySwitch(bool& off, QToolButton* button)
 {
-    bool& off = TfrmDrawMesh_GDI::NoBlockFill();
     off = !off;
-    setDown(ToolButton124, !off);
+    setDown(button, !off);
     TfrmDrawMesh_GDI::StepZoom() = 1.0;
     Renderer->Show();
     if (WizardStep == 5)
         RefreshAttrDisplay();
 }
 
+void TfrmSectionEdit::ToolButton124Click()
+{
+    displaySwitch(TfrmDrawMesh_GDI::NoBlockFill(), ToolButton124);
+}
+
 void TfrmSectionEdit::ToolButton125Click()
 {
-    bool& off = TfrmDrawMesh_GDI::NoLabels();
-    off = !off;
-    setDown(ToolButton125, !off);
-    TfrmDrawMesh_GDI::StepZoom() = 1.0;
-    Renderer->Show();
-    if (WizardStep == 5)
-        RefreshAttrDisplay();
+    displaySwitch(TfrmDrawMesh_GDI::NoLabels(), ToolButton125);
 }
 
 void TfrmSectionEdit::RedrawAll()

@@ -177,6 +177,9 @@ private:
     void backgroundPress(int x, int y);
     void backgroundRelease(int x, int y);
     void regenerate();
+    void keepView();
+    void redrawInKeptView();
+    void displaySwitch(bool& off, QToolButton* button);
     void openChartWindow();
     void setUndoRedo(bool undo, bool redo);
     std::array<QToolButton*, 6> viewButtons() const;

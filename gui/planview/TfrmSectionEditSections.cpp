@@ -158,14 +158,13 @@ void TfrmSectionEdit::HighlightLine(int j)
     Image3->raise();
 }
 
-void TfrmSectionEdit::SaveView()
+void TfrmSectionEdit::keepView()
 {
     SavedView = {TfrmDrawMesh_GDI::ImgMin(), TfrmDrawMesh_GDI::ImgMax(), Renderer->ViewRectMin,
                  Renderer->ViewRectMax};
-    showLayers(false);
 }
 
-void TfrmSectionEdit::RestoreView()
+void TfrmSectionEdit::redrawInKeptView()
 {
     TfrmDrawMesh_GDI::SetImgRect(SavedView[0], SavedView[1]);
     Renderer->ViewRectMin = SavedView[2];
@@ -173,6 +172,17 @@ void TfrmSectionEdit::RestoreView()
     TfrmDrawMesh_GDI::StepZoom() = 1.0;
     ClearMesh();
     RedrawAll();
+}
+
+void TfrmSectionEdit::SaveView()
+{
+    keepView();
+    showLayers(false);
+}
+
+void TfrmSectionEdit::RestoreView()
+{
+    redrawInKeptView();
     HighlightSection(-1);
     showLayers(true);
 }
@@ -260,8 +270,7 @@ void TfrmSectionEdit::InsertBetween(int x, int y)
 
 void TfrmSectionEdit::DeleteSection(int x, int y)
 {
-    SavedView = {TfrmDrawMesh_GDI::ImgMin(), TfrmDrawMesh_GDI::ImgMax(), Renderer->ViewRectMin,
-                 Renderer->ViewRectMax};
+    keepView();   // the layers stay visible
     const int section = sectionAt(*Project, x, y);
     if (section < 0)
         return;
@@ -291,12 +300,7 @@ void TfrmSectionEdit::DeleteSection(int x, int y)
         Project->TakeSnapshot();
         Project->PlanRedoSteps = 0;
         setUndoRedo(true, false);
-        TfrmDrawMesh_GDI::SetImgRect(SavedView[0], SavedView[1]);
-        Renderer->ViewRectMin = SavedView[2];
-        Renderer->ViewRectMax = SavedView[3];
-        TfrmDrawMesh_GDI::StepZoom() = 1.0;
-        ClearMesh();
-        RedrawAll();
+        redrawInKeptView();
         SetMode(0);
         Image1->unsetCursor();
     }

@@ -1,9 +1,8 @@
 #include "SectionArrayReader.h"
 
+#include "RiverFileText.h"
 #include "TextFile.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -69,32 +68,14 @@ void splitCells(const char* p, const char* end, std::vector<Cell>& cells,
     }
 }
 
-// A number filling the whole cell; a leading "+" is allowed, "+-" is not.
-template <typename Number>
-bool parse(const Cell& cell, Number& value)
+bool parse(const Cell& cell, double& value)
 {
-    const char* first = cell.first;
-    if (first < cell.last && *first == '+') {
-        ++first;
-        if (first < cell.last && (*first == '+' || *first == '-'))
-            return false;
-    }
-    if (first >= cell.last)
-        return false;
-    Number v = 0;
-    std::from_chars_result r;
-    if constexpr (std::is_floating_point_v<Number>)
-        r = std::from_chars(first, cell.last, v, std::chars_format::general);
-    else
-        r = std::from_chars(first, cell.last, v, 10);
-    if (r.ec != std::errc() || r.ptr != cell.last)
-        return false;
-    if constexpr (std::is_floating_point_v<Number>) {
-        if (!std::isfinite(v))
-            return false;
-    }
-    value = v;
-    return true;
+    return ParseRealBytes(cell.first, cell.last, value);
+}
+
+bool parse(const Cell& cell, int& value)
+{
+    return ParseIntegerBytes(cell.first, cell.last, value);
 }
 
 void addSection(TSectionArrays& a, const double (&v)[6], int count)

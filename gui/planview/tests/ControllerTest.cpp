@@ -75,6 +75,10 @@ TEST_F(PlanController, LeftClickInModeOneSelectsHighlightsAndOpensTheStepsWindow
     std::vector<TChartWindow> opened;
     c.OnSectionEdited = [&](QObject*) { ++edited; };
     c.OpenChartWindow = [&](TChartWindow w) { opened.push_back(w); };
+    // Closer in, so that the grab shows the labels.
+    c.Renderer->ZoomCentre = {380, 245};
+    TfrmDrawMesh_GDI::StepZoom() = 2.5;
+    c.RedrawAll();
     host->ToolButton191->click();
     ASSERT_EQ(c.Mode, 1);
     const int row = project->GridRowOfSection(4);

@@ -11,25 +11,12 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTest>
 
 #include <clocale>
 
 namespace {
-
-bool copyTree(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
 
 void ensureApplication()
 {
@@ -59,11 +46,12 @@ void SampleFixture::SetUp()
     ASSERT_TRUE(writeTextLinesCrLf(bin + "/EJSel.ini", {"[Language]", "Select=1"}));
     SetProgramDir(bin);
     SetLanguageFolder(bin);
-    ASSERT_TRUE(copyTree(QString(VEKS_SAMPLE_DIR) + "/Sample.file", root.filePath("Sample.file")));
-    ASSERT_TRUE(QFile::copy(QString(VEKS_SAMPLE_DIR) + "/Sample.vek", root.filePath("Sample.vek")));
-    dataDir = root.filePath("Sample.file") + "/";
     messages = std::make_unique<ScriptedMessageService>();
     project = std::make_unique<TRProject>();
+    ASSERT_TRUE(project->ShellCopy(QString(VEKS_SAMPLE_DIR) + "/Sample.file",
+                                   root.filePath("Sample.file"), 0));
+    ASSERT_TRUE(QFile::copy(QString(VEKS_SAMPLE_DIR) + "/Sample.vek", root.filePath("Sample.vek")));
+    dataDir = root.filePath("Sample.file") + "/";
     DrawMeshFields() = TDrawMeshFields{};
 }
 
