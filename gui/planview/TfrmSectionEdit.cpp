@@ -540,6 +540,8 @@ void TfrmSectionEdit::selectToolClick(QToolButton* button, uint8_t mode)
     } else {
         SetMode(mode);
         ReleaseDrawTools();
+        if (mode == 2 && ShowPlanToolBar)
+            ShowPlanToolBar();
         setDown(button, true);
     }
     Image3->hide();

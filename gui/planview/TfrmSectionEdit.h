@@ -91,8 +91,10 @@ public:
     // The survey-section editor: whether it is open, and its reload as at its first show.
     std::function<bool()> SurveyEditorOpen;
     std::function<void()> RefreshSurveyEditor;
-    // The plan tool bar's zoom step (factor 1.2 in, 0.8 out) about the zoom centre.
+    // The plan tool bar's zoom step (factor 1.2 in, 0.8 out) about the zoom centre, and its
+    // Show (which takes over OnSectionEdited) when the longitudinal select starts.
     std::function<void(double)> ZoomStep;
+    std::function<void()> ShowPlanToolBar;
 
     // State.
     QPoint MouseDownPoint;

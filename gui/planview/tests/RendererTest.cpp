@@ -252,6 +252,21 @@ TEST_F(RendererFixture, FlagMarkersListTheHighestPointFirstAndSitOnTheSecondNode
     EXPECT_GT(CountColour(mesh->image(), 0xFF0000), 0);   // the red markers of column 1
 }
 
+TEST_F(RendererFixture, SectionOfNoWidthKeepsItsMarkersOnItsFirstEnd)
+{
+    makeGrid(2, 3);
+    QByteArray flat = rowSections(2, 3, {0, 1, 2});
+    ASSERT_TRUE(flat.contains(",0,5,10,\r\n"));
+    flat.replace(",0,5,10,\r\n", ",0,0,0,\r\n");
+    writeSections(flat, flat);
+    TfrmDrawMesh_GDI::FlagMode() = true;
+    renderer->Show();
+    ASSERT_EQ(renderer->FlagPlanPoints.size(), 2u);
+    for (const auto& markers : renderer->FlagPlanPoints)
+        for (const TExtPoint& p : markers)
+            EXPECT_FALSE(std::isnan(double(p.X)) || std::isnan(double(p.Y)));
+}
+
 TEST_F(RendererFixture, SectionsNotMatchingTheRowsGiveNoLabelsBoldRowsOrFlags)
 {
     makeGrid(6, 5);

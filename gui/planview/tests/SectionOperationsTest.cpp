@@ -58,6 +58,22 @@ TEST_F(SectionOperations, InsertAtADistanceAddsASectionAndASnapshot)
     EXPECT_TRUE(messages->asked.empty());
 }
 
+TEST_F(SectionOperations, RefusedInsertAtADistanceRegeneratesButTakesNoSnapshot)
+{
+    controller().SetMode(3);
+    const int snapshots = project->SnapshotCount;
+    // A fifth of an interval past a section: too close to it for a section of its own.
+    const int a = project->GridRowOfSection(4), b = project->GridRowOfSection(5);
+    clickImage1(nodePixel(a + (b > a ? 1 : -1), 7));
+    EXPECT_EQ(project->MeshData->Count(), 10);
+    EXPECT_EQ(project->SnapshotCount, snapshots);
+    EXPECT_EQ(project->DataUndo->Kind(), 0);
+    EXPECT_FALSE(host->ToolButton87->isEnabled());
+    EXPECT_EQ(CountSectionHeaders(work("Surface.csv")), project->CalcData->NI);
+    EXPECT_EQ(controller().Mode, 3);
+    EXPECT_FALSE(host->Image2->isHidden());
+}
+
 TEST_F(SectionOperations, InsertOutsideTheReachAsksAndChangesNothing)
 {
     controller().SetMode(3);
