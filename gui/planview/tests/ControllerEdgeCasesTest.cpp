@@ -31,11 +31,11 @@ public:
     int redraws = 0;
 };
 
-class ControllerCases : public SampleFixture {
+class ControllerCases : public PlanViewFixture {
 protected:
     void SetUp() override
     {
-        SampleFixture::SetUp();
+        PlanViewFixture::SetUp();
         ASSERT_TRUE(openSample());
         showPlan();
         c().RedrawAll();

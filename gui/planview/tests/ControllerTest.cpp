@@ -22,7 +22,7 @@ QRect nodesBox(const TfrmDrawMesh_GDI& renderer)
     return box;
 }
 
-using PlanController = SampleFixture;
+using PlanController = PlanViewFixture;
 
 TEST_F(PlanController, SampleShowsWithoutAMessageInBlockColoursThatTheButtonsSwitch)
 {

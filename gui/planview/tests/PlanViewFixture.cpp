@@ -31,7 +31,7 @@ void ensureApplication()
 
 } // namespace
 
-void SampleFixture::SetUp()
+void PlanViewFixture::SetUp()
 {
     ensureApplication();
     ASSERT_TRUE(root.isValid());
@@ -55,7 +55,7 @@ void SampleFixture::SetUp()
     DrawMeshFields() = TDrawMeshFields{};
 }
 
-void SampleFixture::TearDown()
+void PlanViewFixture::TearDown()
 {
     host.reset();
     project.reset();
@@ -65,7 +65,7 @@ void SampleFixture::TearDown()
     qputenv("TMPDIR", savedTmp);
 }
 
-bool SampleFixture::openSample()
+bool PlanViewFixture::openSample()
 {
     if (!project->Open(root.filePath("Sample.vek")))
         return false;
@@ -82,7 +82,7 @@ bool SampleFixture::openSample()
     return true;
 }
 
-void SampleFixture::showPlan()
+void PlanViewFixture::showPlan()
 {
     host = std::make_unique<TfrmPlanHost>(project.get());
     host->show();
@@ -90,19 +90,19 @@ void SampleFixture::showPlan()
     host->ShowPlan();
 }
 
-QPoint SampleFixture::nodePixel(int i, int j) const
+QPoint PlanViewFixture::nodePixel(int i, int j) const
 {
     return project->NodeToImagePoint(j + i * project->CalcData->NJ);
 }
 
-void SampleFixture::clickImage1(const QPoint& p, Qt::MouseButton button)
+void PlanViewFixture::clickImage1(const QPoint& p, Qt::MouseButton button)
 {
     QTest::mouseMove(host->Image1, p + QPoint(1, 0));
     QTest::mouseMove(host->Image1, p);
     QTest::mouseClick(host->Image1, button, Qt::NoModifier, p);
 }
 
-void SampleFixture::grab(const QString& name)
+void PlanViewFixture::grab(const QString& name)
 {
     QDir().mkpath(VEKS_SCREENS_DIR);
     host->grab().save(QString(VEKS_SCREENS_DIR) + "/" + name);

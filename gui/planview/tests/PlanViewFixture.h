@@ -15,7 +15,7 @@
 // A copy of the sample project in a temporary folder, opened as the wizard leaves the grid
 // step (first snapshots taken, counters set), shown in the plan view's own host. The program
 // folder, the language files and the snapshot folder are temporary too.
-class SampleFixture : public ::testing::Test {
+class PlanViewFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -21,11 +21,11 @@ void expectNear(const TExtPoint& actual, const TExtPoint& expected)
 
 // A renderer on a straight grid of its own: ni rows along y (10 m apart), nj columns along x
 // (5 m apart), with the program folder's sections written for it.
-class RendererFixture : public SampleFixture {
+class RendererFixture : public PlanViewFixture {
 protected:
     void SetUp() override
     {
-        SampleFixture::SetUp();
+        PlanViewFixture::SetUp();
         view = std::make_unique<ImageSurface>();
         mesh = std::make_unique<ImageSurface>();
         view->setImageSize(2000, 1500);
@@ -45,7 +45,7 @@ protected:
         renderer.reset();
         mesh.reset();
         view.reset();
-        SampleFixture::TearDown();
+        PlanViewFixture::TearDown();
     }
 
     void makeGrid(int ni, int nj)

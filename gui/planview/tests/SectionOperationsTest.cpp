@@ -16,11 +16,11 @@
 
 namespace {
 
-class SectionOperations : public SampleFixture {
+class SectionOperations : public PlanViewFixture {
 protected:
     void SetUp() override
     {
-        SampleFixture::SetUp();
+        PlanViewFixture::SetUp();
         ASSERT_TRUE(openSample());
         showPlan();
         controller().RedrawAll();
