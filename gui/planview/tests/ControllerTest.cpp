@@ -60,6 +60,8 @@ TEST_F(PlanController, SampleShowsWithoutAMessageInBlockColoursThatTheButtonsSwi
     host->ToolButton125->click();
 
     TfrmDrawMesh_GDI::FlagMode() = true;
+    c.Renderer->ZoomCentre = {380, 245};
+    TfrmDrawMesh_GDI::StepZoom() = 2.5;
     c.RedrawAll();
     EXPECT_GT(CountColour(host->Image2->image(), 0xFF0000u), 0);
     grab("planview-flags.png");
