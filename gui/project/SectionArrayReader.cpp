@@ -29,7 +29,10 @@ void splitCells(const char* p, const char* end, std::vector<Cell>& cells,
     cells.clear();
     unquoted.clear();
     while (true) {
-        while (p < end && blank(*p) && *p != ',')
+        // The files pad their numbers with runs of blanks: skip them eight at a time.
+        while (end - p >= 8 && std::memcmp(p, "        ", 8) == 0)
+            p += 8;
+        while (p < end && blank(*p))
             ++p;
         Cell cell;
         if (p < end && *p == '"') {
