@@ -2,6 +2,7 @@
 
 #include "ColumnSpline.h"
 #include "ImageSurface.h"
+#include "PixelInk.h"
 #include "Rprj.h"
 #include "ScreenAngles.h"
 #include "TMeshGenerateInfo.h"
@@ -84,26 +85,12 @@ QColor flagColumnColour(int column, const QColor& previous)
 }
 
 // The polyline without repeated pixels: the same ink with a fraction of the points.
-QPolygon withoutRepeats(const std::vector<QPoint>& points)
+void withoutRepeats(const std::vector<QPoint>& points, std::vector<QPoint>& out)
 {
-    QPolygon out;
-    out.reserve(qsizetype(points.size()));
+    out.clear();
     for (const QPoint& p : points)
-        if (out.isEmpty() || out.constLast() != p)
-            out.append(p);
-    return out;
-}
-
-// A polyline of pixels that mostly touch their neighbours: touching pixels are set as points,
-// which the raster engine draws far faster than one-pixel segments; gaps are joined by lines.
-void drawPixelChain(QPainter& painter, const QPolygon& chain)
-{
-    painter.drawPoints(chain);
-    for (qsizetype k = 1; k < chain.size(); ++k) {
-        const QPoint d = chain[k] - chain[k - 1];
-        if (std::abs(d.x()) > 1 || std::abs(d.y()) > 1)
-            painter.drawLine(chain[k - 1], chain[k]);
-    }
+        if (out.empty() || out.back() != p)
+            out.push_back(p);
 }
 
 } // namespace
@@ -371,46 +358,52 @@ void TfrmDrawMesh_GDI::paintGridView(QPainter& painter)
 {
     const int ni = GridRows, nj = GridColumns;
     ColumnPolylines.resize(std::size_t(nj));
-    std::vector<QPolygon> shown(static_cast<std::size_t>(nj));
+    std::vector<std::vector<QPoint>> shown(static_cast<std::size_t>(nj));
     std::vector<QPoint> column;
     for (int j = 0; j < nj; ++j) {
         column.clear();
         for (int i = 0; i < ni; ++i)
             column.push_back(nodePoint(i, j));
         SplinePolyline(column, ColumnPolylines[std::size_t(j)]);
-        shown[std::size_t(j)] = withoutRepeats(ColumnPolylines[std::size_t(j)]);
+        withoutRepeats(ColumnPolylines[std::size_t(j)], shown[std::size_t(j)]);
     }
     if (!NoBlockFill()) {
         painter.setPen(Qt::NoPen);
         QColor brush = Qt::white;
-        QPolygon block;
+        std::vector<QPoint> block;
         for (int j = 0; j + 1 < nj; ++j) {
+            const auto& next = shown[std::size_t(j + 1)];
             block = shown[std::size_t(j)];
-            const QPolygon& next = shown[std::size_t(j + 1)];
-            for (auto p = next.crbegin(); p != next.crend(); ++p)
-                block.append(*p);
+            block.insert(block.end(), next.crbegin(), next.crend());
             BlockColour(SetMeshColor(j), brush);
             painter.setBrush(brush);
-            painter.drawPolygon(block);
+            painter.drawPolygon(block.data(), int(block.size()));
         }
         painter.setBrush(Qt::NoBrush);
     }
-    painter.setPen(QPen(Qt::black, 1));
-    for (const QPolygon& line : shown)
-        drawPixelChain(painter, line);
+    {
+        PixelInk ink(painter, Qt::black);
+        for (const auto& line : shown)
+            ink.chain(line.data(), int(line.size()));
+    }
     if (!NoLabels() && SectionsMatchRows())
         DrawDistanceLabels(painter);
     const bool bold = SectionsMatchRows();
+    {
+        PixelInk ink(painter, Qt::black);
+        for (int i = 0; i < ni; ++i)
+            if (!(bold && SetPenWidth(i)))
+                for (int j = 0; j + 1 < nj; ++j)
+                    ink.line(nodePoint(i, j), nodePoint(i, j + 1));
+    }
+    painter.setPen(QPen(Qt::black, 2, Qt::SolidLine));
     QPolygon row(nj);
-    for (int width : {1, 2}) {
-        painter.setPen(QPen(Qt::black, width, Qt::SolidLine));
-        for (int i = 0; i < ni; ++i) {
-            if ((bold && SetPenWidth(i)) != (width == 2))
-                continue;
-            for (int j = 0; j < nj; ++j)
-                row[j] = nodePoint(i, j);
-            painter.drawPolyline(row);
-        }
+    for (int i = 0; bold && i < ni; ++i) {
+        if (!SetPenWidth(i))
+            continue;
+        for (int j = 0; j < nj; ++j)
+            row[j] = nodePoint(i, j);
+        painter.drawPolyline(row);
     }
     painter.setPen(QPen(Qt::black, 1));
 }
