@@ -1,9 +1,8 @@
 #include "TfrmPlanHost.h"
 
 #include "ImageSurface.h"
+#include "TPlanView.h"
 #include "TRProject.h"
-#include "TfrmDrawMesh_GDI.h"
-#include "TfrmSectionEdit.h"
 #include "TranslateForm.h"
 
 #include <QComboBox>
@@ -22,8 +21,7 @@ constexpr int kMarkerSize = 17;
 
 } // namespace
 
-TfrmPlanHost::TfrmPlanHost(TRProject* project, QWidget* parent)
-    : QWidget(parent), m_project(project)
+TfrmPlanHost::TfrmPlanHost(TRProject* project, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmPlanHost"));
     auto* tools = new QHBoxLayout;
@@ -110,18 +108,19 @@ TfrmPlanHost::TfrmPlanHost(TRProject* project, QWidget* parent)
     whole->addLayout(plan, 1);
     resize(800, 500);
 
-    m_renderer = std::make_unique<TfrmDrawMesh_GDI>(Image1, Image2);
-    m_renderer->Project = m_project;
-    TfrmDrawMesh_GDI::Loaded() = false;
-    m_project->PlanView = m_renderer.get();
-    m_controller = new TfrmSectionEdit(this);
-    wireController();
+    m_plan = std::make_unique<TPlanView>(*project, *this, this);
 }
 
-TfrmPlanHost::~TfrmPlanHost()
+TfrmPlanHost::~TfrmPlanHost() = default;
+
+TfrmDrawMesh_GDI& TfrmPlanHost::renderer()
 {
-    if (m_project->PlanView == m_renderer.get())
-        m_project->PlanView = nullptr;
+    return m_plan->renderer();
+}
+
+TfrmSectionEdit& TfrmPlanHost::controller()
+{
+    return m_plan->controller();
 }
 
 ImageSurface* TfrmPlanHost::layer(const char* name, int width, int height, bool transparent)
@@ -147,60 +146,9 @@ QToolButton* TfrmPlanHost::button(const char* name, const QString& text, const Q
     return b;
 }
 
-void TfrmPlanHost::wireController()
-{
-    TfrmSectionEdit& c = *m_controller;
-    c.Project = m_project;
-    c.Renderer = m_renderer.get();
-    c.Panel2 = Panel2;
-    c.Image1 = Image1;
-    c.Image2 = Image2;
-    c.Image3 = Image3;
-    c.Image4 = Image4;
-    c.imgSurface1 = imgSurface1;
-    c.imgSurface2 = imgSurface2;
-    c.imgSurface3 = imgSurface3;
-    c.imgBackImg1 = imgBackImg1;
-    c.imgBackImg2 = imgBackImg2;
-    c.imgBackImg3 = imgBackImg3;
-    c.imgCursor = imgCursor;
-    c.Image8 = Image8;
-    c.ImageFlag = ImageFlag;
-    c.ComboBox1 = ComboBox1;
-    c.ComboBox3 = ComboBox3;
-    c.HorzScrollBar = HorzScrollBar;
-    c.VertScrollBar = VertScrollBar;
-    c.PopupMenu5 = PopupMenu5;
-    c.ToolButton11 = ToolButton11;
-    c.ToolButton12 = ToolButton12;
-    c.ToolButton13 = ToolButton13;
-    c.ToolButton14 = ToolButton14;
-    c.ToolButton123 = ToolButton123;
-    c.ToolButton124 = ToolButton124;
-    c.ToolButton125 = ToolButton125;
-    c.ToolButton191 = ToolButton191;
-    c.ToolButton192 = ToolButton192;
-    c.ToolButton193 = ToolButton193;
-    c.ToolButton194 = ToolButton194;
-    c.ToolButton195 = ToolButton195;
-    c.ToolButton196 = ToolButton196;
-    c.ToolButton197 = ToolButton197;
-    c.ToolButton198 = ToolButton198;
-    c.ToolButton87 = ToolButton87;
-    c.ToolButton88 = ToolButton88;
-    c.BindHandlers();
-    // Until the plan tool bar takes the event, an edit restores the saved view.
-    c.OnSectionEdited = [&c](QObject* sender) { c.SectionEditedStandIn(sender); };
-    c.Show();
-}
-
 void TfrmPlanHost::ShowPlan()
 {
-    m_controller->Show();
-    m_controller->Resize();
-    m_controller->ClearMesh();
-    m_controller->RedrawAll();
-    m_controller->DrawBackImages();
+    m_plan->ShowPlan();
 }
 
 void TfrmPlanHost::showEvent(QShowEvent* event)

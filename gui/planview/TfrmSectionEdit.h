@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TExtPoint.h"
+#include "TPlanControls.h"
 
 #include <QObject>
 #include <QPoint>
@@ -11,13 +12,8 @@
 #include <memory>
 #include <vector>
 
-class ImageSurface;
 class PlanLayers;
-class QComboBox;
-class QMenu;
-class QScrollBar;
 class QToolButton;
-class QWidget;
 class TRProject;
 class TRSurEdit;
 class TfrmDrawMesh_GDI;
@@ -28,55 +24,15 @@ enum class TChartWindow { SurveyEditor, SurveyViewer, CalcViewer, CalcEditor };
 // The controller behind the plan view: the plan's mode, the mouse on the bottom layer, the
 // view tools (zoom, real-time zoom, pan, fit), the section operations (select, insert, delete,
 // highlight, snapshot undo) and the redraw of all layers. It has no window: its host (the main
-// window, or the plan view's own host) owns the panel, the layers and the buttons, assigns the
-// references below, calls BindHandlers and fills the callbacks. Nothing here is owned.
-class TfrmSectionEdit : public QObject {
+// window, or the plan view's own host) owns the panel, the layers and the buttons; TPlanView
+// hands them over as the controls, binds the handlers and fills the callbacks. Nothing here is
+// owned.
+class TfrmSectionEdit : public QObject, public TPlanControls {
     Q_OBJECT
 public:
     explicit TfrmSectionEdit(QObject* parent = nullptr);
     ~TfrmSectionEdit() override;
 
-    // Controls of the host's plan panel, bottom to top as the panel stacks them.
-    QWidget* Panel2 = nullptr;
-    ImageSurface* Image1 = nullptr;   // background pictures; takes the plan's mouse
-    ImageSurface* Image2 = nullptr;   // grid
-    ImageSurface* Image3 = nullptr;   // highlights
-    ImageSurface* Image4 = nullptr;   // annotation
-    ImageSurface* imgSurface1 = nullptr;
-    ImageSurface* imgSurface2 = nullptr;
-    ImageSurface* imgSurface3 = nullptr;
-    ImageSurface* imgBackImg1 = nullptr;
-    ImageSurface* imgBackImg2 = nullptr;
-    ImageSurface* imgBackImg3 = nullptr;
-    ImageSurface* imgCursor = nullptr;
-    ImageSurface* Image8 = nullptr;   // node-attribute values
-    std::array<ImageSurface*, 10> ImageFlag{};
-    QComboBox* ComboBox1 = nullptr;
-    QComboBox* ComboBox3 = nullptr;
-    QScrollBar* HorzScrollBar = nullptr;
-    QScrollBar* VertScrollBar = nullptr;
-    QMenu* PopupMenu5 = nullptr;
-    QToolButton* ToolButton11 = nullptr;
-    QToolButton* ToolButton12 = nullptr;
-    QToolButton* ToolButton13 = nullptr;
-    QToolButton* ToolButton14 = nullptr;
-    QToolButton* ToolButton123 = nullptr;
-    QToolButton* ToolButton124 = nullptr;   // block colours
-    QToolButton* ToolButton125 = nullptr;   // distance marks
-    QToolButton* ToolButton191 = nullptr;   // cross-section select
-    QToolButton* ToolButton192 = nullptr;   // longitudinal select
-    QToolButton* ToolButton193 = nullptr;   // zoom in
-    QToolButton* ToolButton194 = nullptr;   // zoom out
-    QToolButton* ToolButton195 = nullptr;   // real-time zoom
-    QToolButton* ToolButton196 = nullptr;   // pan
-    QToolButton* ToolButton197 = nullptr;   // fit
-    QToolButton* ToolButton198 = nullptr;   // attribute point selection
-    QToolButton* ToolButton87 = nullptr;    // section-operation undo
-    QToolButton* ToolButton88 = nullptr;    // section-operation redo
-    // Tool buttons of the host's other tool bars that releasing the drawing tools raises, and
-    // the annotation tool that selects shapes.
-    std::vector<QToolButton*> ForeignButtons;
-    QToolButton* ShapeSelectButton = nullptr;
     PlanLayers* AllLayers = nullptr;   // the annotation layers; null until they exist
 
     TRProject* Project = nullptr;

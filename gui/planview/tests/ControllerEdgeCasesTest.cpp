@@ -118,6 +118,20 @@ TEST_F(ControllerCases, ReleaseWhereThePressWasNeitherPansNorZooms)
     }
 }
 
+TEST_F(ControllerCases, PanReleaseAfterAResizeIsIgnoredOnce)
+{
+    host->ToolButton196->click();
+    const TExtPoint before = TfrmDrawMesh_GDI::ImgMin();
+    TfrmDrawMesh_GDI::SkipNextPan() = true;
+    c().Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 300, 200);
+    c().Image1MouseUp(Qt::LeftButton, Qt::NoModifier, 330, 220);
+    EXPECT_EQ(TfrmDrawMesh_GDI::ImgMin(), before);
+    EXPECT_FALSE(TfrmDrawMesh_GDI::SkipNextPan());
+    c().Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 300, 200);
+    c().Image1MouseUp(Qt::LeftButton, Qt::NoModifier, 330, 220);
+    EXPECT_EQ(TfrmDrawMesh_GDI::ImgMin(), (TExtPoint{before.X + 30, before.Y + 20}));
+}
+
 TEST_F(ControllerCases, ZoomClicksEndInTheToolBarsZoomStep)
 {
     std::vector<double> steps;
