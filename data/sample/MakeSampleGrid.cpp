@@ -1,4 +1,5 @@
-// make_sample_grid [sample folder]: rewrites the sample's calcdata.txt with the grid generator.
+// make_sample_grid [sample folder]: rewrites the sample's calcdata.txt and calcdata.csv with the
+// grid generator.
 
 #include "SampleGrid.h"
 
@@ -15,6 +16,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_sample_grid: %s\n", reason.toLocal8Bit().constData());
         return 1;
     }
-    std::printf("%s/Sample.file/calcdata.txt written\n", sample.toLocal8Bit().constData());
+    std::printf("%s/Sample.file/calcdata.txt and calcdata.csv written\n", sample.toLocal8Bit().constData());
     return 0;
 }

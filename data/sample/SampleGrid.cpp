@@ -10,6 +10,7 @@
 #include "TRSurEdit.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
@@ -70,9 +71,12 @@ bool MakeSampleGrid(const QString& sampleDir, const QString& outPath, QString* r
                     }
                 }
                 QFile::remove(outPath);
-                ok = grid.SaveToFile(outPath);
+                const QString rows = QFileInfo(outPath).path() + "/calcdata.csv";
+                QFile::remove(rows);
+                ok = grid.SaveToFile(outPath) &&
+                     QFile::copy(project.ProgramDir + "calcdata.csv", rows);
                 if (!ok)
-                    *reason = "cannot write " + outPath;
+                    *reason = "cannot write " + outPath + " and " + rows;
             }
         }
     }

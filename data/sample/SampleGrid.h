@@ -9,6 +9,7 @@
 // floodplains, every node erodible except the revetted outer bank.
 // Used by the make_sample_grid program and by the test that keeps the bundled grid current.
 
-// sampleDir: the folder holding Sample.file/Surface.csv; the grid goes to outPath. False with
-// a reason when the sections cannot be read or the generator refuses them.
+// sampleDir: the folder holding Sample.file/Surface.csv; the grid goes to outPath and the
+// generator's grid rows (calcdata.csv) beside it. False with a reason when the sections cannot
+// be read or the generator refuses them.
 bool MakeSampleGrid(const QString& sampleDir, const QString& outPath, QString* reason);

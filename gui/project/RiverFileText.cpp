@@ -57,15 +57,16 @@ namespace {
 // One strict reader for every number type: from_chars takes neither a leading "+" nor blanks,
 // so both are dealt with here, and "+-1" stays invalid.
 template <typename Number>
-bool ParseNumber(const QString& text, Number& value)
+bool ParseNumberBytes(const char* first, const char* last, Number& value)
 {
-    const std::string s = text.trimmed().toStdString();
-    const std::size_t start = (!s.empty() && s[0] == '+') ? 1 : 0;
-    if (start >= s.size() || (start == 1 && (s[1] == '-' || s[1] == '+')))
+    if (first < last && *first == '+') {
+        ++first;
+        if (first < last && (*first == '-' || *first == '+'))
+            return false;
+    }
+    if (first >= last)
         return false;
     Number v = 0;
-    const char* first = s.data() + start;
-    const char* last = s.data() + s.size();
     std::from_chars_result r;
     if constexpr (std::is_floating_point_v<Number>)
         r = std::from_chars(first, last, v, std::chars_format::general);
@@ -79,6 +80,13 @@ bool ParseNumber(const QString& text, Number& value)
     }
     value = v;
     return true;
+}
+
+template <typename Number>
+bool ParseNumber(const QString& text, Number& value)
+{
+    const std::string s = text.trimmed().toStdString();
+    return ParseNumberBytes(s.data(), s.data() + s.size(), value);
 }
 
 }  // namespace
@@ -96,6 +104,16 @@ bool ParseExtended(const QString& text, long double& value)
 bool ParseInteger(const QString& text, int& value)
 {
     return ParseNumber(text, value);
+}
+
+bool ParseRealBytes(const char* first, const char* last, double& value)
+{
+    return ParseNumberBytes(first, last, value);
+}
+
+bool ParseIntegerBytes(const char* first, const char* last, int& value)
+{
+    return ParseNumberBytes(first, last, value);
 }
 
 IntCell ParseIntegerCell(const QString& text, int& value)

@@ -15,6 +15,9 @@ QStringList SplitCsvCells(const QString& line);
 bool ParseReal(const QString& text, double& value);
 bool ParseExtended(const QString& text, long double& value);
 bool ParseInteger(const QString& text, int& value);
+// The same on a cell of bytes without surrounding blanks.
+bool ParseRealBytes(const char* first, const char* last, double& value);
+bool ParseIntegerBytes(const char* first, const char* last, int& value);
 
 // Reads an integer cell. Integer: Ok. A real that is not a 32-bit integer: NotInteger.
 // Not a number at all: NotNumber.

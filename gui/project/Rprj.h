@@ -39,7 +39,7 @@ bool CopyFileOver(const QString& source, const QString& target);
 
 // The grid renderer's section arrays, filled by TRProject::ReadSectionArrays.
 struct TSectionArrays {
-    static constexpr int MaxSections = 1000;
+    // Point slots a section starts with; a wider section grows its own.
     static constexpr int MaxPoints = 300;
 
     std::vector<double> Distance;   // distance of the section [km]

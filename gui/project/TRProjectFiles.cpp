@@ -4,6 +4,7 @@
 #include "ProgramDir.h"
 #include "RiverFileText.h"
 #include "Rprj.h"
+#include "SectionArrayReader.h"
 #include "TextFile.h"
 
 #include <QCoreApplication>
@@ -172,83 +173,24 @@ bool TRProject::ReadSectionArrays(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return true;
-    QStringList lines;
-    if (!readTextLines(path, lines)) {
+    // Read into a copy: a damaged file leaves the arrays of the last good read.
+    TSectionArrays read;
+    int line = 0;
+    switch (ReadSectionArrayFile(path, read, line)) {
+    case SectionArrayRead::Unreadable:
         ShowError(RprjText("str17") + "\n" + RprjText("str18"), RprjText("str9"));
         return false;
-    }
-    TSectionArrays& a = SectionArrays;
-    a.clear();
-    auto fail = [&](int line) {
+    case SectionArrayRead::Damaged:
         ShowError(RprjText("str43") + "\n" + path + QStringLiteral(" (%1)").arg(line),
                   RprjText("str9"));
         return false;
-    };
-    bool ok = true;
-    int r = 0;
-    for (int n = 0; n < lines.size(); ++n) {
-        if (lines[n].isEmpty())
-            break;
-        const QStringList cells = splitFields(lines[n]);
-        if (blankRecord(cells))
-            continue;
-        if (!cells[0].isEmpty())
-            r = 0;
-        if (r == 0) {
-            if (cells.size() < 7)
-                return fail(n + 1);
-            double v[6];
-            for (int k = 0; k < 6; ++k) {
-                if (!ParseReal(cells[k], v[k]))
-                    return fail(n + 1);
-            }
-            int count = 0;
-            if (!ParseInteger(cells[6], count))
-                return fail(n + 1);
-            if (a.SectionCount() >= TSectionArrays::MaxSections) {
-                ok = fail(n + 1);   // the renderer holds no more sections
-                break;
-            }
-            a.Distance.push_back(v[0]);
-            a.Spacing.push_back(v[1]);
-            a.X1.push_back(v[2]);
-            a.Y1.push_back(v[3]);
-            a.X2.push_back(v[4]);
-            a.Y2.push_back(v[5]);
-            a.Count.push_back(count);
-            a.Lateral.emplace_back(TSectionArrays::MaxPoints, 0.0L);
-            a.Elevation.emplace_back(TSectionArrays::MaxPoints, 0.0L);
-            a.Roughness.emplace_back(TSectionArrays::MaxPoints, 0.0);
-            a.Flags.emplace_back(TSectionArrays::MaxPoints, 0);
-        } else if (r <= 4 && a.SectionCount() > 0) {
-            const size_t s = static_cast<size_t>(a.SectionCount() - 1);
-            for (qsizetype k = 1; k < cells.size(); ++k) {
-                if (cells[k].isEmpty())
-                    continue;
-                if (k > TSectionArrays::MaxPoints) {
-                    ok = fail(n + 1);
-                    break;
-                }
-                const size_t p = static_cast<size_t>(k - 1);
-                double value = 0;
-                int flag = 0;
-                if (r == 4 ? !ParseInteger(cells[k], flag) : !ParseReal(cells[k], value))
-                    return fail(n + 1);
-                switch (r) {
-                case 1: a.Lateral[s][p] = value; break;
-                case 2: a.Elevation[s][p] = value; break;
-                case 3: a.Roughness[s][p] = value; break;
-                default: a.Flags[s][p] = flag; break;
-                }
-            }
-            if (!ok)
-                break;
-        }
-        ++r;
+    case SectionArrayRead::Read:
+        break;
     }
-    a.DistanceA = &a.Distance;
-    a.DistanceB = &a.Distance;
-    return ok;
+    SectionArrays = std::move(read);
+    SectionArrays.DistanceA = &SectionArrays.Distance;
+    SectionArrays.DistanceB = &SectionArrays.Distance;
+    return true;
 }
 
 bool TRProject::ReadBackImages(const QString& path)

@@ -618,19 +618,28 @@ TEST_F(ProjectFixture, ReadSectionArraysSkipsAttributeRowsAndStopsAtAnEmptyLine)
     EXPECT_EQ(a.DistanceB, &a.Distance);
 }
 
-TEST_F(ProjectFixture, ReadSectionArraysRefusesDamagedOrOversizedFiles)
+TEST_F(ProjectFixture, ReadSectionArraysRefusesDamagedFilesAndGrowsForWideOnes)
 {
     const QString path = root + "Surface.csv";
     TRProject p;
-    ASSERT_TRUE(writeBytes(path, "1.5, 10.0, 0.0, 0.0, 40.0, 3,\r\n"));
-    EXPECT_FALSE(p.ReadSectionArrays(path));
     QByteArray wide = "1.5, 10.0, 0.0, 0.0, 40.0, 0.0, 301,\r\n,";
     for (int k = 0; k < 301; ++k)
         wide += QByteArray::number(k) + ",";
     ASSERT_TRUE(writeBytes(path, wide + "\r\n"));
+    EXPECT_TRUE(p.ReadSectionArrays(path));
+    ASSERT_EQ(SectionArrays.SectionCount(), 1);
+    ASSERT_GE(SectionArrays.Lateral[0].size(), 301u);
+    EXPECT_EQ(SectionArrays.Lateral[0][300], 300.0L);
+
+    // A short header or a letter keeps the arrays of the last good read.
+    ASSERT_TRUE(writeBytes(path, "1.5, 10.0, 0.0, 0.0, 40.0, 3,\r\n"));
     EXPECT_FALSE(p.ReadSectionArrays(path));
-    EXPECT_EQ(SectionArrays.SectionCount(), 1);
-    EXPECT_EQ(messages.asked.size(), 2u);
+    ASSERT_TRUE(writeBytes(path, "2.5, 10.0, 0.0, 0.0, 40.0, 0.0, 2,\r\n, 0.0, x,\r\n"));
+    EXPECT_FALSE(p.ReadSectionArrays(path));
+    ASSERT_EQ(SectionArrays.SectionCount(), 1);
+    EXPECT_DOUBLE_EQ(SectionArrays.Distance[0], 1.5);
+    ASSERT_EQ(messages.asked.size(), 2u);
+    EXPECT_TRUE(messages.asked[1].text.contains(path + " (2)"));
 }
 
 TEST_F(ProjectFixture, SystemSettingsRoundTripRenumbersByType)
