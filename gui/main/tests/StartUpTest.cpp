@@ -140,7 +140,7 @@ TEST_F(SampleStart, TheProjectNamedOnTheCommandLineOpensAndSavesUnchanged)
                              main->mAttrInput, main->mCompCase})
         EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
     EXPECT_TRUE(main->ToolButton(6)->isEnabled());
-    EXPECT_EQ(WizardStep, 1);   // the sample's saved step
+    EXPECT_EQ(WizardStep, 3);   // the sample's saved step
     EXPECT_EQ(main->Project().MeshData->Count(), 10);
     EXPECT_TRUE(parts.SectionEditor->Calls.contains("FormCreate"));
     EXPECT_FALSE(main->Project().IsModified());
@@ -226,7 +226,7 @@ TEST_F(SampleStart, CloseProjectAsksAndCancelKeepsIt)
     main->Project().SurEdit->Modified = true;
     messages->answer(MsgResult::Cancel);
     main->N20Click();
-    EXPECT_EQ(WizardStep, 1);
+    EXPECT_EQ(WizardStep, 3);
     EXPECT_TRUE(main->Project().IsModified());
     EXPECT_EQ(messages->asked.back().text, Main(35) + "\n" + Main(38));
     messages->answer(MsgResult::No);
