@@ -79,7 +79,7 @@ struct CaseOut {
     double dy = 3.0;
     std::vector<double> times{0.0, 600.0, 1200.0};
     std::function<double(int, int)> bed = [](int, int) { return -1.47; };
-    std::function<double(int, int, double)> depth = [](int, int, double) { return 0.5; };
+    std::function<double(int, int, double)> depth = [](int, int, double) { return 0.2; };
 
     std::vector<std::string> head() const
     {
