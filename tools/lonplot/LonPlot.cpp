@@ -1,5 +1,6 @@
 #include "LonPlot.h"
 
+#include "BedLimits.h"
 #include "FixedFormat.h"
 #include "Rounding.h"
 
@@ -15,19 +16,6 @@ constexpr float kPanelWidth = 250.0f;
 constexpr float kPanelHeight = 32.0f;
 constexpr float kPanelStep = 47.0f;
 constexpr float kLegendHeight = 3.0f;
-
-float Hundredths(float v)
-{
-    return static_cast<float>(NearestAway(v * 100.0f)) / 100.0f;
-}
-
-// A legend that would run past the panel's right end starts that much further left.
-void Legend(PlotLib& lib, float x, float y, const std::string& text, float width)
-{
-    const int count = static_cast<int>(text.size());
-    const float x0 = std::min(x, width - static_cast<float>(count) * kLegendHeight / 2.0f);
-    lib.Symbol(x0, y, kLegendHeight, text, 0.0f, count);
-}
 
 }  // namespace
 
@@ -50,21 +38,16 @@ void DrawProfile(PlotRun& run)
     const float sx = kPanelWidth / static_cast<float>(r.nx - 1);
     const float m = run.settings.elevationMargin;
     // The limits take the bed of every line, chosen or not.
-    float lower = 999.0f;
-    float upper = -999.0f;
+    BedLimits limits;
     float range = 0.0f;
     for (int j = 1; j <= r.ny; ++j) {
-        for (int i = 1; i <= r.nx; ++i) {
-            const float zb = r.zb[r.at(i, j)];
-            if (zb < lower)
-                lower = zb - 0.1f * m;
-            if (zb > upper)
-                upper = zb + m;
-        }
-        lower = Hundredths(lower);
-        upper = Hundredths(upper);
-        range = std::max(range, upper - lower);
+        for (int i = 1; i <= r.nx; ++i)
+            limits.take(r.zb[r.at(i, j)], m);
+        limits.endLine();
+        range = std::max(range, limits.range());
     }
+    const float upper = limits.upper;
+    const float lower = limits.lower;
     const float sz = kPanelHeight / (upper - lower);
     const float tick = range / 5.0f;
     PlotLib& lib = run.lib;
@@ -122,7 +105,7 @@ void DrawProfileFrame(PlotRun& run, int profile, float width, float height, floa
         lib.Plot(px(i), y0, 3);
         lib.Plot(px(i + 1), py(r.zb[r.at(i + 1, j)]), 2);
         if (i == r.nx - 2)
-            Legend(lib, px(i), y0, "Bed elevation(m)", width);
+            lib.SymbolWithin(px(i), y0, kLegendHeight, "Bed elevation(m)", width);
     }
     lib.NewPen(35);
     for (int i = 1; i <= r.nx - 1; ++i) {
@@ -130,7 +113,8 @@ void DrawProfileFrame(PlotRun& run, int profile, float width, float height, floa
         lib.DashedPlot(px(i), y0, 3, 1.0f, 0.5f);
         lib.DashedPlot(px(i + 1), py(r.z0[r.at(i + 1, j)]), 2, 1.0f, 0.5f);
         if (i == r.nx - 2)
-            Legend(lib, px(i), y0 - 2.0f, "Original bed elevation(m)", width);
+            lib.SymbolWithin(px(i), y0 - 2.0f, kLegendHeight, "Original bed elevation(m)",
+                             width);
     }
     lib.NewPen(11);
     for (int i = 1; i <= r.nx - 1; ++i) {
@@ -141,7 +125,8 @@ void DrawProfileFrame(PlotRun& run, int profile, float width, float height, floa
         const bool wet = r.h[a] > r.hst && r.h[b] > r.hst;
         lib.Plot(px(i + 1), py(r.h[b] + r.zb[b]), wet ? 2 : 3);
         if (i == r.nx - 2)
-            Legend(lib, px(i), y0 + 2.0f, "Calculated water level(m)", width);
+            lib.SymbolWithin(px(i), y0 + 2.0f, kLegendHeight, "Calculated water level(m)",
+                             width);
     }
     lib.NewPen(1);
 }

@@ -140,6 +140,14 @@ void PlotLib::Symbol(float x, float y, float height, const std::string& text, fl
     advance(x, y, H, angle, count);
 }
 
+void PlotLib::SymbolWithin(float x, float y, float height, const std::string& text,
+                           float rightEnd)
+{
+    const int count = static_cast<int>(text.size());
+    const float width = static_cast<float>(count) * height / 2.0f;
+    Symbol(std::min(x, rightEnd - width), y, height, text, 0.0f, count);
+}
+
 void PlotLib::CenterSymbol(float x, float y, float height, int n)
 {
     const float r = height / 2.0f;

@@ -27,6 +27,9 @@ public:
     void NewPen(int pen);
     void Symbol(float x, float y, float height, const std::string& text, float angle,
                 int count);
+    // Symbol of the whole text at angle 0; a text that would pass rightEnd (half its
+    // height per character) starts that much further left.
+    void SymbolWithin(float x, float y, float height, const std::string& text, float rightEnd);
     void Number(float x, float y, float height, float value, float angle, int decimals);
     void Polygon(const std::vector<float>& xs, const std::vector<float>& ys, int count,
                  int pen);

@@ -1,6 +1,6 @@
 #include "LonPlot.h"
 
-#include "DialogStart.h"
+#include "FakeDialog.h"
 #include "PlayPlot.h"
 #include "ResultFixture.h"
 
@@ -20,29 +20,6 @@ using namespace veks::plot::testing;
 
 const std::vector<std::string> kSettings = {
     "geomshape.txt", "9  2", "20  40", "0.30", "0.00(s)", "1200.00(s)", "2", "1  9  ",
-};
-
-// A dialog double: rewrites the settings file through a temporary file and a rename, as
-// the dialogs do, with the lines given (none: leaves it alone), and exits with a code.
-class FakeDialog : public DialogStart {
-public:
-    explicit FakeDialog(std::string folder) : m_folder(std::move(folder)) {}
-    int run(const std::string& name) override
-    {
-        names.push_back(name);
-        if (!lines.empty()) {
-            const std::string target = m_folder + "/lonplot.ini";
-            WriteFile(target + ".tmp", Lines(lines));
-            std::filesystem::rename(target + ".tmp", target);
-        }
-        return exitCode;
-    }
-    std::vector<std::string> names;
-    std::vector<std::string> lines;
-    int exitCode = 0;
-
-private:
-    std::string m_folder;
 };
 
 class LonPlotRun : public ::testing::Test {
@@ -73,7 +50,7 @@ protected:
     TempFolder tool;
     std::string caseDir;
     CaseOut result;
-    FakeDialog dialog{tool.path()};
+    FakeDialog dialog{tool.file("lonplot.ini")};
     std::ostringstream console, errors;
 };
 
