@@ -2,13 +2,11 @@
 
 #include "BedLimits.h"
 #include "FixedFormat.h"
-#include "Rounding.h"
+#include "PanelFrame.h"
 
 #include <algorithm>
 
 namespace veks::plot {
-
-using veks::engines::NearestAway;
 
 namespace {
 
@@ -69,11 +67,7 @@ void DrawProfileFrame(PlotRun& run, int profile, float width, float height, floa
     PlotLib& lib = run.lib;
     const PlotResult& r = run.result;
     const int j = std::min(profile, r.ny);
-    lib.DefinePenColors();
-    lib.Plot(0.0f, 0.0f, 3);
-    lib.Plot(width, 0.0f, 2);
-    lib.Plot(0.0f, 0.0f, 3);
-    lib.Plot(0.0f, height, 2);
+    DrawPanelAxes(lib, width, height);
 
     for (int i = 1; i <= r.nx - 1; ++i) {
         const auto entry = std::find_if(run.post.km.begin(), run.post.km.end(),
@@ -87,16 +81,7 @@ void DrawProfileFrame(PlotRun& run, int profile, float width, float height, floa
         lib.Symbol(x, -8.0f, 4.0f, label, -15.0f, 7);
     }
 
-    const float step = tick >= 1.0f ? static_cast<float>(NearestAway(tick)) : 0.2f;
-    for (int k = 0; k < 200; ++k) {
-        const float z = lower + static_cast<float>(k) * step;
-        if (z > upper)
-            break;
-        const float y = (z - lower) * sz;
-        lib.Plot(0.0f, y, 3);
-        lib.Plot(-4.0f, y, 2);
-        lib.Number(-12.0f, y, 4.0f, z, 0.0f, 1);
-    }
+    DrawElevationTicks(lib, lower, upper, tick, sz);
 
     auto px = [sx](int i) { return static_cast<float>(i - 1) * sx; };
     auto py = [sz, lower](float z) { return (z - lower) * sz; };

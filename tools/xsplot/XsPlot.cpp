@@ -2,6 +2,7 @@
 
 #include "BedLimits.h"
 #include "FixedFormat.h"
+#include "PanelFrame.h"
 #include "Rounding.h"
 
 #include <algorithm>
@@ -108,11 +109,7 @@ void DrawCrossSectionFrame(PlotRun& run, int i, float width, float height,
     const PlotResult& r = run.result;
     const float sx = scale.sx;
     const float sz = scale.sz;
-    lib.DefinePenColors();
-    lib.Plot(0.0f, 0.0f, 3);
-    lib.Plot(width, 0.0f, 2);
-    lib.Plot(0.0f, 0.0f, 3);
-    lib.Plot(0.0f, height, 2);
+    DrawPanelAxes(lib, width, height);
 
     const bool fine = scale.tick < 1.0f;
     const float step = fine ? 0.1f : 1.0f;
@@ -129,17 +126,7 @@ void DrawCrossSectionFrame(PlotRun& run, int i, float width, float height,
         lib.Number(d * sx, -8.0f, 4.0f, d, 0.0f, 1);
     }
 
-    const float zstep = scale.tick >= 1.0f ? static_cast<float>(NearestAway(scale.tick)) : 0.2f;
-    const float ztop = lower + 0.8f * (upper - lower);
-    for (int k = 0; k < 200; ++k) {
-        const float z = lower + static_cast<float>(k) * zstep;
-        if (z > ztop)
-            break;
-        const float y = (z - lower) * sz;
-        lib.Plot(0.0f, y, 3);
-        lib.Plot(-4.0f, y, 2);
-        lib.Number(-12.0f, y, 4.0f, z, 0.0f, 1);
-    }
+    DrawElevationTicks(lib, lower, lower + 0.8f * (upper - lower), scale.tick, sz);
 
     // Both lines walk from node ny (the left end) toward node 1.
     auto py = [sz, lower](float z) { return (z - lower) * sz; };

@@ -22,16 +22,12 @@ const std::vector<std::string> kSettings = {
     "geomshape.txt", "9  2", "20  40", "0.30", "0.00(s)", "1200.00(s)", "2", "1  9  ",
 };
 
-class LonPlotRun : public ::testing::Test {
+class LonPlotRun : public ::testing::Test, protected ToolRun {
 protected:
+    LonPlotRun() : ToolRun("lonplot.ini") {}
     void SetUp() override
     {
-        caseDir = tool.path() + "/Case1";
-        std::filesystem::create_directories(caseDir);
         result.write(caseDir + "/Case.out");
-        WriteFile(tool.file("Post.ini"), Lines({"Sample", "Flood",
-                                                "\"" + caseDir + "/Case.out\"",
-                                                "\"" + tool.path() + "/Distance.txt\""}));
         WriteFile(tool.file("lonplot.ini"), Lines({"geomshape.txt", "9  2", "20  40", "0.30"}));
         dialog.lines = kSettings;
     }
@@ -47,17 +43,8 @@ protected:
         return lines;
     }
 
-    TempFolder tool;
-    std::string caseDir;
     CaseOut result;
-    FakeDialog dialog{tool.file("lonplot.ini")};
-    std::ostringstream console, errors;
 };
-
-long CountLines(const std::vector<std::string>& lines, const std::string& text)
-{
-    return std::count(lines.begin(), lines.end(), text);
-}
 
 // The lines holding a text, for failure messages.
 std::string Matching(const std::vector<std::string>& lines, const std::string& text)
@@ -95,7 +82,7 @@ TEST_F(LonPlotRun, PagePerBlockPlaysClean)
 TEST_F(LonPlotRun, TimeWindowAndKmTicks)
 {
     WriteFile(tool.file("post.ini"),
-              Lines({"Sample", "Flood", "\"" + caseDir + "/Case.out\"", "3, 2.5", "10,12.5"}));
+              Lines({"Sample", "Flood", Quoted(caseDir + "/Case.out"), "3, 2.5", "10,12.5"}));
     std::filesystem::remove(tool.file("Post.ini"));
     dialog.lines[4] = "600.00(s)";
     dialog.lines[5] = "600.00(s)";

@@ -4,6 +4,7 @@
 #include "ResultFixture.h"
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,23 @@ public:
 
 private:
     std::string m_path;
+};
+
+// A tool folder with Post.ini naming <tool>/Case1/Case.out and <tool>/Distance.txt, a
+// dialog double for the settings file and the program's two outputs.
+struct ToolRun {
+    explicit ToolRun(const std::string& settingsName) : dialog(tool.file(settingsName))
+    {
+        std::filesystem::create_directories(caseDir);
+        WriteFile(tool.file("Post.ini"),
+                  Lines({"Sample", "Flood", Quoted(caseDir + "/Case.out"),
+                         Quoted(tool.path() + "/Distance.txt")}));
+    }
+
+    TempFolder tool;
+    std::string caseDir = tool.path() + "/Case1";
+    FakeDialog dialog;
+    std::ostringstream console, errors;
 };
 
 }  // namespace veks::plot::testing

@@ -63,6 +63,23 @@ inline std::vector<std::string> ReadLines(const std::string& path)
     return lines;
 }
 
+// The text in double quotes, as VekS writes paths.
+inline std::string Quoted(const std::string& text)
+{
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+inline long CountLines(const std::vector<std::string>& lines, const std::string& text)
+{
+    long n = 0;
+    for (const std::string& line : lines)
+        n += line == text ? 1 : 0;
+    return n;
+}
+
 inline std::string Lines(const std::vector<std::string>& lines)
 {
     std::string text;

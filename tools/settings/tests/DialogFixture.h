@@ -58,8 +58,8 @@ protected:
     }
     void writePost(const std::string& name = "POST.ini") const
     {
-        write(name, {"Sample", "SampleFlood", "\"" + casePath("Case.out") + "\"",
-                     "\"" + path("Distance.txt") + "\""});
+        write(name, {"Sample", "SampleFlood", veks::plot::testing::Quoted(casePath("Case.out")),
+                     veks::plot::testing::Quoted(path("Distance.txt"))});
     }
     // Grabs the window for review into the build folder's screens/.
     static void Grab(QWidget& window, const QString& name)

@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace veks::settings::testing;
 using veks::plot::testing::Lines;
+using veks::plot::testing::Quoted;
 using veks::plot::testing::ReadLines;
 using veks::plot::testing::WriteFile;
 
@@ -51,9 +52,9 @@ protected:
         fs::copy(VEKS_SAMPLE_DIR "/Sample.file", data, fs::copy_options::recursive);
         const std::string caseDir = data + "/Case1";
         WriteFile(path("VekSolver.set"),
-                  Lines({"------SampleFlood------", "\"" + caseDir + "/Case.dat\"",
-                         "\"" + data + "/calcdata.txt\"", "\"" + caseDir + "/HQ.dat\"",
-                         "\"" + caseDir + "/Case.out\"", "\"" + caseDir + "/Solver.log\""}));
+                  Lines({"------SampleFlood------", Quoted(caseDir + "/Case.dat"),
+                         Quoted(data + "/calcdata.txt"), Quoted(caseDir + "/HQ.dat"),
+                         Quoted(caseDir + "/Case.out"), Quoted(caseDir + "/Solver.log")}));
         std::ostringstream console;
         ASSERT_EQ(veks::solver::SolverMain(dir.path().toStdString(), console), 0)
             << console.str();
@@ -61,8 +62,8 @@ protected:
         for (int row = 1; row <= 46; row += 5)
             distance.push_back(std::to_string(row) + "," + std::to_string((row - 1) * 50) + "e-3");
         WriteFile(data + "/Distance.txt", Lines(distance));
-        write("POST.ini", {"Sample", "SampleFlood", "\"" + caseDir + "/Case.out\"",
-                           "\"" + data + "/Distance.txt\""});
+        write("POST.ini", {"Sample", "SampleFlood", Quoted(caseDir + "/Case.out"),
+                           Quoted(data + "/Distance.txt")});
         for (const char* name : {"lonplot.ini", "xsplot.ini"})
             fs::copy_file(std::string(VEKS_SETTINGS_INSTALL_DIR "/") + name, path(name));
     }

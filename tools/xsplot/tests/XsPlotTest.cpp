@@ -17,19 +17,15 @@ using namespace veks::plot::testing;
 
 const std::vector<std::string> kHead = {"geomshape.txt", "9  2", "20  40", "0.25"};
 
-class XsPlotRun : public ::testing::Test {
+class XsPlotRun : public ::testing::Test, protected ToolRun {
 protected:
+    XsPlotRun() : ToolRun("xsplot.ini") {}
     void SetUp() override
     {
-        caseDir = tool.path() + "/Case1";
-        std::filesystem::create_directories(caseDir);
         result.ny = 11;
         // A V-shaped bed, 1.2 m deep in the middle.
         result.bed = [](int i, int j) { return -1.47 - 0.01 * i - 0.24 * (5 - std::abs(j - 6)); };
         result.write(caseDir + "/Case.out");
-        WriteFile(tool.file("Post.ini"), Lines({"Sample", "Flood",
-                                                "\"" + caseDir + "/Case.out\"",
-                                                "\"" + tool.path() + "/Distance.txt\""}));
         WriteFile(tool.file("xsplot.ini"), Lines(kHead));
         settings({"1", "6", "12", "16", "21", "26", "31", "99"}, {"1,0.0", "12,12.5"});
     }
@@ -51,17 +47,8 @@ protected:
     std::vector<std::string> plot() const { return ReadLines(caseDir + "/xsplot.plt"); }
     int run() { return XsPlotMain(tool.path(), console, errors, dialog); }
 
-    TempFolder tool;
-    std::string caseDir;
     CaseOut result;
-    FakeDialog dialog{tool.file("xsplot.ini")};
-    std::ostringstream console, errors;
 };
-
-long Count(const std::vector<std::string>& lines, const std::string& text)
-{
-    return std::count(lines.begin(), lines.end(), text);
-}
 
 TEST_F(XsPlotRun, EightPanelsInTwoColumns)
 {
@@ -78,12 +65,12 @@ TEST_F(XsPlotRun, EightPanelsInTwoColumns)
         at = std::find(at, lines.end(), move);
         ASSERT_NE(at, lines.end()) << move;
     }
-    EXPECT_EQ(Count(lines, "SY   20.00  180.00    4.00    0.00 \"  0.0km(I=   1)\""), 3);
-    EXPECT_EQ(Count(lines, "SY   20.00   90.00    4.00    0.00 \" 12.5km(I=  12)\""), 3);
-    EXPECT_EQ(Count(lines, "SY   20.00  135.00    4.00    0.00 \"(I=   6)\""), 3);
+    EXPECT_EQ(CountLines(lines, "SY   20.00  180.00    4.00    0.00 \"  0.0km(I=   1)\""), 3);
+    EXPECT_EQ(CountLines(lines, "SY   20.00   90.00    4.00    0.00 \" 12.5km(I=  12)\""), 3);
+    EXPECT_EQ(CountLines(lines, "SY   20.00  135.00    4.00    0.00 \"(I=   6)\""), 3);
     // Section 99 of a 40-section grid draws and names section 40.
-    EXPECT_EQ(Count(lines, "SY  150.00   45.00    4.00    0.00 \"(I=  40)\""), 3);
-    EXPECT_EQ(Count(lines, "SY   15.00  190.00    4.00    0.00 \"600.00\""), 1);
+    EXPECT_EQ(CountLines(lines, "SY  150.00   45.00    4.00    0.00 \"(I=  40)\""), 3);
+    EXPECT_EQ(CountLines(lines, "SY   15.00  190.00    4.00    0.00 \"600.00\""), 1);
     const PlayResult played = PlayEveryPage(caseDir + "/xsplot.plt");
     EXPECT_EQ(played.pages, 3);
     EXPECT_TRUE(played.badLines.empty()) << played.badLines.front();
@@ -116,7 +103,7 @@ TEST_F(XsPlotRun, DistanceTicksEveryThreeMetresAndElevationTicksBelowEightyPerce
                                             "-2.7"};
     elevations.resize(std::min(elevations.size(), ticks.size()));
     EXPECT_EQ(elevations, ticks);
-    EXPECT_EQ(Count(lines, "SY   20.00  180.00    4.00    0.00 \"(I=   3)\""), 3);
+    EXPECT_EQ(CountLines(lines, "SY   20.00  180.00    4.00    0.00 \"(I=   3)\""), 3);
     EXPECT_TRUE(PlayEveryPage(caseDir + "/xsplot.plt").badLines.empty());
 }
 
