@@ -174,6 +174,17 @@ TEST_F(LonPlotRun, CutLastBlockEndsThePlot)
     EXPECT_EQ(plot.back(), "PL    0.00    0.00 999");
 }
 
+TEST_F(LonPlotRun, LongPathsAreNotCut)
+{
+    const std::string deep = caseDir + "/" + std::string(120, 'a') + "/" + std::string(120, 'b')
+                             + "/" + std::string(120, 'c');
+    std::filesystem::create_directories(deep);
+    result.write(deep + "/Case.out");
+    WriteFile(tool.file("Post.ini"), Lines({"Sample", "Flood", Quoted(deep + "/Case.out")}));
+    ASSERT_EQ(run(), 0) << errors.str();
+    EXPECT_EQ(ReadLines(deep + "/lonplot.plt").back(), "PL    0.00    0.00 999");
+}
+
 TEST_F(LonPlotRun, LegendsStayOnThePaper)
 {
     ASSERT_EQ(run(), 0);

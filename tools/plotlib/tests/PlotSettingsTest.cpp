@@ -1,10 +1,15 @@
 #include "PlotSettings.h"
 #include "PostIni.h"
 
+#include "DialogStart.h"
+#include "FileStamp.h"
+
 #include "InputError.h"
 #include "ResultFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -125,6 +130,30 @@ TEST(PostIniFile, FoundInAnyCaseWithQuotesRemovedOnlyWhenPresent)
     WriteFile(folder.file("POST.INI"), Lines({"a", "b", " /tmp/x y/Case.out "}));
     EXPECT_EQ(ReadPostIni(path, false).resultPath, "/tmp/x y/Case.out");
     EXPECT_EQ(FolderOfStoredPath("Case.out"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogStartFailure, CountsAsNonZeroExit)
+{
+    veks::plot::SpawnDialogStart start;
+    EXPECT_NE(start.run("no-such-dialog"), 0);
+}
+
+TEST(FileStampOfASettingsFile, ChangesWithEveryRewrite)
+{
+    veks::plot::testing::TempFolder folder;
+    const std::string path = folder.file("lonplot.ini");
+    EXPECT_FALSE(veks::plot::FileStamp::Of(path));
+    veks::plot::testing::WriteFile(path, "a\r\n");
+    const auto before = veks::plot::FileStamp::Of(path);
+    // The same bytes written through a temporary file and a rename, within the same second.
+    veks::plot::testing::WriteFile(path + ".tmp", "a\r\n");
+    std::filesystem::rename(path + ".tmp", path);
+    ASSERT_TRUE(before);
+    EXPECT_NE(*before, *veks::plot::FileStamp::Of(path));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "xsset/TForm1.h"
 
 #include "DialogFixture.h"
+#include "TForm2.h"
+#include "TSectionGrid.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -198,6 +200,33 @@ TEST_F(XssetDialog, MissingDistanceFileIsOneErrorAndEmptyBoxes)
     EXPECT_TRUE(messages.asked[0].text.contains("Distance.txt")) << messages.asked[0].text.toStdString();
     EXPECT_EQ(form.ComboBox1->count(), 0);
     EXPECT_EQ(form.ChoiceBoxes[0]->count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XssetDialog, GridWindowStoresSidesAndComments)
+{
+    xsset::TForm1 form;
+    veks::settings::TForm2 grid(form.Doc);
+    veks::settings::TSectionGrid* cells = grid.StringGrid1;
+    ASSERT_EQ(cells->rowCount(), 4);
+    EXPECT_EQ(cells->cellText(1, 0), "5");
+    EXPECT_EQ(cells->cellText(1, 2), QString::fromUtf8("左"));
+    cells->setCurrentCell(2, 2);
+    QComboBox* side = cells->dropDown();
+    EXPECT_TRUE(side->isVisibleTo(cells));
+    side->setCurrentIndex(1);
+    emit side->activated(1);
+    EXPECT_EQ(cells->cellText(2, 2), QString::fromUtf8("右"));
+    cells->item(3, 2)->setText(QString::fromUtf8("－"));
+    cells->item(3, 3)->setText("bridge");
+    grid.Button1->click();
+    EXPECT_EQ(form.Doc.Sections[2].Side, 1);
+    EXPECT_EQ(form.Doc.Sections[3].Drawn, 0);
+    EXPECT_EQ(form.Doc.Sections[3].Comment, "bridge");
+    EXPECT_EQ(form.Doc.Sections[0].Drawn, 1);
 }
 
 }  // namespace
