@@ -46,7 +46,8 @@ void DrawProfile(PlotRun& run)
     }
     const float upper = limits.upper;
     const float lower = limits.lower;
-    const float sz = kPanelHeight / (upper - lower);
+    // A flat bed without margin has no range: its panels stay flat at the axis.
+    const float sz = upper > lower ? kPanelHeight / (upper - lower) : 0.0f;
     const float tick = range / 5.0f;
     PlotLib& lib = run.lib;
     for (std::size_t k = 0; k < run.settings.numbers.size(); ++k) {

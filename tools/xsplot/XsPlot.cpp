@@ -87,9 +87,9 @@ void DrawCrossSection(PlotRun& run)
         scale.lmax = std::max(scale.lmax, length);
         rmax = std::max(rmax, SectionLimits(r, i, m).range());
     }
-    // Sections of no length all stand at the left axis.
+    // Sections of no length stand at the left axis, flat beds without margin on the x axis.
     scale.sx = scale.lmax > 0.0f ? kPanelWidth / scale.lmax : 0.0f;
-    scale.sz = kPanelHeight / rmax;
+    scale.sz = rmax > 0.0f ? kPanelHeight / rmax : 0.0f;
     scale.tick = std::max(rmax / 5.0f, 0.1f);
     for (std::size_t k = 0; k < run.settings.numbers.size(); ++k) {
         PlaceSection(run.lib, k);
