@@ -1,0 +1,15 @@
+#include "NumericLocale.h"
+#include "lonset/TForm1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    UseDotDecimalPoint();
+    QApplication::setApplicationDisplayName(QStringLiteral("Specify longitudinal profiles"));
+    lonset::TForm1 form(true);
+    form.show();
+    app.exec();
+    return 0;
+}

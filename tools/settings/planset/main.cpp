@@ -1,0 +1,15 @@
+#include "NumericLocale.h"
+#include "planset/TForm1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    UseDotDecimalPoint();
+    QApplication::setApplicationDisplayName(QStringLiteral("planset"));
+    planset::TForm1 form;
+    form.show();
+    app.exec();
+    return 0;
+}
