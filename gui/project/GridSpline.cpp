@@ -78,6 +78,12 @@ public:
             m_count += n;
         }
         m_slot.assign(m_blocks.size(), -1);
+        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+            if (b % GroupSize == 0)
+                m_groups.push_back(m_blocks[b]);
+            else
+                m_groups.back() = unite(m_groups.back(), m_blocks[b]);
+        }
     }
 
     // Index of the nearest sample to p; -1 when none lies within 999999.0.
@@ -85,28 +91,41 @@ public:
     {
         if (m_blocks.empty())
             return -1;
-        const double px = double(p.X), py = double(p.Y);
-        const double slack = Slack * (1.0 + std::fabs(px) + std::fabs(py));
-        m_bound.resize(m_blocks.size());
-        std::size_t closest = 0;
-        for (std::size_t b = 0; b < m_blocks.size(); ++b) {
-            const Box& box = m_blocks[b];
-            const double dx = std::max(std::fabs(box.cx - px) - box.rx - slack, 0.0);
-            const double dy = std::max(std::fabs(box.cy - py) - box.ry - slack, 0.0);
-            m_bound[b] = dx * dx + dy * dy;
-            if (m_bound[b] < m_bound[closest])
+        const Probe probe{double(p.X), double(p.Y)};
+        // The nearest block of the nearest group gives a distance that the answer cannot
+        // exceed; then every block that may hold a sample as near is scanned in sample order.
+        std::size_t closestGroup = 0;
+        m_groupBound.resize(m_groups.size());
+        for (std::size_t g = 0; g < m_groups.size(); ++g) {
+            m_groupBound[g] = probe.bound(m_groups[g]);
+            if (m_groupBound[g] < m_groupBound[closestGroup])
+                closestGroup = g;
+        }
+        std::size_t closest = closestGroup * GroupSize;
+        double nearestBound = probe.bound(m_blocks[closest]);
+        for (std::size_t b = closest + 1; b < groupEnd(closestGroup); ++b) {
+            const double bound = probe.bound(m_blocks[b]);
+            if (bound < nearestBound) {
+                nearestBound = bound;
                 closest = b;
+            }
         }
         double limit = NoSampleDistance * NoSampleDistance;
         scan(closest, p, limit);
+
         double best = NoSampleDistance * NoSampleDistance;
         long result = -1;
-        for (std::size_t b = 0; b < m_blocks.size(); ++b)
-            if (m_bound[b] <= limit) {
+        for (std::size_t g = 0; g < m_groups.size(); ++g) {
+            if (m_groupBound[g] > limit)
+                continue;
+            for (std::size_t b = g * GroupSize; b < groupEnd(g); ++b) {
+                if (probe.bound(m_blocks[b]) > limit)
+                    continue;
                 const long k = scan(b, p, best);
                 if (k >= 0)
                     result = k;
             }
+        }
         return result;
     }
 
@@ -119,12 +138,40 @@ public:
 
 private:
     static constexpr std::size_t BlockSize = 32;
+    static constexpr std::size_t GroupSize = 16;  // blocks
     static constexpr double Slack = 1e-9;
 
     struct Box {
         double s0;              // parameter of the first sample
         double cx, cy, rx, ry;  // centre and half sides
     };
+
+    // The gaps from a point to a box are shrunk by far more than the rounding of the point,
+    // the box and the distances, so that a box's bound never exceeds the distance of any of
+    // its samples as squaredDistance gives it.
+    struct Probe {
+        double x, y;
+        double bound(const Box& box) const
+        {
+            const double slack = Slack * (1.0 + std::fabs(x) + std::fabs(y) + std::fabs(box.cx) +
+                                          std::fabs(box.cy) + box.rx + box.ry);
+            const double dx = std::max(std::fabs(box.cx - x) - box.rx - slack, 0.0);
+            const double dy = std::max(std::fabs(box.cy - y) - box.ry - slack, 0.0);
+            return dx * dx + dy * dy;
+        }
+    };
+
+    std::size_t groupEnd(std::size_t g) const
+    {
+        return std::min(m_blocks.size(), (g + 1) * GroupSize);
+    }
+
+    static Box unite(const Box& a, const Box& b)
+    {
+        const double x0 = std::min(a.cx - a.rx, b.cx - b.rx), x1 = std::max(a.cx + a.rx, b.cx + b.rx);
+        const double y0 = std::min(a.cy - a.ry, b.cy - b.ry), y1 = std::max(a.cy + a.ry, b.cy + b.ry);
+        return {a.s0, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2};
+    }
 
     // |x(s0 + t) - x(s0)| <= |x'(s0)| w + |x''(s0)| w^2 / 2 + |c3| w^3 for 0 <= t <= w.
     static double reach(const SplineCubic& c, double s0, double w)
@@ -172,9 +219,10 @@ private:
     double m_step;
     std::size_t m_count = 0;         // samples of the segment
     std::vector<Box> m_blocks;
+    std::vector<Box> m_groups;       // boxes around GroupSize blocks each
+    std::vector<double> m_groupBound;
     std::vector<long> m_slot;        // per block: where its evaluated samples are, -1 = not yet
     std::vector<double> m_points;    // x, y of the evaluated blocks
-    std::vector<double> m_bound;
 };
 
 } // namespace
@@ -287,13 +335,16 @@ NearestSampleIndex::NearestSampleIndex(const std::vector<SplinePoint>& samples)
 long NearestSampleIndex::nearest(const SplinePoint& p) const
 {
     const double px = double(p.X), py = double(p.Y);
-    // The gaps are shrunk by far more than the rounding of p and of the distances, so that a
-    // box's bound never exceeds the distance of any of its samples as squaredDistance gives it.
-    const double slack = 1e-9 * (1.0 + std::fabs(px) + std::fabs(py));
+    // The gaps are shrunk by far more than the rounding of p, the box and the distances, so
+    // that a box's bound never exceeds the distance of any of its samples as squaredDistance
+    // gives it.
+    const double near = 1.0 + std::fabs(px) + std::fabs(py);
     std::vector<double> bound(m_boxes.size());
     std::size_t closest = 0;
     for (std::size_t b = 0; b < m_boxes.size(); ++b) {
         const Box& box = m_boxes[b];
+        const double slack = 1e-9 * (near + std::max(std::fabs(box.minX), std::fabs(box.maxX)) +
+                                     std::max(std::fabs(box.minY), std::fabs(box.maxY)));
         const double dx = std::max({box.minX - px - slack, 0.0, px - box.maxX - slack});
         const double dy = std::max({box.minY - py - slack, 0.0, py - box.maxY - slack});
         bound[b] = dx * dx + dy * dy;

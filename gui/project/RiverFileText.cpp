@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -54,24 +56,45 @@ QStringList SplitCsvCells(const QString& line)
 
 namespace {
 
+// The cell as ASCII bytes without its surrounding blanks; false when it holds another
+// character, or is too long for the buffer, and must take the general way.
+bool AsciiCell(const QString& text, char (&buf)[64], std::size_t& size)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype first = 0, last = text.size();
+    auto space = [](char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (first < last && space(p[first]))
+        ++first;
+    while (last > first && space(p[last - 1]))
+        --last;
+    if (last - first > qsizetype(sizeof buf))
+        return false;
+    for (qsizetype k = first; k < last; ++k) {
+        if (p[k] >= 0x80)
+            return false;
+        buf[k - first] = char(p[k]);
+    }
+    size = std::size_t(last - first);
+    return true;
+}
+
 // One strict reader for every number type: from_chars takes neither a leading "+" nor blanks,
 // so both are dealt with here, and "+-1" stays invalid.
 template <typename Number>
-bool ParseNumber(const QString& text, Number& value)
+bool ParseBytes(const char* begin, const char* end, Number& value)
 {
-    const std::string s = text.trimmed().toStdString();
-    const std::size_t start = (!s.empty() && s[0] == '+') ? 1 : 0;
-    if (start >= s.size() || (start == 1 && (s[1] == '-' || s[1] == '+')))
+    const std::size_t size = std::size_t(end - begin);
+    const std::size_t start = (size > 0 && begin[0] == '+') ? 1 : 0;
+    if (start >= size || (start == 1 && (begin[1] == '-' || begin[1] == '+')))
         return false;
     Number v = 0;
-    const char* first = s.data() + start;
-    const char* last = s.data() + s.size();
+    const char* first = begin + start;
     std::from_chars_result r;
     if constexpr (std::is_floating_point_v<Number>)
-        r = std::from_chars(first, last, v, std::chars_format::general);
+        r = std::from_chars(first, end, v, std::chars_format::general);
     else
-        r = std::from_chars(first, last, v, 10);
-    if (r.ec != std::errc() || r.ptr != last)
+        r = std::from_chars(first, end, v, 10);
+    if (r.ec != std::errc() || r.ptr != end)
         return false;
     if constexpr (std::is_floating_point_v<Number>) {
         if (!std::isfinite(v))
@@ -79,6 +102,18 @@ bool ParseNumber(const QString& text, Number& value)
     }
     value = v;
     return true;
+}
+
+template <typename Number>
+bool ParseNumber(const QString& text, Number& value)
+{
+    char buf[64];
+    std::size_t size = 0;
+    if (AsciiCell(text, buf, size))
+        return ParseBytes(buf, buf + size, value);
+    // Other blanks are trimmed too; any other character fails the conversion.
+    const std::string s = text.trimmed().toStdString();
+    return ParseBytes(s.data(), s.data() + s.size(), value);
 }
 
 }  // namespace
@@ -141,10 +176,71 @@ QString Printf(const char* format, int width, int decimals, long double value)
 
 }  // namespace
 
+namespace {
+
+// "%<width>.<decimals>f" of |value| < 2^63 with decimals 0..9 by integer arithmetic: the exact
+// binary value times 10^decimals, rounded half away from zero.
+QString FixedDigits(long double value, int width, int decimals)
+{
+    // The 80-bit format: a 64-bit significand with its leading bit, then sign and exponent.
+    static_assert(std::numeric_limits<long double>::digits == 64);
+    unsigned long long m = 0;
+    std::uint16_t signExponent = 0;
+    std::memcpy(&m, &value, sizeof m);
+    std::memcpy(&signExponent, reinterpret_cast<const char*>(&value) + sizeof m,
+                sizeof signExponent);
+    const int shift = 16383 + 63 - (signExponent & 0x7FFF);  // |value| = m / 2^shift, >= 1
+    unsigned long long scale = 1;
+    for (int d = 0; d < decimals; ++d)
+        scale *= 10;
+    unsigned __int128 q = 0;
+    if (m != 0 && shift < 127) {
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * scale;
+        q = (scaled + (static_cast<unsigned __int128>(1) << (shift - 1))) >> shift;
+    }
+    char digits[48];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    auto put = [&p](auto& n) {
+        *--p = char('0' + int(n % 10));
+        n /= 10;
+    };
+    if (q >> 64 == 0) {
+        auto n = static_cast<unsigned long long>(q);
+        for (int d = 0; d < decimals; ++d)
+            put(n);
+        if (decimals > 0)
+            *--p = '.';
+        do
+            put(n);
+        while (n != 0);
+    } else {
+        for (int d = 0; d < decimals; ++d)
+            put(q);
+        if (decimals > 0)
+            *--p = '.';
+        do
+            put(q);
+        while (q != 0);
+    }
+    if (std::signbit(value))
+        *--p = '-';
+    const auto size = qsizetype(end - p);
+    QString out(std::max<qsizetype>(width, size), QLatin1Char(' '));
+    QChar* to = out.data() + (out.size() - size);
+    for (; p != end; ++p)
+        *to++ = QLatin1Char(*p);
+    return out;
+}
+
+}  // namespace
+
 QString FormatFixed(long double value, int width, int decimals)
 {
     if (value == 0.0L)
         value = 0.0L;  // no "-0.0000" for a negative zero
+    if (std::isfinite(value) && std::fabs(value) < 0x1p63L && decimals >= 0 && decimals <= 9)
+        return FixedDigits(value, width, decimals);
     if (IsDecimalTie(value, decimals))
         value = std::nextafter(value, value > 0 ? std::numeric_limits<long double>::infinity()
                                                 : -std::numeric_limits<long double>::infinity());
