@@ -100,16 +100,46 @@ QFont TPlotCanvas::Font() const
                                StrikeOut);
 }
 
-QPointF TPlotCanvas::alignOffset(const QFont& font, const QString& text) const
+TPlotFontSpec TPlotCanvas::FontSpec() const
 {
-    const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
+    return {FontFace, FontHeight, Japanese, Bold, Italic, Underline, StrikeOut};
+}
+
+const TPlotShapedText& TPlotCanvas::shaped(const TPlotFontSpec& spec, const QString& text) const
+{
+    if (m_shaped.Layout && m_shaped.Spec == spec && m_shaped.Text == text)
+        return m_shaped;
+    if (m_ascent < 0 || !(m_fontSpec == spec)) {
+        m_fontSpec = spec;
+        m_font = PlotFonts::MakeFont(spec.Face, spec.Height, spec.Japanese, spec.Bold,
+                                     spec.Italic, spec.Underline, spec.StrikeOut);
+        const QFontMetricsF metrics(m_font);
+        m_ascent = metrics.ascent();
+        m_descent = metrics.descent();
+    }
+    m_shaped.Spec = spec;
+    m_shaped.Text = text;
+    m_shaped.Font = m_font;
+    m_shaped.Ascent = m_ascent;
+    m_shaped.Descent = m_descent;
+    auto layout = std::make_shared<QTextLayout>(text, m_shaped.Font);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    layout->createLine();
+    layout->endLayout();
+    m_shaped.Width = layout->lineAt(0).horizontalAdvance();
+    m_shaped.Layout = std::move(layout);
+    return m_shaped;
+}
+
+QPointF TPlotCanvas::alignOffset(const TPlotShapedText& shaped) const
+{
     double dx = 0.0;
     if ((TextAlign & 6) == TA_CENTER)
-        dx = -width / 2.0;
+        dx = -shaped.Width / 2.0;
     else if ((TextAlign & 6) == TA_RIGHT)
-        dx = -width;
-    const double dy = (TextAlign & TA_BOTTOM) ? -metrics.descent() : metrics.ascent();
+        dx = -shaped.Width;
+    const double dy = (TextAlign & TA_BOTTOM) ? -shaped.Descent : shaped.Ascent;
     return QPointF(dx, dy);
 }
 
@@ -118,27 +148,29 @@ void TPlotCanvas::TextOut(int x, int y, const QString& text)
     QPainter* p = Painter();
     if (!p || text.isEmpty())
         return;
-    const QFont font = Font();
+    const TPlotShapedText& s = shaped(FontSpec(), text);
     p->save();
-    p->setFont(font);
+    p->setFont(s.Font);
     p->setPen(FontColor);
     p->setBrush(Qt::NoBrush);
     p->translate(x, y);
     p->rotate(-Escapement / 10.0);
-    p->drawText(alignOffset(font, text), text);
+    // The line's baseline lies its own ascent below where it is drawn.
+    const QTextLine line = s.Layout->lineAt(0);
+    s.Layout->draw(p, alignOffset(s) - QPointF(0.0, line.ascent()));
     p->restore();
 }
 
 TPath TPlotCanvas::TextPath(int x, int y, const QString& text) const
 {
-    const QFont font = Font();
+    const TPlotShapedText& s = shaped(FontSpec(), text);
     QPainterPath path;
-    path.addText(QPointF(x, y) + alignOffset(font, text), font, text);
+    path.addText(QPointF(x, y) + alignOffset(s), s.Font, text);
     return TPath::FromPainterPath(path);
 }
 
-QSizeF TPlotCanvas::TextExtent(const QString& text) const
+QSizeF TPlotCanvas::TextExtent(const TPlotFontSpec& spec, const QString& text) const
 {
-    const QFontMetricsF metrics(Font());
-    return QSizeF(metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent());
+    const TPlotShapedText& s = shaped(spec, text);
+    return QSizeF(s.Width, s.Ascent + s.Descent);
 }
