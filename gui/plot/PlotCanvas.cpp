@@ -105,30 +105,42 @@ TPlotFontSpec TPlotCanvas::FontSpec() const
     return {FontFace, FontHeight, Japanese, Bold, Italic, Underline, StrikeOut};
 }
 
+const TPlotCanvas::MadeFont& TPlotCanvas::madeFont(const TPlotFontSpec& spec) const
+{
+    constexpr std::size_t kept = 8;
+    for (const MadeFont& f : m_fonts)
+        if (f.Spec == spec)
+            return f;
+    if (m_fonts.size() == kept)
+        m_fonts.erase(m_fonts.begin());
+    const QFont font = PlotFonts::MakeFont(spec.Face, spec.Height, spec.Japanese, spec.Bold,
+                                           spec.Italic, spec.Underline, spec.StrikeOut);
+    const QFontMetricsF metrics(font);
+    m_fonts.push_back({spec, font, metrics.ascent(), metrics.descent()});
+    return m_fonts.back();
+}
+
 const TPlotShapedText& TPlotCanvas::shaped(const TPlotFontSpec& spec, const QString& text) const
 {
-    if (m_shaped.Layout && m_shaped.Spec == spec && m_shaped.Text == text)
+    if (m_shaped.Width >= 0 && m_shaped.Spec == spec && m_shaped.Text == text)
         return m_shaped;
-    if (m_ascent < 0 || !(m_fontSpec == spec)) {
-        m_fontSpec = spec;
-        m_font = PlotFonts::MakeFont(spec.Face, spec.Height, spec.Japanese, spec.Bold,
-                                     spec.Italic, spec.Underline, spec.StrikeOut);
-        const QFontMetricsF metrics(m_font);
-        m_ascent = metrics.ascent();
-        m_descent = metrics.descent();
-    }
+    const MadeFont& font = madeFont(spec);
     m_shaped.Spec = spec;
     m_shaped.Text = text;
-    m_shaped.Font = m_font;
-    m_shaped.Ascent = m_ascent;
-    m_shaped.Descent = m_descent;
-    auto layout = std::make_shared<QTextLayout>(text, m_shaped.Font);
-    layout->setCacheEnabled(true);
-    layout->beginLayout();
-    layout->createLine();
-    layout->endLayout();
-    m_shaped.Width = layout->lineAt(0).horizontalAdvance();
-    m_shaped.Layout = std::move(layout);
+    m_shaped.Font = font.Font;
+    m_shaped.Ascent = font.Ascent;
+    m_shaped.Descent = font.Descent;
+    if (!m_shaped.Layout) {
+        m_shaped.Layout = std::make_unique<QTextLayout>();
+        m_shaped.Layout->setCacheEnabled(true);
+    }
+    QTextLayout& layout = *m_shaped.Layout;
+    layout.setText(text);
+    layout.setFont(m_shaped.Font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    m_shaped.Width = layout.lineAt(0).horizontalAdvance();
     return m_shaped;
 }
 
@@ -149,16 +161,15 @@ void TPlotCanvas::TextOut(int x, int y, const QString& text)
     if (!p || text.isEmpty())
         return;
     const TPlotShapedText& s = shaped(FontSpec(), text);
-    p->save();
-    p->setFont(s.Font);
+    // The layout brings its font; every other drawing sets its own pen.
+    const QTransform page = p->worldTransform();
     p->setPen(FontColor);
-    p->setBrush(Qt::NoBrush);
     p->translate(x, y);
     p->rotate(-Escapement / 10.0);
     // The line's baseline lies its own ascent below where it is drawn.
     const QTextLine line = s.Layout->lineAt(0);
     s.Layout->draw(p, alignOffset(s) - QPointF(0.0, line.ascent()));
-    p->restore();
+    p->setWorldTransform(page);
 }
 
 TPath TPlotCanvas::TextPath(int x, int y, const QString& text) const

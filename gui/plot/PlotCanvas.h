@@ -32,8 +32,8 @@ struct TPlotShapedText {
     TPlotFontSpec Spec;
     QString Text;
     QFont Font;
-    double Width = 0, Ascent = 0, Descent = 0;
-    std::shared_ptr<QTextLayout> Layout;
+    double Width = -1, Ascent = 0, Descent = 0;  // Width -1: nothing shaped yet
+    std::unique_ptr<QTextLayout> Layout;
 };
 
 // The canvas the painter drawing set draws on: a pen position, a pen, a brush, a font and a
@@ -90,9 +90,13 @@ private:
     void prepareBrush(QPainter& p) const;
 
     PainterSource m_source;
-    // The font of the last spec and its metrics: texts in a row mostly share one.
-    mutable TPlotFontSpec m_fontSpec;
-    mutable QFont m_font;
-    mutable double m_ascent = -1, m_descent = 0;
+    // Fonts of the latest specs with their metrics: a plot's texts share a few.
+    struct MadeFont {
+        TPlotFontSpec Spec;
+        QFont Font;
+        double Ascent, Descent;
+    };
+    const MadeFont& madeFont(const TPlotFontSpec& spec) const;
+    mutable std::vector<MadeFont> m_fonts;
     mutable TPlotShapedText m_shaped;
 };
