@@ -161,14 +161,22 @@ void TPlotCanvas::TextOut(int x, int y, const QString& text)
     if (!p || text.isEmpty())
         return;
     const TPlotShapedText& s = shaped(FontSpec(), text);
-    // The layout brings its font; every other drawing sets its own pen.
+    // Every other drawing sets its own pen and brush.
     const QTransform page = p->worldTransform();
     p->setPen(FontColor);
     p->translate(x, y);
     p->rotate(-Escapement / 10.0);
-    // The line's baseline lies its own ascent below where it is drawn.
-    const QTextLine line = s.Layout->lineAt(0);
-    s.Layout->draw(p, alignOffset(s) - QPointF(0.0, line.ascent()));
+    if (p->device()->devType() == QInternal::Image) {
+        // A bitmap has the resolution the text was laid out for; the line's baseline lies its
+        // own ascent below where it is drawn.
+        const QTextLine line = s.Layout->lineAt(0);
+        s.Layout->draw(p, alignOffset(s) - QPointF(0.0, line.ascent()));
+    } else {
+        // Printers and metafiles lay the text out for their own resolution.
+        p->setFont(s.Font);
+        p->setBrush(Qt::NoBrush);
+        p->drawText(alignOffset(s), text);
+    }
     p->setWorldTransform(page);
 }
 
