@@ -16,7 +16,6 @@
 #include "TRProject.h"
 #include "TextFile.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -193,12 +192,3 @@ void BM_CellNumbers(benchmark::State& state)
 BENCHMARK(BM_CellNumbers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -11,31 +11,7 @@ namespace Landed {
 
 namespace {
 
-constexpr double MinChord = 0.00001;
 constexpr double NoSampleDistance = 999999.0;
-
-std::vector<double> slopes(const std::vector<double>& x, const std::vector<double>& chord)
-{
-    const std::size_t a = x.size() - 1;
-    std::vector<double> m(a + 1, 0.0);
-    if (a < 2)
-        return m;
-    std::vector<double> diag(a + 1, 1.0), upper(a + 1, 0.0), rhs(a + 1, 0.0);
-    for (std::size_t i = 1; i < a; ++i) {
-        const double hi = chord[i - 1];
-        const double hn = chord[i];
-        const double lower = hn;
-        diag[i] = 2.0 * (hi + hn);
-        upper[i] = hi;
-        rhs[i] = 3.0 * ((x[i + 1] - x[i]) * hi / hn + (x[i] - x[i - 1]) * hn / hi);
-        const double factor = lower / diag[i - 1];
-        diag[i] -= factor * upper[i - 1];
-        rhs[i] -= factor * rhs[i - 1];
-    }
-    for (std::size_t i = a - 1; i >= 1; --i)
-        m[i] = (rhs[i] - upper[i] * m[i + 1]) / diag[i];
-    return m;
-}
 
 double segmentValue(double x0, double x1, double m0, double m1, double h, double s)
 {
@@ -51,45 +27,33 @@ double squaredDistance(const SplinePoint& a, const SplinePoint& b)
     return dx * dx + dy * dy;
 }
 
+// The spline's coefficients as the landed code had them (the controls and the slopes at
+// them), its cubic rebuilt at every evaluation.
 class Spline {
 public:
-    explicit Spline(const std::vector<SplinePoint>& controls) : m_p(controls)
+    explicit Spline(const std::vector<SplinePoint>& controls)
+        : m_spline(controls), m_controls(controls)
     {
-        if (m_p.size() < 2)
-            return;
-        std::vector<double> x, y;
-        for (const SplinePoint& p : m_p) {
-            x.push_back(double(p.X));
-            y.push_back(double(p.Y));
-        }
-        for (std::size_t i = 1; i < m_p.size(); ++i) {
-            const long double dx = m_p[i].X - m_p[i - 1].X;
-            const long double dy = m_p[i].Y - m_p[i - 1].Y;
-            double h = double(std::sqrt(dx * dx + dy * dy));
-            if (std::fabs(h) < MinChord)
-                h = 1.0;
-            m_chord.push_back(h);
-        }
-        m_mx = slopes(x, m_chord);
-        m_my = slopes(y, m_chord);
     }
 
-    double chord(int i) const { return m_chord[static_cast<std::size_t>(i)]; }
+    double chord(int i) const { return m_spline.chord(i); }
 
     SplinePoint at(int i, double s) const
     {
-        const auto k = static_cast<std::size_t>(i);
-        const double h = m_chord[k];
-        SplinePoint p;
-        p.X = segmentValue(double(m_p[k].X), double(m_p[k + 1].X), m_mx[k], m_mx[k + 1], h, s);
-        p.Y = segmentValue(double(m_p[k].Y), double(m_p[k + 1].Y), m_my[k], m_my[k + 1], h, s);
-        return p;
+        const SplineCubic& x = m_spline.xCubic(i);
+        const SplineCubic& y = m_spline.yCubic(i);
+        const bool last = i + 1 == m_spline.segmentCount();
+        const double mx1 = last ? 0.0 : m_spline.xCubic(i + 1).m0;
+        const double my1 = last ? 0.0 : m_spline.yCubic(i + 1).m0;
+        const SplinePoint& end = m_controls[std::size_t(i) + 1];
+        const double h = chord(i);
+        return {segmentValue(x.x0, double(end.X), x.m0, mx1, h, s),
+                segmentValue(y.x0, double(end.Y), y.m0, my1, h, s)};
     }
 
 private:
-    std::vector<SplinePoint> m_p;
-    std::vector<double> m_chord;
-    std::vector<double> m_mx, m_my;
+    PlanSpline m_spline;
+    const std::vector<SplinePoint>& m_controls;
 };
 
 template <typename Number>
