@@ -178,6 +178,17 @@ QString Printf(const char* format, int width, int decimals, long double value)
 
 namespace {
 
+// The characters right-aligned in a field of blanks; a longer text is kept whole.
+QString RightAligned(const char* first, const char* last, int width)
+{
+    const auto size = qsizetype(last - first);
+    QString out(std::max<qsizetype>(width, size), QLatin1Char(' '));
+    QChar* to = out.data() + (out.size() - size);
+    for (; first != last; ++first)
+        *to++ = QLatin1Char(*first);
+    return out;
+}
+
 // "%<width>.<decimals>f" of |value| < 2^63 with decimals 0..9 by integer arithmetic: the exact
 // binary value times 10^decimals, rounded half away from zero.
 QString FixedDigits(long double value, int width, int decimals)
@@ -225,12 +236,7 @@ QString FixedDigits(long double value, int width, int decimals)
     }
     if (std::signbit(value))
         *--p = '-';
-    const auto size = qsizetype(end - p);
-    QString out(std::max<qsizetype>(width, size), QLatin1Char(' '));
-    QChar* to = out.data() + (out.size() - size);
-    for (; p != end; ++p)
-        *to++ = QLatin1Char(*p);
-    return out;
+    return RightAligned(p, end, width);
 }
 
 }  // namespace
@@ -249,7 +255,9 @@ QString FormatFixed(long double value, int width, int decimals)
 
 QString FormatInt(long long value, int width)
 {
-    return RightAlign(QString::number(value), width);
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return RightAligned(digits, end, width);
 }
 
 QString RightAlign(const QString& text, int width)

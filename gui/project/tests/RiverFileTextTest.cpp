@@ -106,6 +106,15 @@ TEST(FixedFormatSweep, EqualsPrintfOnRiverValues)
     }
 }
 
+TEST(FormatInt, RightAlignsAndKeepsLongNumbersWhole)
+{
+    EXPECT_EQ(FormatInt(42, 5), "   42");
+    EXPECT_EQ(FormatInt(-42, 5), "  -42");
+    EXPECT_EQ(FormatInt(123456, 3), "123456");
+    EXPECT_EQ(FormatInt(0, 1), "0");
+    EXPECT_EQ(FormatInt(std::numeric_limits<long long>::min(), 5), "-9223372036854775808");
+}
+
 TEST(FormatGeneral, GivesShortestTextUpToFifteenDigits)
 {
     EXPECT_EQ(FormatGeneral(12.5), "12.5");
