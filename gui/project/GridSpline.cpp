@@ -132,7 +132,8 @@ public:
     SplinePoint sample(long k) const
     {
         const std::size_t b = std::size_t(k) / BlockSize;
-        const std::size_t at = 2 * (std::size_t(m_slot[b]) * BlockSize + std::size_t(k) % BlockSize);
+        const std::size_t slot = std::size_t(m_slot[b]) * BlockSize;
+        const std::size_t at = 2 * (slot + std::size_t(k) % BlockSize);
         return {m_points[at], m_points[at + 1]};
     }
 
@@ -168,8 +169,10 @@ private:
 
     static Box unite(const Box& a, const Box& b)
     {
-        const double x0 = std::min(a.cx - a.rx, b.cx - b.rx), x1 = std::max(a.cx + a.rx, b.cx + b.rx);
-        const double y0 = std::min(a.cy - a.ry, b.cy - b.ry), y1 = std::max(a.cy + a.ry, b.cy + b.ry);
+        const double x0 = std::min(a.cx - a.rx, b.cx - b.rx);
+        const double x1 = std::max(a.cx + a.rx, b.cx + b.rx);
+        const double y0 = std::min(a.cy - a.ry, b.cy - b.ry);
+        const double y1 = std::max(a.cy + a.ry, b.cy + b.ry);
         return {a.s0, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2};
     }
 

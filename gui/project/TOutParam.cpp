@@ -82,7 +82,8 @@ public:
                 qsizetype last = end;
                 while (last > m_start && m_buffer[last - 1] == '\r')
                     --last;
-                line = std::string_view(m_buffer.constData() + m_start, std::size_t(last - m_start));
+                line = std::string_view(m_buffer.constData() + m_start,
+                                        std::size_t(last - m_start));
                 m_consumed += end + 1 - m_start;
                 m_start = end + 1;
                 if (m_count++ == 0 && line.starts_with("\xEF\xBB\xBF"))

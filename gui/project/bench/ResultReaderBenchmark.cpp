@@ -182,7 +182,8 @@ bool landedLoad(TOutParam& out, const QString& path)
         // Every line takes at least its line end, so a grid the file cannot hold is damage.
         const long long nodes = static_cast<long long>(out.NI) * out.NJ;
         const long long skip = fifth.size() < 10 ? nodes + 1 : nodes;
-        if (out.NI < 0 || out.NJ < 0 || nodes > TOutParam::MaxNodes || skip > file.size() - file.pos()) {
+        if (out.NI < 0 || out.NJ < 0 || nodes > TOutParam::MaxNodes
+            || skip > file.size() - file.pos()) {
             out.NI = 0;
             out.NJ = 0;
             return false;

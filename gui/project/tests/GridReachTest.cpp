@@ -25,11 +25,13 @@ TEST_P(GridReach, WorkFilesKeepTheirBytes)
               GetParam().digest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GridReach,
-                         ::testing::Values(ReachCase{"Uniform", false,
-                                                     "dd604bcd42764e8e9cb362d3d806bfb80f0f1b6358bfe48291d26cda15c87acd"},
-                                           ReachCase{"PerRange", true,
-                                                     "0b62e8ab854708bdd5e50afd984dfffe73d0fe66a828de63d30cd311e54d848a"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridReach,
+    ::testing::Values(
+        ReachCase{"Uniform", false,
+                  "dd604bcd42764e8e9cb362d3d806bfb80f0f1b6358bfe48291d26cda15c87acd"},
+        ReachCase{"PerRange", true,
+                  "0b62e8ab854708bdd5e50afd984dfffe73d0fe66a828de63d30cd311e54d848a"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
