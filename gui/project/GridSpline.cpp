@@ -51,6 +51,41 @@ double squaredDistance(const SplinePoint& a, const SplinePoint& b)
     return dx * dx + dy * dy;
 }
 
+constexpr std::size_t BlockSize = 32;  // samples
+
+// The sample parameters s_0 = 0, s_k+1 = s_k + step as a sampling loop sums them, by blocks of
+// BlockSize: the first and the last of each block. They are the same for every segment of a
+// spline, so they are summed once, as far as the longest segment needs them.
+class SampleParameters {
+public:
+    explicit SampleParameters(double step) : m_step(step) {}
+
+    double step() const { return m_step; }
+    double first(std::size_t block) { return extendedTo(block).first; }
+    double last(std::size_t block) { return extendedTo(block).last; }
+
+private:
+    struct Block {
+        double first, last;
+    };
+
+    const Block& extendedTo(std::size_t block)
+    {
+        while (m_blocks.size() <= block) {
+            Block b{m_next, m_next};
+            for (std::size_t k = 1; k < BlockSize; ++k)
+                b.last += m_step;
+            m_next = b.last + m_step;
+            m_blocks.push_back(b);
+        }
+        return m_blocks[block];
+    }
+
+    double m_step;
+    double m_next = 0.0;  // first parameter of the next block
+    std::vector<Block> m_blocks;
+};
+
 // The nearest of the samples s = 0, step, 2 step, ... (s < chord) of one segment, found as a
 // scan of all of them in order would find it (earliest of equally near ones, none beyond
 // 999999.0), but evaluating only the blocks of samples that can hold it. A block's box is the
@@ -58,24 +93,28 @@ double squaredDistance(const SplinePoint& a, const SplinePoint& b)
 // computed sample.
 class SegmentSampleSearch {
 public:
-    SegmentSampleSearch(const PlanSpline& spline, int segment, double step)
-        : m_x(spline.xCubic(segment)), m_y(spline.yCubic(segment)), m_step(step)
+    SegmentSampleSearch(const PlanSpline& spline, int segment, SampleParameters& parameters)
+        : m_x(spline.xCubic(segment)), m_y(spline.yCubic(segment)), m_step(parameters.step())
     {
-        // The parameters are summed step by step as the samples are taken; a block keeps the
-        // parameter of its first sample and its samples are summed again from there.
         const double h = spline.chord(segment);
-        double s = 0.0;
-        while (s < h) {
-            const double first = s;
-            double previous = s;
+        for (std::size_t b = 0; parameters.first(b) < h; ++b) {
+            const double first = parameters.first(b);
+            if (parameters.last(b) < h) {
+                m_blocks.push_back(boxOf(first, parameters.last(b)));
+                m_count += BlockSize;
+                continue;
+            }
+            // The block that reaches the end of the segment.
+            double s = first, previous = first;
             std::size_t n = 0;
             do {
                 previous = s;
-                s += step;
+                s += m_step;
                 ++n;
-            } while (n < BlockSize && s < h);
+            } while (s < h);
             m_blocks.push_back(boxOf(first, previous));
             m_count += n;
+            break;
         }
         m_slot.assign(m_blocks.size(), -1);
         for (std::size_t b = 0; b < m_blocks.size(); ++b) {
@@ -138,7 +177,6 @@ public:
     }
 
 private:
-    static constexpr std::size_t BlockSize = 32;
     static constexpr std::size_t GroupSize = 16;  // blocks
     static constexpr double Slack = 1e-9;
 
@@ -300,6 +338,7 @@ std::vector<SplinePoint> ResampleRowsOnSpline(const std::vector<SplinePoint>& co
     const std::size_t a = controls.size() - 1;
     const std::size_t q = b / a;
     const PlanSpline spline(controls);
+    SampleParameters parameters(SplineStep);
     for (std::size_t i = 0; i < a; ++i) {
         const std::size_t first = i * q;
         if (first >= b)
@@ -308,7 +347,7 @@ std::vector<SplinePoint> ResampleRowsOnSpline(const std::vector<SplinePoint>& co
         const std::size_t last = std::min(first + q, b);  // the segment's rows: first+1 .. last-1
         if (first + 1 >= last)
             continue;
-        SegmentSampleSearch search(spline, int(i), SplineStep);
+        SegmentSampleSearch search(spline, int(i), parameters);
         for (std::size_t row = first + 1; row < last; ++row) {
             const long k = search.nearest(rows[row]);
             if (k >= 0)
