@@ -133,6 +133,9 @@ const TPlotShapedText& TPlotCanvas::shaped(const TPlotFontSpec& spec, const QStr
     if (!m_shaped.Layout) {
         m_shaped.Layout = std::make_unique<QTextLayout>();
         m_shaped.Layout->setCacheEnabled(true);
+        QTextOption oneLine;
+        oneLine.setWrapMode(QTextOption::NoWrap);
+        m_shaped.Layout->setTextOption(oneLine);
     }
     QTextLayout& layout = *m_shaped.Layout;
     layout.setText(text);

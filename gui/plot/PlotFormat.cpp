@@ -182,21 +182,23 @@ bool ToInt(const QString& text, int& value)
 
 QString TextOperand(const QString& line, int column)
 {
-    const QString text = TrimLine(line.mid(column - 1));
-    if (!text.startsWith('"'))
-        return text;
+    const QStringView text = trimmed(QStringView(line).mid(column - 1));
+    if (!text.startsWith(u'"'))
+        return text.toString();
     QString result;
+    qsizetype from = 1;  // start of the run not yet copied
     for (qsizetype i = 1; i < text.size(); ++i) {
-        if (text[i] == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') {
-                result += '"';
-                ++i;
-                continue;
-            }
-            break;
+        if (text[i] != u'"')
+            continue;
+        result += text.mid(from, i - from);
+        if (i + 1 < text.size() && text[i + 1] == u'"') {
+            from = i + 1;  // the second quote of the pair starts the next run
+            ++i;
+            continue;
         }
-        result += text[i];
+        return result;
     }
+    result += text.mid(from);
     return result;
 }
 
