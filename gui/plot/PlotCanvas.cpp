@@ -100,16 +100,61 @@ QFont TPlotCanvas::Font() const
                                StrikeOut);
 }
 
-QPointF TPlotCanvas::alignOffset(const QFont& font, const QString& text) const
+TPlotFontSpec TPlotCanvas::FontSpec() const
 {
+    return {FontFace, FontHeight, Japanese, Bold, Italic, Underline, StrikeOut};
+}
+
+const TPlotCanvas::MadeFont& TPlotCanvas::madeFont(const TPlotFontSpec& spec) const
+{
+    constexpr std::size_t kept = 8;
+    for (const MadeFont& f : m_fonts)
+        if (f.Spec == spec)
+            return f;
+    if (m_fonts.size() == kept)
+        m_fonts.erase(m_fonts.begin());
+    const QFont font = PlotFonts::MakeFont(spec.Face, spec.Height, spec.Japanese, spec.Bold,
+                                           spec.Italic, spec.Underline, spec.StrikeOut);
     const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
+    m_fonts.push_back({spec, font, metrics.ascent(), metrics.descent()});
+    return m_fonts.back();
+}
+
+const TPlotShapedText& TPlotCanvas::shaped(const TPlotFontSpec& spec, const QString& text) const
+{
+    if (m_shaped.Width >= 0 && m_shaped.Spec == spec && m_shaped.Text == text)
+        return m_shaped;
+    const MadeFont& font = madeFont(spec);
+    m_shaped.Spec = spec;
+    m_shaped.Text = text;
+    m_shaped.Font = font.Font;
+    m_shaped.Ascent = font.Ascent;
+    m_shaped.Descent = font.Descent;
+    if (!m_shaped.Layout) {
+        m_shaped.Layout = std::make_unique<QTextLayout>();
+        m_shaped.Layout->setCacheEnabled(true);
+        QTextOption oneLine;
+        oneLine.setWrapMode(QTextOption::NoWrap);
+        m_shaped.Layout->setTextOption(oneLine);
+    }
+    QTextLayout& layout = *m_shaped.Layout;
+    layout.setText(text);
+    layout.setFont(m_shaped.Font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    m_shaped.Width = layout.lineAt(0).horizontalAdvance();
+    return m_shaped;
+}
+
+QPointF TPlotCanvas::alignOffset(const TPlotShapedText& shaped) const
+{
     double dx = 0.0;
     if ((TextAlign & 6) == TA_CENTER)
-        dx = -width / 2.0;
+        dx = -shaped.Width / 2.0;
     else if ((TextAlign & 6) == TA_RIGHT)
-        dx = -width;
-    const double dy = (TextAlign & TA_BOTTOM) ? -metrics.descent() : metrics.ascent();
+        dx = -shaped.Width;
+    const double dy = (TextAlign & TA_BOTTOM) ? -shaped.Descent : shaped.Ascent;
     return QPointF(dx, dy);
 }
 
@@ -118,27 +163,36 @@ void TPlotCanvas::TextOut(int x, int y, const QString& text)
     QPainter* p = Painter();
     if (!p || text.isEmpty())
         return;
-    const QFont font = Font();
-    p->save();
-    p->setFont(font);
+    const TPlotShapedText& s = shaped(FontSpec(), text);
+    // Every other drawing sets its own pen and brush.
+    const QTransform page = p->worldTransform();
     p->setPen(FontColor);
-    p->setBrush(Qt::NoBrush);
     p->translate(x, y);
     p->rotate(-Escapement / 10.0);
-    p->drawText(alignOffset(font, text), text);
-    p->restore();
+    if (p->device()->devType() == QInternal::Image) {
+        // A bitmap has the resolution the text was laid out for; the line's baseline lies its
+        // own ascent below where it is drawn.
+        const QTextLine line = s.Layout->lineAt(0);
+        s.Layout->draw(p, alignOffset(s) - QPointF(0.0, line.ascent()));
+    } else {
+        // Printers and metafiles lay the text out for their own resolution.
+        p->setFont(s.Font);
+        p->setBrush(Qt::NoBrush);
+        p->drawText(alignOffset(s), text);
+    }
+    p->setWorldTransform(page);
 }
 
 TPath TPlotCanvas::TextPath(int x, int y, const QString& text) const
 {
-    const QFont font = Font();
+    const TPlotShapedText& s = shaped(FontSpec(), text);
     QPainterPath path;
-    path.addText(QPointF(x, y) + alignOffset(font, text), font, text);
+    path.addText(QPointF(x, y) + alignOffset(s), s.Font, text);
     return TPath::FromPainterPath(path);
 }
 
-QSizeF TPlotCanvas::TextExtent(const QString& text) const
+QSizeF TPlotCanvas::TextExtent(const TPlotFontSpec& spec, const QString& text) const
 {
-    const QFontMetricsF metrics(Font());
-    return QSizeF(metrics.horizontalAdvance(text), metrics.ascent() + metrics.descent());
+    const TPlotShapedText& s = shaped(spec, text);
+    return QSizeF(s.Width, s.Ascent + s.Descent);
 }

@@ -9,10 +9,32 @@
 #include <QSizeF>
 #include <QString>
 
+#include <QTextLayout>
+
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
+
+// The font of a plot text as the canvas makes it.
+struct TPlotFontSpec {
+    QString Face;
+    int Height = 12;  // [pixels]
+    bool Japanese = false;
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+    bool operator==(const TPlotFontSpec&) const = default;
+};
+
+// A text shaped once in one font: its advance, ascent and descent [pixels] and the laid-out
+// line it is drawn from.
+struct TPlotShapedText {
+    TPlotFontSpec Spec;
+    QString Text;
+    QFont Font;
+    double Width = -1, Ascent = 0, Descent = 0;  // Width -1: nothing shaped yet
+    std::unique_ptr<QTextLayout> Layout;
+};
 
 // The canvas the painter drawing set draws on: a pen position, a pen, a brush, a font and a
 // text alignment over a QPainter, with the line, polygon, path, text and picture operations
@@ -51,17 +73,30 @@ public:
     void DrawImage(int x, int y, const QImage& image);
 
     QFont Font() const;
+    TPlotFontSpec FontSpec() const;
     // Text at the reference point, aligned and turned as the canvas says, brush clear.
     void TextOut(int x, int y, const QString& text);
     // The outline of a text at the reference point, aligned, not turned.
     TPath TextPath(int x, int y, const QString& text) const;
-    // Advance width and cell height [pixels].
-    QSizeF TextExtent(const QString& text) const;
+    // Advance width and cell height [pixels] of a text in the given font.
+    QSizeF TextExtent(const TPlotFontSpec& spec, const QString& text) const;
 
 private:
-    QPointF alignOffset(const QFont& font, const QString& text) const;
+    // The text shaped in the font; the last one is kept, so that measuring, aligning and
+    // drawing one command shape it once.
+    const TPlotShapedText& shaped(const TPlotFontSpec& spec, const QString& text) const;
+    QPointF alignOffset(const TPlotShapedText& shaped) const;
     void preparePen(QPainter& p) const;
     void prepareBrush(QPainter& p) const;
 
     PainterSource m_source;
+    // Fonts of the latest specs with their metrics: a plot's texts share a few.
+    struct MadeFont {
+        TPlotFontSpec Spec;
+        QFont Font;
+        double Ascent, Descent;
+    };
+    const MadeFont& madeFont(const TPlotFontSpec& spec) const;
+    mutable std::vector<MadeFont> m_fonts;
+    mutable TPlotShapedText m_shaped;
 };

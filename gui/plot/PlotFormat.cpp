@@ -1,8 +1,12 @@
 #include "PlotFormat.h"
 
+#include "PlainNumber.h"
+
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace PlotFormat {
 
@@ -25,6 +29,15 @@ bool isBlank(QChar c) { return c.unicode() <= 32; }
 
 bool isAsciiDigit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9'; }
 
+// The field's characters as bytes; the callers have checked that they are ASCII.
+std::string_view asciiBytes(const QString& text, char (&buf)[16])
+{
+    const qsizetype n = std::min<qsizetype>(text.size(), qsizetype(sizeof buf));
+    for (qsizetype i = 0; i < n; ++i)
+        buf[i] = char(text[i].unicode());
+    return std::string_view(buf, std::size_t(n));
+}
+
 bool inInt32(double v)
 {
     return v >= double(std::numeric_limits<int>::min()) &&
@@ -33,15 +46,24 @@ bool inInt32(double v)
 
 } // namespace
 
-QString TrimLine(const QString& line)
+namespace {
+
+QStringView trimmed(QStringView text)
 {
     qsizetype begin = 0;
-    qsizetype end = line.size();
-    while (begin < end && isBlank(line[begin]))
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
         ++begin;
-    while (end > begin && isBlank(line[end - 1]))
+    while (end > begin && isBlank(text[end - 1]))
         --end;
-    return line.mid(begin, end - begin);
+    return text.mid(begin, end - begin);
+}
+
+} // namespace
+
+QString TrimLine(const QString& line)
+{
+    return trimmed(line).toString();
 }
 
 int LookupCommand(const QString& code)
@@ -79,7 +101,7 @@ QString Field(const QString& line, int column, int width)
     const qsizetype start = column - 1;
     if (start >= line.size() || width <= 0)
         return {};
-    return TrimLine(line.mid(start, width)).left(16);
+    return trimmed(QStringView(line).mid(start, width)).left(16).toString();
 }
 
 bool ToReal(const QString& text, double& value)
@@ -114,6 +136,13 @@ bool ToReal(const QString& text, double& value)
     }
     if (i != n)
         return false;
+    char buf[16];
+    if (n <= qsizetype(sizeof buf)) {
+        if (const std::optional<double> plain = ReadPlainReal(asciiBytes(text, buf))) {
+            value = *plain;
+            return true;
+        }
+    }
     bool ok = false;
     const double v = text.toDouble(&ok);
     if (!ok || !std::isfinite(v))
@@ -136,6 +165,13 @@ bool ToInt(const QString& text, int& value)
         if (!isAsciiDigit(text[k]))
             return false;
     }
+    char buf[16];
+    if (text.size() <= qsizetype(sizeof buf)) {
+        if (const std::optional<int> plain = ReadPlainInteger(asciiBytes(text, buf))) {
+            value = *plain;
+            return true;
+        }
+    }
     bool ok = false;
     const int v = text.toInt(&ok);
     if (!ok)
@@ -146,21 +182,23 @@ bool ToInt(const QString& text, int& value)
 
 QString TextOperand(const QString& line, int column)
 {
-    const QString text = TrimLine(line.mid(column - 1));
-    if (!text.startsWith('"'))
-        return text;
+    const QStringView text = trimmed(QStringView(line).mid(column - 1));
+    if (!text.startsWith(u'"'))
+        return text.toString();
     QString result;
+    qsizetype from = 1;  // start of the run not yet copied
     for (qsizetype i = 1; i < text.size(); ++i) {
-        if (text[i] == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') {
-                result += '"';
-                ++i;
-                continue;
-            }
-            break;
+        if (text[i] != u'"')
+            continue;
+        result += text.mid(from, i - from);
+        if (i + 1 < text.size() && text[i + 1] == u'"') {
+            from = i + 1;  // the second quote of the pair starts the next run
+            ++i;
+            continue;
         }
-        result += text[i];
+        return result;
     }
+    result += text.mid(from);
     return result;
 }
 

@@ -481,10 +481,10 @@ void TPlotGdiDrawer::DrawImage(TWinPlot& plot)
 bool TPlotGdiDrawer::MeasureText(const QString& text, int pixelHeight, bool japanese,
                                  QSizeF& size) const
 {
-    TPlotCanvas probe;
-    probe.FontFace = m_canvas.FontFace;
-    probe.FontHeight = std::max(1, pixelHeight);
-    probe.Japanese = japanese;
-    size = probe.TextExtent(text);
+    TPlotFontSpec spec;
+    spec.Face = m_canvas.FontFace;
+    spec.Height = std::max(1, pixelHeight);
+    spec.Japanese = japanese;
+    size = m_canvas.TextExtent(spec, text);
     return true;
 }

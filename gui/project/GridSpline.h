@@ -15,7 +15,13 @@ constexpr double SplineStep = 0.005;  // sampling step along a segment [m]
 // Upper bound of one dense sample list; a longer curve is sampled up to this many points.
 constexpr std::size_t MaxSplineSamples = 9'999'999;
 
-// Coefficients of the spline through P0 .. Pa (a >= 1).
+// One coordinate of one spline segment: x(s) = ((c3 s + c2) s + m0) s + x0.
+struct SplineCubic {
+    double x0, m0, c2, c3;
+    double at(double s) const { return ((c3 * s + c2) * s + m0) * s + x0; }
+};
+
+// Coefficients of the spline through P0 .. Pa (a >= 1), computed once per segment.
 class PlanSpline {
 public:
     explicit PlanSpline(const std::vector<SplinePoint>& controls);
@@ -25,11 +31,12 @@ public:
     double chord(int i) const { return m_chord[static_cast<std::size_t>(i)]; }
     // Point of segment i at parameter s (0 <= s <= chord(i)).
     SplinePoint at(int i, double s) const;
+    const SplineCubic& xCubic(int i) const { return m_x[static_cast<std::size_t>(i)]; }
+    const SplineCubic& yCubic(int i) const { return m_y[static_cast<std::size_t>(i)]; }
 
 private:
-    std::vector<SplinePoint> m_p;
     std::vector<double> m_chord;
-    std::vector<double> m_mx, m_my;  // first derivatives at the control points
+    std::vector<SplineCubic> m_x, m_y;  // per segment
 };
 
 // Dense samples: per segment the points at s = 0, 0.005, ... while s <= chord, then the

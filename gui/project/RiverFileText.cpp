@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -54,6 +56,28 @@ QStringList SplitCsvCells(const QString& line)
 
 namespace {
 
+// The cell as ASCII bytes without its surrounding blanks; false when it holds another
+// character, or is too long for the buffer, and must take the general way.
+bool AsciiCell(const QString& text, char (&buf)[64], std::size_t& size)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype first = 0, last = text.size();
+    auto space = [](char16_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (first < last && space(p[first]))
+        ++first;
+    while (last > first && space(p[last - 1]))
+        --last;
+    if (last - first > qsizetype(sizeof buf))
+        return false;
+    for (qsizetype k = first; k < last; ++k) {
+        if (p[k] >= 0x80)
+            return false;
+        buf[k - first] = char(p[k]);
+    }
+    size = std::size_t(last - first);
+    return true;
+}
+
 // One strict reader for every number type: from_chars takes neither a leading "+" nor blanks,
 // so both are dealt with here, and "+-1" stays invalid.
 template <typename Number>
@@ -85,6 +109,11 @@ bool ParseNumberBytes(const char* first, const char* last, Number& value)
 template <typename Number>
 bool ParseNumber(const QString& text, Number& value)
 {
+    char buf[64];
+    std::size_t size = 0;
+    if (AsciiCell(text, buf, size))
+        return ParseNumberBytes(buf, buf + size, value);
+    // Other blanks are trimmed too; any other character fails the conversion.
     const std::string s = text.trimmed().toStdString();
     return ParseNumberBytes(s.data(), s.data() + s.size(), value);
 }
@@ -159,10 +188,77 @@ QString Printf(const char* format, int width, int decimals, long double value)
 
 }  // namespace
 
+namespace {
+
+// The characters right-aligned in a field of blanks; a longer text is kept whole.
+QString RightAligned(const char* first, const char* last, int width)
+{
+    const auto size = qsizetype(last - first);
+    QString out(std::max<qsizetype>(width, size), QLatin1Char(' '));
+    QChar* to = out.data() + (out.size() - size);
+    for (; first != last; ++first)
+        *to++ = QLatin1Char(*first);
+    return out;
+}
+
+// "%<width>.<decimals>f" of |value| < 2^63 with decimals 0..9 by integer arithmetic: the exact
+// binary value times 10^decimals, rounded half away from zero.
+QString FixedDigits(long double value, int width, int decimals)
+{
+    // The 80-bit format: a 64-bit significand with its leading bit, then sign and exponent.
+    static_assert(std::numeric_limits<long double>::digits == 64);
+    unsigned long long m = 0;
+    std::uint16_t signExponent = 0;
+    std::memcpy(&m, &value, sizeof m);
+    std::memcpy(&signExponent, reinterpret_cast<const char*>(&value) + sizeof m,
+                sizeof signExponent);
+    const int shift = 16383 + 63 - (signExponent & 0x7FFF);  // |value| = m / 2^shift, >= 1
+    unsigned long long scale = 1;
+    for (int d = 0; d < decimals; ++d)
+        scale *= 10;
+    unsigned __int128 q = 0;
+    if (m != 0 && shift < 127) {
+        const unsigned __int128 scaled = static_cast<unsigned __int128>(m) * scale;
+        q = (scaled + (static_cast<unsigned __int128>(1) << (shift - 1))) >> shift;
+    }
+    char digits[48];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    auto put = [&p](auto& n) {
+        *--p = char('0' + int(n % 10));
+        n /= 10;
+    };
+    if (q >> 64 == 0) {
+        auto n = static_cast<unsigned long long>(q);
+        for (int d = 0; d < decimals; ++d)
+            put(n);
+        if (decimals > 0)
+            *--p = '.';
+        do
+            put(n);
+        while (n != 0);
+    } else {
+        for (int d = 0; d < decimals; ++d)
+            put(q);
+        if (decimals > 0)
+            *--p = '.';
+        do
+            put(q);
+        while (q != 0);
+    }
+    if (std::signbit(value))
+        *--p = '-';
+    return RightAligned(p, end, width);
+}
+
+}  // namespace
+
 QString FormatFixed(long double value, int width, int decimals)
 {
     if (value == 0.0L)
         value = 0.0L;  // no "-0.0000" for a negative zero
+    if (std::isfinite(value) && std::fabs(value) < 0x1p63L && decimals >= 0 && decimals <= 9)
+        return FixedDigits(value, width, decimals);
     if (IsDecimalTie(value, decimals))
         value = std::nextafter(value, value > 0 ? std::numeric_limits<long double>::infinity()
                                                 : -std::numeric_limits<long double>::infinity());
@@ -171,7 +267,9 @@ QString FormatFixed(long double value, int width, int decimals)
 
 QString FormatInt(long long value, int width)
 {
-    return RightAlign(QString::number(value), width);
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return RightAligned(digits, end, width);
 }
 
 QString RightAlign(const QString& text, int width)

@@ -2,12 +2,15 @@
 
 #include "LangText.h"
 #include "MessageService.h"
+#include "PlainNumber.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <array>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -62,6 +65,99 @@ int toInteger(const QString& text, int line)
     if (!ok)
         throw ConversionError{line, text};
     return value;
+}
+
+// The result file's lines as bytes, read in large pieces. A line ends at LF; the CRs before
+// it go too. A last line without its LF is still being written by a running engine and is
+// not given, so a number cut in two is no damage.
+class ResultLines {
+public:
+    explicit ResultLines(QFile& file) : m_file(file) {}
+
+    bool next(std::string_view& line)
+    {
+        for (;;) {
+            const qsizetype end = m_buffer.indexOf('\n', m_start);
+            if (end >= 0) {
+                qsizetype last = end;
+                while (last > m_start && m_buffer[last - 1] == '\r')
+                    --last;
+                line = std::string_view(m_buffer.constData() + m_start,
+                                        std::size_t(last - m_start));
+                m_consumed += end + 1 - m_start;
+                m_start = end + 1;
+                if (m_count++ == 0 && line.starts_with("\xEF\xBB\xBF"))
+                    line.remove_prefix(3);
+                return true;
+            }
+            if (m_file.atEnd())
+                return false;
+            m_buffer.remove(0, m_start);
+            m_start = 0;
+            m_buffer += m_file.read(ChunkSize);
+        }
+    }
+
+    int count() const { return m_count; }
+    // Bytes of the lines given so far.
+    qint64 consumed() const { return m_consumed; }
+
+private:
+    static constexpr qint64 ChunkSize = 1 << 20;
+    QFile& m_file;
+    QByteArray m_buffer;
+    qsizetype m_start = 0;
+    qint64 m_consumed = 0;
+    int m_count = 0;
+};
+
+bool isSeparatorByte(char c)
+{
+    return c == ',' || c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The first fields of a line as fieldsOf splits it, and whether it has any.
+struct LineFields {
+    std::array<std::string_view, 7> field;
+    std::size_t count = 0;  // of field, at most 7
+};
+
+LineFields firstFieldsOf(std::string_view line)
+{
+    LineFields out;
+    std::size_t i = 0;
+    while (out.count < out.field.size()) {
+        while (i < line.size() && isSeparatorByte(line[i]))
+            ++i;
+        if (i == line.size())
+            break;
+        const std::size_t start = i;
+        while (i < line.size() && !isSeparatorByte(line[i]))
+            ++i;
+        out.field[out.count++] = line.substr(start, i - start);
+    }
+    return out;
+}
+
+QString latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// Plain numbers are read on the bytes; any other text goes the general way and reads as it
+// always has.
+double fieldReal(std::string_view text, int line)
+{
+    if (const std::optional<double> v = ReadPlainReal(text))
+        return *v;
+    return toReal(latin1(text), line);
+}
+
+int fieldInteger(std::string_view text, int line)
+{
+    if (const std::optional<int> v = ReadPlainInteger(text))
+        return *v;
+    return toInteger(latin1(text), line);
 }
 
 void reportDamage(const QString& path, const QString& detail)
@@ -124,30 +220,23 @@ bool TOutParam::LoadFromFile(const QString& path)
         return true;
     m_steps.clear();
 
-    int n = 0;   // number of lines read
+    ResultLines lines(file);
+    std::string_view bytes;
     auto nextLine = [&](QString& line) {
-        if (file.atEnd())
+        if (!lines.next(bytes))
             return false;
-        QByteArray bytes = file.readLine();
-        // The engine writes every line with its end; a last line without one is still being
-        // written by a running engine and is not read yet, so a number cut in two is no damage.
-        if (!bytes.endsWith('\n') && file.atEnd())
-            return false;
-        if (n == 0 && bytes.startsWith("\xEF\xBB\xBF"))
-            bytes.remove(0, 3);
-        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
-            bytes.chop(1);
-        line = QString::fromLatin1(bytes);
-        ++n;
+        line = latin1(bytes);
         return true;
     };
 
     QString line;
+    int n = 0;  // number of the line in hand
     try {
         // Head: five non-empty lines.
         QString fifth;
         int headLines = 0;
         while (headLines < 5 && nextLine(line)) {
+            n = lines.count();
             if (line.trimmed().isEmpty())
                 continue;
             ++headLines;
@@ -182,37 +271,38 @@ bool TOutParam::LoadFromFile(const QString& path)
         // Every line takes at least its line end, so a grid the file cannot hold is damage.
         const long long nodes = static_cast<long long>(NI) * NJ;
         const long long skip = fifth.size() < 10 ? nodes + 1 : nodes;
-        if (NI < 0 || NJ < 0 || nodes > MaxNodes || skip > file.size() - file.pos()) {
+        if (NI < 0 || NJ < 0 || nodes > MaxNodes || skip > file.size() - lines.consumed()) {
             reportDamage(path, QStringLiteral("NI = %1, NJ = %2").arg(NI).arg(NJ));
             NI = 0;
             NJ = 0;
             return false;
         }
-        for (long long k = 0; k < skip && nextLine(line); ++k) {
+        for (long long k = 0; k < skip && lines.next(bytes); ++k) {
         }
 
         // Blocks: a time line, a caption line, then one row per node.
         const int blockLines = NodeCount() + 2;
         int k = 0;
         TOutParamItem* step = nullptr;
-        while (nextLine(line)) {
-            const QStringList fields = fieldsOf(line);
-            if (fields.isEmpty())
+        while (lines.next(bytes)) {
+            n = lines.count();
+            const LineFields fields = firstFieldsOf(bytes);
+            if (fields.count == 0)
                 continue;
             if (k == 0) {
-                step = AddStep(toReal(fields[0], n));
+                step = AddStep(fieldReal(fields.field[0], n));
             } else if (k >= 2) {
                 TOutParamUnit& unit = step->GetUnit(k - 2);
-                const qsizetype count = std::min<qsizetype>(fields.size(), 7);
-                for (qsizetype f = 0; f < count; ++f) {
+                for (std::size_t f = 0; f < fields.count; ++f) {
+                    const std::string_view text = fields.field[f];
                     switch (f) {
-                    case 0: unit.i = toInteger(fields[f], n); break;
-                    case 1: unit.j = toInteger(fields[f], n); break;
-                    case 2: unit.u = toReal(fields[f], n); break;
-                    case 3: unit.v = toReal(fields[f], n); break;
-                    case 4: unit.h = toReal(fields[f], n); break;
-                    case 5: unit.zb = toReal(fields[f], n); break;
-                    default: unit.dzb = toReal(fields[f], n); break;
+                    case 0: unit.i = fieldInteger(text, n); break;
+                    case 1: unit.j = fieldInteger(text, n); break;
+                    case 2: unit.u = fieldReal(text, n); break;
+                    case 3: unit.v = fieldReal(text, n); break;
+                    case 4: unit.h = fieldReal(text, n); break;
+                    case 5: unit.zb = fieldReal(text, n); break;
+                    default: unit.dzb = fieldReal(text, n); break;
                     }
                 }
             }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <functional>
 
 using namespace PlotFormat;
@@ -44,6 +46,38 @@ TEST(PlotFormatFields, Conversions)
     EXPECT_EQ(i, -77);
     EXPECT_FALSE(ToInt("2.0", i));
     EXPECT_FALSE(ToInt("LA", i));
+}
+
+// Field forms that the plain byte reader leaves to the general one read as they always have.
+TEST(PlotFormatFields, EveryNumberFormReadsAsBefore)
+{
+    struct FieldCase {
+        const char* x;  // 8 columns
+        const char* code;  // 4 columns
+        bool ok;
+        double xValue;
+        int codeValue;
+    };
+    for (const FieldCase& c : {FieldCase{"   12.50", "   2", true, 12.5, 2},
+                               FieldCase{"   +1.50", "  +3", true, 1.5, 3},
+                               FieldCase{" 1.0E+02", "  -2", true, 100.0, -2},
+                               FieldCase{"     .5 ", "0002", true, 0.5, 2},
+                               FieldCase{"      5.", "   0", true, 5.0, 0},
+                               FieldCase{"   -0.00", "  -0", true, -0.0, 0},
+                               FieldCase{"  2.5e-3", "   1", true, 0.0025, 1},
+                               FieldCase{"   1e999", "   1", false, 0.0, 0},
+                               FieldCase{"  +-1.0 ", "   1", false, 0.0, 0},
+                               FieldCase{"    1.0 ", " 1.0", false, 0.0, 0}}) {
+        TPlotLine f;
+        const QString line = QStringLiteral("PL%1   20.00%2").arg(c.x, c.code);
+        EXPECT_EQ(ReadPlotLine(line, kPL, f), c.ok) << c.x << c.code;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(f.X), std::bit_cast<std::uint64_t>(c.xValue))
+            << c.x;
+        EXPECT_EQ(f.Y, 20.0);
+        EXPECT_EQ(f.Code, c.codeValue) << c.code;
+    }
 }
 
 TEST(PlotFormatFields, TextOperands)

@@ -99,6 +99,46 @@ TEST(ResampleOnSpline, KeepsControlsAndMovesRowsOntoCurve)
     EXPECT_LT(dist(samples[std::size_t(index.nearest(moved))], moved), 1e-9);
 }
 
+// Every row takes the sample of its segment that a scan of all of them finds: the nearest,
+// the earliest of equally near ones. Segments of some hundred metres hold thousands of
+// samples; rows lie off the curve, on it, far away and exactly between two samples.
+TEST(ResampleOnSpline, EqualsAFullScanOfEverySample)
+{
+    const std::vector<SplinePoint> controls{{0, 0}, {180, 40}, {420, -35}, {600, 10}, {601, 10}};
+    const PlanSpline spline(controls);
+    const std::size_t perSegment = 6;
+    std::vector<SplinePoint> rows;
+    for (std::size_t i = 0; i + 1 < controls.size(); ++i)
+        for (std::size_t t = 0; t < perSegment; ++t) {
+            const double f = double(t) / perSegment, h = spline.chord(int(i));
+            const SplinePoint on = spline.at(int(i), f * h);
+            const SplinePoint next = spline.at(int(i), f * h + SplineStep);
+            switch (t % 3) {
+            case 0: rows.push_back({on.X + 7.5L * t, on.Y - 3.25L}); break;
+            case 1: rows.push_back({(on.X + next.X) / 2, (on.Y + next.Y) / 2}); break;
+            default: rows.push_back({on.X + 1e5L, on.Y - 4e5L}); break;
+            }
+        }
+    rows.push_back(controls.back());
+    const std::vector<SplinePoint> entries = ResampleRowsOnSpline(controls, rows);
+    ASSERT_EQ(entries.size(), rows.size() - 1);
+    for (std::size_t i = 0; i + 1 < controls.size(); ++i)
+        for (std::size_t row = i * perSegment + 1; row < (i + 1) * perSegment; ++row) {
+            SplinePoint expected = rows[row];
+            double best = 999999.0 * 999999.0;
+            for (double s = 0.0; s < spline.chord(int(i)); s += SplineStep) {
+                const SplinePoint c = spline.at(int(i), s);
+                const double dx = double(c.X - rows[row].X), dy = double(c.Y - rows[row].Y);
+                if (dx * dx + dy * dy < best) {
+                    best = dx * dx + dy * dy;
+                    expected = c;
+                }
+            }
+            EXPECT_EQ(entries[row].X, expected.X) << row;
+            EXPECT_EQ(entries[row].Y, expected.Y) << row;
+        }
+}
+
 TEST(NearestSampleIndex, EqualsFullScanWithEarliestTie)
 {
     const auto samples = SampleSplineCurve(bentLine());

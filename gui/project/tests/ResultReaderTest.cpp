@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 namespace {
 
 // Head of a 3 x 2 grid: dt 1 s, end 120 s, output every 60 s.
@@ -131,6 +134,53 @@ TEST(ResultReaderHead, NoBlockYetKeepsLastTime)
     EXPECT_DOUBLE_EQ(missing.EndTime, 5.0);
     EXPECT_TRUE(missing.FileName.isEmpty());
 }
+
+// Fields of forms the plain byte reader leaves alone read as the general reader reads them.
+struct FieldCase {
+    const char* name;
+    QByteArray time, i, u;
+    double timeValue;
+    int iValue;
+    double uValue;
+};
+
+class ResultField : public testing::TestWithParam<FieldCase> {};
+
+TEST_P(ResultField, ReadsAsBefore)
+{
+    const FieldCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Case.out");
+    QByteArray block = Block(30, 6);
+    block.replace("          30.00", c.time);
+    block.replace("    1,    1,  0.5000000E+00", c.i + ",    1, " + c.u);
+    ASSERT_TRUE(writeBytes(path, Head(true) + block));
+    TOutParam out;
+    ASSERT_TRUE(out.LoadFromFile(path));
+    ASSERT_EQ(out.Count(), 1);
+    const TOutParamUnit& unit = out.GetStep(0)->GetUnit(0);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(out.GetStep(0)->StepTime),
+              std::bit_cast<std::uint64_t>(c.timeValue));
+    EXPECT_EQ(unit.i, c.iValue);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(unit.u), std::bit_cast<std::uint64_t>(c.uValue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ResultField,
+    testing::Values(
+        FieldCase{"Plain", "30.25", "1", "0.5000000E+00", 30.25, 1, 0.5},
+        FieldCase{"PlusSign", "+30.25", "+1", "+0.5", 30.25, 1, 0.5},
+        FieldCase{"ExponentWithSign", "3.0E+01", "1", "1.0E+02", 30.0, 1, 100.0},
+        FieldCase{"LeadingPoint", ".5", "1", "-.25", 0.5, 1, -0.25},
+        FieldCase{"TrailingPoint", "30.", "1", "5.", 30.0, 1, 5.0},
+        FieldCase{"SmallExponent", "3e1", "1", "2.5e-3", 30.0, 1, 0.0025},
+        FieldCase{"WideExponentWithoutE", "30", "1", "0.1234567+100", 30.0, 1, 0.1234567e100},
+        FieldCase{"NegativeZero", "-0.0", "-0", "-0.0000000E+00", -0.0, 0, -0.0},
+        FieldCase{"LeadingNoBreakSpace", "\xA0" "30.5", "\xA0" "1", "\xA0" "0.75", 30.5, 1,
+                  0.75},
+        FieldCase{"BeyondTheNormalRange", "1e-310", "1", "0.1234567-320", 1e-310, 1,
+                  0.1234567e-320}),
+    [](const testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
 struct DamagedCase {
     const char* name;

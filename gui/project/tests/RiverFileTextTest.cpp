@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
 namespace {
 
 struct CellCase {
@@ -60,6 +65,55 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedCase{"ExtendedTie", 0.125L, 1, 2, "0.13"},
                       FixedCase{"NegativeZero", -0.0L, 7, 4, " 0.0000"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// printf of the value, an exact tie first moved one unit of the last place away from zero:
+// value = m * 2^e with m odd is a tie at d decimals exactly when e = -(d + 1).
+QString PrintfTiesAway(long double value, int width, int decimals)
+{
+    if (value == 0.0L)
+        value = 0.0L;
+    int e = 0;
+    const long double f = std::frexp(std::fabs(value), &e);
+    constexpr int bits = std::numeric_limits<long double>::digits;
+    auto m = static_cast<unsigned long long>(std::ldexp(f, bits));
+    e -= bits;
+    while (m != 0 && (m & 1ULL) == 0) {
+        m >>= 1;
+        ++e;
+    }
+    if (m != 0 && e == -(decimals + 1))
+        value = std::nextafter(value, value > 0 ? 1e30L : -1e30L);
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%*.*Lf", width, decimals, value);
+    return QString::fromLatin1(buf);
+}
+
+TEST(FixedFormatSweep, EqualsPrintfOnRiverValues)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> coordinate(-1e6, 1e6);
+    std::uniform_int_distribution<int> ticks(-20000000, 20000000);
+    for (int n = 0; n < 20000; ++n) {
+        const int decimals = n % 5;
+        // Plain doubles, extended values, near-ties, and eighths that tie at two decimals.
+        const long double values[] = {coordinate(random),
+                                      (long double)coordinate(random) / 3.0L,
+                                      ticks(random) / 20000.0L,
+                                      ticks(random) / 8.0L, -ticks(random) / 1e9L};
+        for (long double v : values)
+            ASSERT_EQ(FormatFixed(v, 15, decimals), PrintfTiesAway(v, 15, decimals))
+                << double(v) << " " << decimals;
+    }
+}
+
+TEST(FormatInt, RightAlignsAndKeepsLongNumbersWhole)
+{
+    EXPECT_EQ(FormatInt(42, 5), "   42");
+    EXPECT_EQ(FormatInt(-42, 5), "  -42");
+    EXPECT_EQ(FormatInt(123456, 3), "123456");
+    EXPECT_EQ(FormatInt(0, 1), "0");
+    EXPECT_EQ(FormatInt(std::numeric_limits<long long>::min(), 5), "-9223372036854775808");
+}
 
 TEST(FormatGeneral, GivesShortestTextUpToFifteenDigits)
 {
