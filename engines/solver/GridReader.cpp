@@ -80,8 +80,9 @@ std::pair<int, int> ReadGridSize(ItemReader& file)
     const int ny = file.toInt(items[1]);
     if (mx < 2 || ny < 2)
         file.fail("a grid needs at least 2 x 2 nodes");
-    // Counts that the file cannot hold would only size arrays for nothing.
-    if (static_cast<long long>(mx) * ny > static_cast<long long>(file.lineCount()))
+    // Counts that the file cannot hold would only size arrays for nothing; blank lines hold
+    // no node.
+    if (static_cast<long long>(mx) * ny > static_cast<long long>(file.filledLineCount()))
         file.fail("the file holds fewer node lines than " + std::to_string(mx) + " x "
                   + std::to_string(ny));
     file.rewind();
@@ -131,6 +132,8 @@ void ReadGridFile(ItemReader& file, SolverState& s, SolverParams& p, const std::
             file.assign(items, 4, s.z[k]);
             file.assign(items, 5, s.n[k]);
             file.assign(items, 6, s.bedflag[k]);
+            // A flag is set or not; stored as 1 or 0, so that the corner sum cannot overflow.
+            s.bedflag[k] = s.bedflag[k] != 0 ? 1 : 0;
             if (fields == 8)
                 file.assign(items, 7, s.veg[k]);
             if (!(s.n[k] > 0.0)) {
