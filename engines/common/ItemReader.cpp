@@ -64,7 +64,12 @@ ItemReader ItemReader::FromFile(const std::string& path)
         throw InputError(path + ": the file cannot be opened");
     std::ostringstream text;
     text << in.rdbuf();
-    return ItemReader(path, SplitLines(text.str()));
+    return FromText(path, text.str());
+}
+
+ItemReader ItemReader::FromText(std::string name, const std::string& text)
+{
+    return ItemReader(std::move(name), SplitLines(text));
 }
 
 std::size_t ItemReader::filledLineCount() const

@@ -29,6 +29,8 @@ public:
     // InputError naming the file when it cannot be opened or is not a regular file (a device
     // or a pipe could give without end, or never).
     static ItemReader FromFile(const std::string& path);
+    // The same reader over text held in memory.
+    static ItemReader FromText(std::string name, const std::string& text);
 
     const std::string& name() const { return m_name; }
     int lineNumber() const { return m_line; }  // lines consumed so far
