@@ -17,6 +17,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_EXE_LINKER_FLAGS="$sanitizers" >/dev/null
 cmake --build "$build" --target fuzz_targets --parallel 6
 
+# Inputs and the files the readers write go to memory when it can be had: no disk syncs.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
+
 bin="$build/fuzz"
 run_one() {
     local name="$1" seconds="$2" build="$3" bin="$4"

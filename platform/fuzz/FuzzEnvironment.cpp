@@ -1,8 +1,7 @@
 #include "FuzzEnvironment.h"
 
 #include "ProgramDir.h"
-#include "TextFile.h"
-
+#include <QFile>
 #include <QGuiApplication>
 
 FuzzEnvironment& FuzzEnvironment::instance()
@@ -26,7 +25,10 @@ QString FuzzEnvironment::write(const QString& name, const uint8_t* data, size_t 
 {
     m_messages->asked.clear();
     m_messages->openedDocuments.clear();
+    // A plain write: the input needs no atomic replacement, and no sync to disk.
     const QString path = m_dir.filePath(name);
-    writeBytes(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(reinterpret_cast<const char*>(data), qint64(size));
     return path;
 }
