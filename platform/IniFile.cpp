@@ -9,11 +9,22 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// A repeated name keeps pointing at its first occurrence.
-void insertFirst(QHash<QString, std::size_t>& index, const QString& name, std::size_t position)
+// Code points folded one by one, as the case-insensitive comparison folds them.
+size_t foldedHash(const QString& text, size_t seed)
 {
-    if (!index.contains(name))
-        index.insert(name, position);
+    size_t h = seed;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            h = h * 31 + (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[++i].unicode());
+        h = h * 31 + QChar::toCaseFolded(c);
+    }
+    return qHash(h, seed);
 }
 
 QString formatFloat(double value)
@@ -22,6 +33,17 @@ QString formatFloat(double value)
 }
 
 }  // namespace
+
+size_t qHash(const IniFile::Name& name, size_t seed)
+{
+    return foldedHash(name.text, seed);
+}
+
+void IniFile::indexFirst(NameIndex& index, const QString& name, std::size_t position)
+{
+    if (!index.contains(Name{name}))
+        index.insert(Name{name}, position);
+}
 
 IniFile::IniFile(const QString& path) : m_path(path)
 {
@@ -62,26 +84,26 @@ void IniFile::indexKeys(Section& section)
     section.keyIndex.clear();
     for (std::size_t k = 0; k < section.lines.size(); ++k)
         if (!section.lines[k].key.isEmpty())
-            insertFirst(section.keyIndex, fold(section.lines[k].key), k);
+            indexFirst(section.keyIndex, section.lines[k].key, k);
 }
 
 void IniFile::indexSections()
 {
     m_sectionIndex.clear();
     for (std::size_t k = 0; k < m_sections.size(); ++k)
-        insertFirst(m_sectionIndex, fold(m_sections[k].name), k);
+        indexFirst(m_sectionIndex, m_sections[k].name, k);
 }
 
 IniFile::Section& IniFile::addSection(const QString& name)
 {
     m_sections.push_back(Section{name, {}, {}});
-    insertFirst(m_sectionIndex, fold(name), m_sections.size() - 1);
+    indexFirst(m_sectionIndex, name, m_sections.size() - 1);
     return m_sections.back();
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const
 {
-    const auto it = m_sectionIndex.constFind(fold(name));
+    const auto it = m_sectionIndex.constFind(Name{name});
     return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[it.value()];
 }
 
@@ -92,7 +114,7 @@ IniFile::Section* IniFile::findSection(const QString& name)
 
 const IniFile::Line* IniFile::findKey(const Section& section, const QString& key)
 {
-    const auto it = section.keyIndex.constFind(fold(key));
+    const auto it = section.keyIndex.constFind(Name{key});
     return it == section.keyIndex.constEnd() ? nullptr : &section.lines[it.value()];
 }
 
@@ -150,7 +172,7 @@ bool IniFile::writeString(const QString& section, const QString& key, const QStr
         --pos;
     pos = s->lines.insert(pos, Line{key + "=" + value, key, value.trimmed()});
     if (!key.isEmpty())
-        insertFirst(s->keyIndex, fold(key), static_cast<std::size_t>(pos - s->lines.begin()));
+        s->keyIndex.insert(Name{key}, static_cast<std::size_t>(pos - s->lines.begin()));
     return save();
 }
 

@@ -61,17 +61,30 @@ private:
         QString key;    // empty for comments and blank lines
         QString value;
     };
+    // A section or key name in the indexes: equal and hashed without regard to case, with
+    // no folded copy made for a look-up.
+    struct Name {
+        QString text;
+        bool operator==(const Name& other) const
+        {
+            return text.compare(other.text, Qt::CaseInsensitive) == 0;
+        }
+    };
+    friend size_t qHash(const Name& name, size_t seed);
+    using NameIndex = QHash<Name, std::size_t>;   // name -> first place holding it
+    // A repeated name keeps pointing at its first occurrence.
+    static void indexFirst(NameIndex& index, const QString& name, std::size_t position);
+
     struct Section {
         QString name;
         std::vector<Line> lines;
-        QHash<QString, std::size_t> keyIndex;   // folded key -> first line holding it
+        NameIndex keyIndex;
     };
 
     const Section* findSection(const QString& name) const;
     Section* findSection(const QString& name);
     static const Line* findKey(const Section& section, const QString& key);
     static Line* findKey(Section& section, const QString& key);
-    static QString fold(const QString& name) { return name.toCaseFolded(); }
     static void indexKeys(Section& section);
     void indexSections();
     Section& addSection(const QString& name);
@@ -82,7 +95,7 @@ private:
     bool m_exists = false;
     std::vector<Line> m_preamble;   // lines before the first section
     std::vector<Section> m_sections;
-    QHash<QString, std::size_t> m_sectionIndex;   // folded name -> first section of that name
+    NameIndex m_sectionIndex;
     int m_scopeDepth = 0;
     bool m_pendingWrite = false;
 };

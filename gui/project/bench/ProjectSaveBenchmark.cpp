@@ -112,6 +112,19 @@ BENCHMARK_F(LargeProject, Open)(benchmark::State& state)
     }
 }
 
+// A settings file of a few bytes that claims the largest range and block counts read.
+BENCHMARK_F(LargeProject, SurfaceTxtAtTheReadCap)(benchmark::State& state)
+{
+    const QString path = tmp.filePath("Surface.txt");
+    for (auto _ : state) {
+        writeBytes(path, "[meshGenerate]\r\nSplitNum=10000\r\nBlockNum=10000\r\n");
+        TRSurEdit settings;
+        settings.LoadFromFile(path);
+        if (!settings.SaveToFile(path))
+            state.SkipWithError("the settings could not be saved");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
