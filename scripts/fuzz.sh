@@ -6,6 +6,7 @@
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/setup.sh
 seconds="${1:-60}"
 jobs="${FUZZ_JOBS:-4}"
 build=build/fuzz
