@@ -33,7 +33,7 @@ run_one() {
     done <"$bin/$name.seeds"
     local dict=()
     [ -f "$bin/$name.dict" ] && dict=("-dict=$bin/$name.dict")
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 \
+    ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         "$bin/$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=1024 \
         -malloc_limit_mb=1024 -print_final_stats=1 -artifact_prefix="$findings/" \
