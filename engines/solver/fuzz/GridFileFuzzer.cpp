@@ -1,15 +1,14 @@
 // Grid files (calcdata.txt) as the solver reads them: size, nodes, cells and metrics.
+#include "FuzzInput.h"
 #include "GridReader.h"
 #include "InputError.h"
-#include "ItemReader.h"
 
 #include <sstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace veks;
-    engines::ItemReader file = engines::ItemReader::FromText(
-        "calcdata.txt", std::string(reinterpret_cast<const char*>(data), size));
+    engines::ItemReader file = FuzzInput::ReaderOf("calcdata.txt", data, size);
     solver::SolverState s;
     solver::SolverParams p;
     p.irough = 2;

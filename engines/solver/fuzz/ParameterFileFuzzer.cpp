@@ -1,6 +1,6 @@
 // Case parameter files as the solver reads them, with the run checks.
+#include "FuzzInput.h"
 #include "InputError.h"
-#include "ItemReader.h"
 #include "ParameterReader.h"
 
 #include <filesystem>
@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool made = std::filesystem::create_directories(workDir) || true;
     (void)made;
     using namespace veks;
-    engines::ItemReader file = engines::ItemReader::FromText(
-        "Case.dat", std::string(reinterpret_cast<const char*>(data), size));
+    engines::ItemReader file = FuzzInput::ReaderOf("Case.dat", data, size);
     solver::SolverParams p;
     std::ostringstream console;
     try {
