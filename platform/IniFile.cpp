@@ -9,12 +9,41 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// Code points folded one by one, as the case-insensitive comparison folds them.
+size_t foldedHash(const QString& text, size_t seed)
+{
+    size_t h = seed;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            h = h * 31 + (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[++i].unicode());
+        h = h * 31 + QChar::toCaseFolded(c);
+    }
+    return qHash(h, seed);
+}
+
 QString formatFloat(double value)
 {
     return QString::number(value, 'g', 15);
 }
 
 }  // namespace
+
+size_t qHash(const IniFile::Name& name, size_t seed)
+{
+    return foldedHash(name.text, seed);
+}
+
+void IniFile::indexFirst(NameIndex& index, const QString& name, std::size_t position)
+{
+    if (!index.contains(Name{name}))
+        index.insert(Name{name}, position);
+}
 
 IniFile::IniFile(const QString& path) : m_path(path)
 {
@@ -31,7 +60,7 @@ void IniFile::reload()
         const QString trimmed = raw.trimmed();
         if (trimmed.startsWith('[') && trimmed.contains(']')) {
             const QString name = trimmed.mid(1, trimmed.indexOf(']') - 1).trimmed();
-            m_sections.push_back(Section{name, {}});
+            m_sections.push_back(Section{name, {}, {}});
             continue;
         }
         Line line{raw, QString(), QString()};
@@ -45,14 +74,37 @@ void IniFile::reload()
         else
             m_sections.back().lines.push_back(line);
     }
+    for (Section& s : m_sections)
+        indexKeys(s);
+    indexSections();
+}
+
+void IniFile::indexKeys(Section& section)
+{
+    section.keyIndex.clear();
+    for (std::size_t k = 0; k < section.lines.size(); ++k)
+        if (!section.lines[k].key.isEmpty())
+            indexFirst(section.keyIndex, section.lines[k].key, k);
+}
+
+void IniFile::indexSections()
+{
+    m_sectionIndex.clear();
+    for (std::size_t k = 0; k < m_sections.size(); ++k)
+        indexFirst(m_sectionIndex, m_sections[k].name, k);
+}
+
+IniFile::Section& IniFile::addSection(const QString& name)
+{
+    m_sections.push_back(Section{name, {}, {}});
+    indexFirst(m_sectionIndex, name, m_sections.size() - 1);
+    return m_sections.back();
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const
 {
-    for (const Section& s : m_sections)
-        if (sameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(Name{name});
+    return it == m_sectionIndex.constEnd() ? nullptr : &m_sections[it.value()];
 }
 
 IniFile::Section* IniFile::findSection(const QString& name)
@@ -62,10 +114,8 @@ IniFile::Section* IniFile::findSection(const QString& name)
 
 const IniFile::Line* IniFile::findKey(const Section& section, const QString& key)
 {
-    for (const Line& l : section.lines)
-        if (!l.key.isEmpty() && sameName(l.key, key))
-            return &l;
-    return nullptr;
+    const auto it = section.keyIndex.constFind(Name{key});
+    return it == section.keyIndex.constEnd() ? nullptr : &section.lines[it.value()];
 }
 
 IniFile::Line* IniFile::findKey(Section& section, const QString& key)
@@ -108,20 +158,21 @@ bool IniFile::readBool(const QString& section, const QString& key, bool defaultV
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     Section* s = findSection(section);
-    if (!s) {
-        m_sections.push_back(Section{section, {}});
-        s = &m_sections.back();
-    }
+    if (!s)
+        s = &addSection(section);
     if (Line* l = findKey(*s, key)) {
         l->text = l->key + "=" + value;
         l->value = value.trimmed();
         return save();
     }
-    // New keys go after the section's last key, before any trailing blank lines.
+    // New keys go after the section's last key, before any trailing blank lines; only those
+    // unkeyed lines move, so the index of every key stays.
     auto pos = s->lines.end();
     while (pos != s->lines.begin() && (pos - 1)->text.trimmed().isEmpty())
         --pos;
-    s->lines.insert(pos, Line{key + "=" + value, key, value.trimmed()});
+    pos = s->lines.insert(pos, Line{key + "=" + value, key, value.trimmed()});
+    if (!key.isEmpty())
+        s->keyIndex.insert(Name{key}, static_cast<std::size_t>(pos - s->lines.begin()));
     return save();
 }
 
@@ -143,13 +194,17 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value)
 bool IniFile::eraseSection(const QString& section)
 {
     std::erase_if(m_sections, [&](const Section& s) { return sameName(s.name, section); });
+    indexSections();
     return save();
 }
 
 bool IniFile::deleteKey(const QString& section, const QString& key)
 {
-    if (Section* s = findSection(section))
-        std::erase_if(s->lines, [&](const Line& l) { return !l.key.isEmpty() && sameName(l.key, key); });
+    if (Section* s = findSection(section)) {
+        std::erase_if(s->lines,
+                      [&](const Line& l) { return !l.key.isEmpty() && sameName(l.key, key); });
+        indexKeys(*s);
+    }
     return save();
 }
 
@@ -182,7 +237,16 @@ bool IniFile::valueExists(const QString& section, const QString& key) const
     return s && findKey(*s, key);
 }
 
-bool IniFile::save() const
+bool IniFile::save()
+{
+    if (m_scopeDepth > 0) {
+        m_pendingWrite = true;
+        return true;
+    }
+    return writeFile();
+}
+
+bool IniFile::writeFile() const
 {
     QStringList lines;
     for (const Line& l : m_preamble)
@@ -193,4 +257,25 @@ bool IniFile::save() const
             lines << l.text;
     }
     return writeTextLinesCrLf(m_path, lines);
+}
+
+IniFile::WriteScope::WriteScope(IniFile& ini) : m_ini(ini)
+{
+    ++m_ini.m_scopeDepth;
+}
+
+IniFile::WriteScope::~WriteScope()
+{
+    commit();
+}
+
+bool IniFile::WriteScope::commit()
+{
+    if (m_done)
+        return true;
+    m_done = true;
+    if (--m_ini.m_scopeDepth > 0 || !m_ini.m_pendingWrite)
+        return true;
+    m_ini.m_pendingWrite = false;
+    return m_ini.writeFile();
 }

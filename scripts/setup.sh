@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
+    clang libclang-rt-dev
     libgtest-dev libbenchmark-dev
     qt6-base-dev
     zlib1g-dev libjpeg62-turbo-dev libzip-dev

@@ -41,17 +41,19 @@ bool MakeSampleGrid(const QString& sampleDir, const QString& outPath, QString* r
         TRProject project;
         project.ProgramDir = project.WorkDir = work.path() + "/";
         project.MeshData->NoErrorLog = true;
-        if (!project.MeshData->LoadFromFile(sampleDir + "/Sample.file/Surface.csv", 0)
-            || project.MeshData->Count() < 2) {
+        // The sections are read from a copy: nothing of this run may land in the sample.
+        const QString sections = work.filePath("SampleSurface.csv");
+        if (!QFile::copy(sampleDir + "/Sample.file/Surface.csv", sections)
+            || !project.MeshData->LoadFromFile(sections, 0) || project.MeshData->Count() < 2) {
             *reason = "the sample's Surface.csv cannot be read";
         } else {
-            const int sections = project.MeshData->Count();
+            const int count = project.MeshData->Count();
             TMeshGenerateInfo& info = *project.SurEdit->GenerateInfo;
             info.SetSplitNum(1);
-            info.SplitID = {sections};
+            info.SplitID = {count};
             info.Split = {kRowsPerInterval};
             info.SplitP1 = {project.MeshData->GetItem(0)->Distance};
-            info.SplitP2 = {project.MeshData->GetItem(sections - 1)->Distance};
+            info.SplitP2 = {project.MeshData->GetItem(count - 1)->Distance};
             info.Block = {3, 7, 3};
             GridWorkData::setGeneratorAttrDefs(*project.CalcData);
             if (!project.RegenerateGrid(0)) {

@@ -15,8 +15,9 @@ std::pair<int, int> ReadGridSize(ItemReader& file)
     const int ny = file.toInt(items[1]);
     if (mx < 2 || ny < 2)
         file.fail("a grid needs at least 2 x 2 nodes");
-    // Counts that the file cannot hold would only size arrays for nothing.
-    if (static_cast<long long>(mx) * ny > static_cast<long long>(file.lineCount()))
+    // Counts that the file cannot hold would only size arrays for nothing; blank lines hold
+    // no node.
+    if (static_cast<long long>(mx) * ny > static_cast<long long>(file.filledLineCount()))
         file.fail("the file holds fewer node lines than " + std::to_string(mx) + " x "
                   + std::to_string(ny));
     file.rewind();

@@ -2,9 +2,11 @@
 
 #include "InputError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -54,12 +56,27 @@ ItemReader::ItemReader(std::string name, std::vector<std::string> lines)
 
 ItemReader ItemReader::FromFile(const std::string& path)
 {
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
+        throw InputError(path + ": not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw InputError(path + ": the file cannot be opened");
     std::ostringstream text;
     text << in.rdbuf();
-    return ItemReader(path, SplitLines(text.str()));
+    return FromText(path, text.str());
+}
+
+ItemReader ItemReader::FromText(std::string name, const std::string& text)
+{
+    return ItemReader(std::move(name), SplitLines(text));
+}
+
+std::size_t ItemReader::filledLineCount() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_lines.begin(), m_lines.end(),
+                      [](const std::string& line) { return !IsBlankLine(line); }));
 }
 
 std::optional<std::string> ItemReader::readLine()

@@ -26,13 +26,17 @@ public:
     ItemReader(std::string name, std::vector<std::string> lines);
 
     // Reads a whole text file (LF or CR LF, optional UTF-8 byte-order mark); throws
-    // InputError naming the file when it cannot be opened.
+    // InputError naming the file when it cannot be opened or is not a regular file (a device
+    // or a pipe could give without end, or never).
     static ItemReader FromFile(const std::string& path);
+    // The same reader over text held in memory.
+    static ItemReader FromText(std::string name, const std::string& text);
 
     const std::string& name() const { return m_name; }
     int lineNumber() const { return m_line; }  // lines consumed so far
     bool atEnd() const { return m_line >= static_cast<int>(m_lines.size()); }
-    std::size_t lineCount() const { return m_lines.size(); }
+    // Lines that hold more than blanks.
+    std::size_t filledLineCount() const;
     void rewind() { m_line = 0; }
 
     // One read of up to count items. Fewer come back when a slash ends the read; a read of

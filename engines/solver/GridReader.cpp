@@ -110,6 +110,8 @@ void ReadGridFile(ItemReader& file, SolverState& s, SolverParams& p, const std::
         file.assign(items, 4, s.z[k]);
         file.assign(items, 5, s.n[k]);
         file.assign(items, 6, s.bedflag[k]);
+        // A flag is set or not; stored as 1 or 0, so that the corner sum cannot overflow.
+        s.bedflag[k] = s.bedflag[k] != 0 ? 1 : 0;
         if (fields == 8)
             file.assign(items, 7, s.veg[k]);
         if (!(s.n[k] > 0.0)) {

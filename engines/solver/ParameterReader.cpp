@@ -67,6 +67,9 @@ void ReadParameterSection(ItemReader& f, SolverParams& p, std::ostream& console)
     p.n_out0 = StepCount(p.t_out0_h / p.dt * 3600.0, f, "the output start");
     p.n_outint = StepCount(p.dt_out_s / p.dt, f, "the output interval");
     p.n_bed0 = StepCount(p.t_bed0_h / p.dt * 3600.0, f, "the bed start");
+    // The monitor interval is taken in whole steps where it is used; it must fit one.
+    if (p.dt > 0.0 && !(std::abs(p.dt_mon_s / p.dt) <= 2147483647.0))
+        f.fail("the monitor interval does not fit a step count");
 
     console << FreeLine("タイムステップ：dt=").real(p.dt).str() << '\n';
     console << FreeLine("計算終了時間    ：").real(p.t_end_h).integer(p.nt).str() << '\n';

@@ -7,9 +7,6 @@ using PlotFormat::RoundHalfAway;
 
 namespace {
 
-// Larger pages than this are refused as too large for a bitmap.
-constexpr qint64 kMaxPixels = qint64(1) << 28;
-
 QSize zoomed(const QSize& size, double zoom)
 {
     const double z = zoom > 0 ? zoom : 1.0;
@@ -29,7 +26,7 @@ bool TPlotBitmapTarget::resize(const QSize& size)
     if (m_painter.isActive())
         m_painter.end();
     if (size.width() < 1 || size.height() < 1 ||
-        qint64(size.width()) * size.height() > kMaxPixels)
+        qint64(size.width()) * size.height() > MaxPixels)
         return false;
     const QImage::Format format = m_image.isNull() || m_image.depth() < 16
                                       ? QImage::Format_RGB32

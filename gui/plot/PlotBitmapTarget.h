@@ -9,6 +9,10 @@
 // plot's paper control is on. The image stays the caller's.
 class TPlotBitmapTarget : public TPlotPainterTarget {
 public:
+    // Larger pages than this are refused as too large for a bitmap; pictures drawn on a page
+    // are held to the same size.
+    static constexpr qint64 MaxPixels = qint64(1) << 28;
+
     explicit TPlotBitmapTarget(QImage& image) : m_image(image) {}
     ~TPlotBitmapTarget() override;
 

@@ -1,10 +1,13 @@
 #include "PlotGdiDrawer.h"
 
+#include "PlotBitmapTarget.h"
+#include "PlotCoord.h"
 #include "PlotFormat.h"
 #include "WinPlot.h"
 #include "BitmapUtils.h"
 
 #include <QImageReader>
+#include <QPainter>
 
 #include <cmath>
 #include <numbers>
@@ -15,7 +18,7 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
 
-int flipY(const TWinPlot& plot, int y) { return plot.YUp ? plot.PageHeight - y : y; }
+int flipY(const TWinPlot& plot, int y) { return plot.YUp ? PlotCoord::Add(plot.PageHeight, -y) : y; }
 
 // Remainder that keeps the sign of the angle.
 double angleRemainder(double angle) { return std::fmod(angle, 360.0); }
@@ -27,6 +30,30 @@ bool isRasterFormat(const QByteArray& format)
                                              "cur", "pbm", "pgm", "ppm", "xbm", "xpm", "tif",
                                              "tiff", "webp", "tga"};
     return raster.contains(format.toLower());
+}
+
+// Liang-Barsky: narrows [t0, t1] of the segment p0 + t (p1 - p0) to its part inside the
+// rectangle; false when no part is inside.
+bool ClipToRect(QPointF p0, QPointF p1, const QRectF& r, double& t0, double& t1)
+{
+    const double dx = p1.x() - p0.x();
+    const double dy = p1.y() - p0.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {p0.x() - r.left(), r.right() - p0.x(), p0.y() - r.top(),
+                         r.bottom() - p0.y()};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0.0) {
+            if (q[k] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    return t0 <= t1;
 }
 
 } // namespace
@@ -70,37 +97,72 @@ void TPlotGdiDrawer::DashLine(TWinPlot& plot, int x, int y)
 {
     const auto& d = plot.DashPattern;
     double total = 0.0;
-    for (double e : d)
+    bool belowUnit = false;
+    for (double e : d) {
         total += e;
+        belowUnit = belowUnit || (e > 0.0 && e < 1.0);
+    }
     if (total <= 0.0)
         return;
     const QPointF p0 = m_canvas.PenPos;
     const QPointF p1(x, y);
     const double len = std::hypot(p1.x() - p0.x(), p1.y() - p0.y());
+    double next = std::fmod(plot.DashPhase + len, total);
+    if (next >= total)
+        next = 0.0;
 
+    // Dashes finer than a device unit cannot show: the line is drawn solid.
+    if (belowUnit) {
+        m_canvas.LineTo(x, y);
+        plot.DashPhase = next;
+        return;
+    }
+    // Only the part on the page is walked, so that a line's length does not bound the work.
+    double t0 = 0.0;
+    double t1 = 1.0;
+    if (ClipToRect(p0, p1, drawableRect(plot), t0, t1))
+        walkDashes(plot, p0, p1, len, t0 * len, t1 * len);
+    m_canvas.MoveTo(x, y);
+    plot.DashPhase = next;
+}
+
+void TPlotGdiDrawer::walkDashes(const TWinPlot& plot, QPointF p0, QPointF p1, double len,
+                                double from, double to)
+{
+    const auto& d = plot.DashPattern;
+    double total = 0.0;
+    for (double e : d)
+        total += e;
     int index = 0;
-    double phase = plot.DashPhase;
+    double phase = from > 0.0 ? std::fmod(plot.DashPhase + from, total) : plot.DashPhase;
     while (index < 5 && phase >= d[size_t(index)]) {
         phase -= d[size_t(index)];
         ++index;
     }
+    auto pointAt = [&](double walked) {
+        const double t = len > 0 ? walked / len : 1.0;
+        return QPoint(RoundHalfAway(p0.x() + (p1.x() - p0.x()) * t),
+                      RoundHalfAway(p0.y() + (p1.y() - p0.y()) * t));
+    };
+    if (from > 0.0) {
+        const QPoint start = pointAt(from);
+        m_canvas.MoveTo(start.x(), start.y());
+    }
     double remain = d[size_t(index)] - phase;
-    double walked = 0.0;
+    double walked = from;
     // Zero-length elements are passed with steps of 0; a whole cycle of them cannot repeat
     // because the pattern adds up to more than 0.
     int idle = 0;
-    while (walked < len && idle <= 6) {
+    while (walked < to && idle <= 6) {
         // The last step lands exactly on the end point.
-        const bool last = len - walked <= remain;
-        const double step = last ? len - walked : std::max(remain, 0.0);
-        walked = last ? len : walked + step;
-        const double t = len > 0 ? walked / len : 1.0;
-        const int px = RoundHalfAway(p0.x() + (p1.x() - p0.x()) * t);
-        const int py = RoundHalfAway(p0.y() + (p1.y() - p0.y()) * t);
+        const bool last = to - walked <= remain;
+        const double step = last ? to - walked : std::max(remain, 0.0);
+        walked = last ? to : walked + step;
+        const QPoint p = pointAt(walked);
         if (index % 2 == 0)
-            m_canvas.LineTo(px, py);
+            m_canvas.LineTo(p.x(), p.y());
         else
-            m_canvas.MoveTo(px, py);
+            m_canvas.MoveTo(p.x(), p.y());
         remain -= step;
         idle = step > 0 ? 0 : idle + 1;
         if (remain <= 0.0) {
@@ -108,18 +170,26 @@ void TPlotGdiDrawer::DashLine(TWinPlot& plot, int x, int y)
             remain = d[size_t(index)];
         }
     }
-    m_canvas.MoveTo(x, y);
-    double next = std::fmod(plot.DashPhase + len, total);
-    if (next >= total)
-        next = 0.0;
-    plot.DashPhase = next;
+}
+
+QRectF TPlotGdiDrawer::drawableRect(const TWinPlot& plot) const
+{
+    QSizeF page(plot.PageWidth, plot.PageHeight);
+    if (page.isEmpty()) {
+        const QPainter* painter = m_canvas.Painter();
+        const QPaintDevice* device = painter ? painter->device() : nullptr;
+        page = device ? QSizeF(device->width(), device->height()) : QSizeF();
+    }
+    // A margin of the pen's width keeps the ends of wide lines that start off the page.
+    const double margin = std::max(m_canvas.PenWidth, 1) + 2.0;
+    return QRectF(-margin, -margin, page.width() + 2 * margin, page.height() + 2 * margin);
 }
 
 void TPlotGdiDrawer::DrawLine(TWinPlot& plot)
 {
     const TPlotCommand& c = plot.Cmd;
-    const int x = RoundHalfAway(c.X);
-    const int y = flipY(plot, RoundHalfAway(c.Y));
+    const int x = PlotCoord::Clamp(c.X);
+    const int y = flipY(plot, PlotCoord::Clamp(c.Y));
     if (c.Code == 3) {
         m_canvas.MoveTo(x, y);
         plot.DashPhase = 0.0;
@@ -215,8 +285,8 @@ void TPlotGdiDrawer::RotatePath(const TWinPlot& plot, TPath& path, bool flip, do
         if (angle != 0.0) {
             const double dx = x - x0;
             const double dy = y - y0;
-            x = x0 + RoundHalfAway(cs * dx - sn * dy);
-            y = y0 + RoundHalfAway(sn * dx + cs * dy);
+            x = PlotCoord::Add(x0, cs * dx - sn * dy);
+            y = PlotCoord::Add(y0, sn * dx + cs * dy);
         }
         if (flip && plot.YUp)
             y = plot.PageHeight - y;
@@ -245,8 +315,8 @@ void TPlotGdiDrawer::drawShape(TWinPlot& plot, TPath path, bool hasFill, bool ro
 {
     if (rotate) {
         const double angle = plot.YUp ? -plot.Cmd.Rotation : plot.Cmd.Rotation;
-        RotatePath(plot, path, true, angle, RoundHalfAway(plot.Cmd.X),
-                   RoundHalfAway(plot.Cmd.Y));
+        RotatePath(plot, path, true, angle, PlotCoord::Clamp(plot.Cmd.X),
+                   PlotCoord::Clamp(plot.Cmd.Y));
     }
     paintPath(plot, path, resolvePens(plot), hasFill);
 }
@@ -309,10 +379,10 @@ void TPlotGdiDrawer::DrawBezier(TWinPlot& plot)
 void TPlotGdiDrawer::DrawBox(TWinPlot& plot)
 {
     const TPlotCommand& c = plot.Cmd;
-    const int x1 = RoundHalfAway(c.X - c.HalfWidth);
-    const int y1 = RoundHalfAway(c.Y - c.HalfHeight);
-    const int x2 = RoundHalfAway(c.X + c.HalfWidth);
-    const int y2 = RoundHalfAway(c.Y + c.HalfHeight);
+    const int x1 = PlotCoord::Clamp(c.X - c.HalfWidth);
+    const int y1 = PlotCoord::Clamp(c.Y - c.HalfHeight);
+    const int x2 = PlotCoord::Clamp(c.X + c.HalfWidth);
+    const int y2 = PlotCoord::Clamp(c.Y + c.HalfHeight);
     TPath path;
     if (c.Kind == PlotFormat::kEL)
         PathUtils::EllipsePath(path, x1, y1, x2, y2);
@@ -329,21 +399,21 @@ void TPlotGdiDrawer::DrawArc(TWinPlot& plot)
     const TPlotCommand& c = plot.Cmd;
     if (c.StartAngle == c.EndAngle)
         return;
-    const int x1 = RoundHalfAway(c.X - c.HalfWidth);
-    const int y1 = RoundHalfAway(c.Y - c.HalfHeight);
-    const int x2 = RoundHalfAway(c.X + c.HalfWidth);
-    const int y2 = RoundHalfAway(c.Y + c.HalfHeight);
+    const int x1 = PlotCoord::Clamp(c.X - c.HalfWidth);
+    const int y1 = PlotCoord::Clamp(c.Y - c.HalfHeight);
+    const int x2 = PlotCoord::Clamp(c.X + c.HalfWidth);
+    const int y2 = PlotCoord::Clamp(c.Y + c.HalfHeight);
     const bool hasFill = c.Kind != PlotFormat::kAR;
     TPath path;
     if (angleRemainder(c.StartAngle) == angleRemainder(c.EndAngle)) {
         PathUtils::EllipsePath(path, x1, y1, x2, y2);
     } else {
-        const int cx = RoundHalfAway(c.X);
-        const int cy = RoundHalfAway(c.Y);
+        const int cx = PlotCoord::Clamp(c.X);
+        const int cy = PlotCoord::Clamp(c.Y);
         const double r = std::max(c.HalfWidth, c.HalfHeight);
         auto radial = [&](double a) {
             const double d = (plot.YUp ? a : -a) * kDegree;
-            return QPoint(cx + RoundHalfAway(r * std::cos(d)), cy + RoundHalfAway(r * std::sin(d)));
+            return QPoint(PlotCoord::Add(cx, r * std::cos(d)), PlotCoord::Add(cy, r * std::sin(d)));
         };
         QPoint start = radial(c.StartAngle);
         QPoint end = radial(c.EndAngle);
@@ -369,12 +439,12 @@ void TPlotGdiDrawer::DrawText(TWinPlot& plot)
     m_canvas.Escapement = RoundHalfAway(c.Angle * 10.0);
     m_canvas.Japanese = c.Kind == PlotFormat::kKA;
     m_canvas.Bold = m_canvas.Italic = m_canvas.Underline = m_canvas.StrikeOut = false;
-    int ax = RoundHalfAway(c.X) + plot.TextOffsetX;
-    int ay = RoundHalfAway(c.Y) + plot.TextOffsetY;
+    int ax = PlotCoord::Add(c.X, plot.TextOffsetX);
+    int ay = PlotCoord::Add(c.Y, plot.TextOffsetY);
     int vertical = plot.AlignV;
     if (vertical == 1) {
-        const int shift = RoundHalfAway(c.Height / 2.0 * plot.SizeScale);
-        ay += plot.YUp ? -shift : shift;
+        const int shift = PlotCoord::Clamp(c.Height / 2.0 * plot.SizeScale);
+        ay = PlotCoord::Add(ay, plot.YUp ? -shift : shift);
         vertical = TPlotCanvas::TA_BOTTOM;
     }
     ay = flipY(plot, ay);
@@ -398,8 +468,8 @@ void TPlotGdiDrawer::DrawOutlineText(TWinPlot& plot)
     };
     const Pens pens{orCurrent(c.OutlinePen), orCurrent(c.FillPen), orCurrent(c.BackPen)};
 
-    int ax = RoundHalfAway(c.X) + plot.TextOffsetX;
-    int ay = flipY(plot, RoundHalfAway(c.Y) + plot.TextOffsetY);
+    int ax = PlotCoord::Add(c.X, plot.TextOffsetX);
+    int ay = flipY(plot, PlotCoord::Add(c.Y, plot.TextOffsetY));
     m_canvas.FontHeight = RoundHalfAway(pixels);
     const int style = std::abs(c.Style);
     m_canvas.Bold = style % 10 == 1;
@@ -410,7 +480,7 @@ void TPlotGdiDrawer::DrawOutlineText(TWinPlot& plot)
         m_canvas.Japanese = c.CharSet == 128;
     int vertical = plot.AlignV;
     if (vertical == 1) {
-        ay += RoundHalfAway(c.Height / 2.0 * plot.SizeScale);
+        ay = PlotCoord::Add(ay, c.Height / 2.0 * plot.SizeScale);
         vertical = TPlotCanvas::TA_BOTTOM;
     }
     m_canvas.TextAlign = plot.AlignH | vertical;
@@ -428,7 +498,7 @@ void TPlotGdiDrawer::DrawOutlineText(TWinPlot& plot)
         if (maxX > minX) {
             const double f = c.Width * plot.SizeScale / (maxX - minX);
             for (QPoint& p : path.Points)
-                p.setX(minX + RoundHalfAway(f * (p.x() - minX)));
+                p.setX(PlotCoord::Add(minX, f * (p.x() - minX)));
         }
     }
     RotatePath(plot, path, false, c.Angle, ax, ay);
@@ -446,33 +516,41 @@ void TPlotGdiDrawer::DrawImage(TWinPlot& plot)
     reader.setDecideFormatFromContent(true);
     if (!isRasterFormat(reader.format()))
         return;
-    QImage picture = reader.read();
-    if (picture.isNull())
-        return;
     const int W = RoundHalfAway(c.Width);
     const int H = RoundHalfAway(c.ImageHeight);
     if (W < 1 || H < 1)
         return;
+    const double g = c.Angle * kDegree;
+    const int W2 = RoundHalfAway(std::abs(W * std::cos(g)) + std::abs(H * std::sin(g)));
+    const int H2 = RoundHalfAway(std::abs(W * std::sin(g)) + std::abs(H * std::cos(g)));
+    // The picture as stored, as sized and as turned is each held to the page bitmap's cap.
+    auto tooLarge = [](QSize size) {
+        return qint64(size.width()) * size.height() > TPlotBitmapTarget::MaxPixels;
+    };
+    if (tooLarge(reader.size()) || tooLarge(QSize(W, H)) || tooLarge(QSize(W2, H2))) {
+        plot.LogError(QStringLiteral(" Image TooLarge -> ") + c.Text);
+        return;
+    }
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return;
     try {
         BrightenBitmap(picture, c.Style);
         const QImage sized = ResampleBitmap(picture, W, H);
-        const double g = c.Angle * kDegree;
-        const int W2 = RoundHalfAway(std::abs(W * std::cos(g)) + std::abs(H * std::sin(g)));
-        const int H2 = RoundHalfAway(std::abs(W * std::sin(g)) + std::abs(H * std::cos(g)));
         const QImage turned = RotateBitmap(sized, W2, H2, W2 / 2, H2 / 2, W / 2, H / 2, g,
                                            QColor(255, 255, 255));
-        const int cx = RoundHalfAway(c.X2);
-        const int cy = RoundHalfAway(c.Y2);
+        const int cx = PlotCoord::Clamp(c.X2);
+        const int cy = PlotCoord::Clamp(c.Y2);
         const int w2 = W / 2;
         const int h2 = H / 2;
-        const int r = RoundHalfAway(std::cos(g) * (cx - w2) - std::sin(g) * (cy - h2));
-        const int t = RoundHalfAway(std::sin(g) * (cx - w2) + std::cos(g) * (cy - h2));
-        const int a = RoundHalfAway(c.X);
-        int b = RoundHalfAway(c.Y);
+        const double r = PlotCoord::Clamp(std::cos(g) * (cx - w2) - std::sin(g) * (cy - h2));
+        const double t = PlotCoord::Clamp(std::sin(g) * (cx - w2) + std::cos(g) * (cy - h2));
+        const double a = PlotCoord::Clamp(c.X);
+        double b = PlotCoord::Clamp(c.Y);
         if (plot.YUp)
-            b = plot.PageHeight - H2 - b;
-        m_canvas.DrawImage(cx + a - w2 - r - (W2 - W) / 2, cy + b - h2 - t - (H2 - H) / 2,
-                           turned);
+            b = PlotCoord::Clamp(double(plot.PageHeight) - H2 - b);
+        m_canvas.DrawImage(PlotCoord::Clamp(cx + a - w2 - r - (W2 - W) / 2),
+                           PlotCoord::Clamp(cy + b - h2 - t - (H2 - H) / 2), turned);
     } catch (const BitmapError&) {
         // A picture that cannot be transformed draws nothing.
     }

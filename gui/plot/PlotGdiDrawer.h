@@ -3,6 +3,8 @@
 #include "PlotCanvas.h"
 #include "PlotDrawer.h"
 
+#include <QRectF>
+
 // The painter drawing set: turns parsed plot commands into canvas calls for bitmaps, printer
 // pages and metafiles. Line types, fills and rotations are its own work: shapes are built as
 // paths, flattened, turned point by point, filled and then stroked by the dash walker, so that
@@ -47,6 +49,11 @@ private:
     // The shared shape procedure: turn the path, then paint it with the command's pens.
     void drawShape(TWinPlot& plot, TPath path, bool hasFill, bool rotate);
     void clearBrush();
+    // Walks the dash pattern along p0 -> p1 (of length len) from one distance to another.
+    void walkDashes(const TWinPlot& plot, QPointF p0, QPointF p1, double len, double from,
+                    double to);
+    // The page in device units with a margin; lines are dashed only inside it.
+    QRectF drawableRect(const TWinPlot& plot) const;
 
     TPlotCanvas m_canvas;
 };

@@ -1,6 +1,7 @@
 #include "WinPlot.h"
 
 #include "PlotBitmapTarget.h"
+#include "PlotCoord.h"
 #include "PlotDrawer.h"
 #include "PlotFormat.h"
 #include "PlotPrinter.h"
@@ -640,7 +641,7 @@ bool TWinPlot::ParsePolygon(const QString& rawLine, int& blockKind, int& members
     const double xd = x * CoordScale + OriginX;
     const double yd = y * CoordScale + OriginY;
     CheckPaperArea(xd, yd, line);
-    Cmd.Points.emplace_back(RoundHalfAway(xd), RoundHalfAway(yd * AspectY));
+    Cmd.Points.emplace_back(PlotCoord::Clamp(xd), PlotCoord::Clamp(yd * AspectY));
     ++members;
     if (members > Cmd.Value) {
         Cmd.Kind = blockKind;
@@ -721,8 +722,8 @@ bool TWinPlot::ParseLine(const QString& line)
     case kSC:
         return ParseScale(f);
     case kOF:
-        OriginX += RoundHalfAway(f.X * CoordScale);
-        OriginY += RoundHalfAway(f.Y * CoordScale);
+        OriginX = PlotCoord::Add(OriginX, f.X * CoordScale);
+        OriginY = PlotCoord::Add(OriginY, f.Y * CoordScale);
         LogError(QStringLiteral(" MoveOffset DirectControl"));
         return true;
     case kTA:

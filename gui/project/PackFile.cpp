@@ -36,9 +36,9 @@ bool InflateBytes(const QByteArray& packed, QByteArray& plain)
         if (rc != Z_OK && rc != Z_STREAM_END)
             break;
         out.append(block, static_cast<qsizetype>(sizeof block - zs.avail_out));
-    } while (rc != Z_STREAM_END);
+    } while (rc != Z_STREAM_END && out.size() <= MaxUnpackedSize);
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END)
+    if (rc != Z_STREAM_END || out.size() > MaxUnpackedSize)
         return false;
     plain = out;
     return true;

@@ -12,6 +12,10 @@ bool PackFile(const QString& path);
 // or cannot be read or written.
 bool UnpackFile(const QString& path);
 
+// A real parameter or attribute template holds a few kilobytes; a stream that unpacks to more
+// than this is refused as damaged.
+constexpr qsizetype MaxUnpackedSize = qsizetype(1) << 20;
+
 QByteArray DeflateBytes(const QByteArray& plain);
-// False when packed is not a complete zlib stream.
+// False when packed is not a complete zlib stream or unpacks to more than MaxUnpackedSize.
 bool InflateBytes(const QByteArray& packed, QByteArray& plain);

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 
 QString THQParam::LoadStatus = QStringLiteral("0");
@@ -56,6 +57,14 @@ bool THQParam::LoadFromFile(const QString& path, QString* error)
     if (!ok || count < 0 || count > MaxRows) {
         LoadStatus = QStringLiteral("1");
         return true;
+    }
+    // Rows are reserved only for lines the file really holds: a count past them is refused.
+    const qsizetype present = std::max<qsizetype>(lines.size() - 2, 0);
+    if (count > present) {
+        if (error)
+            *error = QStringLiteral("%1: line 1: %2 rows announced, the file holds %3")
+                         .arg(path).arg(count).arg(present);
+        return false;
     }
     SetCount(count);
     const int interval = first.value(1).toInt(&ok);

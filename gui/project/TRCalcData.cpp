@@ -355,7 +355,7 @@ bool TRCalcData::LoadAttrDefs(const QString& AttrSetPath)
         temp.emplace();
         iniPath = temp->filePath(QStringLiteral("AttrSet.ini"));
         if (!temp->isValid() || !InflateBytes(bytes, plain) || !writeBytes(iniPath, plain)) {
-            ShowWarning(Lang("Rprj", "str31"), errorCaption);
+            ShowWarning(Lang("Rprj", "str31") + "\n" + AttrSetPath, errorCaption);
             return false;
         }
     }

@@ -79,11 +79,16 @@ void TRLineAttr::BuildEdges(int NI, int NJ)
 
 namespace {
 
-// Each lookup reads the language file, so the texts are fetched only for a warning.
-void WarnUnknownCaption(const QString& caption, const QString& path)
+// Each lookup reads the language file, so the texts are fetched only for a warning. A file of
+// many unknown blocks gives one warning, naming the first few.
+void WarnUnknownCaptions(const QStringList& captions, const QString& path)
 {
+    constexpr qsizetype kNamed = 10;
     auto text = [](const char* key) { return GetLangText("Rdata", key); };
-    ShowWarning(text("str19") + ":" + caption + " " + text("str20") + path + text("str21") +
+    QString names = captions.mid(0, kNamed).join(", ");
+    if (captions.size() > kNamed)
+        names += QStringLiteral(", ... (%1)").arg(captions.size());
+    ShowWarning(text("str19") + ":" + names + " " + text("str20") + path + text("str21") +
                     "\n" + text("str22") + "\n" + text("str23"),
                 text("str4"));
 }
@@ -104,6 +109,7 @@ bool TRLineAttr::LoadFromFile(const QString& Path)
 
     const int blockLines = m_edgeCount + 2;
     TRLineAttrItem* target = nullptr;
+    QStringList unknown;
     for (qsizetype n = 1; n < lines.size(); ++n) {
         const QString& line = lines[n];
         const int m = static_cast<int>((n - 1) % blockLines);
@@ -113,7 +119,7 @@ bool TRLineAttr::LoadFromFile(const QString& Path)
                 if (item->Caption == line)
                     target = item.get();
             if (!target)
-                WarnUnknownCaption(line, FileName);
+                unknown << line;
             continue;
         }
         if (m == 1 || !target)
@@ -126,7 +132,7 @@ bool TRLineAttr::LoadFromFile(const QString& Path)
             ok = ParseInteger(cells[c], ends[c]);
         ok = ok && ParseReal(cells[4], value);
         if (!ok)
-            return true;  // a bad cell ends the reading; what was read stays
+            break;  // a bad cell ends the reading; what was read stays
         TRLineAttrUnit* unit = target->GetUnit(m - 2);
         if (!unit)
             continue;
@@ -136,6 +142,8 @@ bool TRLineAttr::LoadFromFile(const QString& Path)
         unit->je = ends[3];
         unit->Value = value;
     }
+    if (!unknown.isEmpty())
+        WarnUnknownCaptions(unknown, FileName);
     return true;
 }
 

@@ -230,6 +230,17 @@ void CompleteSection(TRMeshDataItem* s, int rows)
 // a damaged count cannot make the reader allocate without bound.
 constexpr int MaxSectionPoints = 100000;
 
+// Points that the rows after a section header can hold at most: the separators of the widest
+// of the lines that may be its rows. A count above it claims cells the file does not have.
+int RowCapacity(const QStringList& lines, qsizetype header)
+{
+    const qsizetype last = std::min(lines.size() - 1, header + 4 + TRMeshDataPoint::AttrSlots);
+    qsizetype widest = 0;
+    for (qsizetype k = header + 1; k <= last && !lines[k].isEmpty(); ++k)
+        widest = std::max(widest, lines[k].count(','));
+    return static_cast<int>(std::min<qsizetype>(widest, MaxSectionPoints));
+}
+
 }  // namespace
 
 bool TRMeshData::LoadFromCsv(const QString& Path)
@@ -264,7 +275,8 @@ bool TRMeshData::LoadFromCsv(const QString& Path)
         return false;
     };
 
-    for (const QString& line : lines) {
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const QString& line = lines[index];
         if (line.isEmpty())
             break;
         const QStringList cells = SplitCsvCells(line);
@@ -295,7 +307,7 @@ bool TRMeshData::LoadFromCsv(const QString& Path)
             section->Y1 = xy[1];
             section->X2 = xy[2];
             section->Y2 = xy[3];
-            if (n > MaxSectionPoints)
+            if (n > MaxSectionPoints || n > RowCapacity(lines, index))
                 return refuse(Lang("str45"));
             section->ResetPoints(n);
         } else {

@@ -363,8 +363,10 @@ void TRProject::SelectEngine(const QString& caption)
             target = DataDir + ParamList->GetCase(0)->Folder + "Case.dat";
         }
         QByteArray plain;
-        if (!target.isEmpty()
-            && (!readTemplate(engine->InitSet, plain) || !writeBytes(target, plain)))
+        if (!target.isEmpty() && !readTemplate(engine->InitSet, plain))
+            ShowError(RprjText("str40") + "\n" + target + "\n" + engine->InitSet,
+                      RprjText("str9"));
+        else if (!target.isEmpty() && !writeBytes(target, plain))
             ShowError(RprjText("str40") + "\n" + target, RprjText("str9"));
     }
     if (!ProjectFile.isEmpty()) {

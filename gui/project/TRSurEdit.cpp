@@ -133,6 +133,8 @@ bool TRSurEdit::SaveToFile(const QString& path)
     if (path.isEmpty())
         return true;
     IniFile ini(path);
+    // Every key goes to the model first; the file is written once, at the end.
+    IniFile::WriteScope scope(ini);
     bool ok = true;
     auto putInt = [&](const QString& section, const QString& key, int value) {
         ok = ok && ini.writeInteger(section, key, value);
@@ -190,6 +192,7 @@ bool TRSurEdit::SaveToFile(const QString& path)
     putInt(kWizard, QStringLiteral("WizStep"), WizStep);
     putInt(kWizard, QStringLiteral("MeshGenerated"), MeshGenerated ? 1 : 0);
     putInt(kWizard, QStringLiteral("DrawLayerVisible"), DrawLayerVisible ? 1 : 0);
+    ok = scope.commit() && ok;
     if (ok)
         Modified = false;
     return ok;

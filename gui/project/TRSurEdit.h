@@ -49,9 +49,10 @@ public:
     bool MeshGenerated = false;
     bool DrawLayerVisible = false;
 
-    // Range and block counts above these are refused when reading.
-    static constexpr int MaxRanges = 100000;
-    static constexpr int MaxBlocks = 100000;
+    // Range and block counts above these are refused when reading: far above any river's
+    // sections and blocks, and small enough that a file claiming them loads and saves at once.
+    static constexpr int MaxRanges = 10000;
+    static constexpr int MaxBlocks = 10000;
 
     void Reset();
     // Reads Surface.txt; a missing file gives every key its read default.

@@ -106,4 +106,55 @@ TEST_F(IniFileTest, MissingFileReadsDefaultsAndUnwritableFileReportsFailure)
     EXPECT_FALSE(unwritable.writeString("a", "b", "c"));
 }
 
+TEST_F(IniFileTest, RepeatedNamesFindTheFirstOneEvenAfterEdits)
+{
+    const QString path = write("[S]\nk=1\nK=2\n\n[s]\nk=3\n[T]\nx=1\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("S", "k"), "1");
+    ASSERT_TRUE(ini.writeString("s", "new", "n"));
+    ASSERT_TRUE(ini.deleteKey("S", "k"));
+    EXPECT_FALSE(ini.valueExists("S", "K"));
+    EXPECT_EQ(ini.readString("S", "new"), "n");
+    ASSERT_TRUE(ini.eraseSection("t"));
+    ASSERT_TRUE(ini.writeString("T", "y", "2"));
+    EXPECT_EQ(read(path), "[S]\r\nnew=n\r\n\r\n[s]\r\nk=3\r\n[T]\r\ny=2\r\n");
+}
+
+TEST_F(IniFileTest, WriteScopeSavesOnceAtItsEndWithTheSameBytes)
+{
+    const QByteArray original("; c\n[A]\nk=1\n\n[B]\nz=0\n");
+    const QString through = write(original);
+    {
+        IniFile ini(through);
+        ini.writeString("a", "k", "2");
+        ini.writeInteger("B", "n", 3);
+        ini.writeString("C", "x", "y");
+        ini.deleteKey("b", "z");
+    }
+    const QByteArray expected = read(through);
+
+    const QString grouped = dir.filePath("grouped.ini");
+    ASSERT_TRUE(writeBytes(grouped, original));
+    IniFile ini(grouped);
+    {
+        IniFile::WriteScope outer(ini);
+        IniFile::WriteScope inner(ini);
+        EXPECT_TRUE(ini.writeString("a", "k", "2"));
+        EXPECT_TRUE(ini.writeInteger("B", "n", 3));
+        EXPECT_TRUE(inner.commit());
+        EXPECT_TRUE(ini.writeString("C", "x", "y"));
+        EXPECT_TRUE(ini.deleteKey("b", "z"));
+        EXPECT_EQ(read(grouped), original);
+    }
+    EXPECT_EQ(read(grouped), expected);
+}
+
+TEST_F(IniFileTest, WriteScopeReportsAFileThatCannotBeWritten)
+{
+    IniFile ini(dir.filePath("no/such/folder/x.ini"));
+    IniFile::WriteScope scope(ini);
+    EXPECT_TRUE(ini.writeString("a", "b", "c"));
+    EXPECT_FALSE(scope.commit());
+}
+
 }  // namespace

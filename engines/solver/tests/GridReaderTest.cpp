@@ -97,6 +97,20 @@ TEST(GridReader, CountsFieldsFromTheHeader)
     EXPECT_NE(g.console.find("データ項目数    8\n属性項目数    3\n"), std::string::npos);
 }
 
+TEST(GridReader, BedFlagIsSetOrNot)
+{
+    // Flags of any size count as set; four of the largest must not overflow the corner sum.
+    const Grid g = ReadGrid(GridLines(3, 3, [](int i, int j) {
+        Node n = Rect(i, j);
+        n.flag = (i == 3 && j == 3) ? 0 : 2147483647;
+        return n;
+    }, false));
+    const SolverState& s = g.s;
+    EXPECT_EQ(s.cellflag[s.cell(1, 1)], 1);
+    EXPECT_EQ(s.cellflag[s.cell(2, 2)], 1);
+    EXPECT_EQ(s.bedflag[s.cell(3, 1)], 1);   // a node flag as kept in the last column
+}
+
 TEST(GridReader, BuildsCellValuesFromTheCorners)
 {
     // Cell (1, 1) has the corners (1,1), (2,1), (1,2), (2,2).

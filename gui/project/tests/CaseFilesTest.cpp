@@ -206,8 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HQReader,
     testing::Values(
         HQCase{"CountBelowRows", "1,10,\r\nH,Q,\r\n1.5,2,\r\n9,9,\r\n", "0", 1, 10, 1.5},
-        HQCase{"FewerRowsThanCount", "3,10,\r\nH,Q,\r\n1.5,2,\r\n", "0", 3, 10, 0.0},
-        HQCase{"RealInterval", "2,3600.5,\r\nH,Q,\r\n1,2,\r\n", "1", 2, -5, 0.0},
+        HQCase{"RealInterval", "2,3600.5,\r\nH,Q,\r\n1,2,\r\n3,4,\r\n", "1", 2, -5, 0.0},
         HQCase{"RealCount", "2.0,3600,\r\n", "1", 0, -5, 0.0},
         HQCase{"NegativeCount", "-4,3600,\r\n", "1", 0, -5, 0.0},
         HQCase{"CountBeyondCapacity", "2000000000,3600,\r\n", "1", 0, -5, 0.0}),
