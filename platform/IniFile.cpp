@@ -20,8 +20,10 @@ size_t foldedHash(const QString& text, size_t seed)
             h = h * 31 + (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
             continue;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(text[i].unicode(), text[++i].unicode());
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
         h = h * 31 + QChar::toCaseFolded(c);
     }
     return qHash(h, seed);

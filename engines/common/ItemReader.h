@@ -35,6 +35,7 @@ public:
     const std::string& name() const { return m_name; }
     int lineNumber() const { return m_line; }  // lines consumed so far
     bool atEnd() const { return m_line >= static_cast<int>(m_lines.size()); }
+    std::size_t lineCount() const { return m_lines.size(); }
     // Lines that hold more than blanks.
     std::size_t filledLineCount() const;
     void rewind() { m_line = 0; }
