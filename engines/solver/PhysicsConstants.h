@@ -6,6 +6,9 @@
 
 #include "Rounding.h"
 
+#include <cmath>
+#include <cstddef>
+
 namespace veks::solver {
 
 using veks::engines::F32;
@@ -48,5 +51,29 @@ inline constexpr double kFormula4Coef = F32(12.997f);
 inline constexpr double kFormula4Exp = F32(1.786f);
 inline constexpr double kSecondary2 = F32(15.6f);  // N = 5 x - 15.6 x^2 + 37.5 x^3
 inline constexpr double kSecondary3 = 37.5;
+
+// Grids of fewer cells than this run their loops on one thread: there the start of a team
+// of threads costs more than it saves.
+inline constexpr std::size_t kParallelCells = 4000;
+
+// Constant powers of the steps as exact algebra: far cheaper than pow, and exact where the
+// widened literal exponents above were meant as 1/3, 1/6 and 3/2.
+inline double CubeRoot(double x)
+{
+    return std::cbrt(x);
+}
+// h^(-1/3) of the Manning friction.
+inline double FrictionDepthFactor(double h)
+{
+    return 1.0 / std::cbrt(h);
+}
+inline double SixthRoot(double x)
+{
+    return std::sqrt(std::cbrt(x));
+}
+inline double PowThreeHalves(double x)
+{
+    return x * std::sqrt(x);
+}
 
 }  // namespace veks::solver

@@ -188,9 +188,9 @@ TEST(EddyViscosity, ExcessOrNonFiniteFrictionVelocityAborts)
 
 TEST(EddyViscosity, FrictionVelocityAtTheLimitDoesNotAbort)
 {
-    // n = 1 and 10 m/s give n^2 g u^2 = 980; over this depth hm^-0.333333 makes s2 exactly
+    // n = 1 and 10 m/s give n^2 g u^2 = 980; over this depth hm^-1/3 makes s2 exactly
     // 100000, which passes; a depth one step of the last digit smaller aborts.
-    const double hm = 9.411784323007541e-07;
+    const double hm = 9.4119205495453018e-07;
     for (const double depth : {hm, std::nextafter(hm, 0.0)}) {
         Channel ch(5, 5, 10.0, 5.0, 0.0, 1.0);
         ch.p.hst = 1e-7;
@@ -520,8 +520,9 @@ TEST(Momentum, StructureLinesCloseTheirFaces)
     ch.uniform(1.0, 1.0);
     for (int j = 0; j <= 5; ++j)
         for (int i = 0; i <= 8; ++i)
-            ch.s.h[ch.s.cell(i, j)] = 1.0 + 0.1 * j;
+            ch.s.h[ch.s.cell(i, j)] = ch.s.h_new[ch.s.cell(i, j)] = 1.0 + 0.1 * j;
     ch.s.it = 1;
+    physics::ComputeNodeDepths(ch.s);
     ch.p.n_line = 3;
     const int lines[3][3] = {{4, 2, 1}, {5, 3, 3}, {3, 3, 2}};
     for (int k = 1; k <= 3; ++k) {
