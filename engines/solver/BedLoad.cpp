@@ -40,6 +40,7 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
     const double tcr = CriticalShields(p.d, p.s);
     const double A = std::sqrt((p.s - 1.0) * kGravity * p.d * p.d * p.d);
     const auto& zb = s.zb;
+#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
     for (int j = 2; j <= ny - 1; ++j) {
         for (int i = 1; i <= mx; ++i) {
             const std::size_t k = s.node(i, j);
@@ -69,7 +70,7 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
             s.qby[k] = 0.0;
             if (V <= kTinySpeedBed)
                 continue;
-            const double tau = p.rho * kGravity * nN * nN * V * V / std::pow(hN, kOneThird);
+            const double tau = p.rho * kGravity * nN * nN * V * V / CubeRoot(hN);
             const double ts = tau / (p.d * (p.s - 1.0) * p.rho * kGravity);
             const double ustar = std::sqrt(tau / p.rho);
 
@@ -87,11 +88,11 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
             switch (p.iform) {
                 case 1:
                     if (ts - tcr > 0.0)
-                        q = 8.0 * std::pow(ts - tcr, 1.5) * A;
+                        q = 8.0 * PowThreeHalves(ts - tcr) * A;
                     break;
                 case 2:
                     if (ts - tcr > 0.0)
-                        q = 17.0 * std::pow(ts, 1.5) * (1.0 - tcr / ts)
+                        q = 17.0 * PowThreeHalves(ts) * (1.0 - tcr / ts)
                             * (1.0 - std::sqrt(tcr / ts)) * A;
                     break;
                 case 3:

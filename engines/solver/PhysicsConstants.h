@@ -6,8 +6,10 @@
 
 #include "Rounding.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace veks::solver {
 
@@ -58,18 +60,28 @@ inline constexpr std::size_t kParallelCells = 4000;
 
 // Constant powers of the steps as exact algebra: far cheaper than pow, and exact where the
 // widened literal exponents above were meant as 1/3, 1/6 and 3/2.
+// The cube root from an estimate of the exponent bits (3 % off), two Halley steps (3e-5,
+// then 1e-14) and a Newton step; within a few units of the last digit of std::cbrt, and free
+// of its exponent splitting. Zero, negative, extreme and non-finite values go to std::cbrt.
 inline double CubeRoot(double x)
 {
-    return std::cbrt(x);
+    if (!(x >= 0x1p-1000 && x <= 0x1p1000))
+        return std::cbrt(x);
+    double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(x) / 3 + 0x2A9F7893782DA1CEull);
+    for (int k = 0; k < 2; ++k) {
+        const double y3 = y * y * y;
+        y = y * (y3 + 2.0 * x) / (2.0 * y3 + x);
+    }
+    return y - (y * y * y - x) / (3.0 * y * y);
 }
 // h^(-1/3) of the Manning friction.
 inline double FrictionDepthFactor(double h)
 {
-    return 1.0 / std::cbrt(h);
+    return 1.0 / CubeRoot(h);
 }
 inline double SixthRoot(double x)
 {
-    return std::sqrt(std::cbrt(x));
+    return std::sqrt(CubeRoot(x));
 }
 inline double PowThreeHalves(double x)
 {

@@ -12,7 +12,7 @@ namespace {
 // u* from Manning's law: tau = rho g N^2 S^2 / H^(1/3), u* = sqrt(tau / rho).
 double FrictionVelocity(double S, double H, double N, double rho)
 {
-    const double tau = rho * kGravity * N * N * S * S / std::pow(H, kOneThird);
+    const double tau = rho * kGravity * N * N * S * S / CubeRoot(H);
     return std::sqrt(tau / rho);
 }
 
@@ -134,8 +134,9 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
     auto& profile = s.work[1];  // beta / (1 - exp(-beta)): cb = profile c
 
     // A. Cell values of the exchange and the dispersion coefficient.
-    for (int i = 1; i <= mx - 1; ++i) {
-        for (int j = 1; j <= ny - 1; ++j) {
+#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+    for (int j = 1; j <= ny - 1; ++j) {
+        for (int i = 1; i <= mx - 1; ++i) {
             const std::size_t k = s.cell(i, j);
             s.cbe[k] = s.cb[k] = s.Kh[k] = 0.0;
             profile[k] = 0.0;
@@ -150,9 +151,10 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             if (ustar < kTinyFriction)
                 continue;
             const double beta = Beta(w0, p.kappa, ustar);
+            const double settled = 1.0 - std::exp(-beta);
             s.cbe[k] = Pickup(ustar, w0, p.s);
-            s.cb[k] = beta * c[k] / (1.0 - std::exp(-beta));
-            profile[k] = beta / (1.0 - std::exp(-beta));
+            s.cb[k] = beta * c[k] / settled;
+            profile[k] = beta / settled;
             s.Kh[k] = kDispersion * s.h[k] * ustar;
         }
     }
@@ -165,8 +167,10 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
     // B. Transport of the open cells. The first transport step is a forward step, whenever
     // the bed computation starts.
     const bool first = s.it == std::max(1, p.n_bed0);
-    for (int i = 2; i <= mx - 1; ++i) {
-        for (int j = 1; j <= ny - 1; ++j) {
+    const std::size_t W = static_cast<std::size_t>(mx + 1);
+#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+    for (int j = 1; j <= ny - 1; ++j) {
+        for (int i = 2; i <= mx - 1; ++i) {
             const std::size_t k = s.cell(i, j);
             if (s.mask[k] != 0.0)
                 continue;
@@ -176,33 +180,26 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             }
             const int jm = j == 1 ? 1 : j - 1;
             const int jp = j == ny - 1 ? j : j + 1;
-            const std::size_t n00 = s.node(i, j), n01 = s.node(i, j + 1);
-            const std::size_t n10 = s.node(i + 1, j), n11 = s.node(i + 1, j + 1);
-            const auto& J = s.J;
-            const double Jc = 0.25 * (J[n00] + J[n10] + J[n01] + J[n11]);
-            const double Je = 0.5 * (J[n10] + J[n11]);
-            const double Jw = 0.5 * (J[n00] + J[n01]);
-            const double Jn = 0.5 * (J[n01] + J[n11]);
-            const double Js = 0.5 * (J[n00] + J[n10]);
-            auto metric = [&](std::size_t a, std::size_t b, double& g11, double& g12,
-                              double& g22) {
-                const double xx = 0.5 * (s.xi_x[a] + s.xi_x[b]);
-                const double xy = 0.5 * (s.xi_y[a] + s.xi_y[b]);
-                const double ex = 0.5 * (s.eta_x[a] + s.eta_x[b]);
-                const double ey = 0.5 * (s.eta_y[a] + s.eta_y[b]);
-                g11 = xx * xx + xy * xy;
-                g12 = xx * ex + xy * ey;
-                g22 = ex * ex + ey * ey;
+            const double Jc = s.Jc[k];
+            const double Je = s.Jf_xi[k + 1], Jw = s.Jf_xi[k];
+            const double Jn = s.Jf_eta[k + W], Js = s.Jf_eta[k];
+            // g11 = |grad xi|^2, g12 = grad xi . grad eta, g22 = |grad eta|^2 on a face
+            // from its metric means.
+            auto norm2 = [](double xx, double xy) { return xx * xx + xy * xy; };
+            auto dot = [](double xx, double xy, double ex, double ey) {
+                return xx * ex + xy * ey;
             };
-            double g11e, g12e, g22e, g11w, g12w, g22w, g11n, g12n, g22n, g11s, g12s, g22s;
-            metric(n10, n11, g11e, g12e, g22e);
-            metric(n00, n01, g11w, g12w, g22w);
-            metric(n01, n11, g11n, g12n, g22n);
-            metric(n00, n10, g11s, g12s, g22s);
-            (void)g22e;
-            (void)g22w;
-            (void)g11n;
-            (void)g11s;
+            const double g11e = norm2(s.xix_fxi[k + 1], s.xiy_fxi[k + 1]);
+            const double g12e = dot(s.xix_fxi[k + 1], s.xiy_fxi[k + 1], s.etax_fxi[k + 1],
+                                    s.etay_fxi[k + 1]);
+            const double g11w = norm2(s.xix_fxi[k], s.xiy_fxi[k]);
+            const double g12w = dot(s.xix_fxi[k], s.xiy_fxi[k], s.etax_fxi[k], s.etay_fxi[k]);
+            const double g22n = norm2(s.etax_feta[k + W], s.etay_feta[k + W]);
+            const double g12n = dot(s.xix_feta[k + W], s.xiy_feta[k + W], s.etax_feta[k + W],
+                                    s.etay_feta[k + W]);
+            const double g22s = norm2(s.etax_feta[k], s.etay_feta[k]);
+            const double g12s =
+                dot(s.xix_feta[k], s.xiy_feta[k], s.etax_feta[k], s.etay_feta[k]);
             const std::size_t E_ = s.cell(i + 1, j), W_ = s.cell(i - 1, j);
             const std::size_t N_ = s.cell(i, jp), S_ = s.cell(i, jm);
             auto faceMean = [&](const std::vector<double>& a, std::size_t o) {

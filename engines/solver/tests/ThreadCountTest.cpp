@@ -1,0 +1,77 @@
+#include "PhysicsTestGrid.h"
+#include "SuspendedLoad.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+using veks::solver::test::Channel;
+
+namespace {
+
+// A bend of 200 m radius turning 60 degrees, 40 m wide, with secondary flow, bed load and
+// suspended load: every step of the solver runs, on a grid large enough for the threads.
+struct SmallBend : Channel {
+    SmallBend() : Channel(121, 41, 2.0, 1.0, 0.001, 0.03)
+    {
+        reshape(
+            [](int i, int j, double& x, double& y) {
+                const double a = (i - 1) * 2.0 / 200.0;
+                const double r = 240.0 - (j - 1) * 1.0;
+                x = r * std::sin(a);
+                y = 200.0 - r * std::cos(a);
+            },
+            [](double x, double y) { return 10.0 - 0.2 * std::atan2(x, 200.0 - y); });
+        p.dt = 0.05;
+        p.inv_rmin = 1.0 / 20.0;
+        p.isecflow = 1;
+        p.ibed = 1;
+        p.iform = 2;
+        p.isus = 1;
+        p.d = 0.0003;
+        const double depth = std::pow(0.03 * 1.0 / std::sqrt(0.001), 0.6);
+        constantHydrograph(s.zb[s.cell(120, 20)] + depth, 40.0, 1 << 30);
+        uniform(depth, 1.0);
+        veks::solver::physics::InitSuspendedLoad(s, p);
+    }
+};
+
+std::unique_ptr<SmallBend> RunOn(int threads, int steps)
+{
+    omp_set_num_threads(threads);
+    auto bend = std::make_unique<SmallBend>();
+    bend->run(steps, true);
+    return bend;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+}  // namespace
+
+TEST(Threads, EveryThreadCountGivesTheSameBits)
+{
+    const auto one = RunOn(1, 300);
+    ASSERT_EQ(one->s.ierr, 0) << one->log.str();
+    for (const int threads : {2, 3, 8}) {
+        const auto many = RunOn(threads, 300);
+        ASSERT_EQ(many->s.ierr, 0);
+        const auto& a = one->s;
+        const auto& b = many->s;
+        EXPECT_TRUE(SameBits(a.h, b.h)) << threads;
+        EXPECT_TRUE(SameBits(a.qxi, b.qxi)) << threads;
+        EXPECT_TRUE(SameBits(a.qeta, b.qeta)) << threads;
+        EXPECT_TRUE(SameBits(a.u, b.u)) << threads;
+        EXPECT_TRUE(SameBits(a.v, b.v)) << threads;
+        EXPECT_TRUE(SameBits(a.zb, b.zb)) << threads;
+        EXPECT_TRUE(SameBits(a.c, b.c)) << threads;
+        EXPECT_TRUE(SameBits(a.sfxi, b.sfxi)) << threads;
+        EXPECT_TRUE(SameBits(a.txx, b.txx)) << threads;
+    }
+    omp_set_num_threads(omp_get_num_procs());
+}
