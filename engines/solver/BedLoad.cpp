@@ -40,7 +40,7 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
     const double tcr = CriticalShields(p.d, p.s);
     const double A = std::sqrt((p.s - 1.0) * kGravity * p.d * p.d * p.d);
     const auto& zb = s.zb;
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 2; j <= ny - 1; ++j) {
         for (int i = 1; i <= mx; ++i) {
             const std::size_t k = s.node(i, j);
@@ -70,7 +70,7 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
             s.qby[k] = 0.0;
             if (V <= kTinySpeedBed)
                 continue;
-            const double tau = p.rho * kGravity * nN * nN * V * V / CubeRoot(hN);
+            const double tau = p.rho * kGravity * nN * nN * V * V * FrictionDepthFactor(hN);
             const double ts = tau / (p.d * (p.s - 1.0) * p.rho * kGravity);
             const double ustar = std::sqrt(tau / p.rho);
 

@@ -16,7 +16,7 @@ void SolveContinuity(SolverState& s, const SolverParams& p)
     const int mx = s.mx;
     const int ny = s.ny;
     const std::size_t W = static_cast<std::size_t>(mx + 1);
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 2; i <= mx - 2; ++i) {
             const std::size_t k = s.cell(i, j);
@@ -75,7 +75,7 @@ void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
     const int mx = s.mx;
     const int ny = s.ny;
     std::vector<double>& firstBad = s.work[2];  // column 0 of row j: first unusable i, or 0
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny; ++j) {
         for (int i = 1; i <= mx; ++i) {
             const std::size_t k = s.idx(i, j);
@@ -97,7 +97,7 @@ void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
             badJ = j;
         }
     }
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= std::min(badJ, ny); ++j) {
         const int last = j < badJ ? mx : badI - 1;
         for (int i = 1; i <= last; ++i) {

@@ -29,7 +29,7 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
     // marks the rows that hold one) and reported after the loop in node order, whatever the
     // threads.
     std::vector<double>& runaway = s.work[1];
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 2; j <= ny - 1; ++j) {
         runaway[s.node(0, j)] = 0.0;
         for (int i = 2; i <= mx - 1; ++i) {
@@ -112,7 +112,7 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
         }
     }
     // Cell means of the stresses, which the momentum faces share.
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 1; i <= mx - 1; ++i) {
             const std::size_t c = s.cell(i, j);

@@ -121,7 +121,7 @@ void ComputeContravariantVelocity(SolverState& s)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny; ++j) {
         const int jl = j == 1 ? 1 : j - 1;
         const int jh = j == ny ? ny - 1 : j;

@@ -30,12 +30,14 @@ const double* ClosedFaces(SolverState& s, const SolverParams& p, int type)
 
 // Manning friction with vegetation drag, per unit of J_f (term F of both directions).
 //   F = g (c_v + n_f^2 h_f^-1/3) |V|_f Uown / J_f,  c_v = 0.5 h_f veg_f for veg_f > 0
-double Friction(double hf, double nf, double vegf, double speed, double Uown, double Jf)
+// hf13 = h_f^-1/3.
+double Friction(double hf, double hf13, double nf, double vegf, double speed, double Uown,
+                double Jf)
 {
     if (hf <= 0.0)
         return 0.0;
     const double cv = vegf > 0.0 ? 0.5 * hf * vegf : 0.0;
-    return kGravity * (cv + nf * nf * FrictionDepthFactor(hf)) * speed * Uown / Jf;
+    return kGravity * (cv + nf * nf * hf13) * speed * Uown / Jf;
 }
 
 // The values both momentum equations take at a face between cells L and R whose end nodes
@@ -75,10 +77,10 @@ bool IsFront(const FaceValues& v, double hst)
 // Increment of a front face, driven by friction and the surface slope alone:
 //   dq = -dt g (n_f^2 h_f^-1/3 |V|_f own + h_f metric (H_R - H_L))
 // with metric the squared length of the face direction's contravariant basis.
-double FrontIncrement(const FaceValues& v, double dt, double own, double metric)
+double FrontIncrement(const FaceValues& v, double hf13, double dt, double own, double metric)
 {
     return -dt
-           * (kGravity * v.nf * v.nf * FrictionDepthFactor(v.hf) * v.speed * own
+           * (kGravity * v.nf * v.nf * hf13 * v.speed * own
               + kGravity * v.hf * metric * (v.HRnew - v.HLnew));
 }
 
@@ -93,29 +95,6 @@ void Advance(int it, double dq, double q, double& dqStore, double& dqPrev, doubl
 }
 
 }  // namespace
-
-void ComputeNodeDepths(SolverState& s)
-{
-    const int mx = s.mx;
-    const int ny = s.ny;
-    const std::size_t W = static_cast<std::size_t>(mx + 1);
-    const double* h = s.h.data();
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
-    for (int j = 1; j <= ny; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const std::size_t k = s.node(i, j);
-            double sum = 0.0;
-            int count = 0;
-            for (const std::size_t c : {k - W - 1, k - W, k - 1, k}) {
-                if (h[c] > 0.0) {
-                    sum += h[c];
-                    ++count;
-                }
-            }
-            s.h_node[k] = count > 0 ? sum / count : 0.0;
-        }
-    }
-}
 
 // Momentum along xi on the xi-face (i, j) between cells L = (i-1, j) and R = (i, j):
 //   dq = -dt J_f (sf + F + P + A_xi + A_eta + M_x + M_y - T)
@@ -137,7 +116,7 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
     const double* V = s.V.data();
     const double* qxi = s.qxi.data();
     const double* closed = ClosedFaces(s, p, 1);
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 3; i <= mx - 1; ++i) {
             const std::size_t f = s.face(i, j);
@@ -157,12 +136,13 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
 
             double dq;
             if (IsFront(fv, hst)) {
-                dq = FrontIncrement(fv, p.dt, Uown, xx * xx + xy * xy);
+                dq = FrontIncrement(fv, s.hf13_xi[f], p.dt, Uown, xx * xx + xy * xy);
             } else if (hL <= hst || hR <= hst) {
                 s.qxi_new[f] = 0.0;
                 continue;
             } else {
-                const double F = Friction(hf, fv.nf, fv.vegf, fv.speed, Uown, Jf);
+                const double F =
+                    Friction(hf, s.hf13_xi[f], fv.nf, fv.vegf, fv.speed, Uown, Jf);
 
                 // Face level of row r at the new level; the dry test keeps the current depth.
                 auto Hf = [&](int r) {
@@ -244,7 +224,7 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
     const double* V = s.V.data();
     const double* qeta = s.qeta.data();
     const double* closed = ClosedFaces(s, p, 2);
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 2; j <= ny - 1; ++j) {
         for (int i = 2; i <= mx - 1; ++i) {
             const std::size_t f = s.face(i, j);
@@ -264,12 +244,13 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
 
             double dq;
             if (IsFront(fv, hst)) {
-                dq = FrontIncrement(fv, p.dt, Vown, ex * ex + ey * ey);
+                dq = FrontIncrement(fv, s.hf13_eta[f], p.dt, Vown, ex * ex + ey * ey);
             } else if (hL <= hst || hR <= hst) {
                 s.qeta_new[f] = 0.0;
                 continue;
             } else {
-                const double F = Friction(hf, fv.nf, fv.vegf, fv.speed, Vown, Jf);
+                const double F =
+                    Friction(hf, s.hf13_eta[f], fv.nf, fv.vegf, fv.speed, Vown, Jf);
 
                 // Cross slope along xi at the new level; the dry test keeps the current depth.
                 auto H = [&](std::size_t c) { return zb[c] + hn[c]; };

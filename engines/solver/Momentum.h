@@ -5,14 +5,12 @@
 // Explicit update of the depth-integrated momentum equations on the curvilinear grid: the
 // contravariant face discharges qxi_new (xi-faces) and qeta_new (eta-faces). Owned by the
 // physics steps. Both routines read the current level, the water levels of the new level
-// that continuity has computed (h_new), the node depths of ComputeNodeDepths and the cell
+// that continuity has computed (h_new), the depth means of ComputeDepthMeans and the cell
 // stresses of the eddy-viscosity step; they use s.work[0] for the faces that structure lines
 // close.
 
 namespace veks::solver::physics {
 
-// h_node: at every node the mean depth of those of its four cells with h > 0, 0 when none.
-void ComputeNodeDepths(SolverState& s);
 // xi-faces i = 3..mx-1, j = 1..ny-1.
 void SolveMomentumXi(SolverState& s, const SolverParams& p);
 // eta-faces i = 2..mx-1, j = 2..ny-1.

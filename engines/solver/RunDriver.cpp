@@ -5,6 +5,7 @@
 #include "BoundaryConditions.h"
 #include "Continuity.h"
 #include "Curvature.h"
+#include "DepthMeans.h"
 #include "EddyViscosity.h"
 #include "FixedFormat.h"
 #include "GridMetrics.h"
@@ -87,11 +88,11 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
 {
     physics::ApplyBoundaryConditions(s, p, hq, io);
     physics::SolveContinuity(s, p);
+    physics::ComputeDepthMeans(s);
     physics::ComputeStreamlineCurvature(s, p);
     if (p.isecflow == 1)
         physics::ComputeSecondaryFlow(s, p);
     physics::ComputeEddyViscosity(s, p, io);
-    physics::ComputeNodeDepths(s);
     physics::SolveMomentumXi(s, p);
     physics::SolveMomentumEta(s, p);
     physics::AdvanceTimeLevel(s, p, io);

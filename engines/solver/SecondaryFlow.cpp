@@ -38,10 +38,10 @@ void SetIntensity(const Intensities& out, std::size_t k, double u, double v, dou
     out.Qeta[k] = B * (sc2 * etax - cs * etay);
 }
 
-// N = 5 x - 15.6 x^2 + 37.5 x^3 with x = sqrt(g) n / (kappa hf^(1/6)).
-double Strength(double n, double kappa, double hf)
+// N = 5 x - 15.6 x^2 + 37.5 x^3 with x = sqrt(g) n / (kappa hf^(1/6)); hf13 = hf^(-1/3).
+double Strength(double n, double kappa, double hf13)
 {
-    const double x = kSqrtGravity * n / (kappa * SixthRoot(hf));
+    const double x = kSqrtGravity * n * std::sqrt(hf13) / kappa;
     return 5.0 * x - kSecondary2 * x * x + kSecondary3 * x * x * x;
 }
 
@@ -65,7 +65,7 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
     const Intensities cell{s.work[7].data(), s.work[8].data(), s.work[9].data(),
                            s.work[10].data()};
     std::fill(r.begin(), r.end(), 0.0);
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny; ++j) {
         for (int i = 1; i <= mx; ++i) {
             const std::size_t k = s.node(i, j);
@@ -73,7 +73,7 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
                 r[k] = 1.0 / s.curv[k];
         }
     }
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny; ++j) {
         for (int i = 1; i <= mx; ++i) {
             const std::size_t k = s.node(i, j);
@@ -99,7 +99,7 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
 
     // xi-faces (i, j) between cells B = (i-1, j) and A = (i, j); C and D the nodes (i, j+1)
     // and (i, j).
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 1; i <= mx - 1; ++i) {
             const std::size_t f = s.face(i, j);
@@ -118,7 +118,7 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
                 const double PD = hD * hD * node.Peta[D], QD = hD * hD * node.Qeta[D];
                 // Roughness of the cells beside the face, valid in both roughness modes.
                 const double nf = 0.5 * (s.n[f - 1] + s.n[f]);
-                value = Strength(nf, p.kappa, hf)
+                value = Strength(nf, p.kappa, s.hf13_xi[f])
                         * (s.xiy_fxi[f] * ((PC - PD) + (PA - PB))
                            - s.xix_fxi[f] * ((QA - QB) + (QC - QD)));
             }
@@ -128,7 +128,7 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
 
     // eta-faces (i, j) between cells D = (i, j-1) and C = (i, j); A and B the nodes (i+1, j)
     // and (i, j).
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 1; i <= mx - 1; ++i) {
             const std::size_t f = s.face(i, j);
@@ -145,7 +145,7 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
                 const double PC = hC * hC * cell.Peta[f], QC = hC * hC * cell.Qeta[f];
                 const double PD = hD * hD * cell.Peta[f - W], QD = hD * hD * cell.Qeta[f - W];
                 const double nf = 0.5 * (s.n[f - W] + s.n[f]);
-                value = Strength(nf, p.kappa, hf)
+                value = Strength(nf, p.kappa, s.hf13_eta[f])
                         * (s.etay_feta[f] * ((PC - PD) + (PA - PB))
                            - s.etax_feta[f] * ((QA - QB) + (QC - QD)));
             }

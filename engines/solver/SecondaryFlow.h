@@ -3,7 +3,8 @@
 #include "SolverState.h"
 
 // Momentum terms of the secondary flow of curved streamlines on the xi- and eta-faces.
-// Owned by the physics steps; called only when the secondary flow is switched on.
+// Owned by the physics steps; called only when the secondary flow is switched on, after
+// ComputeDepthMeans.
 
 namespace veks::solver::physics {
 

@@ -189,6 +189,7 @@ struct SolverState {
 
     // Values of the current step that several faces or nodes share, each computed once.
     std::vector<double> h_node;              // node mean of the cells with h > 0 [m]
+    std::vector<double> hf13_xi, hf13_eta;   // h_f^(-1/3) of the face depth [m^(-1/3)]
     std::vector<double> txx_c, txy_c, tyy_c; // cell means of the Reynolds stresses [m2/s2]
 
     // Scratch arrays of the steps, sized with the state; a step may use them freely

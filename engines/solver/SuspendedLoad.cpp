@@ -12,7 +12,7 @@ namespace {
 // u* from Manning's law: tau = rho g N^2 S^2 / H^(1/3), u* = sqrt(tau / rho).
 double FrictionVelocity(double S, double H, double N, double rho)
 {
-    const double tau = rho * kGravity * N * N * S * S / CubeRoot(H);
+    const double tau = rho * kGravity * N * N * S * S * FrictionDepthFactor(H);
     return std::sqrt(tau / rho);
 }
 
@@ -134,7 +134,7 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
     auto& profile = s.work[1];  // beta / (1 - exp(-beta)): cb = profile c
 
     // A. Cell values of the exchange and the dispersion coefficient.
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 1; i <= mx - 1; ++i) {
             const std::size_t k = s.cell(i, j);
@@ -168,7 +168,7 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
     // the bed computation starts.
     const bool first = s.it == std::max(1, p.n_bed0);
     const std::size_t W = static_cast<std::size_t>(mx + 1);
-#pragma omp parallel for schedule(static) if (s.size() >= kParallelCells)
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 2; i <= mx - 1; ++i) {
             const std::size_t k = s.cell(i, j);

@@ -89,12 +89,13 @@ struct Bend : Channel {
 
 enum class Step { Landed, Current };
 
-// One Bend per size, shared by the runs of a size so that each starts from a settled flow.
-Bend& SharedBend(int scale)
+// One Bend per size, shared by the runs of a size so that each starts from a settled flow;
+// set up on the threads of the first run that needs it.
+Bend& SharedBend(int scale, int threads)
 {
     static std::unique_ptr<Bend> bends[5];
     if (!bends[scale]) {
-        omp_set_num_threads(8);
+        omp_set_num_threads(threads);
         bends[scale] = std::make_unique<Bend>(scale);
     }
     return *bends[scale];
@@ -103,7 +104,7 @@ Bend& SharedBend(int scale)
 // Arguments: grid scale (1 or 4), threads.
 void TimeStep(benchmark::State& state, Step which)
 {
-    Bend& bend = SharedBend(static_cast<int>(state.range(0)));
+    Bend& bend = SharedBend(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     omp_set_num_threads(static_cast<int>(state.range(1)));
     long allocations = 0;
     for (auto _ : state) {
@@ -131,7 +132,7 @@ void TimeStep(benchmark::State& state, Step which)
 // One result block of the 800 x 160 bend, written to /dev/null.
 void ResultBlock(benchmark::State& state, Step which)
 {
-    Bend& bend = SharedBend(4);
+    Bend& bend = SharedBend(4, 8);
     veks::engines::LineFile file("/dev/null");
     std::ostringstream console;
     for (auto _ : state) {

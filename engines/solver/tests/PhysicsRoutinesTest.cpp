@@ -4,6 +4,7 @@
 #include "BoundaryConditions.h"
 #include "Continuity.h"
 #include "Curvature.h"
+#include "DepthMeans.h"
 #include "EddyViscosity.h"
 #include "Momentum.h"
 #include "PhysicsConstants.h"
@@ -530,7 +531,7 @@ TEST(Momentum, StructureLinesCloseTheirFaces)
         for (int i = 0; i <= 8; ++i)
             ch.s.h[ch.s.cell(i, j)] = ch.s.h_new[ch.s.cell(i, j)] = 1.0 + 0.1 * j;
     ch.s.it = 1;
-    physics::ComputeNodeDepths(ch.s);
+    physics::ComputeDepthMeans(ch.s);
     ch.p.n_line = 3;
     const int lines[3][3] = {{4, 2, 1}, {5, 3, 3}, {3, 3, 2}};
     for (int k = 1; k <= 3; ++k) {

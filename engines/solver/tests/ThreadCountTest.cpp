@@ -1,3 +1,4 @@
+#include "CaseFolder.h"
 #include "PhysicsTestGrid.h"
 #include "SuspendedLoad.h"
 
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 using veks::solver::test::Channel;
@@ -72,6 +74,35 @@ TEST(Threads, EveryThreadCountGivesTheSameBits)
         EXPECT_TRUE(SameBits(a.c, b.c)) << threads;
         EXPECT_TRUE(SameBits(a.sfxi, b.sfxi)) << threads;
         EXPECT_TRUE(SameBits(a.txx, b.txx)) << threads;
+    }
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+TEST(Threads, SampleCaseWritesTheSameFilesOnOneTwoAndEightThreads)
+{
+    // The bundled sample case, its first quarter hour (the bed moves from 0.1 h on).
+    const std::filesystem::path sample =
+        std::filesystem::path(VEKS_SOURCE_DIR) / "data" / "sample" / "Sample.file";
+    std::vector<std::string> first;
+    for (const int threads : {1, 2, 8}) {
+        CaseFolder c;
+        for (const char* name : {"Case1/Case.dat", "Case1/HQ.dat", "calcdata.txt"}) {
+            std::filesystem::copy_file(sample / name,
+                                       c.dir() / std::filesystem::path(name).filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        c.setValue("end time (h)", "0.25");
+        omp_set_num_threads(threads);
+        std::string console;
+        ASSERT_EQ(c.run(&console), 0) << console;
+        std::vector<std::string> files;
+        for (const char* name : {"Case.out", "Case.full.out", "Case.chk.out"})
+            files.push_back(c.read(name));
+        ASSERT_GT(files[0].size(), 100000u);
+        if (first.empty())
+            first = files;
+        else
+            EXPECT_TRUE(files == first) << threads << " threads";
     }
     omp_set_num_threads(omp_get_num_procs());
 }
