@@ -23,9 +23,10 @@ void SolveContinuity(SolverState& s, const SolverParams& p)
             if (s.mask[k] != 0.0)
                 continue;
             // Faces of cell k: xi-faces k (w) and k + 1 (e), eta-faces k (s) and k + W (n).
-            const double dh = -p.dt * s.Jc[k]
-                              * ((s.qxi[k + 1] / s.Jf_xi[k + 1] - s.qxi[k] / s.Jf_xi[k])
-                                 + (s.qeta[k + W] / s.Jf_eta[k + W] - s.qeta[k] / s.Jf_eta[k]));
+            const double dh =
+                -p.dt * s.Jc[k]
+                * ((s.qxi[k + 1] * s.invJf_xi[k + 1] - s.qxi[k] * s.invJf_xi[k])
+                   + (s.qeta[k + W] * s.invJf_eta[k + W] - s.qeta[k] * s.invJf_eta[k]));
             s.dh[k] = dh;
             if (s.it == 1)
                 s.dh_prev[k] = dh;

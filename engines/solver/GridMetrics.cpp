@@ -26,14 +26,20 @@ void DeriveMeans(SolverState& s)
     for (int j = 1; j <= ny; ++j) {
         for (int i = 1; i <= mx; ++i) {
             const std::size_t k = s.node(i, j);
-            if (j < ny)
+            s.invJ[k] = 1.0 / s.J[k];
+            if (j < ny) {
                 face(k, s.node(i, j + 1), k, s.Jf_xi, s.xix_fxi, s.xiy_fxi, s.etax_fxi,
                      s.etay_fxi);
-            if (i < mx)
+                s.invJf_xi[k] = 1.0 / s.Jf_xi[k];
+            }
+            if (i < mx) {
                 face(k, s.node(i + 1, j), k, s.Jf_eta, s.xix_feta, s.xiy_feta, s.etax_feta,
                      s.etay_feta);
+                s.invJf_eta[k] = 1.0 / s.Jf_eta[k];
+            }
             if (i < mx && j < ny) {
                 s.Jc[k] = s.cellMean(s.J, i, j);
+                s.invJc[k] = 1.0 / s.Jc[k];
                 s.xix_c[k] = s.cellMean(s.xi_x, i, j);
                 s.xiy_c[k] = s.cellMean(s.xi_y, i, j);
                 s.etax_c[k] = s.cellMean(s.eta_x, i, j);

@@ -28,16 +28,15 @@ const double* ClosedFaces(SolverState& s, const SolverParams& p, int type)
     return closed.data();
 }
 
-// Manning friction with vegetation drag, per unit of J_f (term F of both directions).
-//   F = g (c_v + n_f^2 h_f^-1/3) |V|_f Uown / J_f,  c_v = 0.5 h_f veg_f for veg_f > 0
+// Manning friction with vegetation drag (term J_f F of both directions).
+//   J_f F = g (c_v + n_f^2 h_f^-1/3) |V|_f Uown,  c_v = 0.5 h_f veg_f for veg_f > 0
 // hf13 = h_f^-1/3.
-double Friction(double hf, double hf13, double nf, double vegf, double speed, double Uown,
-                double Jf)
+double Friction(double hf, double hf13, double nf, double vegf, double speed, double Uown)
 {
     if (hf <= 0.0)
         return 0.0;
     const double cv = vegf > 0.0 ? 0.5 * hf * vegf : 0.0;
-    return kGravity * (cv + nf * nf * hf13) * speed * Uown / Jf;
+    return kGravity * (cv + nf * nf * hf13) * speed * Uown;
 }
 
 // The values both momentum equations take at a face between cells L and R whose end nodes
@@ -98,6 +97,8 @@ void Advance(int it, double dq, double q, double& dqStore, double& dqPrev, doubl
 
 // Momentum along xi on the xi-face (i, j) between cells L = (i-1, j) and R = (i, j):
 //   dq = -dt J_f (sf + F + P + A_xi + A_eta + M_x + M_y - T)
+// computed as -dt (J_f (sf + A_xi + A_eta) + J_f (F + P + M_x + M_y - T)), the terms of the
+// second group being those that carry a factor 1 / J_f.
 // P: surface slope g h_f [(H_R - H_L) g11 + G g12] / J_f, G the cross slope of the face level;
 // A: first-order upwind advection; M: change of the basis along the flow; T: Reynolds stresses.
 // A front face (dry side lower than the wet side) is driven by friction and slope alone.
@@ -141,8 +142,7 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                 s.qxi_new[f] = 0.0;
                 continue;
             } else {
-                const double F =
-                    Friction(hf, s.hf13_xi[f], fv.nf, fv.vegf, fv.speed, Uown, Jf);
+                const double F = Friction(hf, s.hf13_xi[f], fv.nf, fv.vegf, fv.speed, Uown);
 
                 // Face level of row r at the new level; the dry test keeps the current depth.
                 auto Hf = [&](int r) {
@@ -162,26 +162,24 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                     G = wet(j - 1) && wet(j + 1) ? 0.5 * (Hf(j + 1) - Hf(j - 1)) : 0.0;
                 const double P =
                     kGravity * hf
-                    * ((fv.HRnew - fv.HLnew) * (xx * xx + xy * xy) + G * (xx * ex + xy * ey))
-                    / Jf;
+                    * ((fv.HRnew - fv.HLnew) * (xx * xx + xy * xy) + G * (xx * ex + xy * ey));
 
                 const double UR = 0.5 * (U[f] + U[f + 1]);
                 const double UL = 0.5 * (U[f - 1] + U[f]);
                 const std::size_t a = UR >= 0.0 ? f : f + 1;
                 const std::size_t b = UL >= 0.0 ? f - 1 : f;
-                const double Axi = qxi[a] * UR / s.Jc[R] - qxi[b] * UL / s.Jc[L];
+                const double Axi = qxi[a] * UR * s.invJc[R] - qxi[b] * UL * s.invJc[L];
                 const double VN = 0.5 * (V[f + W - 1] + V[f + W]);
                 const double VS = 0.5 * (V[f - 1] + V[f]);
                 const std::size_t c = VN >= 0.0 ? f : f + W;
                 const std::size_t d = VS >= 0.0 ? f - W : f;
-                const double Aeta = qxi[c] * VN / s.J[k1] - qxi[d] * VS / s.J[k0];
+                const double Aeta = qxi[c] * VN * s.invJ[k1] - qxi[d] * VS * s.invJ[k0];
 
                 const double Vf = 0.25 * (V[f - 1] + V[f] + V[f + W - 1] + V[f + W]);
                 // The face means of the metrics on the neighbouring xi-faces i+1 and i-1.
                 auto basis = [&](const std::vector<double>& m, const std::vector<double>& mf,
                                  double qf) {
-                    return -((m[k1] - m[k0]) * Vf + (mf[f + 1] - mf[f - 1]) * Uown * 0.5) * qf
-                           / Jf;
+                    return -((m[k1] - m[k0]) * Vf + (mf[f + 1] - mf[f - 1]) * Uown * 0.5) * qf;
                 };
                 const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
                 const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
@@ -199,10 +197,9 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                 const double T =
                     (cellPart(s.txx_c) * xx * xx + cellPart(s.txy_c) * 2.0 * xx * xy
                      + cellPart(s.tyy_c) * xy * xy + nodePart(s.txx) * xx * ex
-                     + nodePart(s.txy) * (xx * ey + xy * ex) + nodePart(s.tyy) * xy * ey)
-                    / Jf;
+                     + nodePart(s.txy) * (xx * ey + xy * ex) + nodePart(s.tyy) * xy * ey);
 
-                dq = -p.dt * Jf * (s.sfxi[f] + F + P + Axi + Aeta + Mx + My - T);
+                dq = -p.dt * (Jf * (s.sfxi[f] + Axi + Aeta) + (F + P + Mx + My - T));
             }
             Advance(s.it, dq, qxi[f], s.dqxi[f], s.dqxi_prev[f], s.qxi_new[f]);
         }
@@ -249,8 +246,7 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                 s.qeta_new[f] = 0.0;
                 continue;
             } else {
-                const double F =
-                    Friction(hf, s.hf13_eta[f], fv.nf, fv.vegf, fv.speed, Vown, Jf);
+                const double F = Friction(hf, s.hf13_eta[f], fv.nf, fv.vegf, fv.speed, Vown);
 
                 // Cross slope along xi at the new level; the dry test keeps the current depth.
                 auto H = [&](std::size_t c) { return zb[c] + hn[c]; };
@@ -261,26 +257,24 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                         : 0.0;
                 const double P =
                     kGravity * hf
-                    * ((fv.HRnew - fv.HLnew) * (ex * ex + ey * ey) + G * (xx * ex + xy * ey))
-                    / Jf;
+                    * ((fv.HRnew - fv.HLnew) * (ex * ex + ey * ey) + G * (xx * ex + xy * ey));
 
                 const double VR = 0.5 * (V[f] + V[f + W]);
                 const double VL = 0.5 * (V[f - W] + V[f]);
                 const std::size_t c = VR >= 0.0 ? f : f + W;
                 const std::size_t d = VL >= 0.0 ? f - W : f;
-                const double Anormal = qeta[c] * VR / s.Jc[R] - qeta[d] * VL / s.Jc[L];
+                const double Anormal = qeta[c] * VR * s.invJc[R] - qeta[d] * VL * s.invJc[L];
                 const double UE = 0.5 * (U[f - W + 1] + U[f + 1]);
                 const double UW = 0.5 * (U[f - W] + U[f]);
                 const std::size_t a = UE >= 0.0 ? f : f + 1;
                 const std::size_t b = UW >= 0.0 ? f - 1 : f;
-                const double Aalong = qeta[a] * UE / s.J[k1] - qeta[b] * UW / s.J[k0];
+                const double Aalong = qeta[a] * UE * s.invJ[k1] - qeta[b] * UW * s.invJ[k0];
 
                 const double Uf = 0.25 * (U[f - W] + U[f - W + 1] + U[f] + U[f + 1]);
                 // The face means of the metrics on the neighbouring eta-faces j+1 and j-1.
                 auto basis = [&](const std::vector<double>& m, const std::vector<double>& mf,
                                  double qf) {
-                    return -((mf[f + W] - mf[f - W]) * Vown * 0.5 + (m[k1] - m[k0]) * Uf) * qf
-                           / Jf;
+                    return -((mf[f + W] - mf[f - W]) * Vown * 0.5 + (m[k1] - m[k0]) * Uf) * qf;
                 };
                 const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
                 const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
@@ -298,10 +292,9 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                 const double T =
                     (cellPart(s.txx_c) * ex * ex + cellPart(s.txy_c) * 2.0 * ex * ey
                      + cellPart(s.tyy_c) * ey * ey + nodePart(s.txx) * ex * xx
-                     + nodePart(s.txy) * (ex * xy + ey * xx) + nodePart(s.tyy) * ey * xy)
-                    / Jf;
+                     + nodePart(s.txy) * (ex * xy + ey * xx) + nodePart(s.tyy) * ey * xy);
 
-                dq = -p.dt * Jf * (s.sfeta[f] + F + P + Anormal + Aalong + Mx + My - T);
+                dq = -p.dt * (Jf * (s.sfeta[f] + Anormal + Aalong) + (F + P + Mx + My - T));
             }
             Advance(s.it, dq, qeta[f], s.dqeta[f], s.dqeta_prev[f], s.qeta_new[f]);
         }

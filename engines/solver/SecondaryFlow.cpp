@@ -12,7 +12,9 @@ namespace {
 // Intensity of the secondary-flow stress at one location per unit of h^2, for the metric
 // pairs of both grid directions:
 //   P = B (2 s c m_y + (c^2 - s^2) m_x), Q = B (2 c s m_x - (c^2 - s^2) m_y)
-// with B = h^2 |V|^2 / (r J) and (c, s) the flow direction.
+// with B = h^2 |V|^2 / (r J) and (c, s) = (u, v) / |V| the flow direction, so that
+//   B 2 s c = h^2 2 u v / (r J),  B (c^2 - s^2) = h^2 (u^2 - v^2) / (r J).
+// Still water (|V| at most 1e-7) takes the direction (1, 0).
 struct Intensities {
     double* Pxi;
     double* Qxi;
@@ -23,19 +25,20 @@ struct Intensities {
 void SetIntensity(const Intensities& out, std::size_t k, double u, double v, double J, double r,
                   double xix, double xiy, double etax, double etay)
 {
-    const double speed = std::sqrt(u * u + v * v);
-    double c = 1.0, sn = 0.0;
-    if (speed > kTinyRadius) {
-        c = u / speed;
-        sn = v / speed;
+    const double uu = u * u, vv = v * v;
+    const double inverse = 1.0 / (r * J);
+    double sc2, cs;
+    if (uu + vv > kTinyRadius * kTinyRadius) {
+        sc2 = 2.0 * u * v * inverse;
+        cs = (uu - vv) * inverse;
+    } else {
+        sc2 = 0.0;
+        cs = (uu + vv) * inverse;
     }
-    const double B = (speed / r) * speed / J;
-    const double sc2 = 2.0 * sn * c;
-    const double cs = c * c - sn * sn;
-    out.Pxi[k] = B * (sc2 * xiy + cs * xix);
-    out.Qxi[k] = B * (sc2 * xix - cs * xiy);
-    out.Peta[k] = B * (sc2 * etay + cs * etax);
-    out.Qeta[k] = B * (sc2 * etax - cs * etay);
+    out.Pxi[k] = sc2 * xiy + cs * xix;
+    out.Qxi[k] = sc2 * xix - cs * xiy;
+    out.Peta[k] = sc2 * etay + cs * etax;
+    out.Qeta[k] = sc2 * etax - cs * etay;
 }
 
 // N = 5 x - 15.6 x^2 + 37.5 x^3 with x = sqrt(g) n / (kappa hf^(1/6)); hf13 = hf^(-1/3).

@@ -186,6 +186,7 @@ struct SolverState {
     std::vector<double> xix_fxi, xiy_fxi, etax_fxi, etay_fxi;      // xi-face means [1/m]
     std::vector<double> xix_feta, xiy_feta, etax_feta, etay_feta;  // eta-face means [1/m]
     std::vector<double> xix_c, xiy_c, etax_c, etay_c;              // cell means [1/m]
+    std::vector<double> invJ, invJc, invJf_xi, invJf_eta;          // 1 / J, 1 / means [m2]
 
     // Values of the current step that several faces or nodes share, each computed once.
     std::vector<double> h_node;              // node mean of the cells with h > 0 [m]

@@ -9,11 +9,10 @@ namespace veks::solver::physics {
 
 namespace {
 
-// u* from Manning's law: tau = rho g N^2 S^2 / H^(1/3), u* = sqrt(tau / rho).
-double FrictionVelocity(double S, double H, double N, double rho)
+// u* from Manning's law: tau = rho g N^2 S^2 / H^(1/3), u* = sqrt(tau / rho); rho cancels.
+double FrictionVelocity(double S, double H, double N)
 {
-    const double tau = rho * kGravity * N * N * S * S * FrictionDepthFactor(H);
-    return std::sqrt(tau / rho);
+    return std::sqrt(kGravity * N * N * S * S * FrictionDepthFactor(H));
 }
 
 // Exponent beta = 6 w0 / (kappa u*) of the exponential concentration profile.
@@ -50,7 +49,7 @@ void InflowEquilibrium(SolverState& s, const SolverParams& p)
             const double um = 0.5 * (s.u[km] + s.u[k]);
             const double vm = 0.5 * (s.v[km] + s.v[k]);
             const double S = std::sqrt(um * um + vm * vm);
-            const double ustar = FrictionVelocity(S, H, N, p.rho);
+            const double ustar = FrictionVelocity(S, H, N);
             if (ustar < kTinyFriction)
                 continue;
             SetEquilibrium(s, p, k, ustar);
@@ -70,8 +69,9 @@ double Pickup(double ustar, double w0, double s)
 {
     if (w0 > ustar)
         return 0.0;
-    return 555.0 * std::pow(0.5 * ustar / w0 * std::exp(-(w0 / ustar) * (w0 / ustar)), kPickupExp)
-           / 1000000.0 / s;
+    // (a exp(-b))^1.61 as exp(1.61 (ln a - b)): one logarithm instead of a power.
+    const double b = (w0 / ustar) * (w0 / ustar);
+    return 555.0 * std::exp(kPickupExp * (std::log(0.5 * ustar / w0) - b)) / 1000000.0 / s;
 }
 
 void InitSuspendedLoad(SolverState& s, const SolverParams& p)
@@ -97,7 +97,7 @@ void InitSuspendedLoad(SolverState& s, const SolverParams& p)
             if (!wet)
                 continue;
             const double S = std::sqrt(s.u[k] * s.u[k] + s.v[k] * s.v[k]);
-            const double ustar = FrictionVelocity(S, 0.25 * hsum, 0.25 * nsum, p.rho);
+            const double ustar = FrictionVelocity(S, 0.25 * hsum, 0.25 * nsum);
             if (!(ustar > 0.0))
                 continue;
             SetEquilibrium(s, p, k, ustar);
@@ -146,15 +146,14 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const std::size_t n10 = s.node(i + 1, j), n11 = s.node(i + 1, j + 1);
             const double uc = 0.25 * (s.u[n00] + s.u[n01] + s.u[n10] + s.u[n11]);
             const double vc = 0.25 * (s.v[n00] + s.v[n01] + s.v[n10] + s.v[n11]);
-            const double ustar =
-                FrictionVelocity(std::sqrt(uc * uc + vc * vc), s.h[k], s.n[k], p.rho);
+            const double ustar = FrictionVelocity(std::sqrt(uc * uc + vc * vc), s.h[k], s.n[k]);
             if (ustar < kTinyFriction)
                 continue;
             const double beta = Beta(w0, p.kappa, ustar);
-            const double settled = 1.0 - std::exp(-beta);
+            const double perSettled = beta / (1.0 - std::exp(-beta));
             s.cbe[k] = Pickup(ustar, w0, p.s);
-            s.cb[k] = beta * c[k] / settled;
-            profile[k] = beta / settled;
+            s.cb[k] = perSettled * c[k];
+            profile[k] = perSettled;
             s.Kh[k] = kDispersion * s.h[k] * ustar;
         }
     }
@@ -181,8 +180,9 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const int jm = j == 1 ? 1 : j - 1;
             const int jp = j == ny - 1 ? j : j + 1;
             const double Jc = s.Jc[k];
-            const double Je = s.Jf_xi[k + 1], Jw = s.Jf_xi[k];
-            const double Jn = s.Jf_eta[k + W], Js = s.Jf_eta[k];
+            // Reciprocal face Jacobians.
+            const double Je = s.invJf_xi[k + 1], Jw = s.invJf_xi[k];
+            const double Jn = s.invJf_eta[k + W], Js = s.invJf_eta[k];
             // g11 = |grad xi|^2, g12 = grad xi . grad eta, g22 = |grad eta|^2 on a face
             // from its metric means.
             auto norm2 = [](double xx, double xy) { return xx * xx + xy * xy; };
@@ -224,13 +224,13 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const double detaS = c[k] - c[S_], dxiS = SE - SW;
 
             const double A =
-                (ceE * s.qxi[s.face(i + 1, j)] / Je - ceW * s.qxi[s.face(i, j)] / Jw)
-                + (ceN * s.qeta[s.face(i, j + 1)] / Jn - ceS * s.qeta[s.face(i, j)] / Js);
-            const double Dxi = (he * Ke / Je) * (g11e * dxiE + g12e * detaE)
-                               - (hw * Kw / Jw) * (g11w * dxiW + g12w * detaW);
-            const double Deta = (hn * Kn / Jn) * (g22n * detaN + g12n * dxiN)
-                                - (hs * Ks / Js) * (g22s * detaS + g12s * dxiS);
-            const double X = (w0 / Jc) * (s.cbe[k] - s.cb[k]);
+                (ceE * s.qxi[s.face(i + 1, j)] * Je - ceW * s.qxi[s.face(i, j)] * Jw)
+                + (ceN * s.qeta[s.face(i, j + 1)] * Jn - ceS * s.qeta[s.face(i, j)] * Js);
+            const double Dxi = (he * Ke * Je) * (g11e * dxiE + g12e * detaE)
+                               - (hw * Kw * Jw) * (g11w * dxiW + g12w * detaW);
+            const double Deta = (hn * Kn * Jn) * (g22n * detaN + g12n * dxiN)
+                                - (hs * Ks * Js) * (g22s * detaS + g12s * dxiS);
+            const double X = (w0 * s.invJc[k]) * (s.cbe[k] - s.cb[k]);
             // Deposition relaxes c toward cbe / profile at the rate w0 profile / h. In shallow,
             // slow water that rate is far beyond what the explicit step can follow and the
             // concentration would oscillate without bound; there the cell takes the
