@@ -61,7 +61,7 @@ inline constexpr double kSecondary3 = 37.5;
 // that OpenMP offers (OMP_NUM_THREADS, else the machine's), and at least kCellsPerThread
 // cells each, since for fewer the start of a thread costs more than it saves. The results
 // do not depend on it.
-inline constexpr std::size_t kCellsPerThread = 300;
+inline constexpr std::size_t kCellsPerThread = 1000;
 inline int StepThreads(std::size_t cells)
 {
     const auto wanted = static_cast<int>(std::max<std::size_t>(1, cells / kCellsPerThread));

@@ -8,7 +8,6 @@
 #include "LineFile.h"
 #include "PhysicsTestGrid.h"
 #include "ResultFile.h"
-#include "RunDriver.h"
 #include "SuspendedLoad.h"
 
 #include <benchmark/benchmark.h>
@@ -109,12 +108,10 @@ void TimeStep(benchmark::State& state, Step which)
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
-        bend.s.it += 1;
-        bend.s.time = bend.p.dt * bend.s.it;
         if (which == Step::Landed)
-            veks::solver::landed::AdvanceOneStep(bend.s, bend.p, bend.hq, bend.io, true);
+            bend.landedStep(true);
         else
-            veks::solver::AdvanceOneStep(bend.s, bend.p, bend.hq, bend.io, true);
+            bend.step(true);
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         if (bend.s.ierr != 0) {
             state.SkipWithError(("the run aborted: " + bend.log.str()).c_str());

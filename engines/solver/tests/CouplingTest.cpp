@@ -1,6 +1,4 @@
-#include "LandedStep.h"
 #include "PhysicsTestGrid.h"
-#include "RunDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +16,12 @@ namespace {
 
 enum class Coupling { ForwardBackward, Landed };
 
-void Step(Channel& ch, Coupling coupling, bool bed = false)
+void Step(Channel& ch, Coupling coupling)
 {
-    ch.s.it += 1;
-    ch.s.time = ch.p.dt * ch.s.it;
     if (coupling == Coupling::Landed)
-        veks::solver::landed::AdvanceOneStep(ch.s, ch.p, ch.hq, ch.io, bed);
+        ch.landedStep();
     else
-        veks::solver::AdvanceOneStep(ch.s, ch.p, ch.hq, ch.io, bed);
+        ch.step();
 }
 
 // Node coordinates of the sample project's grid.

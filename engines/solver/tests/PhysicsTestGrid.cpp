@@ -1,6 +1,7 @@
 #include "PhysicsTestGrid.h"
 
 #include "GridMetrics.h"
+#include "LandedStep.h"
 #include "RunDriver.h"
 
 #include <cmath>
@@ -140,6 +141,13 @@ void Channel::step(bool bed)
     s.it += 1;
     s.time = p.dt * s.it;
     AdvanceOneStep(s, p, hq, io, bed && s.it >= p.n_bed0);
+}
+
+void Channel::landedStep(bool bed)
+{
+    s.it += 1;
+    s.time = p.dt * s.it;
+    landed::AdvanceOneStep(s, p, hq, io, bed && s.it >= p.n_bed0);
 }
 
 void Channel::run(int steps, bool bed)

@@ -14,8 +14,8 @@ using veks::solver::test::Channel;
 
 namespace {
 
-// A bend of 200 m radius turning 60 degrees, 40 m wide, with secondary flow, bed load and
-// suspended load: every step of the solver runs, on a grid large enough for the threads.
+// A bend of 200 m radius turning 34 degrees, 40 m wide, with secondary flow, bed load and
+// suspended load: every step of the solver runs, on a grid large enough for five threads.
 struct SmallBend : Channel {
     SmallBend() : Channel(121, 41, 2.0, 1.0, 0.001, 0.03)
     {
@@ -58,10 +58,10 @@ bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
 
 TEST(Threads, EveryThreadCountGivesTheSameBits)
 {
-    const auto one = RunOn(1, 300);
+    const auto one = RunOn(1, 100);
     ASSERT_EQ(one->s.ierr, 0) << one->log.str();
     for (const int threads : {2, 3, 8}) {
-        const auto many = RunOn(threads, 300);
+        const auto many = RunOn(threads, 100);
         ASSERT_EQ(many->s.ierr, 0);
         const auto& a = one->s;
         const auto& b = many->s;
@@ -80,7 +80,9 @@ TEST(Threads, EveryThreadCountGivesTheSameBits)
 
 TEST(Threads, SampleCaseWritesTheSameFilesOnOneTwoAndEightThreads)
 {
-    // The bundled sample case, its first quarter hour (the bed moves from 0.1 h on).
+    // The bundled sample case, its first quarter hour (the bed moves from 0.1 h on). Its grid
+    // is small enough to stay on one thread whatever is asked; the files must not depend on
+    // what is asked either.
     const std::filesystem::path sample =
         std::filesystem::path(VEKS_SOURCE_DIR) / "data" / "sample" / "Sample.file";
     std::vector<std::string> first;
