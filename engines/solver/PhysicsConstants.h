@@ -79,11 +79,10 @@ inline double InverseCubeRoot(double x)
     if (!(x >= 0x1p-1000 && x <= 0x1p1000))
         return 1.0 / std::cbrt(x);
     double y = std::bit_cast<double>(0x553EF0FF289DD796ull - std::bit_cast<std::uint64_t>(x) / 3);
-    for (int k = 0; k < 2; ++k) {
-        const double r = 1.0 - x * (y * y * y);
-        y = y + y * r * (1.0 / 3.0 + r * (2.0 / 9.0 + r * (14.0 / 81.0 + r * (35.0 / 243.0))));
-    }
-    return y;
+    double r = 1.0 - x * (y * y * y);
+    y = y + y * r * (1.0 / 3.0 + r * (2.0 / 9.0 + r * (14.0 / 81.0 + r * (35.0 / 243.0))));
+    r = 1.0 - x * (y * y * y);  // now about 1e-6: two terms reach round-off
+    return y + y * r * (1.0 / 3.0 + r * (2.0 / 9.0));
 }
 // h^(-1/3) of the Manning friction.
 inline double FrictionDepthFactor(double h)

@@ -14,7 +14,7 @@ using veks::solver::test::Channel;
 
 namespace {
 
-// A bend of 200 m radius turning 34 degrees, 40 m wide, with secondary flow, bed load and
+// A bend of 200 m radius turning about 70 degrees, 40 m wide, with secondary flow, bed load and
 // suspended load: every step of the solver runs, on a grid large enough for five threads.
 struct SmallBend : Channel {
     SmallBend() : Channel(121, 41, 2.0, 1.0, 0.001, 0.03)
