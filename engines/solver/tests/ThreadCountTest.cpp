@@ -1,4 +1,6 @@
 #include "CaseFolder.h"
+#include "Continuity.h"
+#include "EddyViscosity.h"
 #include "PhysicsTestGrid.h"
 #include "SuspendedLoad.h"
 
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 
 using veks::solver::test::Channel;
 
@@ -105,6 +109,42 @@ TEST(Threads, SampleCaseWritesTheSameFilesOnOneTwoAndEightThreads)
             first = files;
         else
             EXPECT_TRUE(files == first) << threads << " threads";
+    }
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+TEST(Threads, AbortMessagesAndStateAreThoseOfOneThread)
+{
+    // A wide straight channel with two runaway nodes for the eddy viscosity and two unusable
+    // cells for the level advance, each pair in the rows of different threads.
+    struct Outcome {
+        std::string console, log;
+        std::vector<double> txx, U, V;
+    };
+    auto run = [](int threads) {
+        omp_set_num_threads(threads);
+        Channel ch(121, 41, 2.0, 1.0, 0.001, 0.03);
+        ch.uniform(1.0, 1.0);
+        for (const auto& [i, j] : {std::pair{60, 35}, std::pair{20, 5}})
+            ch.s.n[ch.s.cell(i, j)] = 1000.0;  // u*^2 = n^2 g u^2 / h^(1/3) far past 1e5
+        veks::solver::physics::ComputeEddyViscosity(ch.s, ch.p, ch.io);
+        ch.s.h_new[ch.s.cell(70, 30)] = std::nan("");
+        ch.s.h_new[ch.s.cell(30, 8)] = 2000.0;
+        veks::solver::physics::AdvanceTimeLevel(ch.s, ch.p, ch.io);
+        return Outcome{ch.console.str(), ch.log.str(), ch.s.txx, ch.s.U, ch.s.V};
+    };
+    const Outcome one = run(1);
+    // Both runaway nodes in node order, then the first unusable cell in node order only.
+    EXPECT_LT(one.console.find("   20    5"), one.console.find("   60   35")) << one.console;
+    EXPECT_NE(one.console.find("large depth(m)   30    8"), std::string::npos) << one.console;
+    EXPECT_EQ(one.console.find("   70   30"), std::string::npos) << one.console;
+    for (const int threads : {2, 5}) {
+        const Outcome many = run(threads);
+        EXPECT_EQ(many.console, one.console) << threads;
+        EXPECT_EQ(many.log, one.log) << threads;
+        EXPECT_TRUE(SameBits(many.txx, one.txx)) << threads;
+        EXPECT_TRUE(SameBits(many.U, one.U)) << threads;
+        EXPECT_TRUE(SameBits(many.V, one.V)) << threads;
     }
     omp_set_num_threads(omp_get_num_procs());
 }
