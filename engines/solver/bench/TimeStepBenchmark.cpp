@@ -72,12 +72,7 @@ struct Bend : Channel {
             });
         p.dt = 0.1 / scale;
         p.inv_rmin = 1.0 / 50.0;
-        p.isecflow = 1;
-        p.ibed = 1;
-        p.iform = 2;
-        p.isus = 1;
-        p.d = 0.0003;
-        p.n_bed0 = 0;
+        sandBedWithSecondaryFlow();
         const double depth = std::pow(0.03 * 1.0 / std::sqrt(0.001), 0.6);
         constantHydrograph(s.zb[s.cell(s.mx - 1, s.ny / 2)] + depth, 40.0, 1 << 30);
         uniform(depth, 1.0);

@@ -95,6 +95,16 @@ void Channel::constantHydrograph(double H, double Q, int nstep)
     s.q_in = Q;
 }
 
+void Channel::sandBedWithSecondaryFlow()
+{
+    p.isecflow = 1;
+    p.ibed = 1;
+    p.iform = 2;
+    p.isus = 1;
+    p.d = 0.0003;
+    p.n_bed0 = 0;
+}
+
 void Channel::still(double H)
 {
     for (int j = 1; j <= s.ny - 1; ++j) {

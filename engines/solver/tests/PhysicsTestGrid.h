@@ -36,6 +36,9 @@ struct Channel {
     void nodeVelocities();
     // Constant hydrograph: level H [m] and discharge Q [m3/s], nstep steps per row.
     void constantHydrograph(double H, double Q, int nstep = 100000);
+    // Secondary flow, bed load (Ashida-Michiue) and suspended load of 0.3 mm sand, all on from
+    // the first step.
+    void sandBedWithSecondaryFlow();
     // Flat water level H in every cell (depth 0 where the bed is higher), no discharge.
     void still(double H);
     // Depth hd everywhere, unit discharge q on every xi-face, face velocities from them.

@@ -33,11 +33,7 @@ struct SmallBend : Channel {
             [](double x, double y) { return 10.0 - 0.2 * std::atan2(x, 200.0 - y); });
         p.dt = 0.05;
         p.inv_rmin = 1.0 / 20.0;
-        p.isecflow = 1;
-        p.ibed = 1;
-        p.iform = 2;
-        p.isus = 1;
-        p.d = 0.0003;
+        sandBedWithSecondaryFlow();
         const double depth = std::pow(0.03 * 1.0 / std::sqrt(0.001), 0.6);
         constantHydrograph(s.zb[s.cell(120, 20)] + depth, 40.0, 1 << 30);
         uniform(depth, 1.0);
