@@ -1,8 +1,10 @@
 #include "FixedFormat.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace veks::engines {
@@ -377,6 +379,60 @@ std::string FormatExponent(double v, int w, int d)
         return Stars(w);
     s += expText;
     return FitNumber(s, w);
+}
+
+void AppendInteger(std::string& out, long long v, int w)
+{
+    char buf[24];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    const int n = static_cast<int>(end - buf);
+    if (n > w) {
+        out.append(static_cast<std::size_t>(w), '*');
+        return;
+    }
+    out.append(static_cast<std::size_t>(w - n), ' ');
+    out.append(buf, end);
+}
+
+// The common case, a finite nonzero value whose full field fits, goes straight from the
+// correctly rounded digits of to_chars into the field (the digits snprintf gives, at a
+// fraction of its cost); the rest is FormatExponent's.
+void AppendExponent(std::string& out, double v, int w, int d)
+{
+    if (!std::isfinite(v) || v == 0.0 || d < 1 || d > 17 || w < d + 7) {
+        out += FormatExponent(v, w, d);
+        return;
+    }
+    char buf[48];
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, d - 1);
+    *end = '\0';
+    // d.ddd...e+xx: one digit, the point and d - 1 digits before the exponent.
+    const int exponent = std::atoi(buf + (d > 1 ? d + 2 : 2)) + 1;
+    const int a = std::abs(exponent);
+    if (a > 999) {
+        out.append(static_cast<std::size_t>(w), '*');
+        return;
+    }
+    const bool negative = v < 0.0;
+    out.append(static_cast<std::size_t>(w - d - 6 - (negative ? 1 : 0)), ' ');
+    out += negative ? "-0." : "0.";
+    out += buf[0];
+    if (d > 1)
+        out.append(buf + 2, static_cast<std::size_t>(d - 1));
+    char tail[5];
+    if (a <= 99) {
+        tail[0] = 'E';
+        tail[1] = exponent < 0 ? '-' : '+';
+        tail[2] = static_cast<char>('0' + a / 10);
+        tail[3] = static_cast<char>('0' + a % 10);
+    } else {
+        tail[0] = exponent < 0 ? '-' : '+';
+        tail[1] = static_cast<char>('0' + a / 100);
+        tail[2] = static_cast<char>('0' + a / 10 % 10);
+        tail[3] = static_cast<char>('0' + a % 10);
+    }
+    out.append(tail, 4);
 }
 
 std::string FormatText(std::string_view s, int w)

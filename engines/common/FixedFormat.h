@@ -45,4 +45,9 @@ std::string FormatFixed(double v, int w, int d);         // Fw.d
 std::string FormatExponent(double v, int w, int d);      // Ew.d
 std::string FormatText(std::string_view s, int w);       // Aw
 
+// Iw and Ew.d appended to out, as FormatInteger and FormatExponent write them, without a
+// string per number: for the large tables of the result files.
+void AppendInteger(std::string& out, long long v, int w);
+void AppendExponent(std::string& out, double v, int w, int d);
+
 }  // namespace veks::engines

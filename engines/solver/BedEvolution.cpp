@@ -17,6 +17,7 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
         return 0.5 * (a[k1] + a[k2]);
     };
     // 1-2. Contravariant face fluxes, product of the face means.
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 1; i <= mx; ++i) {
             const std::size_t k1 = s.node(i, j), k2 = s.node(i, j + 1);
@@ -24,6 +25,7 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
                                    + mean2(s.qbx, k1, k2) * mean2(s.xi_x, k1, k2);
         }
     }
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny; ++j) {
         for (int i = 1; i <= mx - 1; ++i) {
             const std::size_t k1 = s.node(i, j), k2 = s.node(i + 1, j);
@@ -44,6 +46,7 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
         if ((q > 0.0 && blocked(iu, ju)) || (q <= 0.0 && blocked(i, j)))
             q = 0.0;
     };
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 2; i <= mx - 1; ++i) {
             cut(s.qbeta[s.face(i, j)], i, j - 1, i, j);
@@ -71,6 +74,7 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
     const bool exchange = p.isus != 0;
     const bool first = s.it == std::max(1, p.n_bed0);
     const auto& J = s.J;
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 1; i <= mx - 2; ++i) {
             const std::size_t k = s.cell(i, j);

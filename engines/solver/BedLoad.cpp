@@ -24,6 +24,7 @@ double CriticalShields(double d, double s)
 }
 
 // tau = rho g n^2 V^2 / h^(1/3), tau* = tau / ((s - 1) rho g d), u* = sqrt(tau / rho)
+// (rho cancels: the step works with tau / rho)
 // q by the formula (A = sqrt((s - 1) g d^3)):
 //   1 Meyer-Peter-Mueller  q = 8 (tau* - tau*c)^1.5 A
 //   2 Ashida-Michiue       q = 17 tau*^1.5 (1 - tau*c/tau*) (1 - sqrt(tau*c/tau*)) A
@@ -39,7 +40,10 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
     const int ny = s.ny;
     const double tcr = CriticalShields(p.d, p.s);
     const double A = std::sqrt((p.s - 1.0) * kGravity * p.d * p.d * p.d);
+    const double inverseGrain = 1.0 / (p.d * (p.s - 1.0) * kGravity);  // tau* per tau / rho
+    const double inverseFriction = 1.0 / (p.mu_s * p.mu_k);
     const auto& zb = s.zb;
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 2; j <= ny - 1; ++j) {
         for (int i = 1; i <= mx; ++i) {
             const std::size_t k = s.node(i, j);
@@ -69,45 +73,51 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
             s.qby[k] = 0.0;
             if (V <= kTinySpeedBed)
                 continue;
-            const double tau = p.rho * kGravity * nN * nN * V * V / std::pow(hN, kOneThird);
-            const double ts = tau / (p.d * (p.s - 1.0) * p.rho * kGravity);
-            const double ustar = std::sqrt(tau / p.rho);
+            // tau / rho; rho cancels from every result.
+            const double tauRho = kGravity * nN * nN * V * V * FrictionDepthFactor(hN);
+            const double ts = tauRho * inverseGrain;
 
             const int ic = i == 1 ? 2 : (i == mx ? mx - 1 : i);
             const double dzdxi = (zb[s.cell(ic, j - 1)] + zb[s.cell(ic, j)]) * 0.5
                                  - (zb[s.cell(ic - 1, j - 1)] + zb[s.cell(ic - 1, j)]) * 0.5;
             const double dzdeta = (zb[s.cell(iL, j)] + zb[s.cell(iR, j)]) * 0.5
                                   - (zb[s.cell(iL, j - 1)] + zb[s.cell(iR, j - 1)]) * 0.5;
-            const double cs = uu / V, sn = vv / V;
+            const double inverseV = 1.0 / V;
+            const double cs = uu * inverseV, sn = vv * inverseV;
             const double dzdn = cs * (dzdeta * s.eta_y[k] + dzdxi * s.xi_y[k])
                                 - sn * (dzdeta * s.eta_x[k] + dzdxi * s.xi_x[k]);
 
             double q = 0.0;
-            const double tsp = ustar * ustar / ((p.s - 1.0) * kGravity * p.d);
+            double ratio = 0.0;  // tau*c / tau*
             switch (p.iform) {
                 case 1:
                     if (ts - tcr > 0.0)
-                        q = 8.0 * std::pow(ts - tcr, 1.5) * A;
+                        q = 8.0 * PowThreeHalves(ts - tcr) * A;
                     break;
                 case 2:
-                    if (ts - tcr > 0.0)
-                        q = 17.0 * std::pow(ts, 1.5) * (1.0 - tcr / ts)
-                            * (1.0 - std::sqrt(tcr / ts)) * A;
+                    if (ts - tcr > 0.0) {
+                        ratio = tcr / ts;
+                        q = 17.0 * PowThreeHalves(ts) * (1.0 - ratio) * (1.0 - std::sqrt(ratio))
+                            * A;
+                    }
                     break;
                 case 3:
-                    if (ts > kTinyShields)
-                        q = 10.0 * tsp * tsp * ustar * p.d;
-                    break;
                 case 4:
-                    if (ts > kTinyShields)
-                        q = kFormula4Coef * std::pow(tsp, kFormula4Exp) * ustar * p.d / 10.0;
+                    if (ts > kTinyShields) {
+                        // tau*' = u*^2 / ((s - 1) g d), equal to tau* here.
+                        const double ustar = std::sqrt(tauRho);
+                        const double tsp = tauRho * inverseGrain;
+                        q = p.iform == 3
+                                ? 10.0 * tsp * tsp * ustar * p.d
+                                : kFormula4Coef * std::pow(tsp, kFormula4Exp) * ustar * p.d / 10.0;
+                    }
                     break;
                 default:
                     break;
             }
             if (q == 0.0)
                 continue;
-            const double G = std::sqrt(tcr / p.mu_s / p.mu_k / ts);
+            const double G = std::sqrt((ratio != 0.0 ? ratio : tcr / ts) * inverseFriction);
             const double qn =
                 p.isecbed != 0 ? q * (-p.nstar * hN * s.curv[k] - G * dzdn) : -q * G * dzdn;
             s.qbx[k] = cs * q - sn * qn;

@@ -3,6 +3,7 @@
 #include "PhysicsConstants.h"
 #include "FixedFormat.h"
 #include "FreeFormat.h"
+#include "GridMetrics.h"
 #include "UniformFlowDepth.h"
 
 #include <algorithm>
@@ -175,7 +176,9 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
         }
     }
 
-    // 8-10. Flat upstream level from the second column, not below the lowest bed + hst. A dry
+    // 8-10. Upstream level from the second column, raised by the bed slope over the column
+    // spacing as in the cold start (a flat level would leave the inflow column too shallow
+    // on a sloping bed and feed too much sediment), not below the lowest bed + hst. A dry
     // second column gives that floor also where the bed lies below the datum.
     double Hu = 0.0;
     int wetCount = 0;
@@ -189,7 +192,7 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
             }
         }
         if (wetCount > 0)
-            Hu = sum / static_cast<float>(wetCount);
+            Hu = sum / static_cast<float>(wetCount) + p.slope * CentreLineSpacing(s, 1);
     }
     const double zmin = LowestBed(s, 1);
     const bool floor = wetCount == 0 || zmin + hst >= Hu;

@@ -26,6 +26,7 @@ void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p)
             return a[at] - a[lo];
         return 0.5 * (a[hi] - a[lo]);
     };
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny; ++j) {
         for (int i = 1; i <= mx; ++i) {
             const std::size_t k = s.node(i, j);

@@ -25,10 +25,17 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
         um = 0.5 * (s.x_xi[k1] + s.x_xi[k2]) * Uc + 0.5 * (s.x_eta[k1] + s.x_eta[k2]) * Vc;
         vm = 0.5 * (s.y_xi[k1] + s.y_xi[k2]) * Uc + 0.5 * (s.y_eta[k1] + s.y_eta[k2]) * Vc;
     };
+    // Squared friction velocities past the abort limit, marked here (0 elsewhere; column 0
+    // marks the rows that hold one) and reported after the loop in node order, whatever the
+    // threads.
+    std::vector<double>& runaway = s.work[1];
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 2; j <= ny - 1; ++j) {
+        runaway[s.node(0, j)] = 0.0;
         for (int i = 2; i <= mx - 1; ++i) {
             const int im = i - 1, ip = i + 1, jm = j - 1, jp = j + 1;
             const std::size_t k = s.node(i, j);
+            runaway[k] = 0.0;
             double ua, va, ub, vb, uc, vc, ud, vd;
             mid(k, s.node(i, jp), U[k],
                 0.25 * (V[k] + V[s.face(im, j)] + V[s.face(i, jp)] + V[s.face(im, jp)]), ua, va);
@@ -60,15 +67,11 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
                 const double vv = std::clamp(s.v[k], -kSpeedCap, kSpeedCap);
                 const double nn = s.n[s.cell(i, j)];
                 const double s2 =
-                    nn * nn * kGravity * (uu * uu + vv * vv) * std::pow(hm, kFrictionExp);
+                    nn * nn * kGravity * (uu * uu + vv * vv) * FrictionDepthFactor(hm);
                 // Written so that a NaN friction velocity fails the test as well.
                 if (!(s2 <= kAbortFriction)) {
-                    const std::string line =
-                        "sub visco. dummy gt 1.0e+5" + engines::FormatInteger(i, 5)
-                        + engines::FormatInteger(j, 5) + engines::FormatFixed(s2, 15, 3);
-                    io.console << line << '\n';
-                    io.log << line << '\n';
-                    s.ierr = 1;
+                    runaway[k] = s2;
+                    runaway[s.node(0, j)] = 1.0;
                 } else if (s2 > 0.0) {
                     ustar = std::sqrt(s2);
                 }
@@ -82,6 +85,21 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
             s.tyy[k] = 2.0 * nu * (s.xi_y[k] * v_xi + s.eta_y[k] * v_eta) - kTwoThirds * tke;
         }
     }
+    for (int j = 2; j <= ny - 1; ++j) {
+        if (runaway[s.node(0, j)] == 0.0)
+            continue;
+        for (int i = 2; i <= mx - 1; ++i) {
+            const double s2 = runaway[s.node(i, j)];
+            if (s2 <= kAbortFriction)
+                continue;
+            const std::string line = "sub visco. dummy gt 1.0e+5" + engines::FormatInteger(i, 5)
+                                     + engines::FormatInteger(j, 5)
+                                     + engines::FormatFixed(s2, 15, 3);
+            io.console << line << '\n';
+            io.log << line << '\n';
+            s.ierr = 1;
+        }
+    }
     for (std::vector<double>* t : {&s.txx, &s.txy, &s.tyy}) {
         auto& a = *t;
         for (int j = 2; j <= ny - 1; ++j) {
@@ -91,6 +109,16 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
         for (int i = 1; i <= mx; ++i) {
             a[s.node(i, 1)] = a[s.node(i, 2)];
             a[s.node(i, ny)] = a[s.node(i, ny - 1)];
+        }
+    }
+    // Cell means of the stresses, which the momentum faces share.
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
+    for (int j = 1; j <= ny - 1; ++j) {
+        for (int i = 1; i <= mx - 1; ++i) {
+            const std::size_t c = s.cell(i, j);
+            s.txx_c[c] = s.cellMean(s.txx, i, j);
+            s.txy_c[c] = s.cellMean(s.txy, i, j);
+            s.tyy_c[c] = s.cellMean(s.tyy, i, j);
         }
     }
 }

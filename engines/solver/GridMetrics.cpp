@@ -1,8 +1,55 @@
 #include "GridMetrics.h"
 
+#include "PhysicsConstants.h"
+
 #include <cmath>
 
 namespace veks::solver {
+
+namespace {
+
+// Cell and face means of J and the inverse metrics, which every step needs and which stay
+// as they are for the whole run.
+void DeriveMeans(SolverState& s)
+{
+    const int mx = s.mx;
+    const int ny = s.ny;
+    auto face = [&](std::size_t k0, std::size_t k1, std::size_t f, std::vector<double>& Jf,
+                    std::vector<double>& xx, std::vector<double>& xy, std::vector<double>& ex,
+                    std::vector<double>& ey) {
+        Jf[f] = 0.5 * (s.J[k0] + s.J[k1]);
+        xx[f] = 0.5 * (s.xi_x[k0] + s.xi_x[k1]);
+        xy[f] = 0.5 * (s.xi_y[k0] + s.xi_y[k1]);
+        ex[f] = 0.5 * (s.eta_x[k0] + s.eta_x[k1]);
+        ey[f] = 0.5 * (s.eta_y[k0] + s.eta_y[k1]);
+    };
+    for (int j = 1; j <= ny; ++j) {
+        for (int i = 1; i <= mx; ++i) {
+            const std::size_t k = s.node(i, j);
+            s.invJ[k] = 1.0 / s.J[k];
+            if (j < ny) {
+                face(k, s.node(i, j + 1), k, s.Jf_xi, s.xix_fxi, s.xiy_fxi, s.etax_fxi,
+                     s.etay_fxi);
+                s.invJf_xi[k] = 1.0 / s.Jf_xi[k];
+            }
+            if (i < mx) {
+                face(k, s.node(i + 1, j), k, s.Jf_eta, s.xix_feta, s.xiy_feta, s.etax_feta,
+                     s.etay_feta);
+                s.invJf_eta[k] = 1.0 / s.Jf_eta[k];
+            }
+            if (i < mx && j < ny) {
+                s.Jc[k] = s.cellMean(s.J, i, j);
+                s.invJc[k] = 1.0 / s.Jc[k];
+                s.xix_c[k] = s.cellMean(s.xi_x, i, j);
+                s.xiy_c[k] = s.cellMean(s.xi_y, i, j);
+                s.etax_c[k] = s.cellMean(s.eta_x, i, j);
+                s.etay_c[k] = s.cellMean(s.eta_y, i, j);
+            }
+        }
+    }
+}
+
+}  // namespace
 
 std::optional<std::pair<int, int>> ComputeGridMetrics(SolverState& s)
 {
@@ -50,13 +97,37 @@ std::optional<std::pair<int, int>> ComputeGridMetrics(SolverState& s)
             s.eta_y[k] = dxi_x * jac;
         }
     }
+    DeriveMeans(s);
     return degenerate;
+}
+
+GridOrientation CheckGridOrientation(const SolverState& s)
+{
+    const bool positive = s.J[s.node(1, 1)] > 0.0;
+    for (int j = 1; j <= s.ny; ++j) {
+        for (int i = 1; i <= s.mx; ++i) {
+            if ((s.J[s.node(i, j)] > 0.0) != positive)
+                return {GridOrientation::Folded, i, j};
+        }
+    }
+    if (positive)
+        return {};
+    return {GridOrientation::Mirrored, 1, 1};
+}
+
+double CentreLineSpacing(const SolverState& s, int i)
+{
+    const int jc = static_cast<int>(0.5 * s.ny + 0.6);
+    const double dx = s.x[s.node(i + 1, jc)] - s.x[s.node(i, jc)];
+    const double dy = s.y[s.node(i + 1, jc)] - s.y[s.node(i, jc)];
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 void ComputeContravariantVelocity(SolverState& s)
 {
     const int mx = s.mx;
     const int ny = s.ny;
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny; ++j) {
         const int jl = j == 1 ? 1 : j - 1;
         const int jh = j == ny ? ny - 1 : j;

@@ -2,6 +2,7 @@
 
 #include "FixedFormat.h"
 #include "FreeFormat.h"
+#include "GridMetrics.h"
 #include "InputError.h"
 #include "ItemReader.h"
 #include "LineFile.h"
@@ -86,10 +87,9 @@ void ColdStart(SolverState& s, const SolverParams& p, Hydrograph& hq, std::ostre
 
     std::vector<double>& WL = s.work[0];
     WL[static_cast<std::size_t>(mx - 1)] = hq.hq_level[1];
-    const int jc = static_cast<int>(0.5 * ny + 0.6);
     double L = 0.0;
     for (int k = mx - 2; k >= 1; --k) {
-        L += Distance(s, s.node(k, jc), s.node(k + 1, jc));
+        L += CentreLineSpacing(s, k);
         WL[static_cast<std::size_t>(k)] = WL[static_cast<std::size_t>(mx - 1)] + p.slope * L;
     }
     for (int i = 1; i <= mx - 1; ++i) {

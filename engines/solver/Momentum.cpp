@@ -11,9 +11,11 @@ namespace {
 
 // Marks with 1 in s.work[0] the faces that a structure line of the given type, or of type 3
 // (both directions), closes. Built once per call, so that testing a face costs one look-up
-// however many lines there are.
-const std::vector<double>& ClosedFaces(SolverState& s, const SolverParams& p, int type)
+// however many lines there are. Null when the run has no structure lines.
+const double* ClosedFaces(SolverState& s, const SolverParams& p, int type)
 {
+    if (p.n_line == 0)
+        return nullptr;
     std::vector<double>& closed = s.work[0];
     std::fill(closed.begin(), closed.end(), 0.0);
     for (int k = 1; k <= p.n_line; ++k) {
@@ -23,39 +25,26 @@ const std::vector<double>& ClosedFaces(SolverState& s, const SolverParams& p, in
             && j <= s.ny)
             closed[s.face(i, j)] = 1.0;
     }
-    return closed;
+    return closed.data();
 }
 
-// Mean depth of those of the four cells around node (i, j) that hold water; 0 when none does.
-double NodeDepth(const SolverState& s, int i, int j)
-{
-    double sum = 0.0;
-    int count = 0;
-    for (const std::size_t c :
-         {s.cell(i - 1, j - 1), s.cell(i, j - 1), s.cell(i - 1, j), s.cell(i, j)}) {
-        if (s.h[c] > 0.0) {
-            sum += s.h[c];
-            ++count;
-        }
-    }
-    return count > 0 ? sum / count : 0.0;
-}
-
-// Manning friction with vegetation drag, per unit of J_f (term F of both directions).
-//   F = g (c_v + n_f^2 h_f^-0.333333) |V|_f Uown / J_f,  c_v = 0.5 h_f veg_f for veg_f > 0
-double Friction(double hf, double nf, double vegf, double speed, double Uown, double Jf)
+// Manning friction with vegetation drag (term J_f F of both directions).
+//   J_f F = g (c_v + n_f^2 h_f^-1/3) |V|_f Uown,  c_v = 0.5 h_f veg_f for veg_f > 0
+// hf13 = h_f^-1/3.
+double Friction(double hf, double hf13, double nf, double vegf, double speed, double Uown)
 {
     if (hf <= 0.0)
         return 0.0;
     const double cv = vegf > 0.0 ? 0.5 * hf * vegf : 0.0;
-    return kGravity * (cv + nf * nf * std::pow(hf, kFrictionExp)) * speed * Uown / Jf;
+    return kGravity * (cv + nf * nf * hf13) * speed * Uown;
 }
 
 // The values both momentum equations take at a face between cells L and R whose end nodes
-// are k0 and k1: depths and levels of the two cells, face means of depth, Jacobian, metrics,
-// speed, roughness and vegetation.
+// are k0 and k1: depths and levels of the two cells at the current level, the levels of the
+// new level that continuity has just computed, the face means of depth, speed, roughness and
+// vegetation.
 struct FaceValues {
-    double hL, hR, HL, HR, hf, Jf, xx, xy, ex, ey, speed, nf, vegf;
+    double hL, hR, HL, HR, HLnew, HRnew, hf, speed, nf, vegf;
 };
 
 FaceValues GatherFace(const SolverState& s, std::size_t L, std::size_t R, std::size_t k0,
@@ -66,12 +55,9 @@ FaceValues GatherFace(const SolverState& s, std::size_t L, std::size_t R, std::s
     v.hR = s.h[R];
     v.HL = s.zb[L] + v.hL;
     v.HR = s.zb[R] + v.hR;
+    v.HLnew = s.zb[L] + s.h_new[L];
+    v.HRnew = s.zb[R] + s.h_new[R];
     v.hf = 0.5 * (v.hL + v.hR);
-    v.Jf = 0.5 * (s.J[k0] + s.J[k1]);
-    v.xx = 0.5 * (s.xi_x[k0] + s.xi_x[k1]);
-    v.xy = 0.5 * (s.xi_y[k0] + s.xi_y[k1]);
-    v.ex = 0.5 * (s.eta_x[k0] + s.eta_x[k1]);
-    v.ey = 0.5 * (s.eta_y[k0] + s.eta_y[k1]);
     const double uf = 0.5 * (s.u[k0] + s.u[k1]);
     const double vf = 0.5 * (s.v[k0] + s.v[k1]);
     v.speed = std::sqrt(uf * uf + vf * vf);
@@ -88,13 +74,13 @@ bool IsFront(const FaceValues& v, double hst)
 }
 
 // Increment of a front face, driven by friction and the surface slope alone:
-//   dq = -dt g (n_f^2 h_f^-0.333333 |V|_f own + h_f metric (H_R - H_L))
+//   dq = -dt g (n_f^2 h_f^-1/3 |V|_f own + h_f metric (H_R - H_L))
 // with metric the squared length of the face direction's contravariant basis.
-double FrontIncrement(const FaceValues& v, double dt, double own, double metric)
+double FrontIncrement(const FaceValues& v, double hf13, double dt, double own, double metric)
 {
     return -dt
-           * (kGravity * v.nf * v.nf * std::pow(v.hf, kFrictionExp) * v.speed * own
-              + kGravity * v.hf * metric * (v.HR - v.HL));
+           * (kGravity * v.nf * v.nf * hf13 * v.speed * own
+              + kGravity * v.hf * metric * (v.HRnew - v.HLnew));
 }
 
 // Adams-Bashforth step of a face: new = q + 1.5 dq - 0.5 dq_prev (dq_prev = dq on step 1).
@@ -111,53 +97,61 @@ void Advance(int it, double dq, double q, double& dqStore, double& dqPrev, doubl
 
 // Momentum along xi on the xi-face (i, j) between cells L = (i-1, j) and R = (i, j):
 //   dq = -dt J_f (sf + F + P + A_xi + A_eta + M_x + M_y - T)
+// computed as -dt (J_f (sf + A_xi + A_eta) + J_f (F + P + M_x + M_y - T)), the terms of the
+// second group being those that carry a factor 1 / J_f.
 // P: surface slope g h_f [(H_R - H_L) g11 + G g12] / J_f, G the cross slope of the face level;
 // A: first-order upwind advection; M: change of the basis along the flow; T: Reynolds stresses.
 // A front face (dry side lower than the wet side) is driven by friction and slope alone.
+// The water levels of the slope terms are those of the new level (forward-backward
+// coupling): with the old levels the scheme amplifies undamped gravity waves.
 void SolveMomentumXi(SolverState& s, const SolverParams& p)
 {
     const int mx = s.mx;
     const int ny = s.ny;
     const double hst = p.hst;
-    const auto& h = s.h;
-    const auto& zb = s.zb;
-    const auto& U = s.U;
-    const auto& V = s.V;
-    const auto& qxi = s.qxi;
-    const std::vector<double>& closed = ClosedFaces(s, p, 1);
+    const std::size_t W = static_cast<std::size_t>(mx + 1);
+    const double* h = s.h.data();
+    const double* hn = s.h_new.data();
+    const double* zb = s.zb.data();
+    const double* U = s.U.data();
+    const double* V = s.V.data();
+    const double* qxi = s.qxi.data();
+    const double* closed = ClosedFaces(s, p, 1);
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 3; i <= mx - 1; ++i) {
             const std::size_t f = s.face(i, j);
-            const std::size_t L = s.cell(i - 1, j);
-            const std::size_t R = s.cell(i, j);
-            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || closed[f] != 0.0) {
+            const std::size_t L = f - 1;
+            const std::size_t R = f;
+            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || (closed && closed[f] != 0.0)) {
                 s.qxi_new[f] = 0.0;
                 continue;
             }
-            const std::size_t k0 = s.node(i, j);
-            const std::size_t k1 = s.node(i, j + 1);
+            const std::size_t k0 = f;
+            const std::size_t k1 = f + W;
             const FaceValues fv = GatherFace(s, L, R, k0, k1);
-            const double hL = fv.hL, hR = fv.hR, HL = fv.HL, HR = fv.HR, hf = fv.hf, Jf = fv.Jf;
-            const double xx = fv.xx, xy = fv.xy, ex = fv.ex, ey = fv.ey;
-            const double speed = fv.speed, nf = fv.nf;
+            const double hL = fv.hL, hR = fv.hR, hf = fv.hf, Jf = s.Jf_xi[f];
+            const double xx = s.xix_fxi[f], xy = s.xiy_fxi[f];
+            const double ex = s.etax_fxi[f], ey = s.etay_fxi[f];
             const double Uown = U[f];
 
             double dq;
             if (IsFront(fv, hst)) {
-                dq = FrontIncrement(fv, p.dt, Uown, xx * xx + xy * xy);
+                dq = FrontIncrement(fv, s.hf13_xi[f], p.dt, Uown, xx * xx + xy * xy);
             } else if (hL <= hst || hR <= hst) {
                 s.qxi_new[f] = 0.0;
                 continue;
             } else {
-                const double F = Friction(hf, nf, fv.vegf, speed, Uown, Jf);
+                const double F = Friction(hf, s.hf13_xi[f], fv.nf, fv.vegf, fv.speed, Uown);
 
+                // Face level of row r at the new level; the dry test keeps the current depth.
                 auto Hf = [&](int r) {
-                    return 0.5
-                           * (zb[s.cell(i - 1, r)] + h[s.cell(i - 1, r)] + zb[s.cell(i, r)]
-                              + h[s.cell(i, r)]);
+                    const std::size_t c = f + W * (r - j);
+                    return 0.5 * (zb[c - 1] + hn[c - 1] + zb[c] + hn[c]);
                 };
                 auto wet = [&](int r) {
-                    return h[s.cell(i - 1, r)] > hst && h[s.cell(i, r)] > hst;
+                    const std::size_t c = f + W * (r - j);
+                    return h[c - 1] > hst && h[c] > hst;
                 };
                 double G;
                 if (j == 1)
@@ -166,51 +160,46 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                     G = wet(j - 1) ? Hf(j) - Hf(j - 1) : 0.0;
                 else
                     G = wet(j - 1) && wet(j + 1) ? 0.5 * (Hf(j + 1) - Hf(j - 1)) : 0.0;
-                const double P = kGravity * hf
-                                 * ((HR - HL) * (xx * xx + xy * xy) + G * (xx * ex + xy * ey))
-                                 / Jf;
+                const double P =
+                    kGravity * hf
+                    * ((fv.HRnew - fv.HLnew) * (xx * xx + xy * xy) + G * (xx * ex + xy * ey));
 
-                const double UR = 0.5 * (U[f] + U[s.face(i + 1, j)]);
-                const double UL = 0.5 * (U[s.face(i - 1, j)] + U[f]);
-                const int a = UR >= 0.0 ? i : i + 1;
-                const int b = UL >= 0.0 ? i - 1 : i;
-                const double Axi = qxi[s.face(a, j)] * UR / s.cellMean(s.J, i, j)
-                                   - qxi[s.face(b, j)] * UL / s.cellMean(s.J, i - 1, j);
-                const double VN = 0.5 * (V[s.face(i - 1, j + 1)] + V[s.face(i, j + 1)]);
-                const double VS = 0.5 * (V[s.face(i - 1, j)] + V[s.face(i, j)]);
-                const int c = VN >= 0.0 ? j : j + 1;
-                const int d = VS >= 0.0 ? j - 1 : j;
-                const double Aeta =
-                    qxi[s.face(i, c)] * VN / s.J[k1] - qxi[s.face(i, d)] * VS / s.J[k0];
+                const double UR = 0.5 * (U[f] + U[f + 1]);
+                const double UL = 0.5 * (U[f - 1] + U[f]);
+                const std::size_t a = UR >= 0.0 ? f : f + 1;
+                const std::size_t b = UL >= 0.0 ? f - 1 : f;
+                const double Axi = qxi[a] * UR * s.invJc[R] - qxi[b] * UL * s.invJc[L];
+                const double VN = 0.5 * (V[f + W - 1] + V[f + W]);
+                const double VS = 0.5 * (V[f - 1] + V[f]);
+                const std::size_t c = VN >= 0.0 ? f : f + W;
+                const std::size_t d = VS >= 0.0 ? f - W : f;
+                const double Aeta = qxi[c] * VN * s.invJ[k1] - qxi[d] * VS * s.invJ[k0];
 
-                const double Vf =
-                    0.25
-                    * (V[s.face(i - 1, j)] + V[f] + V[s.face(i - 1, j + 1)] + V[s.face(i, j + 1)]);
-                auto basis = [&](const std::vector<double>& m, double qf) {
-                    const double mE = 0.5 * (m[s.node(i + 1, j)] + m[s.node(i + 1, j + 1)]);
-                    const double mW = 0.5 * (m[s.node(i - 1, j)] + m[s.node(i - 1, j + 1)]);
-                    return -((m[k1] - m[k0]) * Vf + (mE - mW) * Uown * 0.5) * qf / Jf;
+                const double Vf = 0.25 * (V[f - 1] + V[f] + V[f + W - 1] + V[f + W]);
+                // The face means of the metrics on the neighbouring xi-faces i+1 and i-1.
+                auto basis = [&](const std::vector<double>& m, const std::vector<double>& mf,
+                                 double qf) {
+                    return -((m[k1] - m[k0]) * Vf + (mf[f + 1] - mf[f - 1]) * Uown * 0.5) * qf;
                 };
                 const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
                 const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
-                const double Mx = basis(s.xi_x, qxf);
-                const double My = basis(s.xi_y, qyf);
+                const double Mx = basis(s.xi_x, s.xix_fxi, qxf);
+                const double My = basis(s.xi_y, s.xiy_fxi, qyf);
 
-                const double hN = j == ny - 1 ? hf : NodeDepth(s, i, j + 1);
-                const double hS = j == 1 ? hf : NodeDepth(s, i, j);
-                auto cellPart = [&](const std::vector<double>& t) {
-                    return hR * s.cellMean(t, i, j) - hL * s.cellMean(t, i - 1, j);
+                const double hN = j == ny - 1 ? hf : s.h_node[k1];
+                const double hS = j == 1 ? hf : s.h_node[k0];
+                auto cellPart = [&](const std::vector<double>& tc) {
+                    return hR * tc[R] - hL * tc[L];
                 };
                 auto nodePart = [&](const std::vector<double>& t) {
                     return hN * t[k1] - hS * t[k0];
                 };
                 const double T =
-                    (cellPart(s.txx) * xx * xx + cellPart(s.txy) * 2.0 * xx * xy
-                     + cellPart(s.tyy) * xy * xy + nodePart(s.txx) * xx * ex
-                     + nodePart(s.txy) * (xx * ey + xy * ex) + nodePart(s.tyy) * xy * ey)
-                    / Jf;
+                    (cellPart(s.txx_c) * xx * xx + cellPart(s.txy_c) * 2.0 * xx * xy
+                     + cellPart(s.tyy_c) * xy * xy + nodePart(s.txx) * xx * ex
+                     + nodePart(s.txy) * (xx * ey + xy * ex) + nodePart(s.tyy) * xy * ey);
 
-                dq = -p.dt * Jf * (s.sfxi[f] + F + P + Axi + Aeta + Mx + My - T);
+                dq = -p.dt * (Jf * (s.sfxi[f] + Axi + Aeta) + (F + P + Mx + My - T));
             }
             Advance(s.it, dq, qxi[f], s.dqxi[f], s.dqxi_prev[f], s.qxi_new[f]);
         }
@@ -224,90 +213,88 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
     const int mx = s.mx;
     const int ny = s.ny;
     const double hst = p.hst;
-    const auto& h = s.h;
-    const auto& zb = s.zb;
-    const auto& U = s.U;
-    const auto& V = s.V;
-    const auto& qeta = s.qeta;
-    const std::vector<double>& closed = ClosedFaces(s, p, 2);
+    const std::size_t W = static_cast<std::size_t>(mx + 1);
+    const double* h = s.h.data();
+    const double* hn = s.h_new.data();
+    const double* zb = s.zb.data();
+    const double* U = s.U.data();
+    const double* V = s.V.data();
+    const double* qeta = s.qeta.data();
+    const double* closed = ClosedFaces(s, p, 2);
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 2; j <= ny - 1; ++j) {
         for (int i = 2; i <= mx - 1; ++i) {
             const std::size_t f = s.face(i, j);
-            const std::size_t L = s.cell(i, j - 1);
-            const std::size_t R = s.cell(i, j);
-            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || closed[f] != 0.0) {
+            const std::size_t L = f - W;
+            const std::size_t R = f;
+            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || (closed && closed[f] != 0.0)) {
                 s.qeta_new[f] = 0.0;
                 continue;
             }
-            const std::size_t k0 = s.node(i, j);
-            const std::size_t k1 = s.node(i + 1, j);
+            const std::size_t k0 = f;
+            const std::size_t k1 = f + 1;
             const FaceValues fv = GatherFace(s, L, R, k0, k1);
-            const double hL = fv.hL, hR = fv.hR, HL = fv.HL, HR = fv.HR, hf = fv.hf, Jf = fv.Jf;
-            const double xx = fv.xx, xy = fv.xy, ex = fv.ex, ey = fv.ey;
-            const double speed = fv.speed, nf = fv.nf;
+            const double hL = fv.hL, hR = fv.hR, hf = fv.hf, Jf = s.Jf_eta[f];
+            const double xx = s.xix_feta[f], xy = s.xiy_feta[f];
+            const double ex = s.etax_feta[f], ey = s.etay_feta[f];
             const double Vown = V[f];
 
             double dq;
             if (IsFront(fv, hst)) {
-                dq = FrontIncrement(fv, p.dt, Vown, ex * ex + ey * ey);
+                dq = FrontIncrement(fv, s.hf13_eta[f], p.dt, Vown, ex * ex + ey * ey);
             } else if (hL <= hst || hR <= hst) {
                 s.qeta_new[f] = 0.0;
                 continue;
             } else {
-                const double F = Friction(hf, nf, fv.vegf, speed, Vown, Jf);
+                const double F = Friction(hf, s.hf13_eta[f], fv.nf, fv.vegf, fv.speed, Vown);
 
-                auto H = [&](int a, int b) { return zb[s.cell(a, b)] + h[s.cell(a, b)]; };
-                const bool wet = h[s.cell(i - 1, j)] > hst && h[s.cell(i - 1, j - 1)] > hst
-                                 && h[s.cell(i + 1, j)] > hst && h[s.cell(i + 1, j - 1)] > hst;
-                const double G = wet ? 0.5
-                                           * (0.5 * (H(i + 1, j - 1) + H(i + 1, j))
-                                              - 0.5 * (H(i - 1, j - 1) + H(i - 1, j)))
-                                     : 0.0;
-                const double P = kGravity * hf
-                                 * ((HR - HL) * (ex * ex + ey * ey) + G * (xx * ex + xy * ey))
-                                 / Jf;
+                // Cross slope along xi at the new level; the dry test keeps the current depth.
+                auto H = [&](std::size_t c) { return zb[c] + hn[c]; };
+                const bool wet = h[f - 1] > hst && h[f - W - 1] > hst && h[f + 1] > hst
+                                 && h[f - W + 1] > hst;
+                const double G =
+                    wet ? 0.5 * (0.5 * (H(f - W + 1) + H(f + 1)) - 0.5 * (H(f - W - 1) + H(f - 1)))
+                        : 0.0;
+                const double P =
+                    kGravity * hf
+                    * ((fv.HRnew - fv.HLnew) * (ex * ex + ey * ey) + G * (xx * ex + xy * ey));
 
-                const double VR = 0.5 * (V[f] + V[s.face(i, j + 1)]);
-                const double VL = 0.5 * (V[s.face(i, j - 1)] + V[f]);
-                const int c = VR >= 0.0 ? j : j + 1;
-                const int d = VL >= 0.0 ? j - 1 : j;
-                const double Anormal = qeta[s.face(i, c)] * VR / s.cellMean(s.J, i, j)
-                                       - qeta[s.face(i, d)] * VL / s.cellMean(s.J, i, j - 1);
-                const double UE = 0.5 * (U[s.face(i + 1, j - 1)] + U[s.face(i + 1, j)]);
-                const double UW = 0.5 * (U[s.face(i, j - 1)] + U[f]);
-                const int a = UE >= 0.0 ? i : i + 1;
-                const int b = UW >= 0.0 ? i - 1 : i;
-                const double Aalong =
-                    qeta[s.face(a, j)] * UE / s.J[k1] - qeta[s.face(b, j)] * UW / s.J[k0];
+                const double VR = 0.5 * (V[f] + V[f + W]);
+                const double VL = 0.5 * (V[f - W] + V[f]);
+                const std::size_t c = VR >= 0.0 ? f : f + W;
+                const std::size_t d = VL >= 0.0 ? f - W : f;
+                const double Anormal = qeta[c] * VR * s.invJc[R] - qeta[d] * VL * s.invJc[L];
+                const double UE = 0.5 * (U[f - W + 1] + U[f + 1]);
+                const double UW = 0.5 * (U[f - W] + U[f]);
+                const std::size_t a = UE >= 0.0 ? f : f + 1;
+                const std::size_t b = UW >= 0.0 ? f - 1 : f;
+                const double Aalong = qeta[a] * UE * s.invJ[k1] - qeta[b] * UW * s.invJ[k0];
 
-                const double Uf =
-                    0.25
-                    * (U[s.face(i, j - 1)] + U[s.face(i + 1, j - 1)] + U[f] + U[s.face(i + 1, j)]);
-                auto basis = [&](const std::vector<double>& m, double qf) {
-                    const double mN = 0.5 * (m[s.node(i, j + 1)] + m[s.node(i + 1, j + 1)]);
-                    const double mS = 0.5 * (m[s.node(i, j - 1)] + m[s.node(i + 1, j - 1)]);
-                    return -((mN - mS) * Vown * 0.5 + (m[k1] - m[k0]) * Uf) * qf / Jf;
+                const double Uf = 0.25 * (U[f - W] + U[f - W + 1] + U[f] + U[f + 1]);
+                // The face means of the metrics on the neighbouring eta-faces j+1 and j-1.
+                auto basis = [&](const std::vector<double>& m, const std::vector<double>& mf,
+                                 double qf) {
+                    return -((mf[f + W] - mf[f - W]) * Vown * 0.5 + (m[k1] - m[k0]) * Uf) * qf;
                 };
                 const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
                 const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
-                const double Mx = basis(s.eta_x, qxf);
-                const double My = basis(s.eta_y, qyf);
+                const double Mx = basis(s.eta_x, s.etax_feta, qxf);
+                const double My = basis(s.eta_y, s.etay_feta, qyf);
 
-                const double hE = NodeDepth(s, i + 1, j);
-                const double hW = NodeDepth(s, i, j);
-                auto cellPart = [&](const std::vector<double>& t) {
-                    return hR * s.cellMean(t, i, j) - hL * s.cellMean(t, i, j - 1);
+                const double hE = s.h_node[k1];
+                const double hW = s.h_node[k0];
+                auto cellPart = [&](const std::vector<double>& tc) {
+                    return hR * tc[R] - hL * tc[L];
                 };
                 auto nodePart = [&](const std::vector<double>& t) {
                     return hE * t[k1] - hW * t[k0];
                 };
                 const double T =
-                    (cellPart(s.txx) * ex * ex + cellPart(s.txy) * 2.0 * ex * ey
-                     + cellPart(s.tyy) * ey * ey + nodePart(s.txx) * ex * xx
-                     + nodePart(s.txy) * (ex * xy + ey * xx) + nodePart(s.tyy) * ey * xy)
-                    / Jf;
+                    (cellPart(s.txx_c) * ex * ex + cellPart(s.txy_c) * 2.0 * ex * ey
+                     + cellPart(s.tyy_c) * ey * ey + nodePart(s.txx) * ex * xx
+                     + nodePart(s.txy) * (ex * xy + ey * xx) + nodePart(s.tyy) * ey * xy);
 
-                dq = -p.dt * Jf * (s.sfeta[f] + F + P + Anormal + Aalong + Mx + My - T);
+                dq = -p.dt * (Jf * (s.sfeta[f] + Anormal + Aalong) + (F + P + Mx + My - T));
             }
             Advance(s.it, dq, qeta[f], s.dqeta[f], s.dqeta_prev[f], s.qeta_new[f]);
         }

@@ -4,8 +4,10 @@
 
 // Explicit update of the depth-integrated momentum equations on the curvilinear grid: the
 // contravariant face discharges qxi_new (xi-faces) and qeta_new (eta-faces). Owned by the
-// physics steps; both routines read the current level only and use s.work[0] for the faces
-// that structure lines close.
+// physics steps. Both routines read the current level, the water levels of the new level
+// that continuity has computed (h_new), the depth means of ComputeDepthMeans and the cell
+// stresses of the eddy-viscosity step; they use s.work[0] for the faces that structure lines
+// close.
 
 namespace veks::solver::physics {
 

@@ -6,6 +6,14 @@
 
 #include "Rounding.h"
 
+#include <omp.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
 namespace veks::solver {
 
 using veks::engines::F32;
@@ -48,5 +56,42 @@ inline constexpr double kFormula4Coef = F32(12.997f);
 inline constexpr double kFormula4Exp = F32(1.786f);
 inline constexpr double kSecondary2 = F32(15.6f);  // N = 5 x - 15.6 x^2 + 37.5 x^3
 inline constexpr double kSecondary3 = 37.5;
+
+// Threads for the row loops of a grid of the given number of array elements: at most those
+// that OpenMP offers (OMP_NUM_THREADS, else the machine's), and at least kCellsPerThread
+// cells each, since for fewer the start of a thread costs more than it saves. The results
+// do not depend on it.
+inline constexpr std::size_t kCellsPerThread = 1000;
+inline int StepThreads(std::size_t cells)
+{
+    const auto wanted = static_cast<int>(std::max<std::size_t>(1, cells / kCellsPerThread));
+    return std::min(wanted, omp_get_max_threads());
+}
+
+// Constant powers of the steps as exact algebra: far cheaper than pow, and exact where the
+// widened literal exponents above were meant as -1/3 and 3/2.
+// x^(-1/3) from an estimate of the exponent bits (3 % off) and two steps of the series of
+// (1 - r)^(-1/3), r = 1 - x y^3 (1e-6, then round-off): within a few units of the last digit
+// of 1 / cbrt(x), without a division. Zero, negative, extreme and non-finite values go to
+// std::cbrt.
+inline double InverseCubeRoot(double x)
+{
+    if (!(x >= 0x1p-1000 && x <= 0x1p1000))
+        return 1.0 / std::cbrt(x);
+    double y = std::bit_cast<double>(0x553EF0FF289DD796ull - std::bit_cast<std::uint64_t>(x) / 3);
+    double r = 1.0 - x * (y * y * y);
+    y = y + y * r * (1.0 / 3.0 + r * (2.0 / 9.0 + r * (14.0 / 81.0 + r * (35.0 / 243.0))));
+    r = 1.0 - x * (y * y * y);  // now about 1e-6: two terms reach round-off
+    return y + y * r * (1.0 / 3.0 + r * (2.0 / 9.0));
+}
+// h^(-1/3) of the Manning friction.
+inline double FrictionDepthFactor(double h)
+{
+    return InverseCubeRoot(h);
+}
+inline double PowThreeHalves(double x)
+{
+    return x * std::sqrt(x);
+}
 
 }  // namespace veks::solver

@@ -7,6 +7,8 @@
 
 namespace veks::solver {
 
+using engines::AppendExponent;
+using engines::AppendInteger;
 using engines::FieldValue;
 using engines::FixedFormat;
 using engines::FormatFixed;
@@ -15,6 +17,8 @@ using engines::FormatInteger;
 namespace {
 
 using Values = std::vector<FieldValue>;
+
+constexpr std::size_t kRowLength = 2 * 6 + 5 * 16 + 2;  // characters of a block row
 
 void Write(engines::LineFile& file, const FixedFormat& layout, const Values& values)
 {
@@ -76,7 +80,6 @@ void WriteResultSnapshot(engines::LineFile& file, const SolverState& s, std::ost
 {
     static const FixedFormat timeLine("(F15.2)");
     static const FixedFormat captions("(2(A5,','),100(A15,','))");
-    static const FixedFormat row("(2(I5,','),100(E15.7,','))");
 
     Write(file, timeLine, {s.time});
     console << '\n'
@@ -86,15 +89,26 @@ void WriteResultSnapshot(engines::LineFile& file, const SolverState& s, std::ost
     Write(file, captions,
           {std::string("i"), std::string("j"), std::string("u(m/s)"), std::string("v(m/s)"),
            std::string("h(m)"), std::string("zb(m)"), std::string("dzb(m)")});
+    // Rows of (2(I5,','),100(E15.7,',')), written straight into one text.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(s.mx) * s.ny * kRowLength);
     for (int i = 1; i <= s.mx; ++i) {
         for (int j = 1; j <= s.ny; ++j) {
             const std::size_t k = s.node(i, j);
             const double zb = NodeMean(s, s.zb, i, j);
-            Write(file, row,
-                  {static_cast<long long>(i), static_cast<long long>(j), s.u[k], s.v[k],
-                   NodeMean(s, s.h, i, j), zb, zb - NodeMean(s, s.zb0, i, j)});
+            AppendInteger(text, i, 5);
+            text += ',';
+            AppendInteger(text, j, 5);
+            text += ',';
+            for (const double value :
+                 {s.u[k], s.v[k], NodeMean(s, s.h, i, j), zb, zb - NodeMean(s, s.zb0, i, j)}) {
+                AppendExponent(text, value, 15, 7);
+                text += ',';
+            }
+            text += "\r\n";
         }
     }
+    file.text(text);
 }
 
 bool IsOutputStep(int it, const SolverParams& p)

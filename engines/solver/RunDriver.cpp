@@ -5,6 +5,7 @@
 #include "BoundaryConditions.h"
 #include "Continuity.h"
 #include "Curvature.h"
+#include "DepthMeans.h"
 #include "EddyViscosity.h"
 #include "FixedFormat.h"
 #include "GridMetrics.h"
@@ -49,6 +50,25 @@ void Close(LineFile& file)
         throw engines::OutputError(path + ": the file could not be written completely");
 }
 
+// The boundary and curvature signs of the scheme hold for a right-handed grid only, so a
+// mirrored or folded grid is refused rather than computed with wrong signs.
+void CheckOrientation(const SolverState& s, const std::string& gridName)
+{
+    const GridOrientation o = CheckGridOrientation(s);
+    if (o.kind == GridOrientation::Mirrored) {
+        throw engines::InputError(
+            gridName
+            + ": the grid is mirrored: its node rows j run towards the right bank, looking "
+              "downstream along i; number the points of each section from the right bank "
+              "to the left bank");
+    }
+    if (o.kind == GridOrientation::Folded) {
+        throw engines::InputError(gridName + ": the grid folds over itself: it turns the other "
+                                  "way at node " + std::to_string(o.i) + " "
+                                  + std::to_string(o.j) + " than at node 1 1");
+    }
+}
+
 }  // namespace
 
 void EmptyRunOutputs(RunFiles files, const std::string& workDir, int icont)
@@ -68,6 +88,7 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
 {
     physics::ApplyBoundaryConditions(s, p, hq, io);
     physics::SolveContinuity(s, p);
+    physics::ComputeDepthMeans(s);
     physics::ComputeStreamlineCurvature(s, p);
     if (p.isecflow == 1)
         physics::ComputeSecondaryFlow(s, p);
@@ -129,6 +150,7 @@ int RunSimulation(RunFiles& files, RunInputs& in, const std::string& workDir, So
                                   + std::to_string(bad->first) + " "
                                   + std::to_string(bad->second) + " has no area");
     }
+    CheckOrientation(s, in.grid.name());
     SetInitialState(s, p, hq, previousFull, console);
     ComputeContravariantVelocity(s);
 

@@ -16,7 +16,10 @@ auto RealArrays(SolverState& s)
                       &s.txy, &s.tyy, &s.sfxi, &s.sfeta, &s.dh, &s.dh_prev, &s.dqxi, &s.dqxi_prev,
                       &s.dqeta, &s.dqeta_prev, &s.qbx, &s.qby, &s.qbxi, &s.qbeta, &s.dz,
                       &s.dz_prev, &s.c, &s.c_new, &s.cbe, &s.cb, &s.E, &s.ce, &s.Kh, &s.dc,
-                      &s.dc_prev};
+                      &s.dc_prev, &s.Jc, &s.Jf_xi, &s.Jf_eta, &s.xix_fxi, &s.xiy_fxi,
+                      &s.etax_fxi, &s.etay_fxi, &s.xix_feta, &s.xiy_feta, &s.etax_feta,
+                      &s.etay_feta, &s.xix_c, &s.xiy_c, &s.etax_c, &s.etay_c, &s.invJ, &s.invJc, &s.invJf_xi, &s.invJf_eta, &s.h_node, &s.hf13_xi, &s.hf13_eta,
+                      &s.txx_c, &s.txy_c, &s.tyy_c};
 }
 
 }  // namespace

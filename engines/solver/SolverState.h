@@ -179,9 +179,23 @@ struct SolverState {
     std::vector<double> Kh;             // cell dispersion coefficient [m2/s]
     std::vector<double> dc, dc_prev;    // cell concentration increments
 
+    // Grid values derived once from the metrics (ComputeGridMetrics): cell means and face
+    // means of the Jacobian and the inverse metrics.
+    std::vector<double> Jc;                              // cell mean of J [1/m2]
+    std::vector<double> Jf_xi, Jf_eta;                   // xi-face and eta-face mean of J
+    std::vector<double> xix_fxi, xiy_fxi, etax_fxi, etay_fxi;      // xi-face means [1/m]
+    std::vector<double> xix_feta, xiy_feta, etax_feta, etay_feta;  // eta-face means [1/m]
+    std::vector<double> xix_c, xiy_c, etax_c, etay_c;              // cell means [1/m]
+    std::vector<double> invJ, invJc, invJf_xi, invJf_eta;          // 1 / J, 1 / means [m2]
+
+    // Values of the current step that several faces or nodes share, each computed once.
+    std::vector<double> h_node;              // node mean of the cells with h > 0 [m]
+    std::vector<double> hf13_xi, hf13_eta;   // h_f^(-1/3) of the face depth [m^(-1/3)]
+    std::vector<double> txx_c, txy_c, tyy_c; // cell means of the Reynolds stresses [m2/s2]
+
     // Scratch arrays of the steps, sized with the state; a step may use them freely
     // within one call and must not expect their contents to survive it.
-    std::array<std::vector<double>, 6> work;
+    std::array<std::vector<double>, 12> work;
 
     // Sizes every array to (mx + 1) x (ny + 1) and clears the state: reals 0, veg -1,
     // curvw 1, run scalars to their start values.

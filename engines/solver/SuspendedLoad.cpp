@@ -9,11 +9,10 @@ namespace veks::solver::physics {
 
 namespace {
 
-// u* from Manning's law: tau = rho g N^2 S^2 / H^(1/3), u* = sqrt(tau / rho).
-double FrictionVelocity(double S, double H, double N, double rho)
+// u* from Manning's law: tau = rho g N^2 S^2 / H^(1/3), u* = sqrt(tau / rho); rho cancels.
+double FrictionVelocity(double S, double H, double N)
 {
-    const double tau = rho * kGravity * N * N * S * S / std::pow(H, kOneThird);
-    return std::sqrt(tau / rho);
+    return std::sqrt(kGravity * N * N * S * S * FrictionDepthFactor(H));
 }
 
 // Exponent beta = 6 w0 / (kappa u*) of the exponential concentration profile.
@@ -50,7 +49,7 @@ void InflowEquilibrium(SolverState& s, const SolverParams& p)
             const double um = 0.5 * (s.u[km] + s.u[k]);
             const double vm = 0.5 * (s.v[km] + s.v[k]);
             const double S = std::sqrt(um * um + vm * vm);
-            const double ustar = FrictionVelocity(S, H, N, p.rho);
+            const double ustar = FrictionVelocity(S, H, N);
             if (ustar < kTinyFriction)
                 continue;
             SetEquilibrium(s, p, k, ustar);
@@ -70,8 +69,9 @@ double Pickup(double ustar, double w0, double s)
 {
     if (w0 > ustar)
         return 0.0;
-    return 555.0 * std::pow(0.5 * ustar / w0 * std::exp(-(w0 / ustar) * (w0 / ustar)), kPickupExp)
-           / 1000000.0 / s;
+    // (a exp(-b))^1.61 as exp(1.61 (ln a - b)): one logarithm instead of a power.
+    const double b = (w0 / ustar) * (w0 / ustar);
+    return 555.0 * std::exp(kPickupExp * (std::log(0.5 * ustar / w0) - b)) / 1000000.0 / s;
 }
 
 void InitSuspendedLoad(SolverState& s, const SolverParams& p)
@@ -97,7 +97,7 @@ void InitSuspendedLoad(SolverState& s, const SolverParams& p)
             if (!wet)
                 continue;
             const double S = std::sqrt(s.u[k] * s.u[k] + s.v[k] * s.v[k]);
-            const double ustar = FrictionVelocity(S, 0.25 * hsum, 0.25 * nsum, p.rho);
+            const double ustar = FrictionVelocity(S, 0.25 * hsum, 0.25 * nsum);
             if (!(ustar > 0.0))
                 continue;
             SetEquilibrium(s, p, k, ustar);
@@ -134,8 +134,9 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
     auto& profile = s.work[1];  // beta / (1 - exp(-beta)): cb = profile c
 
     // A. Cell values of the exchange and the dispersion coefficient.
-    for (int i = 1; i <= mx - 1; ++i) {
-        for (int j = 1; j <= ny - 1; ++j) {
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
+    for (int j = 1; j <= ny - 1; ++j) {
+        for (int i = 1; i <= mx - 1; ++i) {
             const std::size_t k = s.cell(i, j);
             s.cbe[k] = s.cb[k] = s.Kh[k] = 0.0;
             profile[k] = 0.0;
@@ -145,14 +146,14 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const std::size_t n10 = s.node(i + 1, j), n11 = s.node(i + 1, j + 1);
             const double uc = 0.25 * (s.u[n00] + s.u[n01] + s.u[n10] + s.u[n11]);
             const double vc = 0.25 * (s.v[n00] + s.v[n01] + s.v[n10] + s.v[n11]);
-            const double ustar =
-                FrictionVelocity(std::sqrt(uc * uc + vc * vc), s.h[k], s.n[k], p.rho);
+            const double ustar = FrictionVelocity(std::sqrt(uc * uc + vc * vc), s.h[k], s.n[k]);
             if (ustar < kTinyFriction)
                 continue;
             const double beta = Beta(w0, p.kappa, ustar);
+            const double perSettled = beta / (1.0 - std::exp(-beta));
             s.cbe[k] = Pickup(ustar, w0, p.s);
-            s.cb[k] = beta * c[k] / (1.0 - std::exp(-beta));
-            profile[k] = beta / (1.0 - std::exp(-beta));
+            s.cb[k] = perSettled * c[k];
+            profile[k] = perSettled;
             s.Kh[k] = kDispersion * s.h[k] * ustar;
         }
     }
@@ -165,8 +166,10 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
     // B. Transport of the open cells. The first transport step is a forward step, whenever
     // the bed computation starts.
     const bool first = s.it == std::max(1, p.n_bed0);
-    for (int i = 2; i <= mx - 1; ++i) {
-        for (int j = 1; j <= ny - 1; ++j) {
+    const std::size_t W = static_cast<std::size_t>(mx + 1);
+#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
+    for (int j = 1; j <= ny - 1; ++j) {
+        for (int i = 2; i <= mx - 1; ++i) {
             const std::size_t k = s.cell(i, j);
             if (s.mask[k] != 0.0)
                 continue;
@@ -176,33 +179,27 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             }
             const int jm = j == 1 ? 1 : j - 1;
             const int jp = j == ny - 1 ? j : j + 1;
-            const std::size_t n00 = s.node(i, j), n01 = s.node(i, j + 1);
-            const std::size_t n10 = s.node(i + 1, j), n11 = s.node(i + 1, j + 1);
-            const auto& J = s.J;
-            const double Jc = 0.25 * (J[n00] + J[n10] + J[n01] + J[n11]);
-            const double Je = 0.5 * (J[n10] + J[n11]);
-            const double Jw = 0.5 * (J[n00] + J[n01]);
-            const double Jn = 0.5 * (J[n01] + J[n11]);
-            const double Js = 0.5 * (J[n00] + J[n10]);
-            auto metric = [&](std::size_t a, std::size_t b, double& g11, double& g12,
-                              double& g22) {
-                const double xx = 0.5 * (s.xi_x[a] + s.xi_x[b]);
-                const double xy = 0.5 * (s.xi_y[a] + s.xi_y[b]);
-                const double ex = 0.5 * (s.eta_x[a] + s.eta_x[b]);
-                const double ey = 0.5 * (s.eta_y[a] + s.eta_y[b]);
-                g11 = xx * xx + xy * xy;
-                g12 = xx * ex + xy * ey;
-                g22 = ex * ex + ey * ey;
+            const double Jc = s.Jc[k];
+            // Reciprocal face Jacobians.
+            const double Je = s.invJf_xi[k + 1], Jw = s.invJf_xi[k];
+            const double Jn = s.invJf_eta[k + W], Js = s.invJf_eta[k];
+            // g11 = |grad xi|^2, g12 = grad xi . grad eta, g22 = |grad eta|^2 on a face
+            // from its metric means.
+            auto norm2 = [](double xx, double xy) { return xx * xx + xy * xy; };
+            auto dot = [](double xx, double xy, double ex, double ey) {
+                return xx * ex + xy * ey;
             };
-            double g11e, g12e, g22e, g11w, g12w, g22w, g11n, g12n, g22n, g11s, g12s, g22s;
-            metric(n10, n11, g11e, g12e, g22e);
-            metric(n00, n01, g11w, g12w, g22w);
-            metric(n01, n11, g11n, g12n, g22n);
-            metric(n00, n10, g11s, g12s, g22s);
-            (void)g22e;
-            (void)g22w;
-            (void)g11n;
-            (void)g11s;
+            const double g11e = norm2(s.xix_fxi[k + 1], s.xiy_fxi[k + 1]);
+            const double g12e = dot(s.xix_fxi[k + 1], s.xiy_fxi[k + 1], s.etax_fxi[k + 1],
+                                    s.etay_fxi[k + 1]);
+            const double g11w = norm2(s.xix_fxi[k], s.xiy_fxi[k]);
+            const double g12w = dot(s.xix_fxi[k], s.xiy_fxi[k], s.etax_fxi[k], s.etay_fxi[k]);
+            const double g22n = norm2(s.etax_feta[k + W], s.etay_feta[k + W]);
+            const double g12n = dot(s.xix_feta[k + W], s.xiy_feta[k + W], s.etax_feta[k + W],
+                                    s.etay_feta[k + W]);
+            const double g22s = norm2(s.etax_feta[k], s.etay_feta[k]);
+            const double g12s =
+                dot(s.xix_feta[k], s.xiy_feta[k], s.etax_feta[k], s.etay_feta[k]);
             const std::size_t E_ = s.cell(i + 1, j), W_ = s.cell(i - 1, j);
             const std::size_t N_ = s.cell(i, jp), S_ = s.cell(i, jm);
             auto faceMean = [&](const std::vector<double>& a, std::size_t o) {
@@ -227,13 +224,13 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             const double detaS = c[k] - c[S_], dxiS = SE - SW;
 
             const double A =
-                (ceE * s.qxi[s.face(i + 1, j)] / Je - ceW * s.qxi[s.face(i, j)] / Jw)
-                + (ceN * s.qeta[s.face(i, j + 1)] / Jn - ceS * s.qeta[s.face(i, j)] / Js);
-            const double Dxi = (he * Ke / Je) * (g11e * dxiE + g12e * detaE)
-                               - (hw * Kw / Jw) * (g11w * dxiW + g12w * detaW);
-            const double Deta = (hn * Kn / Jn) * (g22n * detaN + g12n * dxiN)
-                                - (hs * Ks / Js) * (g22s * detaS + g12s * dxiS);
-            const double X = (w0 / Jc) * (s.cbe[k] - s.cb[k]);
+                (ceE * s.qxi[s.face(i + 1, j)] * Je - ceW * s.qxi[s.face(i, j)] * Jw)
+                + (ceN * s.qeta[s.face(i, j + 1)] * Jn - ceS * s.qeta[s.face(i, j)] * Js);
+            const double Dxi = (he * Ke * Je) * (g11e * dxiE + g12e * detaE)
+                               - (hw * Kw * Jw) * (g11w * dxiW + g12w * detaW);
+            const double Deta = (hn * Kn * Jn) * (g22n * detaN + g12n * dxiN)
+                                - (hs * Ks * Js) * (g22s * detaS + g12s * dxiS);
+            const double X = (w0 * s.invJc[k]) * (s.cbe[k] - s.cb[k]);
             // Deposition relaxes c toward cbe / profile at the rate w0 profile / h. In shallow,
             // slow water that rate is far beyond what the explicit step can follow and the
             // concentration would oscillate without bound; there the cell takes the

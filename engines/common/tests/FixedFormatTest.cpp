@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <random>
 #include <stdexcept>
 
 using namespace veks::engines;
@@ -75,6 +78,36 @@ TEST(FixedFormat, RejectsValueOfWrongKind)
 {
     EXPECT_THROW(FixedFormat("(I5)").lines({1.5}), std::invalid_argument);
     EXPECT_THROW(FixedFormat("(F5.1)").lines({std::string("x")}), std::invalid_argument);
+}
+
+TEST(FixedFormat, AppendedFieldsMatchTheSingleDescriptors)
+{
+    // Values over the whole range, ties of the rounding digit, edge widths and oddities.
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> exponent(-120.0, 120.0);
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 9.99999995, 0.12345675, 1.5e-300,
+                                  -2.5e300, 1e100, 9.99999999e99, 1e-99, 0.99999999e-99,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::denorm_min()};
+    for (int k = 0; k < 200000; ++k) {
+        const double v = std::pow(10.0, exponent(random));
+        values.push_back(k % 2 == 0 ? v : -v);
+    }
+    const std::pair<int, int> fields[] = {{15, 7}, {15, 3}, {12, 5}, {10, 7}, {8, 1}, {9, 0}};
+    for (const auto& [w, d] : fields) {
+        for (const double v : values) {
+            std::string appended = "x";
+            AppendExponent(appended, v, w, d);
+            ASSERT_EQ(appended, "x" + FormatExponent(v, w, d)) << v << " E" << w << "." << d;
+        }
+    }
+    for (const long long v : {0LL, 7LL, -7LL, 99999LL, 100000LL, -9999LL, -10000LL}) {
+        std::string appended;
+        AppendInteger(appended, v, 5);
+        EXPECT_EQ(appended, FormatInteger(v, 5)) << v;
+    }
 }
 
 }  // namespace

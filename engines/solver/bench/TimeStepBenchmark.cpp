@@ -1,15 +1,24 @@
-// Full VekSolver time step, flow and bed together, on a curved channel of 200 x 40 nodes.
-// Reports cell-steps per second and checks that the step allocates nothing.
+// Full VekSolver time step, flow and bed together, on a curved channel of 200 x 40 and of
+// 800 x 160 nodes, side by side with the step as it stood before the speed work (the landed
+// step), on 1 and on 8 threads; and the writing of one result block of 800 x 160 nodes, old
+// and new. Reports cell-steps per second and checks that the step allocates nothing.
+// Run: build/bin/veksolver_step_benchmark
 
+#include "LandedStep.h"
+#include "LineFile.h"
 #include "PhysicsTestGrid.h"
+#include "ResultFile.h"
 #include "SuspendedLoad.h"
 
 #include <benchmark/benchmark.h>
+#include <omp.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <sstream>
 
 namespace {
 
@@ -40,16 +49,20 @@ namespace {
 using veks::solver::test::Channel;
 
 // A bend of 1 km radius turning 115 degrees, 78 m wide, 2 km long; 0.3 mm sand, secondary
-// flow and suspended load on. Lateral Courant number about 0.15. The grid is right-handed as
-// the generator makes it (j from the outer bank towards the centre of the bend), so that its
-// Jacobian is positive and the inflow enters.
+// flow and suspended load on. scale 1 gives 200 x 40 nodes, scale 4 gives 800 x 160 nodes
+// on the same bend, with the time step cut to keep the lateral Courant number at about 0.15.
+// The grid is right-handed as the generator makes it (j from the outer bank towards the
+// centre of the bend), so that its Jacobian is positive and the inflow enters.
 struct Bend : Channel {
-    Bend() : Channel(200, 40, 10.0, 2.0, 0.001, 0.03)
+    explicit Bend(int scale)
+        : Channel(200 * scale, 40 * scale, 10.0 / scale, 2.0 / scale, 0.001, 0.03)
     {
+        const double ds = 10.0 / scale, dn = 2.0 / scale;
+        const int ny = s.ny;
         reshape(
-            [](int i, int j, double& x, double& y) {
-                const double a = (i - 1) * 10.0 / 1000.0;
-                const double r = 1000.0 + 39.0 - (j - 1) * 2.0;
+            [=](int i, int j, double& x, double& y) {
+                const double a = (i - 1) * ds / 1000.0;
+                const double r = 1000.0 + (ny - 1) * dn - (j - 1) * dn;
                 x = r * std::sin(a);
                 y = 1000.0 - r * std::cos(a);
             },
@@ -57,29 +70,43 @@ struct Bend : Channel {
                 const double a = std::atan2(x, 1000.0 - y);
                 return 10.0 - 0.001 * 1000.0 * a;
             });
-        p.dt = 0.1;
+        p.dt = 0.1 / scale;
         p.inv_rmin = 1.0 / 50.0;
-        p.isecflow = 1;
-        p.ibed = 1;
-        p.iform = 2;
-        p.isus = 1;
-        p.d = 0.0003;
-        p.n_bed0 = 0;
+        sandBedWithSecondaryFlow();
         const double depth = std::pow(0.03 * 1.0 / std::sqrt(0.001), 0.6);
-        constantHydrograph(s.zb[s.cell(199, 20)] + depth, 40.0, 1 << 30);
+        constantHydrograph(s.zb[s.cell(s.mx - 1, s.ny / 2)] + depth, 40.0, 1 << 30);
         uniform(depth, 1.0);
         veks::solver::physics::InitSuspendedLoad(s, p);
+        run(100, true);  // past the start-up of the flow
     }
 };
 
-void FullTimeStep(benchmark::State& state)
+enum class Step { Landed, Current };
+
+// One Bend per size, shared by the runs of a size so that each starts from a settled flow;
+// set up on the threads of the first run that needs it.
+Bend& SharedBend(int scale, int threads)
 {
-    Bend bend;
-    bend.run(200, true);  // past the start-up of the flow
+    static std::unique_ptr<Bend> bends[5];
+    if (!bends[scale]) {
+        omp_set_num_threads(threads);
+        bends[scale] = std::make_unique<Bend>(scale);
+    }
+    return *bends[scale];
+}
+
+// Arguments: grid scale (1 or 4), threads.
+void TimeStep(benchmark::State& state, Step which)
+{
+    Bend& bend = SharedBend(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    omp_set_num_threads(static_cast<int>(state.range(1)));
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load(std::memory_order_relaxed);
-        bend.step(true);
+        if (which == Step::Landed)
+            bend.landedStep(true);
+        else
+            bend.step(true);
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         if (bend.s.ierr != 0) {
             state.SkipWithError(("the run aborted: " + bend.log.str()).c_str());
@@ -87,15 +114,44 @@ void FullTimeStep(benchmark::State& state)
         }
     }
     const double cells = static_cast<double>(bend.s.mx - 1) * (bend.s.ny - 1);
-    state.counters["cell_steps_per_s"] =
-        benchmark::Counter(cells * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
+    state.counters["cell_steps_per_s"] = benchmark::Counter(
+        cells * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocations"] = static_cast<double>(allocations);
-    if (allocations != 0)
+    if (which == Step::Current && allocations != 0)
         state.SkipWithError("the time step allocated memory");
 }
 
-BENCHMARK(FullTimeStep)->Unit(benchmark::kMicrosecond);
+// One result block of the 800 x 160 bend, written to /dev/null.
+void ResultBlock(benchmark::State& state, Step which)
+{
+    Bend& bend = SharedBend(4, 8);
+    veks::engines::LineFile file("/dev/null");
+    std::ostringstream console;
+    for (auto _ : state) {
+        if (which == Step::Landed)
+            veks::solver::landed::WriteResultSnapshot(file, bend.s, console);
+        else
+            veks::solver::WriteResultSnapshot(file, bend.s, console);
+        console.str("");
+    }
+    state.counters["nodes_per_s"] = benchmark::Counter(
+        static_cast<double>(bend.s.mx) * bend.s.ny * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate);
+}
+
+void SizesAndThreads(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"scale", "threads"});
+    for (const int scale : {1, 4})
+        for (const int threads : {1, 8})
+            b->Args({scale, threads});
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK_CAPTURE(TimeStep, landed, Step::Landed)->Apply(SizesAndThreads);
+BENCHMARK_CAPTURE(TimeStep, current, Step::Current)->Apply(SizesAndThreads);
+BENCHMARK_CAPTURE(ResultBlock, landed, Step::Landed)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ResultBlock, current, Step::Current)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

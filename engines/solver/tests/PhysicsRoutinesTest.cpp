@@ -4,8 +4,10 @@
 #include "BoundaryConditions.h"
 #include "Continuity.h"
 #include "Curvature.h"
+#include "DepthMeans.h"
 #include "EddyViscosity.h"
 #include "Momentum.h"
+#include "PhysicsConstants.h"
 #include "SuspendedLoad.h"
 
 #include <gtest/gtest.h>
@@ -188,9 +190,16 @@ TEST(EddyViscosity, ExcessOrNonFiniteFrictionVelocityAborts)
 
 TEST(EddyViscosity, FrictionVelocityAtTheLimitDoesNotAbort)
 {
-    // n = 1 and 10 m/s give n^2 g u^2 = 980; over this depth hm^-0.333333 makes s2 exactly
-    // 100000, which passes; a depth one step of the last digit smaller aborts.
-    const double hm = 9.411784323007541e-07;
+    // n = 1 and 10 m/s give n^2 g u^2 = 980; over the depth hm found here hm^-1/3 makes s2
+    // exactly 100000, which passes; a depth one step of the last digit smaller aborts.
+    const double a = veks::solver::kGravity * 100.0;
+    auto s2 = [&](double depth) { return a * veks::solver::FrictionDepthFactor(depth); };
+    double hm = std::pow(a / 100000.0, 3.0);
+    while (s2(hm) > 100000.0)
+        hm = std::nextafter(hm, 1.0);
+    while (s2(std::nextafter(hm, 0.0)) <= 100000.0)
+        hm = std::nextafter(hm, 0.0);
+    ASSERT_EQ(s2(hm), 100000.0);
     for (const double depth : {hm, std::nextafter(hm, 0.0)}) {
         Channel ch(5, 5, 10.0, 5.0, 0.0, 1.0);
         ch.p.hst = 1e-7;
@@ -520,8 +529,9 @@ TEST(Momentum, StructureLinesCloseTheirFaces)
     ch.uniform(1.0, 1.0);
     for (int j = 0; j <= 5; ++j)
         for (int i = 0; i <= 8; ++i)
-            ch.s.h[ch.s.cell(i, j)] = 1.0 + 0.1 * j;
+            ch.s.h[ch.s.cell(i, j)] = ch.s.h_new[ch.s.cell(i, j)] = 1.0 + 0.1 * j;
     ch.s.it = 1;
+    physics::ComputeDepthMeans(ch.s);
     ch.p.n_line = 3;
     const int lines[3][3] = {{4, 2, 1}, {5, 3, 3}, {3, 3, 2}};
     for (int k = 1; k <= 3; ++k) {

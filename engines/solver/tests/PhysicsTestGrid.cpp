@@ -1,6 +1,7 @@
 #include "PhysicsTestGrid.h"
 
 #include "GridMetrics.h"
+#include "LandedStep.h"
 #include "RunDriver.h"
 
 #include <cmath>
@@ -94,6 +95,16 @@ void Channel::constantHydrograph(double H, double Q, int nstep)
     s.q_in = Q;
 }
 
+void Channel::sandBedWithSecondaryFlow()
+{
+    p.isecflow = 1;
+    p.ibed = 1;
+    p.iform = 2;
+    p.isus = 1;
+    p.d = 0.0003;
+    p.n_bed0 = 0;
+}
+
 void Channel::still(double H)
 {
     for (int j = 1; j <= s.ny - 1; ++j) {
@@ -140,6 +151,13 @@ void Channel::step(bool bed)
     s.it += 1;
     s.time = p.dt * s.it;
     AdvanceOneStep(s, p, hq, io, bed && s.it >= p.n_bed0);
+}
+
+void Channel::landedStep(bool bed)
+{
+    s.it += 1;
+    s.time = p.dt * s.it;
+    landed::AdvanceOneStep(s, p, hq, io, bed && s.it >= p.n_bed0);
 }
 
 void Channel::run(int steps, bool bed)

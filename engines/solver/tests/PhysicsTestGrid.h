@@ -36,12 +36,18 @@ struct Channel {
     void nodeVelocities();
     // Constant hydrograph: level H [m] and discharge Q [m3/s], nstep steps per row.
     void constantHydrograph(double H, double Q, int nstep = 100000);
+    // Secondary flow, bed load (Ashida-Michiue) and suspended load of 0.3 mm sand, all on from
+    // the first step.
+    void sandBedWithSecondaryFlow();
     // Flat water level H in every cell (depth 0 where the bed is higher), no discharge.
     void still(double H);
     // Depth hd everywhere, unit discharge q on every xi-face, face velocities from them.
     void uniform(double hd, double q);
     // One time step as the run driver makes it; bed steps when bed is set.
     void step(bool bed = false);
+    // The same step as the engine took it before the forward-backward coupling and the speed
+    // work (the copy kept beside the benchmark).
+    void landedStep(bool bed = false);
     void run(int steps, bool bed = false);
 
     // Volume flux through the xi-faces of node line i [m3/s].

@@ -2,6 +2,7 @@
 
 #include "BedEvolution.h"
 #include "BedLoad.h"
+#include "DepthMeans.h"
 #include "SecondaryFlow.h"
 #include "SuspendedLoad.h"
 
@@ -202,6 +203,7 @@ TEST(Bed, SecondaryFlowUsesCellRoughness)
         }
     }
     ch.p.n_case = 0.03;
+    physics::ComputeDepthMeans(ch.s);
     physics::ComputeSecondaryFlow(ch.s, ch.p);
     const std::vector<double> uniformMode = ch.s.sfxi;
     ch.p.n_case = -1.0;
@@ -311,4 +313,30 @@ TEST(Suspended, StiffExchangeInShallowWaterStaysAtEquilibrium)
     for (int j = 1; j <= 4; ++j)
         for (int i = 1; i <= 12; ++i)
             EXPECT_LT(ch.s.c[ch.s.cell(i, j)], 10.0 * ch.s.cbe[c]) << i << "," << j;
+}
+
+TEST(Bed, UniformFlowKeepsTheBedForEightHours)
+{
+    // The inflow column takes the level of the bed slope, so that it feeds the sediment the
+    // flow carries; a flat inflow level fed 1.5 % more and the reach aggraded from there.
+    SandChannel ch;
+    const int hour = static_cast<int>(3600.0 / ch.p.dt + 0.5);
+    auto largestChange = [&] {
+        double largest = 0.0;
+        for (int j = 1; j <= ch.s.ny - 1; ++j)
+            for (int i = 2; i <= ch.s.mx - 3; ++i)
+                largest = std::max(largest, std::fabs(ch.s.zb[ch.s.cell(i, j)]
+                                                      - ch.s.zb0[ch.s.cell(i, j)]));
+        return largest;
+    };
+    ch.run(4 * hour, true);
+    ASSERT_EQ(ch.s.ierr, 0) << ch.log.str();
+    const double fourHours = largestChange();
+    ch.run(4 * hour, true);
+    ASSERT_EQ(ch.s.ierr, 0) << ch.log.str();
+    const double eightHours = largestChange();
+    std::printf("bed change %.3g m after 4 h, %.3g m after 8 h (depth %.3f m)\n", fourHours,
+                eightHours, ch.hn);
+    EXPECT_LT(eightHours, 0.0005 * ch.hn);
+    EXPECT_LE(eightHours, fourHours * 1.01);
 }

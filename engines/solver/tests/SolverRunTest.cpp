@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
+#include <string>
 
 #include <sys/wait.h>
 
@@ -234,6 +236,31 @@ std::function<void(const CaseFolder&)> ReplaceInCase(std::string from, std::stri
     };
 }
 
+// Moves the y coordinate of the grid nodes: y -> sign y, and node (i, j) further by shift.
+std::function<void(const CaseFolder&)> MoveGridNodes(double sign, int i, int j, double shift)
+{
+    return [=](const CaseFolder& c) {
+        std::vector<std::string> lines = c.lines("calcdata.txt");
+        for (std::size_t k = 2; k < lines.size(); ++k) {
+            std::vector<std::string> f;
+            std::stringstream row(lines[k]);
+            for (std::string field; std::getline(row, field, ',');)
+                f.push_back(field);
+            double y = sign * std::stod(f[3]);
+            if (std::stoi(f[0]) == i && std::stoi(f[1]) == j)
+                y += shift;
+            char text[32];
+            std::snprintf(text, sizeof text, "%15.4f", y);
+            f[3] = text;
+            std::string joined;
+            for (const std::string& field : f)
+                joined += field + ",";
+            lines[k] = joined;
+        }
+        c.writeLines("calcdata.txt", lines);
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SolverInputError,
     ::testing::Values(
@@ -263,6 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
                            c.writeLines("calcdata.txt", lines);
                        },
                        {"calcdata.txt", "end of file"}},
+        InputErrorCase{"MirroredGrid", MoveGridNodes(-1.0, 0, 0, 0.0),
+                       {"calcdata.txt: the grid is mirrored: its node rows j run towards the "
+                        "right bank"}},
+        InputErrorCase{"FoldedGrid", MoveGridNodes(1.0, 6, 3, -12.0),
+                       {"calcdata.txt: the grid folds over itself: it turns the other way at "
+                        "node"}},
         InputErrorCase{"UniformRoughnessZero", SetValue("roughness", "0"),
                        {"一律設定粗度係数：         0.0000\n", "Case.dat"}},
         InputErrorCase{"TimeStepZero", SetValue("time step (s)", "0"),

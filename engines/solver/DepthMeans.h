@@ -1,0 +1,15 @@
+#pragma once
+
+#include "SolverState.h"
+
+// Means of the current depth that several steps of a time step share, computed once after
+// continuity: node depths for the stresses of the momentum equations, and the friction depth
+// factor of every face for friction and secondary flow. Owned by the physics steps.
+
+namespace veks::solver::physics {
+
+// h_node: at every node the mean depth of those of its four cells with h > 0, 0 when none.
+// hf13_xi, hf13_eta: h_f^(-1/3) of the mean depth of the two cells beside each face.
+void ComputeDepthMeans(SolverState& s);
+
+}  // namespace veks::solver::physics

@@ -1,0 +1,123 @@
+#include "LandedStep.h"
+
+#include "PhysicsConstants.h"
+
+#include <cmath>
+
+namespace veks::solver::landed {
+
+double CriticalShields(double d, double s)
+{
+    const double dcm = 100.0 * d;
+    double ucr2;  // critical friction velocity squared [cm2/s2]
+    if (dcm >= kCriticalBand1)
+        ucr2 = kIwagaki1 * dcm;
+    else if (dcm >= kCriticalBand2)
+        ucr2 = kIwagaki2 * std::pow(dcm, kIwagakiExp2);
+    else if (dcm >= kCriticalBand3)
+        ucr2 = kIwagaki3 * dcm;
+    else if (dcm >= kCriticalBand4)
+        ucr2 = kIwagaki4 * std::pow(dcm, kIwagakiExp4);
+    else
+        ucr2 = kIwagaki5 * dcm;
+    return ucr2 / (d * (s - 1.0) * kGravity) / 10000.0;
+}
+
+// tau = rho g n^2 V^2 / h^(1/3), tau* = tau / ((s - 1) rho g d), u* = sqrt(tau / rho)
+// q by the formula (A = sqrt((s - 1) g d^3)):
+//   1 Meyer-Peter-Mueller  q = 8 (tau* - tau*c)^1.5 A
+//   2 Ashida-Michiue       q = 17 tau*^1.5 (1 - tau*c/tau*) (1 - sqrt(tau*c/tau*)) A
+//   3                      q = 10 tau*'^2 u* d
+//   4                      q = 12.997 tau*'^1.786 u* d / 10
+// transverse qn = q (-N* h curv - G dz/dn), G = sqrt(tau*c / mu_s / mu_k / tau*),
+// then rotated from the flow direction to x, y.
+void ComputeBedLoad(SolverState& s, const SolverParams& p)
+{
+    if (p.iform == 0)
+        return;
+    const int mx = s.mx;
+    const int ny = s.ny;
+    const double tcr = CriticalShields(p.d, p.s);
+    const double A = std::sqrt((p.s - 1.0) * kGravity * p.d * p.d * p.d);
+    const auto& zb = s.zb;
+    for (int j = 2; j <= ny - 1; ++j) {
+        for (int i = 1; i <= mx; ++i) {
+            const std::size_t k = s.node(i, j);
+            if (s.mask[s.cell(i, j)] != 0.0)
+                continue;
+            const int iL = i == 1 ? 1 : i - 1;
+            const int iR = i == mx ? mx - 1 : i;
+            double hsum = 0.0, nsum = 0.0, wsum = 0.0;
+            for (const std::size_t c :
+                 {s.cell(iL, j - 1), s.cell(iR, j - 1), s.cell(iL, j), s.cell(iR, j)}) {
+                if (s.h[c] > 0.0) {
+                    hsum += s.h[c];
+                    nsum += s.n[c];
+                    wsum += 1.0;
+                }
+            }
+            const double hN = wsum > 0.0 ? hsum / wsum : 0.0;
+            const double nN = wsum > 0.0 ? nsum / wsum : s.n[s.cell(i, j)];
+            if (hN <= p.hst) {
+                s.qbx[k] = 0.0;
+                s.qby[k] = 0.0;
+                continue;
+            }
+            const double uu = s.u[k], vv = s.v[k];
+            const double V = std::sqrt(uu * uu + vv * vv);
+            s.qbx[k] = 0.0;
+            s.qby[k] = 0.0;
+            if (V <= kTinySpeedBed)
+                continue;
+            const double tau = p.rho * kGravity * nN * nN * V * V / std::pow(hN, kOneThird);
+            const double ts = tau / (p.d * (p.s - 1.0) * p.rho * kGravity);
+            const double ustar = std::sqrt(tau / p.rho);
+
+            const int ic = i == 1 ? 2 : (i == mx ? mx - 1 : i);
+            const double dzdxi = (zb[s.cell(ic, j - 1)] + zb[s.cell(ic, j)]) * 0.5
+                                 - (zb[s.cell(ic - 1, j - 1)] + zb[s.cell(ic - 1, j)]) * 0.5;
+            const double dzdeta = (zb[s.cell(iL, j)] + zb[s.cell(iR, j)]) * 0.5
+                                  - (zb[s.cell(iL, j - 1)] + zb[s.cell(iR, j - 1)]) * 0.5;
+            const double cs = uu / V, sn = vv / V;
+            const double dzdn = cs * (dzdeta * s.eta_y[k] + dzdxi * s.xi_y[k])
+                                - sn * (dzdeta * s.eta_x[k] + dzdxi * s.xi_x[k]);
+
+            double q = 0.0;
+            const double tsp = ustar * ustar / ((p.s - 1.0) * kGravity * p.d);
+            switch (p.iform) {
+                case 1:
+                    if (ts - tcr > 0.0)
+                        q = 8.0 * std::pow(ts - tcr, 1.5) * A;
+                    break;
+                case 2:
+                    if (ts - tcr > 0.0)
+                        q = 17.0 * std::pow(ts, 1.5) * (1.0 - tcr / ts)
+                            * (1.0 - std::sqrt(tcr / ts)) * A;
+                    break;
+                case 3:
+                    if (ts > kTinyShields)
+                        q = 10.0 * tsp * tsp * ustar * p.d;
+                    break;
+                case 4:
+                    if (ts > kTinyShields)
+                        q = kFormula4Coef * std::pow(tsp, kFormula4Exp) * ustar * p.d / 10.0;
+                    break;
+                default:
+                    break;
+            }
+            if (q == 0.0)
+                continue;
+            const double G = std::sqrt(tcr / p.mu_s / p.mu_k / ts);
+            const double qn =
+                p.isecbed != 0 ? q * (-p.nstar * hN * s.curv[k] - G * dzdn) : -q * G * dzdn;
+            s.qbx[k] = cs * q - sn * qn;
+            s.qby[k] = sn * q + cs * qn;
+        }
+    }
+    for (int i = 1; i <= mx; ++i) {
+        s.qbx[s.node(i, 1)] = s.qby[s.node(i, 1)] = 0.0;
+        s.qbx[s.node(i, ny)] = s.qby[s.node(i, ny)] = 0.0;
+    }
+}
+
+}  // namespace veks::solver::landed

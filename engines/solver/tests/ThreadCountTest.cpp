@@ -1,0 +1,146 @@
+#include "CaseFolder.h"
+#include "Continuity.h"
+#include "EddyViscosity.h"
+#include "PhysicsTestGrid.h"
+#include "SuspendedLoad.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+
+using veks::solver::test::Channel;
+
+namespace {
+
+// A bend of 200 m radius turning about 70 degrees, 40 m wide, with secondary flow, bed load and
+// suspended load: every step of the solver runs, on a grid large enough for five threads.
+struct SmallBend : Channel {
+    SmallBend() : Channel(121, 41, 2.0, 1.0, 0.001, 0.03)
+    {
+        reshape(
+            [](int i, int j, double& x, double& y) {
+                const double a = (i - 1) * 2.0 / 200.0;
+                const double r = 240.0 - (j - 1) * 1.0;
+                x = r * std::sin(a);
+                y = 200.0 - r * std::cos(a);
+            },
+            [](double x, double y) { return 10.0 - 0.2 * std::atan2(x, 200.0 - y); });
+        p.dt = 0.05;
+        p.inv_rmin = 1.0 / 20.0;
+        sandBedWithSecondaryFlow();
+        const double depth = std::pow(0.03 * 1.0 / std::sqrt(0.001), 0.6);
+        constantHydrograph(s.zb[s.cell(120, 20)] + depth, 40.0, 1 << 30);
+        uniform(depth, 1.0);
+        veks::solver::physics::InitSuspendedLoad(s, p);
+    }
+};
+
+std::unique_ptr<SmallBend> RunOn(int threads, int steps)
+{
+    omp_set_num_threads(threads);
+    auto bend = std::make_unique<SmallBend>();
+    bend->run(steps, true);
+    return bend;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+}  // namespace
+
+TEST(Threads, EveryThreadCountGivesTheSameBits)
+{
+    const auto one = RunOn(1, 100);
+    ASSERT_EQ(one->s.ierr, 0) << one->log.str();
+    for (const int threads : {2, 3, 8}) {
+        const auto many = RunOn(threads, 100);
+        ASSERT_EQ(many->s.ierr, 0);
+        const auto& a = one->s;
+        const auto& b = many->s;
+        EXPECT_TRUE(SameBits(a.h, b.h)) << threads;
+        EXPECT_TRUE(SameBits(a.qxi, b.qxi)) << threads;
+        EXPECT_TRUE(SameBits(a.qeta, b.qeta)) << threads;
+        EXPECT_TRUE(SameBits(a.u, b.u)) << threads;
+        EXPECT_TRUE(SameBits(a.v, b.v)) << threads;
+        EXPECT_TRUE(SameBits(a.zb, b.zb)) << threads;
+        EXPECT_TRUE(SameBits(a.c, b.c)) << threads;
+        EXPECT_TRUE(SameBits(a.sfxi, b.sfxi)) << threads;
+        EXPECT_TRUE(SameBits(a.txx, b.txx)) << threads;
+    }
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+TEST(Threads, SampleCaseWritesTheSameFilesOnOneTwoAndEightThreads)
+{
+    // The bundled sample case, its first quarter hour (the bed moves from 0.1 h on). Its grid
+    // is small enough to stay on one thread whatever is asked; the files must not depend on
+    // what is asked either.
+    const std::filesystem::path sample =
+        std::filesystem::path(VEKS_SOURCE_DIR) / "data" / "sample" / "Sample.file";
+    std::vector<std::string> first;
+    for (const int threads : {1, 2, 8}) {
+        CaseFolder c;
+        for (const char* name : {"Case1/Case.dat", "Case1/HQ.dat", "calcdata.txt"}) {
+            std::filesystem::copy_file(sample / name,
+                                       c.dir() / std::filesystem::path(name).filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        c.setValue("end time (h)", "0.25");
+        omp_set_num_threads(threads);
+        std::string console;
+        ASSERT_EQ(c.run(&console), 0) << console;
+        std::vector<std::string> files;
+        for (const char* name : {"Case.out", "Case.full.out", "Case.chk.out"})
+            files.push_back(c.read(name));
+        ASSERT_GT(files[0].size(), 100000u);
+        if (first.empty())
+            first = files;
+        else
+            EXPECT_TRUE(files == first) << threads << " threads";
+    }
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+TEST(Threads, AbortMessagesAndStateAreThoseOfOneThread)
+{
+    // A wide straight channel with two runaway nodes for the eddy viscosity and two unusable
+    // cells for the level advance, each pair in the rows of different threads.
+    struct Outcome {
+        std::string console, log;
+        std::vector<double> txx, U, V;
+    };
+    auto run = [](int threads) {
+        omp_set_num_threads(threads);
+        Channel ch(121, 41, 2.0, 1.0, 0.001, 0.03);
+        ch.uniform(1.0, 1.0);
+        for (const auto& [i, j] : {std::pair{60, 35}, std::pair{20, 5}})
+            ch.s.n[ch.s.cell(i, j)] = 1000.0;  // u*^2 = n^2 g u^2 / h^(1/3) far past 1e5
+        veks::solver::physics::ComputeEddyViscosity(ch.s, ch.p, ch.io);
+        ch.s.h_new[ch.s.cell(70, 30)] = std::nan("");
+        ch.s.h_new[ch.s.cell(30, 8)] = 2000.0;
+        veks::solver::physics::AdvanceTimeLevel(ch.s, ch.p, ch.io);
+        return Outcome{ch.console.str(), ch.log.str(), ch.s.txx, ch.s.U, ch.s.V};
+    };
+    const Outcome one = run(1);
+    // Both runaway nodes in node order, then the first unusable cell in node order only.
+    EXPECT_LT(one.console.find("   20    5"), one.console.find("   60   35")) << one.console;
+    EXPECT_NE(one.console.find("large depth(m)   30    8"), std::string::npos) << one.console;
+    EXPECT_EQ(one.console.find("   70   30"), std::string::npos) << one.console;
+    for (const int threads : {2, 5}) {
+        const Outcome many = run(threads);
+        EXPECT_EQ(many.console, one.console) << threads;
+        EXPECT_EQ(many.log, one.log) << threads;
+        EXPECT_TRUE(SameBits(many.txx, one.txx)) << threads;
+        EXPECT_TRUE(SameBits(many.U, one.U)) << threads;
+        EXPECT_TRUE(SameBits(many.V, one.V)) << threads;
+    }
+    omp_set_num_threads(omp_get_num_procs());
+}
