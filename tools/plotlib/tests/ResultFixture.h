@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -118,7 +120,10 @@ inline std::vector<std::string> StretchesOutsidePanels(const std::vector<std::st
         } else if (inside && !flagged && line.rfind("PL", 0) == 0) {
             const int row = k % panels.perPage % panels.perColumn;
             const float bottom = panels.top - panels.step * static_cast<float>(row);
-            const float y = std::stof(line.substr(10, 8));
+            std::string field = line.substr(10, 8);
+            field.erase(0, std::min(field.find_first_not_of(' '), field.size()));
+            float y = 0.0f;
+            std::from_chars(field.data(), field.data() + field.size(), y);  // locale-free
             if (y < bottom || y > bottom + panels.height) {
                 outside.push_back("panel " + std::to_string(k) + ": " + line);
                 flagged = true;
