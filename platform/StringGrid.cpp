@@ -77,6 +77,7 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
 void StringGrid::SetColCount(int count)
 {
     setColumnCount(std::max(count, 0));
+    m_colWidths.erase(m_colWidths.lower_bound(columnCount()), m_colWidths.end());
     refreshCells();
 }
 
@@ -100,9 +101,26 @@ void StringGrid::SetFixedRows(int count)
 
 void StringGrid::SetDefaultColWidth(int width)
 {
+    m_colWidths.clear();
     horizontalHeader()->setDefaultSectionSize(width);
-    for (int c = 0; c < columnCount(); ++c)
-        setColumnWidth(c, width);
+    applyColWidths();
+}
+
+void StringGrid::SetColWidths(int col, int width)
+{
+    if (col < 0 || col >= columnCount())
+        return;
+    m_colWidths[col] = width;
+    setColumnWidth(col, width);
+}
+
+void StringGrid::applyColWidths()
+{
+    const int width = horizontalHeader()->defaultSectionSize();
+    for (int c = 0; c < columnCount(); ++c) {
+        const auto own = m_colWidths.find(c);
+        setColumnWidth(c, own != m_colWidths.end() ? own->second : width);
+    }
 }
 
 void StringGrid::SetDefaultRowHeight(int height)
@@ -254,7 +272,7 @@ void StringGrid::refreshCells()
             }
         }
     }
-    SetDefaultColWidth(horizontalHeader()->defaultSectionSize());
+    applyColWidths();
     SetDefaultRowHeight(verticalHeader()->defaultSectionSize());
 }
 

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QTableWidget>
 
+#include <map>
+
 class QLineEdit;
 
 // The string grid of every window: a table of texts addressed as Cells(col, row), with fixed
@@ -24,7 +26,10 @@ public:
     int FixedRows() const { return m_fixedRows; }
     void SetFixedCols(int count);
     void SetFixedRows(int count);
+    // Every column to this width, forgetting widths set by SetColWidths.
     void SetDefaultColWidth(int width);
+    // One column's width, kept when the grid's size or fixed cells change.
+    void SetColWidths(int col, int width);
     void SetDefaultRowHeight(int height);
 
     // An empty text outside the grid.
@@ -68,12 +73,14 @@ private:
     bool isFixed(int col, int row) const;
     QTableWidgetItem* cellItem(int col, int row);
     void refreshCells();
+    void applyColWidths();
     // The filter of both the grid's and the editor's keys; true when the key was dropped.
     bool filterKey(QKeyEvent* event);
     void editorCreated(QLineEdit* editor);
 
     int m_fixedCols = 1;
     int m_fixedRows = 1;
+    std::map<int, int> m_colWidths;  // column to width, from SetColWidths
     bool m_forwardingKey = false;   // the grid hands its key to the editor it opens
     const QKeyEvent* m_editorKey = nullptr;  // the editor's last key event, already handled
     QPointer<QLineEdit> m_editor;

@@ -38,6 +38,23 @@ TEST_F(StringGridTest, CellsHoldTextsAndIgnoreCellsOutsideTheGrid)
     EXPECT_EQ(grid->Cells(0, 0), "");
 }
 
+TEST_F(StringGridTest, ColumnWidthsOutliveResizesUntilTheDefaultIsSet)
+{
+    grid->SetDefaultColWidth(64);
+    grid->SetColWidths(1, 124);
+    grid->SetColWidths(7, 30);
+    grid->SetRowCount(6);
+    grid->SetFixedCols(2);
+    EXPECT_EQ(grid->columnWidth(0), 64);
+    EXPECT_EQ(grid->columnWidth(1), 124);
+    grid->SetColCount(1);
+    grid->SetColCount(4);
+    EXPECT_EQ(grid->columnWidth(1), 64);  // a column made anew takes the default
+    grid->SetColWidths(2, 130);
+    grid->SetDefaultColWidth(50);
+    EXPECT_EQ(grid->columnWidth(2), 50);
+}
+
 TEST_F(StringGridTest, FixedCellsAndRefusedCellsAreNotSelected)
 {
     int asked = 0;

@@ -44,6 +44,17 @@ void DrawProfile(PlotRun& run)
         limits.endLine();
         range = std::max(range, limits.range());
     }
+    // Water levels and the original bed of the drawn profiles widen the limits only where
+    // they would leave the panels.
+    for (const int n : run.settings.numbers) {
+        const int j = std::min(n, r.ny);
+        for (int i = 1; i <= r.nx; ++i) {
+            const std::size_t a = r.at(i, j);
+            limits.cover(r.h[a] + r.zb[a], m);
+            limits.cover(r.z0[a], m);
+        }
+    }
+    range = std::max(range, limits.range());
     const float upper = limits.upper;
     const float lower = limits.lower;
     // A flat bed without margin has no range: its panels stay flat at the axis.

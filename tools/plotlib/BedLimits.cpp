@@ -19,4 +19,19 @@ void BedLimits::endLine()
     upper = Hundredths(upper);
 }
 
+void BedLimits::cover(float level, float margin)
+{
+    // Rounding must not put the level outside again (a margin under half a hundredth).
+    if (level > upper) {
+        upper = Hundredths(level + margin);
+        if (upper < level)
+            upper += 0.01f;
+    }
+    if (level < lower) {
+        lower = Hundredths(level - 0.1f * margin);
+        if (lower > level)
+            lower -= 0.01f;
+    }
+}
+
 }  // namespace veks::plot

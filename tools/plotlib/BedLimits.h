@@ -2,7 +2,9 @@
 
 // The elevation limits of a plot panel, taken line by line from the bed: a bed below the
 // lower limit lowers it to the bed less a tenth of the margin, one above the upper limit
-// raises it to the bed plus the margin; after each line both are rounded to 0.01 m.
+// raises it to the bed plus the margin; after each line both are rounded to 0.01 m. Other
+// levels drawn in the panel (water, original bed) then widen them by the same rule when they
+// lie outside, so that nothing is drawn beyond the panel.
 
 namespace veks::plot {
 
@@ -19,6 +21,8 @@ struct BedLimits {
     }
     // Rounds both limits to hundredths, halves away from zero.
     void endLine();
+    // Widens the rounded limits to hold a level outside them; a level inside changes nothing.
+    void cover(float level, float margin);
     float range() const { return upper - lower; }
 };
 

@@ -19,6 +19,10 @@ TForm2::TForm2(TDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
     StringGrid1->fill(doc.Sections, {QStringLiteral("j"), QString::fromUtf8("距離標(km)"),
                                      QString::fromUtf8("横断の描画"),
                                      QString::fromUtf8("コメント")});
+    // Wide enough for the headers within the window's 370 pixels.
+    const int widths[] = {40, 96, 96, 110};
+    for (int c = 0; c < 4; ++c)
+        StringGrid1->SetColWidths(c, widths[c]);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new QPushButton(QString::fromUtf8("キャンセル"), this);

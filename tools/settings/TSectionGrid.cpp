@@ -1,20 +1,23 @@
 #include "TSectionGrid.h"
 
 #include <QComboBox>
-#include <QHeaderView>
 
 namespace veks::settings {
 
 TSectionGrid::TSectionGrid(const QString& dropDownName, QWidget* parent)
-    : QTableWidget(parent), m_dropDown(new QComboBox(viewport()))
+    : StringGrid(parent), m_dropDown(new QComboBox(viewport()))
 {
     m_dropDown->setObjectName(dropDownName);
     m_dropDown->hide();
-    setColumnCount(4);
-    verticalHeader()->hide();
-    connect(this, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column, int, int) { cellSelected(row, column); });
-    connect(this, &QTableWidget::cellClicked, this, &TSectionGrid::cellSelected);
+    SetColCount(4);
+    SetFixedCols(2);
+    SetFixedRows(1);
+    SetRowCount(1);
+    connect(this, &StringGrid::selectCell, this,
+            [this](int col, int row, bool*) { cellSelected(col, row); });
+    // A click on the current cell places the drop-down there again: it may stand over
+    // another row.
+    connect(this, &StringGrid::clicked, this, [this] { cellSelected(Col(), Row()); });
     connect(m_dropDown, &QComboBox::activated, this, &TSectionGrid::dropDownChosen);
 }
 
@@ -27,44 +30,36 @@ void TSectionGrid::setSideWords(const QString& left, const QString& right, const
     m_dropDown->addItems({left, right, none});
 }
 
-QString TSectionGrid::cellText(int row, int column) const
-{
-    const QTableWidgetItem* cell = item(row, column);
-    return cell ? cell->text() : QString();
-}
-
 void TSectionGrid::fill(const std::vector<TSectionRow>& rows, const QStringList& headers)
 {
-    setHorizontalHeaderLabels(headers);
-    setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < rowCount(); ++r) {
-        const TSectionRow& row = rows[r];
+    SetRowCount(1 + static_cast<int>(rows.size()));
+    for (int c = 0; c < ColCount(); ++c)
+        SetCells(c, 0, headers.value(c));
+    for (int k = 0; k < static_cast<int>(rows.size()); ++k) {
+        const TSectionRow& row = rows[k];
         const QString side = row.Drawn != 1 ? m_none : row.Side == 0 ? m_left
                            : row.Side == 1 ? m_right : m_none;
-        const QString texts[] = {row.Number, row.Distance, side, row.Comment};
-        for (int c = 0; c < 4; ++c) {
-            auto* cell = new QTableWidgetItem(texts[c]);
-            if (c < 2)
-                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-            setItem(r, c, cell);
-        }
+        SetCells(0, k + 1, row.Number);
+        SetCells(1, k + 1, row.Distance);
+        SetCells(kSideColumn, k + 1, side);
+        SetCells(kCommentColumn, k + 1, row.Comment);
     }
 }
 
 void TSectionGrid::store(std::vector<TSectionRow>& rows) const
 {
-    for (int r = 0; r < rowCount() && r < static_cast<int>(rows.size()); ++r) {
-        const QString side = cellText(r, kSideColumn);
-        rows[r].Drawn = side == m_left || side == m_right ? 1 : 0;
-        rows[r].Side = side == m_right ? 1 : 0;
-        rows[r].Comment = cellText(r, kCommentColumn);
+    for (int k = 0; k + 1 < RowCount() && k < static_cast<int>(rows.size()); ++k) {
+        const QString side = Cells(kSideColumn, k + 1);
+        rows[k].Drawn = side == m_left || side == m_right ? 1 : 0;
+        rows[k].Side = side == m_right ? 1 : 0;
+        rows[k].Comment = Cells(kCommentColumn, k + 1);
     }
 }
 
 int TSectionGrid::lastCommentWithoutSide() const
 {
-    for (int r = rowCount() - 1; r >= 0; --r) {
-        if (!cellText(r, kCommentColumn).isEmpty() && cellText(r, kSideColumn) == m_none)
+    for (int r = RowCount() - 1; r >= FixedRows(); --r) {
+        if (!Cells(kCommentColumn, r).isEmpty() && Cells(kSideColumn, r) == m_none)
             return r;
     }
     return -1;
@@ -74,14 +69,14 @@ void TSectionGrid::showDropDown(int row)
 {
     m_dropDownRow = row;
     m_dropDown->setGeometry(visualRect(model()->index(row, kSideColumn)));
-    m_dropDown->setCurrentIndex(m_dropDown->findText(cellText(row, kSideColumn)));
+    m_dropDown->setCurrentIndex(m_dropDown->findText(Cells(kSideColumn, row)));
     m_dropDown->show();
     m_dropDown->setFocus();
 }
 
-void TSectionGrid::cellSelected(int row, int column)
+void TSectionGrid::cellSelected(int col, int row)
 {
-    if (row >= 0 && column == kSideColumn)
+    if (row >= FixedRows() && col == kSideColumn)
         showDropDown(row);
     else
         m_dropDown->hide();
@@ -89,8 +84,8 @@ void TSectionGrid::cellSelected(int row, int column)
 
 void TSectionGrid::dropDownChosen(int index)
 {
-    if (m_dropDownRow >= 0 && index >= 0 && item(m_dropDownRow, kSideColumn))
-        item(m_dropDownRow, kSideColumn)->setText(m_dropDown->itemText(index));
+    if (m_dropDownRow >= FixedRows() && index >= 0)
+        SetCells(kSideColumn, m_dropDownRow, m_dropDown->itemText(index));
 }
 
 }  // namespace veks::settings

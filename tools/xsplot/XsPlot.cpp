@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace veks::plot {
 
@@ -32,6 +33,15 @@ BedLimits SectionLimits(const PlotResult& r, int i, float margin)
     for (int j = 1; j <= r.ny; ++j)
         limits.take(r.zb[r.at(i, j)], margin);
     limits.endLine();
+    return limits;
+}
+
+// The section's limits, widened where its water level would leave the panel.
+BedLimits PanelLimits(const PlotResult& r, int i, float margin)
+{
+    BedLimits limits = SectionLimits(r, i, margin);
+    for (int j = 1; j <= r.ny; ++j)
+        limits.cover(r.h[r.at(i, j)] + r.zb[r.at(i, j)], margin);
     return limits;
 }
 
@@ -87,6 +97,11 @@ void DrawCrossSection(PlotRun& run)
         scale.lmax = std::max(scale.lmax, length);
         rmax = std::max(rmax, SectionLimits(r, i, m).range());
     }
+    std::vector<BedLimits> panels;
+    for (const int n : run.settings.numbers) {
+        panels.push_back(PanelLimits(r, std::min(n, r.nx), m));
+        rmax = std::max(rmax, panels.back().range());
+    }
     // Sections of no length stand at the left axis, flat beds without margin on the x axis.
     scale.sx = scale.lmax > 0.0f ? kPanelWidth / scale.lmax : 0.0f;
     scale.sz = rmax > 0.0f ? kPanelHeight / rmax : 0.0f;
@@ -94,10 +109,9 @@ void DrawCrossSection(PlotRun& run)
     for (std::size_t k = 0; k < run.settings.numbers.size(); ++k) {
         PlaceSection(run.lib, k);
         const int i = std::min(run.settings.numbers[k], r.nx);
-        const BedLimits limits = SectionLimits(r, i, m);
         const std::string label = SectionLabel(run, i);
-        DrawCrossSectionFrame(run, i, kPanelWidth, kPanelHeight, scale, limits.upper,
-                              limits.lower);
+        DrawCrossSectionFrame(run, i, kPanelWidth, kPanelHeight, scale, panels[k].upper,
+                              panels[k].lower);
         run.lib.Symbol(0.0f, 30.0f, 4.0f, label, 0.0f, static_cast<int>(label.size()));
     }
 }

@@ -46,6 +46,12 @@ protected:
     CaseOut result;
 };
 
+// Profile panels 32 high, 47 apart from 156 down.
+PanelStack ProfilePanels(int perPage)
+{
+    return PanelStack{perPage, 4, 156.0f, 47.0f, 32.0f};
+}
+
 // The lines holding a text, for failure messages.
 std::string Matching(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -194,6 +200,43 @@ TEST_F(LonPlotRun, LegendsStayOnThePaper)
                          "SY  232.50  156.91    3.00    0.00 \"Original bed elevation(m)\""), 1)
         << Matching(plot, "elevation");
 }
+
+struct HighWater {
+    const char* name;
+    double depth;      // [m], everywhere
+    double change;     // bed change of the later blocks [m]
+    int pagesFromMinus1_5;  // pages whose lowest tick is -1.5
+};
+
+class LonPlotHighWater : public LonPlotRun, public ::testing::WithParamInterface<HighWater> {};
+
+// Deep water over a flat bed, and an original bed far from the bed of the time: every line
+// stays inside its panel and every page plays clean.
+TEST_P(LonPlotHighWater, LinesStayInTheirPanels)
+{
+    const HighWater& c = GetParam();
+    result.depth = [&c](int, int, double) { return c.depth; };
+    result.change = [&c](int, int, double t) { return t > 0.0 ? c.change : 0.0; };
+    result.write(caseDir + "/Case.out");
+    ASSERT_EQ(run(), 0) << errors.str();
+    const std::vector<std::string> plot = ReadLines(plotPath());
+    EXPECT_EQ(CountLines(plot, "SY    8.00  156.00    4.00    0.00 \"-1.5\""),
+              c.pagesFromMinus1_5);
+    // Original bed and water level of profiles 1 and 9 (drawn as 5), three pages.
+    EXPECT_EQ(CountLines(plot, "NP  35"), 6);
+    EXPECT_EQ(StretchesOutsidePanels(plot, "NP  35", ProfilePanels(2)),
+              std::vector<std::string>{});
+    const PlayResult played = PlayEveryPage(plotPath());
+    EXPECT_EQ(played.pages, 3);
+    EXPECT_TRUE(played.badLines.empty()) << played.badLines.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(LonPlot, LonPlotHighWater, ::testing::Values(
+    HighWater{"OneMetreDeep", 1.0, 0.0, 3},
+    HighWater{"ThreeMetresDeep", 3.0, 0.0, 3},
+    HighWater{"DepositUnderDeepWater", 3.0, 1.0, 3},
+    HighWater{"ScourBelowTheOriginalBed", 0.5, -1.0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LonPlotRun, BuiltProgramStartsTheDialogBesideIt)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +90,49 @@ inline std::string Lines(const std::vector<std::string>& lines)
     return text;
 }
 
+// The panels of a plot page, stacked in columns from the top.
+struct PanelStack {
+    int perPage = 1;      // panels drawn on a page
+    int perColumn = 4;    // panels in one column
+    float top = 0.0f;     // bottom of a column's first panel
+    float step = 0.0f;    // down to the next panel's bottom
+    float height = 0.0f;  // of a panel
+};
+
+// Stretches that leave their panel, as "panel k" (from 0, in file order): a stretch runs from
+// a line equal to from to the next "NP   1", one per panel, and leaves it when one of its PL
+// records lies below or above the panel.
+inline std::vector<std::string> StretchesOutsidePanels(const std::vector<std::string>& plot,
+                                                       const std::string& from,
+                                                       const PanelStack& panels)
+{
+    std::vector<std::string> outside;
+    int k = -1;
+    bool inside = false;
+    bool flagged = false;
+    for (const std::string& line : plot) {
+        if (line == from) {
+            ++k;
+            inside = true;
+            flagged = false;
+        } else if (line == "NP   1") {
+            inside = false;
+        } else if (inside && !flagged && line.rfind("PL", 0) == 0) {
+            const int row = k % panels.perPage % panels.perColumn;
+            const float bottom = panels.top - panels.step * static_cast<float>(row);
+            std::string field = line.substr(10, 8);
+            field.erase(0, std::min(field.find_first_not_of(' '), field.size()));
+            float y = 0.0f;
+            std::from_chars(field.data(), field.data() + field.size(), y);  // locale-free
+            if (y < bottom || y > bottom + panels.height) {
+                outside.push_back("panel " + std::to_string(k) + ": " + line);
+                flagged = true;
+            }
+        }
+    }
+    return outside;
+}
+
 // A result file of nx x ny nodes (i, j from 1); node x = (i - 1) * dx, y = (j - 1) * dy.
 struct CaseOut {
     int nx = 40;
@@ -97,6 +142,8 @@ struct CaseOut {
     std::vector<double> times{0.0, 600.0, 1200.0};
     std::function<double(int, int)> bed = [](int, int) { return -1.47; };
     std::function<double(int, int, double)> depth = [](int, int, double) { return 0.2; };
+    // Bed change since the start [m]: the bed of a block is bed + change.
+    std::function<double(int, int, double)> change = [](int, int, double) { return 0.0; };
 
     std::vector<std::string> head() const
     {
@@ -131,7 +178,8 @@ struct CaseOut {
         for (int i = 1; i <= nx; ++i) {
             for (int j = 1; j <= ny; ++j) {
                 std::snprintf(buf, sizeof buf, "%5d,%5d,%15.4f,%15.4f,%15.4f,%15.4f,%15.4f,",
-                              i, j, 0.5, 0.0, depth(i, j, t), bed(i, j), 0.0);
+                              i, j, 0.5, 0.0, depth(i, j, t), bed(i, j) + change(i, j, t),
+                              change(i, j, t));
                 lines.push_back(buf);
             }
         }

@@ -323,10 +323,10 @@ void TForm1::FillSectionGrid()
     StringGrid1->setSideWords(m_left, m_right, kNone);
     StringGrid1->fill(Doc.Sections, m_headers);
     // The side column starts at x 188, where the drop-down stands over it.
-    StringGrid1->setColumnWidth(0, 64);
-    StringGrid1->setColumnWidth(1, 124);
-    StringGrid1->setColumnWidth(2, 130);
-    StringGrid1->setColumnWidth(3, 150);
+    StringGrid1->SetColWidths(0, 64);
+    StringGrid1->SetColWidths(1, 124);
+    StringGrid1->SetColWidths(2, 130);
+    StringGrid1->SetColWidths(3, 150);
 }
 
 void TForm1::UpdateButtons()

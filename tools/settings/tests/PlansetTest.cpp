@@ -184,19 +184,21 @@ TEST_F(PlansetWizard, CommentOnAnUndrawnSectionBlocksOk)
     for (int k = 0; k < 6 && page() != form->tbsOudan; ++k)
         next();
     veks::settings::TSectionGrid* grid = form->StringGrid1;
-    grid->item(0, 3)->setText("first");
-    grid->item(1, 3)->setText("second");
-    grid->item(2, 2)->setText("Right");
-    grid->item(2, 3)->setText("third");
+    EXPECT_EQ(grid->Cells(3, 0), "Comments");
+    EXPECT_EQ(grid->columnWidth(0) + grid->columnWidth(1), 188);
+    grid->SetCells(3, 1, "first");
+    grid->SetCells(3, 2, "second");
+    grid->SetCells(2, 3, "Right");
+    grid->SetCells(3, 3, "third");
     form->btnOK->click();
     ASSERT_EQ(messages.asked.size(), 1u);
     EXPECT_EQ(messages.asked[0].text, "To show comments, select \"Left\" or \"Right\" in the "
                                       "\"Draw cross section\" screen.");
     EXPECT_TRUE(form->cmbCell->isVisibleTo(grid));
-    EXPECT_EQ(form->cmbCell->geometry(), grid->visualRect(grid->model()->index(1, 2)));
+    EXPECT_EQ(form->cmbCell->geometry(), grid->visualRect(grid->model()->index(2, 2)));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path("planset.ini"))));
-    grid->item(0, 2)->setText("Left");
-    grid->item(1, 2)->setText("Left");
+    grid->SetCells(2, 1, "Left");
+    grid->SetCells(2, 2, "Left");
     form->btnOK->click();
     const std::vector<std::string> lines = veks::plot::testing::ReadLines(path("planset.ini"));
     ASSERT_EQ(lines.size(), 7u);

@@ -68,12 +68,16 @@ protected:
             fs::copy_file(std::string(VEKS_SETTINGS_INSTALL_DIR "/") + name, path(name));
     }
 
-    void expectCleanPlot(const std::string& name)
+    // Seven pages that play clean, the lines from the pen given on staying in their panels.
+    void expectCleanPlot(const std::string& name, const std::string& from,
+                         const veks::plot::testing::PanelStack& panels)
     {
-        const veks::plot::testing::PlayResult played =
-            veks::plot::testing::PlayEveryPage(data + "/Case1/" + name);
+        const std::string plot = data + "/Case1/" + name;
+        const veks::plot::testing::PlayResult played = veks::plot::testing::PlayEveryPage(plot);
         EXPECT_EQ(played.pages, 7) << name;
         EXPECT_TRUE(played.badLines.empty()) << name << ": " << played.badLines.front();
+        EXPECT_EQ(veks::plot::testing::StretchesOutsidePanels(ReadLines(plot), from, panels),
+                  std::vector<std::string>{});
     }
 
     std::string data;
@@ -86,14 +90,14 @@ TEST_F(SampleChain, ProfilesAndSectionsOfTheSampleRunPlayClean)
     ASSERT_EQ(veks::plot::LonPlotMain(dir.path().toStdString(), console, errors, dialog), 0)
         << errors.str();
     EXPECT_EQ(ReadLines(path("lonplot.ini"))[7], "1  4  7  10  ");
-    expectCleanPlot("lonplot.plt");
+    expectCleanPlot("lonplot.plt", "NP  35", {4, 4, 156.0f, 47.0f, 32.0f});
 
     ASSERT_EQ(veks::plot::XsPlotMain(dir.path().toStdString(), console, errors, dialog), 0)
         << errors.str();
     const std::vector<std::string> xs = ReadLines(path("xsplot.ini"));
     EXPECT_EQ(xs[7], "1  6  11  16  21  26  31  36  ");
     EXPECT_EQ(xs.size(), 18u);
-    expectCleanPlot("xsplot.plt");
+    expectCleanPlot("xsplot.plt", "NP  11", {8, 4, 150.0f, 45.0f, 35.0f});
     EXPECT_TRUE(messages.asked.empty());
 }
 

@@ -107,6 +107,29 @@ TEST_F(XsPlotRun, DistanceTicksEveryThreeMetresAndElevationTicksBelowEightyPerce
     EXPECT_TRUE(PlayEveryPage(caseDir + "/xsplot.plt").badLines.empty());
 }
 
+class XsPlotDeepWater : public XsPlotRun, public ::testing::WithParamInterface<double> {};
+
+// Deep water over a flat bed: every water line stays inside its panel, every page plays
+// clean, and the ticks still start at the bed's lower limit.
+TEST_P(XsPlotDeepWater, WaterStaysInItsPanel)
+{
+    const double depth = GetParam();
+    result.bed = [](int, int) { return -1.47; };
+    result.depth = [depth](int, int, double) { return depth; };
+    result.write(caseDir + "/Case.out");
+    ASSERT_EQ(run(), 0) << errors.str();
+    const std::vector<std::string> lines = plot();
+    EXPECT_EQ(CountLines(lines, "SY    8.00  150.00    4.00    0.00 \"-1.5\""), 3);
+    EXPECT_EQ(CountLines(lines, "NP  11"), 3 * 8);
+    EXPECT_EQ(StretchesOutsidePanels(lines, "NP  11", PanelStack{8, 4, 150.0f, 45.0f, 35.0f}),
+              std::vector<std::string>{});
+    const PlayResult played = PlayEveryPage(caseDir + "/xsplot.plt");
+    EXPECT_EQ(played.pages, 3);
+    EXPECT_TRUE(played.badLines.empty()) << played.badLines.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(XsPlot, XsPlotDeepWater, ::testing::Values(1.0, 3.0));
+
 TEST_F(XsPlotRun, UntouchedSettingsEndSilently)
 {
     dialog.lines.clear();
