@@ -32,8 +32,6 @@ public:
     void ViewFlag() override;
     void AttachSurveyEditor(TSectionEditorSeam* editor) override;
 
-    TPlanView* View() const { return m_view.get(); }
-
 private:
     std::unique_ptr<TPlanView> m_view;
     TSectionEditorSeam* m_editor = nullptr;
