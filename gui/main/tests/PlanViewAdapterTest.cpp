@@ -133,6 +133,12 @@ TEST_F(PlanOnTheSample, ASectionPickAtTheSurveyStepOpensTheEditorOnThatSection)
     ASSERT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->ComboBox1->currentIndex(), 4);
     EXPECT_TRUE(forms->SectionEditor->IsOpen());
+
+    // A section operation's redraw reloads the open editor on the plan's current section.
+    main->Project().SurEdit->CurSection = 2;
+    main->PlanView()->SetMode(3);
+    main->PlanView()->RedrawGrid();
+    EXPECT_EQ(editor->ComboBox1->currentIndex(), 1);
     editor->close();
 }
 
