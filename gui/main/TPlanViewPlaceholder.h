@@ -15,6 +15,13 @@ public:
     void RedrawGrid() override { Calls << "RedrawGrid"; }
     void DropBackImageCache() override { Calls << "DropBackImageCache"; }
     void Resized(int, int) override { Calls << "Resized"; }
+    void ClearMesh() override { Calls << "ClearMesh"; }
+    void HighlightSection(int section) override
+    {
+        Calls << QStringLiteral("HighlightSection%1").arg(section);
+    }
+    void ViewFlag() override { Calls << "ViewFlag"; }
+    void AttachSurveyEditor(TSectionEditorSeam*) override { Calls << "AttachSurveyEditor"; }
 
     QStringList Calls;
 };

@@ -4,6 +4,7 @@
 
 class PlanTransform;
 class TRProject;
+class TSectionEditorSeam;
 class TfrmMain;
 
 // What the main window needs of the plan view: the grid renderer on Image1 and Image2, the
@@ -29,4 +30,12 @@ public:
     virtual void DropBackImageCache() = 0;
     // The drawing area changed size; (x, y) is the centre of Image1.
     virtual void Resized(int centreX, int centreY) = 0;
+
+    // What the survey-section editor calls after its edits: clear the grid layer, light up a
+    // section (-1: the project's current one), show the current section's block flags.
+    virtual void ClearMesh() = 0;
+    virtual void HighlightSection(int section) = 0;
+    virtual void ViewFlag() = 0;
+    // The editor that a section pick opens and that section operations refresh; not owned.
+    virtual void AttachSurveyEditor(TSectionEditorSeam* editor) = 0;
 };

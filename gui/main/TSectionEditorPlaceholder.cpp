@@ -23,3 +23,18 @@ void TSectionEditorPlaceholder::FormCreate()
 {
     Calls << QStringLiteral("FormCreate");
 }
+
+bool TSectionEditorPlaceholder::IsOpen()
+{
+    return m_window->isVisible();
+}
+
+void TSectionEditorPlaceholder::Open()
+{
+    Calls << QStringLiteral("Open");
+}
+
+void TSectionEditorPlaceholder::Refresh()
+{
+    Calls << QStringLiteral("Refresh");
+}

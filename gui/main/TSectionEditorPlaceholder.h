@@ -18,6 +18,9 @@ public:
     void Bind(TRProject& project, QTimer* TimerX, QComboBox* ComboBox4,
               TPlanViewSeam* plan) override;
     void FormCreate() override;
+    bool IsOpen() override;
+    void Open() override;
+    void Refresh() override;
 
     QStringList Calls;
 

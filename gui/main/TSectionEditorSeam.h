@@ -18,4 +18,10 @@ public:
                       TPlanViewSeam* plan) = 0;
     // Rebuilds the editor's layers, working copy and undo list from the project.
     virtual void FormCreate() = 0;
+
+    // What the plan view asks of it: whether it is open; show it on the project's current
+    // section; reload it as at its first show after a section operation.
+    virtual bool IsOpen() = 0;
+    virtual void Open() = 0;
+    virtual void Refresh() = 0;
 };

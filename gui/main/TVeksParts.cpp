@@ -2,7 +2,7 @@
 
 #include "TCaseRunPlaceholder.h"
 #include "TPlaceholderForm.h"
-#include "TPlanViewPlaceholder.h"
+#include "TPlanViewAdapter.h"
 #include "TSectionEditorAdapter.h"
 #include "TVanteoLib.h"
 
@@ -18,7 +18,7 @@ QWidget* TVeksParts::CreateForm(const QString& className)
 
 std::unique_ptr<TPlanViewSeam> TVeksParts::CreatePlanView()
 {
-    return std::make_unique<TPlanViewPlaceholder>();
+    return std::make_unique<TPlanViewAdapter>();
 }
 
 std::unique_ptr<TSectionEditorSeam> TVeksParts::CreateSectionEditor()

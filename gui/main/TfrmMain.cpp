@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kLayerWidth = 2000;
 constexpr int kLayerHeight = 1500;
+constexpr int kMarkerSize = 17;   // pick and flag markers [px]
 
 // The menu item each linked button of the main tool bar acts through.
 struct LinkedButton {
@@ -53,23 +55,43 @@ T* named(T* widget, const char* name)
     return widget;
 }
 
+// A plan layer: the grid's picture size, white, passing the mouse down to Image1.
 ImageSurface* layer(QWidget* parent, const char* name, bool transparent)
 {
     auto* surface = named(new ImageSurface(parent), name);
     surface->setImageSize(kLayerWidth, kLayerHeight, Qt::white);
     surface->setTransparent(transparent);
+    surface->setTransparentColor(Qt::white);
     surface->setGeometry(0, 0, kLayerWidth, kLayerHeight);
+    surface->setMouseEnabled(false);
     return surface;
 }
 
-ImageSurface* marker(QWidget* parent, const QString& name, int size)
+// A hidden marker of the plan; the plan view places it and the mouse passes through it.
+ImageSurface* marker(QWidget* parent, const QString& name)
 {
     auto* surface = new ImageSurface(parent);
     surface->setObjectName(name);
-    surface->setImageSize(size, size, Qt::white);
-    surface->setTransparent(true);
-    surface->resize(size, size);
+    surface->setImageSize(kMarkerSize, kMarkerSize, Qt::red);
+    surface->resize(kMarkerSize, kMarkerSize);
+    surface->setMouseEnabled(false);
     surface->hide();
+    return surface;
+}
+
+// A block-flag marker: a pennant on a pole, white around it transparent.
+ImageSurface* flagMarker(QWidget* parent, int number)
+{
+    ImageSurface* surface = marker(parent, QStringLiteral("ImageFlag%1").arg(number));
+    surface->fill(Qt::white);
+    surface->setTransparent(true);
+    surface->setTransparentColor(Qt::white);
+    QPainter painter(&surface->image());
+    painter.setPen(Qt::black);
+    painter.drawLine(3, 1, 3, kMarkerSize - 1);
+    painter.setBrush(number == 0 ? QColor(Qt::red) : QColor(Qt::blue));
+    const QPoint pennant[] = {{4, 1}, {14, 5}, {4, 9}};
+    painter.drawPolygon(pennant, 3);
     return surface;
 }
 
@@ -256,6 +278,14 @@ void TfrmMain::buildToolBars()
     ToolButton(63)->setCheckable(true);
     for (int n : {61, 62, 73, 74, 75})
         ToolButton(n)->setCheckable(true);
+    // The plan's view tools stay down while their mode runs; block colours and distance marks
+    // start shown; the section-operation undo and redo wait for an operation.
+    for (int n : {191, 192, 193, 194, 195, 196, 38, 123, 124, 125})
+        ToolButton(n)->setCheckable(true);
+    ToolButton(124)->setChecked(true);
+    ToolButton(125)->setChecked(true);
+    ToolButton(87)->setEnabled(false);
+    ToolButton(88)->setEnabled(false);
     for (QToolBar* b : {ToolBar1, ToolBar2, ToolBar3, ToolBar4, ToolBar5, ToolBar6, ToolBar7})
         addToolBar(Qt::TopToolBarArea, b);
     ToolBar3->hide();
@@ -284,21 +314,27 @@ void TfrmMain::buildDrawingArea()
     grid->setSpacing(0);
     Panel2 = named(new QFrame(central), "Panel2");
     Panel2->setMinimumSize(200, 100);
+    // The plan's layers and markers bottom to top; only Image1 takes the plan's mouse, and
+    // the annotation layer only while its tools are in use.
     Image1 = layer(Panel2, "Image1", false);
+    Image1->setMouseEnabled(true);
     Image2 = layer(Panel2, "Image2", true);
     Image3 = layer(Panel2, "Image3", true);
-    Image8 = layer(Panel2, "Image8", true);
     Image4 = layer(Panel2, "Image4", true);
-    Image6 = named(new ImageSurface(Panel2), "Image6");
-    imgSurface1 = marker(Panel2, QStringLiteral("imgSurface1"), 16);
-    imgSurface2 = marker(Panel2, QStringLiteral("imgSurface2"), 16);
-    imgSurface3 = marker(Panel2, QStringLiteral("imgSurface3"), 16);
-    imgBackImg1 = marker(Panel2, QStringLiteral("imgBackImg1"), 16);
-    imgBackImg2 = marker(Panel2, QStringLiteral("imgBackImg2"), 16);
-    imgBackImg3 = marker(Panel2, QStringLiteral("imgBackImg3"), 16);
-    imgCursor = marker(Panel2, QStringLiteral("imgCursor"), 32);
+    Image4->setEnabled(false);
+    imgSurface1 = marker(Panel2, QStringLiteral("imgSurface1"));
+    imgSurface2 = marker(Panel2, QStringLiteral("imgSurface2"));
+    imgSurface3 = marker(Panel2, QStringLiteral("imgSurface3"));
+    imgBackImg1 = marker(Panel2, QStringLiteral("imgBackImg1"));
+    imgBackImg2 = marker(Panel2, QStringLiteral("imgBackImg2"));
+    imgBackImg3 = marker(Panel2, QStringLiteral("imgBackImg3"));
+    imgCursor = marker(Panel2, QStringLiteral("imgCursor"));
+    Image8 = layer(Panel2, "Image8", true);
+    Image8->hide();
     for (int n = 0; n < 10; ++n)
-        ImageFlag[n] = marker(Panel2, QStringLiteral("ImageFlag%1").arg(n), 16);
+        ImageFlag[n] = flagMarker(Panel2, n);
+    // The title picture covers the plan on the title screen.
+    Image6 = named(new ImageSurface(Panel2), "Image6");
     Edit7 = named(new QLineEdit(Panel2), "Edit7");
     Edit7->hide();
 

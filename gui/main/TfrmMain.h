@@ -69,6 +69,8 @@ public:
     void mAttrInputClick();
     void mBackImageClick();
     void mSectionEditClick();
+    // The plan controller's close-return: the plan command is no longer checked.
+    void PlanEditClosed();
     void ComboBox4Change();
     void ToolButton63Click();
 

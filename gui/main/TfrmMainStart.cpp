@@ -259,6 +259,11 @@ void TfrmMain::mSectionEditClick()
         m_plan->ShowPlan();
 }
 
+void TfrmMain::PlanEditClosed()
+{
+    mSectionEdit->setChecked(false);
+}
+
 void TfrmMain::ToolButton63Click()
 {
     Image4->setVisible(!Image4->isVisible());

@@ -197,6 +197,8 @@ void TfrmSectionEdit::ReleaseDrawTools()
 
 void TfrmSectionEdit::RefreshAttrDisplay() {}
 
+void TfrmSectionEdit::ViewFlag() {}
+
 std::unique_ptr<TRSurEdit> TfrmSectionEdit::CloneBackSettings(const TRSurEdit& source) const
 {
     auto copy = std::make_unique<TRSurEdit>();

@@ -86,6 +86,8 @@ public:
     void ResetTools();
     void ReleaseDrawTools();
     void RefreshAttrDisplay();
+    // Shows the block flags of the project's current section; the flag tools fill it.
+    void ViewFlag();
     std::unique_ptr<TRSurEdit> CloneBackSettings(const TRSurEdit& source) const;
     void SetRotateCursor();
     // What a host binds to OnSectionEdited until the plan tool bar takes it: after an insert or
