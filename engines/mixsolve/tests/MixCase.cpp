@@ -1,0 +1,150 @@
+#include "MixCase.h"
+
+#include "MixsolveMain.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Number(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%15.4f,", v);
+    return buf;
+}
+
+}  // namespace
+
+MixCase::MixCase(const ChannelSpec& spec) : m_spec(spec)
+{
+    char pattern[] = "/tmp/mixsolve-test-XXXXXX";
+    m_root = ::mkdtemp(pattern);
+    m_dir = m_root / "Solver" / spec.language / "mixsolve";
+    fs::create_directories(m_dir);
+    fs::copy_file(fs::path(VEKS_BIN_DIR) / "Solver" / spec.language / "mixsolve/Case.dat",
+                  m_dir / "Case.dat");
+
+    const double angle = spec.turn * std::numbers::pi / 180.0;
+    std::ostringstream grid;
+    char head[32];
+    std::snprintf(head, sizeof head, "%5d,%5d\r\n", spec.ni, spec.nj);
+    grid << head << "    i,    j,              x,              y,              z,"
+         << "      roughness,   erodible bed,\r\n";
+    for (int i = 1; i <= spec.ni; ++i) {
+        for (int j = 1; j <= spec.nj; ++j) {
+            const double x0 = (i - 1) * spec.dx;
+            const double y0 = (j - 1) * spec.dy;
+            const double x = x0 * std::cos(angle) - y0 * std::sin(angle);
+            const double y = x0 * std::sin(angle) + y0 * std::cos(angle);
+            double z = -spec.slope * x0;
+            if (spec.bump)
+                z += spec.bump(i, j);
+            char ij[32];
+            std::snprintf(ij, sizeof ij, "%5d,%5d,", i, j);
+            grid << ij << Number(x) << Number(y) << Number(z) << Number(spec.n) << Number(1)
+                 << "\r\n";
+        }
+    }
+    write("calcdata.txt", grid.str());
+    setHydrograph({{normalLevel(spec.q), spec.q}}, 0);
+    write("mixsolve.set", "------test------\r\n\"" + path("Case.dat") + "\"\r\n\""
+                              + path("calcdata.txt") + "\"\r\n\"" + path("HQ.dat") + "\"\r\n\""
+                              + path("Case.out") + "\"\r\n\"" + path("Solver.log") + "\"\r\n");
+}
+
+MixCase::~MixCase()
+{
+    std::error_code ignored;
+    fs::remove_all(m_root, ignored);
+}
+
+bool MixCase::exists(const std::string& name) const
+{
+    return fs::exists(m_dir / name);
+}
+
+std::string MixCase::read(const std::string& name) const
+{
+    std::ifstream in(m_dir / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> MixCase::lines(const std::string& name) const
+{
+    std::vector<std::string> out;
+    std::istringstream in(read(name));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+void MixCase::write(const std::string& name, const std::string& text) const
+{
+    std::ofstream(m_dir / name, std::ios::binary) << text;
+}
+
+void MixCase::setLine(int n, const std::string& value) const
+{
+    std::vector<std::string> all = lines("Case.dat");
+    const std::size_t bang = all.at(n - 1).find('!');
+    const std::string line =
+        "    " + std::string(value.size() < 9 ? 9 - value.size() : 0, ' ') + value;
+    all.at(n - 1) = line + "   " + all.at(n - 1).substr(bang);
+    std::string text;
+    for (const std::string& l : all)
+        text += l + "\r\n";
+    write("Case.dat", text);
+}
+
+void MixCase::setHydrograph(const std::vector<std::pair<double, double>>& rows,
+                            double interval) const
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "%10d,%10g,\r\n", static_cast<int>(rows.size()), interval);
+    std::string text = line;
+    text += "         H,         Q,\r\n";
+    for (const auto& [h, q] : rows) {
+        std::snprintf(line, sizeof line, "%10.5f,%10.5f,\r\n", h, q);
+        text += line;
+    }
+    write("HQ.dat", text);
+}
+
+double MixCase::normalDepth(double q) const
+{
+    const double width = (m_spec.nj - 1) * std::fabs(m_spec.dy);
+    return std::pow(q / width * m_spec.n / std::sqrt(m_spec.slope), 0.6);
+}
+
+double MixCase::normalLevel(double q) const
+{
+    return -m_spec.slope * (m_spec.ni - 1) * m_spec.dx + normalDepth(q);
+}
+
+int MixCase::run(std::string* console, const std::function<void(veks::mixsolve::MixRun&)>& hook) const
+{
+    std::ostringstream out;
+    const int status = veks::mixsolve::MixsolveMain(m_dir.string(), out, hook);
+    if (console)
+        *console = out.str();
+    return status;
+}
+
+double At(const ResultFile::Block& b, int nj, int i, int j, int k)
+{
+    const std::string& line = b.lines.at(2 + static_cast<std::size_t>((i - 1) * nj + (j - 1)));
+    return std::stod(Fields(line).at(k));
+}
