@@ -268,6 +268,8 @@ void WETDRYZG(MixRun& r)
     }
 }
 
+// The Darcy velocities are contravariant velocities, k_s times the level gradient along each
+// index; the level change divides their fluxes by the face Jacobians once, as continuity does.
 void SEEPAGE(MixRun& r)
 {
     MixArrays& a = r.a;
@@ -276,28 +278,26 @@ void SEEPAGE(MixRun& r)
     const double ks = F32(1.0e-5f);
     for (int j = 2; j <= NY - 1; ++j) {
         for (int i = 2; i <= NX - 1; ++i) {
-            const double jf = 0.5 * (a.TRAFL(i, j) + a.TRAFL(i, j - 1));
             const double xx = 0.5 * (a.GUXFL(i, j) + a.GUXFL(i, j - 1));
             const double xy = 0.5 * (a.GUYFL(i, j) + a.GUYFL(i, j - 1));
             const double ex = 0.5 * (a.EAXFL(i, j) + a.EAXFL(i, j - 1));
             const double ey = 0.5 * (a.EAYFL(i, j) + a.EAYFL(i, j - 1));
             const double zn = 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j + 1) + a.Z(i + 1, j + 1));
             const double zs = 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j - 1) + a.Z(i + 1, j - 1));
-            a.UG(i, j) = -ks * ((xx * xx + xy * xy) / jf * (a.Z(i + 1, j) - a.Z(i, j))
-                                + (xx * ex + xy * ey) / jf * (zn - zs));
+            a.UG(i, j) = -ks * ((xx * xx + xy * xy) * (a.Z(i + 1, j) - a.Z(i, j))
+                                + (xx * ex + xy * ey) * (zn - zs));
         }
     }
     for (int j = 2; j <= NY - 2; ++j) {
         for (int i = 2; i <= NX - 1; ++i) {
-            const double jf = 0.5 * (a.TRAFL(i, j) + a.TRAFL(i - 1, j));
             const double xx = 0.5 * (a.GUXFL(i, j) + a.GUXFL(i - 1, j));
             const double xy = 0.5 * (a.GUYFL(i, j) + a.GUYFL(i - 1, j));
             const double ex = 0.5 * (a.EAXFL(i, j) + a.EAXFL(i - 1, j));
             const double ey = 0.5 * (a.EAYFL(i, j) + a.EAYFL(i - 1, j));
             const double ze = 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i + 1, j) + a.Z(i + 1, j + 1));
             const double zw = 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i - 1, j) + a.Z(i - 1, j + 1));
-            a.VG(i, j) = -ks * ((ex * ex + ey * ey) / jf * (a.Z(i, j + 1) - a.Z(i, j))
-                                + (ex * xx + ey * xy) / jf * (ze - zw));
+            a.VG(i, j) = -ks * ((ex * ex + ey * ey) * (a.Z(i, j + 1) - a.Z(i, j))
+                                + (ex * xx + ey * xy) * (ze - zw));
         }
     }
     for (int j = 2; j <= NY - 1; ++j) {

@@ -19,6 +19,24 @@ const double kTwoThirds = F32(2.0f / 3.0f);
 const double kFiveThirds = F32(5.0f / 3.0f);
 const double kTvdWeight = F32(0.05f);
 
+// Direction of the grid's first index at cell point (i, j): x_xi is proportional to eta_y and
+// y_xi to -eta_x.
+struct GridFrame {
+    double c = 1.0;
+    double s = 0.0;
+    GridFrame(const MixArrays& a, int i, int j)
+    {
+        const double angle = std::atan2(-a.EAXFL(i, j), a.EAYFL(i, j));
+        c = std::cos(angle);
+        s = std::sin(angle);
+    }
+    double along(double u, double v) const { return c * u + s * v; }
+    double across(double u, double v) const { return -s * u + c * v; }
+};
+
+// The stresses are formed from the velocity components along and across the grid's first
+// index and turned back to x and y, so that a grid laid in any direction carries the same
+// flow. The bank stress opposes the velocity along the bank.
 void TurbulentStresses(MixRun& r)
 {
     MixArrays& a = r.a;
@@ -38,34 +56,45 @@ void TurbulentStresses(MixRun& r)
             const double us = US_AVE(a.UCFL(i, j), a.VCFL(i, j), depth, nc);
             const double nut = r.c.CDIFF * hc * us;
             const double k = kFactor * us * us;
-            const double u = a.UCFL(i, j);
-            const double v = a.VCFL(i, j);
-            const double uw = 0.5 * (u + a.UCFL(im, j));
-            const double ue = 0.5 * (u + a.UCFL(ip, j));
-            const double us_ = 0.5 * (u + a.UCFL(i, jm));
-            const double un = 0.5 * (u + a.UCFL(i, jp));
-            const double vw = 0.5 * (v + a.VCFL(im, j));
-            const double ve = 0.5 * (v + a.VCFL(ip, j));
-            const double vs = 0.5 * (v + a.VCFL(i, jm));
-            const double vn = 0.5 * (v + a.VCFL(i, jp));
+            const GridFrame f(a, i, j);
+            auto u = [&](int ci, int cj) { return f.along(a.UCFL(ci, cj), a.VCFL(ci, cj)); };
+            auto v = [&](int ci, int cj) { return f.across(a.UCFL(ci, cj), a.VCFL(ci, cj)); };
+            const double uc = u(i, j);
+            const double vc = v(i, j);
+            double ruu = 0.0;
+            double rvv = 0.0;
+            double ruv = 0.0;
             if (j == 1) {
-                a.RUUHFL(i, j) = 0.0;
-                a.RVVHFL(i, j) = (2.0 * nut * vn - kTwoThirds * k) * hc;
-                a.RUVHFL(i, j) = std::fabs(us) * us * hc;
+                rvv = (2.0 * nut * 0.5 * (vc + v(i, jp)) - kTwoThirds * k) * hc;
+                ruv = std::copysign(us * us, uc) * hc;
             } else if (j == NY - 1) {
-                a.RUUHFL(i, j) = 0.0;
-                a.RVVHFL(i, j) = (-2.0 * nut * vs - kTwoThirds * k) * hc;
-                a.RUVHFL(i, j) = -std::fabs(us) * us * hc;
+                rvv = (-2.0 * nut * 0.5 * (vc + v(i, jm)) - kTwoThirds * k) * hc;
+                ruv = -std::copysign(us * us, uc) * hc;
             } else {
-                a.RUUHFL(i, j) = (2.0 * nut * (ue - uw) - kTwoThirds * k) * hc;
-                a.RVVHFL(i, j) = (2.0 * nut * (vn - vs) - kTwoThirds * k) * hc;
-                a.RUVHFL(i, j) = nut * ((un - us_) + (ve - vw)) * hc;
+                const double ue = 0.5 * (uc + u(ip, j));
+                const double uw = 0.5 * (uc + u(im, j));
+                const double un = 0.5 * (uc + u(i, jp));
+                const double uss = 0.5 * (uc + u(i, jm));
+                const double ve = 0.5 * (vc + v(ip, j));
+                const double vw = 0.5 * (vc + v(im, j));
+                const double vn = 0.5 * (vc + v(i, jp));
+                const double vs = 0.5 * (vc + v(i, jm));
+                ruu = (2.0 * nut * (ue - uw) - kTwoThirds * k) * hc;
+                rvv = (2.0 * nut * (vn - vs) - kTwoThirds * k) * hc;
+                ruv = nut * ((un - uss) + (ve - vw)) * hc;
             }
+            const double cc = f.c * f.c;
+            const double ss = f.s * f.s;
+            const double cs = f.c * f.s;
+            a.RUUHFL(i, j) = cc * ruu - 2.0 * cs * ruv + ss * rvv;
+            a.RVVHFL(i, j) = ss * ruu + 2.0 * cs * ruv + cc * rvv;
+            a.RUVHFL(i, j) = cs * (ruu - rvv) + (cc - ss) * ruv;
         }
     }
 }
 
-// Largest |u| + sqrt(g h) and |v| + sqrt(g h) over the interior cells.
+// Largest speed along and across the grid's first index plus sqrt(g h) over the interior
+// cells.
 void WaveSpeeds(const MixRun& r, double& cu, double& cv)
 {
     const MixArrays& a = r.a;
@@ -75,8 +104,9 @@ void WaveSpeeds(const MixRun& r, double& cu, double& cv)
         for (int i = 2; i <= r.NX - 2; ++i) {
             const double h = 0.25 * (a.H(i, j) + a.H(i + 1, j) + a.H(i, j + 1) + a.H(i + 1, j + 1));
             const double c = std::sqrt(r.c.GRAV * h);
-            cu = std::max(cu, std::fabs(a.UCFL(i, j)) + c);
-            cv = std::max(cv, std::fabs(a.VCFL(i, j)) + c);
+            const GridFrame f(a, i, j);
+            cu = std::max(cu, std::fabs(f.along(a.UCFL(i, j), a.VCFL(i, j))) + c);
+            cv = std::max(cv, std::fabs(f.across(a.UCFL(i, j), a.VCFL(i, j))) + c);
         }
     }
 }

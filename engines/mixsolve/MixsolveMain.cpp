@@ -100,11 +100,14 @@ bool OutputDue(const MixRun& r)
     return r.p.DTOUT - engines::F32(0.001f) * r.p.DT <= r.ACCOUT;
 }
 
+// After a block the accumulator restarts from the clock's remainder, so that the blocks keep
+// to the multiples of the interval; a clock that fell just short of a multiple restarts
+// from (almost) zero, not from a whole pass on.
 void RestartSchedule(MixRun& r)
 {
     r.ACCOUT = std::fmod(r.p.TIME, r.p.DTOUT);
-    if (r.ACCOUT + r.p.DT >= r.p.DTOUT)
-        r.ACCOUT = r.ACCOUT + r.p.DT - r.p.DTOUT;
+    if (OutputDue(r))
+        r.ACCOUT -= r.p.DTOUT;
 }
 
 struct RunFiles {
