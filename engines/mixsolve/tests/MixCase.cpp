@@ -1,5 +1,10 @@
 #include "MixCase.h"
 
+#include "EngineSettings.h"
+#include "MixInput.h"
+#include "MixStart.h"
+#include "MixState.h"
+#include "MixTexts.h"
 #include "MixsolveMain.h"
 
 #include <cmath>
@@ -141,6 +146,19 @@ int MixCase::run(std::string* console, const std::function<void(veks::mixsolve::
     if (console)
         *console = out.str();
     return status;
+}
+
+std::unique_ptr<veks::mixsolve::MixRun> MixCase::start() const
+{
+    auto r = std::make_unique<veks::mixsolve::MixRun>();
+    const veks::engines::EngineSettings files = veks::engines::ReadEngineSettings(path("mixsolve.set"));
+    std::ostringstream console;
+    const auto texts = veks::mixsolve::MixTexts::ForFolder(m_dir.string());
+    const auto restart = veks::mixsolve::PrepareMixRun(*r, files, m_dir.string(), texts, console);
+    if (!restart)
+        veks::mixsolve::INITIAL(*r);
+    veks::mixsolve::READING_TEMP_FILES(*r, restart ? &*restart : nullptr);
+    return r;
 }
 
 double At(const ResultFile::Block& b, int nj, int i, int j, int k)

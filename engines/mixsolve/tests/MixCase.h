@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
 
     int run(std::string* console = nullptr,
             const std::function<void(veks::mixsolve::MixRun&)>& hook = {}) const;
+    // The case read and started in-process, for driving it pass by pass.
+    std::unique_ptr<veks::mixsolve::MixRun> start() const;
     ResultFile result() const { return ParseResult(lines("Case.out")); }
     const ChannelSpec& spec() const { return m_spec; }
 

@@ -1,19 +1,13 @@
 #include "MixCase.h"
 
-#include "EngineSettings.h"
 #include "MixFlow.h"
-#include "MixInput.h"
 #include "MixMomentum.h"
-#include "MixStart.h"
 #include "MixState.h"
-#include "MixTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <sstream>
 
 // The flow of the whole field against independent solutions: uniform flow at normal depth,
 // the water budget of every pass, symmetry across the channel, turned grids, a lake at rest
@@ -121,20 +115,6 @@ TEST(MixsolvePhysics, TurnedGridsGiveTheSameFlow)
     }
 }
 
-// A run driven pass by pass, for checks inside the step.
-std::unique_ptr<MixRun> StartRun(const MixCase& c)
-{
-    auto r = std::make_unique<MixRun>();
-    const veks::engines::EngineSettings files =
-        veks::engines::ReadEngineSettings(c.path("mixsolve.set"));
-    std::ostringstream console;
-    veks::mixsolve::PrepareMixRun(*r, files, c.dir().string(),
-                                  veks::mixsolve::MixTexts::ForFolder(c.dir().string()), console);
-    veks::mixsolve::INITIAL(*r);
-    veks::mixsolve::READING_TEMP_FILES(*r, nullptr);
-    return r;
-}
-
 double NodeJacobian(const veks::mixsolve::MixArrays& a, int i, int j)
 {
     return 0.25 * (a.TRAFL(i, j) + a.TRAFL(i - 1, j) + a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j - 1));
@@ -175,7 +155,7 @@ TEST(MixsolvePhysics, RisingFloodKeepsTheWaterBudgetOfEveryPass)
 {
     MixCase c;
     c.setHydrograph({{c.normalLevel(20.0), 20.0}, {c.normalLevel(40.0), 40.0}}, 3600.0);
-    std::unique_ptr<MixRun> run = StartRun(c);
+    std::unique_ptr<MixRun> run = c.start();
     MixRun& r = *run;
     double worst = 0.0;
     while (r.p.TIME < 3600.0) {
