@@ -208,6 +208,15 @@ void ItemReader::assign(const std::vector<Item>& items, std::size_t k, double& t
         target = toReal(items[k]);
 }
 
+std::size_t ItemReader::valueLines() const
+{
+    std::size_t n = 0;
+    for (const std::string& line : m_lines)
+        if (line.find_first_not_of(" \t") != std::string::npos)
+            ++n;
+    return n;
+}
+
 void ItemReader::fail(const std::string& what) const
 {
     std::string where = m_name;

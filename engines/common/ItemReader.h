@@ -33,6 +33,8 @@ public:
     int lineNumber() const { return m_line; }  // lines consumed so far
     bool atEnd() const { return m_line >= static_cast<int>(m_lines.size()); }
     std::size_t lineCount() const { return m_lines.size(); }
+    // Lines that hold more than blanks, as in files of one value a line.
+    std::size_t valueLines() const;
     void rewind() { m_line = 0; }
 
     // One read of up to count items. Fewer come back when a slash ends the read; a read of

@@ -191,22 +191,28 @@ void TRAGUEA(MixRun& r)
     }
     for (int i = 1; i <= NX - 1; ++i) {
         for (int j = 1; j <= NY - 1; ++j) {
-            const int im = std::max(1, i - 1);
-            const int ip = std::min(NX - 1, i + 1);
-            const int jm = std::max(1, j - 1);
-            const int jp = std::min(NY - 1, j + 1);
-            const double xxi = (a.XFL(ip, j) - a.XFL(im, j)) / std::abs(ip - im);
-            const double yxi = (a.YFL(ip, j) - a.YFL(im, j)) / std::abs(ip - im);
-            const double xet = (a.XFL(i, jp) - a.XFL(i, jm)) / std::abs(jp - jm);
-            const double yet = (a.YFL(i, jp) - a.YFL(i, jm)) / std::abs(jp - jm);
-            const double jac = 1.0 / (xxi * yet - xet * yxi);
+            const CellPointSlopes d = CellPointDerivatives(r, i, j);
+            const double jac = 1.0 / (d.xxi * d.yet - d.xet * d.yxi);
             a.TRAFL(i, j) = jac;
-            a.GUXFL(i, j) = yet * jac;
-            a.GUYFL(i, j) = -xet * jac;
-            a.EAXFL(i, j) = -yxi * jac;
-            a.EAYFL(i, j) = xxi * jac;
+            a.GUXFL(i, j) = d.yet * jac;
+            a.GUYFL(i, j) = -d.xet * jac;
+            a.EAXFL(i, j) = -d.yxi * jac;
+            a.EAYFL(i, j) = d.xxi * jac;
         }
     }
+}
+
+CellPointSlopes CellPointDerivatives(const MixRun& r, int i, int j)
+{
+    const MixArrays& a = r.a;
+    const int im = std::max(1, i - 1);
+    const int ip = std::min(r.NX - 1, i + 1);
+    const int jm = std::max(1, j - 1);
+    const int jp = std::min(r.NY - 1, j + 1);
+    return {(a.XFL(ip, j) - a.XFL(im, j)) / std::abs(ip - im),
+            (a.YFL(ip, j) - a.YFL(im, j)) / std::abs(ip - im),
+            (a.XFL(i, jp) - a.XFL(i, jm)) / std::abs(jp - jm),
+            (a.YFL(i, jp) - a.YFL(i, jm)) / std::abs(jp - jm)};
 }
 
 }  // namespace veks::mixsolve

@@ -14,6 +14,13 @@ void G11G22(MixRun& r);
 // Cell points and the metric coefficients of the curvilinear transformation.
 void TRAGUEA(MixRun& r);
 
+// Derivatives of the cell-point coordinates along both indices at cell point (i, j): central
+// inside the grid, one-sided at its edges.
+struct CellPointSlopes {
+    double xxi, yxi, xet, yet;
+};
+CellPointSlopes CellPointDerivatives(const MixRun& r, int i, int j);
+
 // Plan distance of two points.
 double Distance(double x1, double y1, double x2, double y2);
 

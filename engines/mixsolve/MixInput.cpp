@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kMaxHydrographRows = 10000;
 
-void Require(const PositionalCaseFile& file, int line, bool ok, const std::string& what)
-{
-    if (!ok)
-        file.fail(line, what);
-}
-
 void TimeCheck(const PositionalCaseFile& file, int line, bool ok, const char* text,
                std::ostream& console)
 {
@@ -41,14 +35,14 @@ void TimeCheck(const PositionalCaseFile& file, int line, bool ok, const char* te
 // What this build computes: flow over a fixed bed of uniform sand without attached files.
 void CheckSupported(const PositionalCaseFile& file, const MixParams& p)
 {
-    Require(file, 2, p.ICAL == 1 || p.ICAL == 2, "the type of calculation is 1 or 2");
-    Require(file, 2, p.ICAL == 1, "bed deformation (2) is not available in this engine yet; use 1");
-    Require(file, 13, p.IVEGD != 1, "vegetation density data (1) are not available yet");
-    Require(file, 14, p.IVEGH != 1, "vegetation height data (1) are not available yet");
-    Require(file, 16, p.IBED == 1 || p.IBED == 2, "the bed material is 1 or 2");
-    Require(file, 16, p.IBED == 1, "mixed sand (2) is not available in this engine yet; use 1");
-    Require(file, 17, p.ISUS == 1 || p.ISUS == 2, "the type of sediment transport is 1 or 2");
-    Require(file, 19, p.IRIGID != 1, "rigid-bed height data (1) are not available yet");
+    file.require(2, p.ICAL == 1 || p.ICAL == 2, "the type of calculation is 1 or 2");
+    file.require(2, p.ICAL == 1, "bed deformation (2) is not available in this engine yet; use 1");
+    file.require(13, p.IVEGD != 1, "vegetation density data (1) are not available yet");
+    file.require(14, p.IVEGH != 1, "vegetation height data (1) are not available yet");
+    file.require(16, p.IBED == 1 || p.IBED == 2, "the bed material is 1 or 2");
+    file.require(16, p.IBED == 1, "mixed sand (2) is not available in this engine yet; use 1");
+    file.require(17, p.ISUS == 1 || p.ISUS == 2, "the type of sediment transport is 1 or 2");
+    file.require(19, p.IRIGID != 1, "rigid-bed height data (1) are not available yet");
 }
 
 }  // namespace
@@ -87,13 +81,13 @@ void ReadMixParameters(const PositionalCaseFile& file, MixRun& r, const MixTexts
     p.NL = file.integer(23);
     p.NBINI = file.integer(24);
 
-    Require(file, 4, std::isfinite(p.TIME) && std::isfinite(p.TEND),
+    file.require(4, std::isfinite(p.TIME) && std::isfinite(p.TEND),
             "the start and end times must be numbers");
-    Require(file, 7, p.DT > 0.0 && std::isfinite(p.DT), "the time step must be greater than 0");
-    Require(file, 8, p.DTOUT > 0.0, "the output interval must be greater than 0");
-    Require(file, 12, p.DUNI > 0.0 && std::isfinite(p.DUNI),
+    file.require(7, p.DT > 0.0 && std::isfinite(p.DT), "the time step must be greater than 0");
+    file.require(8, p.DTOUT > 0.0, "the output interval must be greater than 0");
+    file.require(12, p.DUNI > 0.0 && std::isfinite(p.DUNI),
             "the grain diameter must be greater than 0");
-    Require(file, 21, p.DTRATIO > 0.0 && std::isfinite(p.DTRATIO),
+    file.require(21, p.DTRATIO > 0.0 && std::isfinite(p.DTRATIO),
             "the ratio of the time steps must be greater than 0");
     CheckSupported(file, p);
     r.NK = 1;

@@ -2,13 +2,13 @@
 
 #include "FixedFormat.h"
 #include "LineFile.h"
+#include "MixGrid.h"
 #include "MixState.h"
 #include "ResultHead.h"
 #include "Rounding.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace veks::mixsolve {
 
@@ -102,18 +102,12 @@ void CURVETOCARTESIANNEW(MixRun& r)
     const int NY = r.NY;
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
-            const int im = std::max(1, i - 1);
+            const CellPointSlopes d = CellPointDerivatives(r, i, j);
             const int ip = std::min(NX - 1, i + 1);
-            const int jm = std::max(1, j - 1);
-            const int jp = std::min(NY - 1, j + 1);
-            const double xxi = (a.XFL(ip, j) - a.XFL(im, j)) / std::abs(ip - im);
-            const double yxi = (a.YFL(ip, j) - a.YFL(im, j)) / std::abs(ip - im);
-            const double xet = (a.XFL(i, jp) - a.XFL(i, jm)) / std::abs(jp - jm);
-            const double yet = (a.YFL(i, jp) - a.YFL(i, jm)) / std::abs(jp - jm);
             const double u = (a.UX(i, j) + a.UX(i, j + 1)) / 2.0;
             const double v = (a.VY(i, j) + a.VY(ip, j)) / 2.0;
-            a.UCFL(i, j) = u * xxi + v * xet;
-            a.VCFL(i, j) = u * yxi + v * yet;
+            a.UCFL(i, j) = u * d.xxi + v * d.xet;
+            a.VCFL(i, j) = u * d.yxi + v * d.yet;
         }
     }
 }

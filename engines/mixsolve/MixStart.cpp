@@ -294,16 +294,12 @@ FlowRestart ReadFlowRestart(const std::string& path, const MixRun& r)
     engines::ItemReader file = engines::ItemReader::FromFile(path);
     const long long nodes = static_cast<long long>(r.NX) * r.NY;
     const long long expected = kHeadValues + (kNodeValues + 1) * nodes;
-    long long present = 0;
-    while (const std::optional<std::string> line = file.readLine())
-        if (line->find_first_not_of(" \t") != std::string::npos)
-            ++present;
+    const long long present = static_cast<long long>(file.valueLines());
     if (present != expected) {
         file.fail("the restart file holds " + std::to_string(present) + " values; a grid of "
                   + std::to_string(r.NI) + " x " + std::to_string(r.NJ) + " needs "
                   + std::to_string(expected));
     }
-    file.rewind();
     FlowRestart restart;
     restart.values.reserve(static_cast<std::size_t>(expected));
     for (int k = 0; k < kHeadValues; ++k) {

@@ -6,10 +6,10 @@
 #include "MixState.h"
 #include "MixTexts.h"
 #include "MixsolveMain.h"
+#include "TestFiles.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <unistd.h>
@@ -77,41 +77,22 @@ bool MixCase::exists(const std::string& name) const
 
 std::string MixCase::read(const std::string& name) const
 {
-    std::ifstream in(m_dir / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadText(path(name));
 }
 
 std::vector<std::string> MixCase::lines(const std::string& name) const
 {
-    std::vector<std::string> out;
-    std::istringstream in(read(name));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        out.push_back(line);
-    }
-    return out;
+    return ReadLines(path(name));
 }
 
 void MixCase::write(const std::string& name, const std::string& text) const
 {
-    std::ofstream(m_dir / name, std::ios::binary) << text;
+    WriteText(path(name), text);
 }
 
 void MixCase::setLine(int n, const std::string& value) const
 {
-    std::vector<std::string> all = lines("Case.dat");
-    const std::size_t bang = all.at(n - 1).find('!');
-    const std::string line =
-        "    " + std::string(value.size() < 9 ? 9 - value.size() : 0, ' ') + value;
-    all.at(n - 1) = line + "   " + all.at(n - 1).substr(bang);
-    std::string text;
-    for (const std::string& l : all)
-        text += l + "\r\n";
-    write("Case.dat", text);
+    SetCaseValue(path("Case.dat"), n, value);
 }
 
 void MixCase::setHydrograph(const std::vector<std::pair<double, double>>& rows,
@@ -159,10 +140,4 @@ std::unique_ptr<veks::mixsolve::MixRun> MixCase::start() const
         veks::mixsolve::INITIAL(*r);
     veks::mixsolve::READING_TEMP_FILES(*r, restart ? &*restart : nullptr);
     return r;
-}
-
-double At(const ResultFile::Block& b, int nj, int i, int j, int k)
-{
-    const std::string& line = b.lines.at(2 + static_cast<std::size_t>((i - 1) * nj + (j - 1)));
-    return std::stod(Fields(line).at(k));
 }

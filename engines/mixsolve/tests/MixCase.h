@@ -64,6 +64,3 @@ private:
     std::filesystem::path m_root;
     std::filesystem::path m_dir;
 };
-
-// Value k (0: i, 1: j, 2: u, 3: v, 4: h, 5: zb, 6: dzb) of node (i, j) in a block.
-double At(const ResultFile::Block& b, int nj, int i, int j, int k);

@@ -77,6 +77,62 @@ TEST(MixsolveFiles, FailedRestartWriteKeepsTheOldFilesAndEndsWithStatus3)
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
+// Line n (from 1) of a restart text replaced.
+std::string WithLine(const std::string& text, int n, const std::string& value)
+{
+    std::string out;
+    int line = 1;
+    for (std::size_t start = 0; start < text.size(); ++line) {
+        const std::size_t end = text.find("\r\n", start);
+        out += (line == n ? value : text.substr(start, end - start)) + "\r\n";
+        start = end + 2;
+    }
+    return out;
+}
+
+TEST(MixsolveFiles, HotStartRefusesAStateOfAnotherScheme)
+{
+    MixCase c;
+    c.setLine(6, "600.0");
+    ASSERT_EQ(c.run(), 0);
+    const std::string flow = c.read("Flow.prn");
+    c.setLine(3, "3");
+    for (const auto& [line, value] : {std::pair{31, "2"}, std::pair{32, "1"}}) {
+        c.write("Flow.prn", WithLine(flow, line, value));
+        EXPECT_EQ(c.run(), 1) << line;
+        EXPECT_NE(c.read("Solver.log").find(c.path("Flow.prn")), std::string::npos) << line;
+    }
+    c.write("Flow.prn", flow);
+    EXPECT_EQ(c.run(), 0);
+}
+
+// Start type 2 goes on with the bed of the state; other hot starts take the grid's bed.
+TEST(MixsolveFiles, HotStartOfType2KeepsTheBedOfTheState)
+{
+    MixCase flat;
+    flat.setLine(6, "600.0");
+    ASSERT_EQ(flat.run(), 0);
+    ChannelSpec spec;
+    spec.bump = [](int i, int j) { return i == 20 && j == 6 ? 0.02 : 0.0; };
+    double bed[2];
+    double change[2];
+    for (int k : {0, 1}) {
+        MixCase c(spec);
+        c.write("Flow.prn", flat.read("Flow.prn"));
+        c.setLine(3, k == 0 ? "2" : "3");
+        c.setLine(6, "0.0");
+        ASSERT_EQ(c.run(), 0) << k;
+        const ResultFile result = c.result();
+        bed[k] = NodeValue(result.blocks.front(), spec.nj, 20, 6, 5);
+        change[k] = NodeValue(result.blocks.front(), spec.nj, 20, 6, 6);
+    }
+    const double flatBed = -spec.slope * 19 * spec.dx;
+    EXPECT_NEAR(bed[0], flatBed, 1e-6);
+    EXPECT_GT(bed[1], flatBed + 0.004);
+    EXPECT_NEAR(change[0], bed[0] - bed[1], 1e-6);
+    EXPECT_EQ(change[1], 0.0);
+}
+
 struct BadInput {
     const char* name;
     std::function<void(MixCase&)> spoil;

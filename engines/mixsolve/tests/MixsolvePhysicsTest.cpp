@@ -18,7 +18,7 @@ using veks::mixsolve::MixRun;
 
 double Speed(const ResultFile::Block& b, int nj, int i, int j)
 {
-    return std::hypot(At(b, nj, i, j, 2), At(b, nj, i, j, 3));
+    return std::hypot(NodeValue(b, nj, i, j, 2), NodeValue(b, nj, i, j, 3));
 }
 
 // The bands of uniform flow in the reach clear of both ends.
@@ -26,10 +26,10 @@ void ExpectUniformFlow(const ResultFile::Block& b, const ChannelSpec& s)
 {
     for (int i = 5; i <= 35; ++i) {
         for (int j = 2; j <= 10; ++j) {
-            const double h = At(b, s.nj, i, j, 4);
+            const double h = NodeValue(b, s.nj, i, j, 4);
             EXPECT_GE(h, 0.959) << i << " " << j;
             EXPECT_LE(h, 0.993) << i << " " << j;
-            EXPECT_LE(std::fabs(At(b, s.nj, i, j, 3)), 0.01) << i << " " << j;
+            EXPECT_LE(std::fabs(NodeValue(b, s.nj, i, j, 3)), 0.01) << i << " " << j;
         }
     }
 }
@@ -58,7 +58,7 @@ TEST(MixsolvePhysics, SteadyInflowKeepsNormalDepthSymmetricAndSteady)
     std::vector<double> x, level;
     for (int i = 5; i <= 35; ++i) {
         x.push_back((i - 1) * s.dx);
-        level.push_back(At(last, s.nj, i, 6, 4) + At(last, s.nj, i, 6, 5));
+        level.push_back(NodeValue(last, s.nj, i, 6, 4) + NodeValue(last, s.nj, i, 6, 5));
         if (level.size() > 1) {
             EXPECT_LT(level.back(), level[level.size() - 2]) << i;
         }
@@ -74,10 +74,10 @@ TEST(MixsolvePhysics, SteadyInflowKeepsNormalDepthSymmetricAndSteady)
 
     for (int i = 1; i <= s.ni; ++i) {
         for (int j = 1; j <= 5; ++j) {
-            const double h = At(last, s.nj, i, j, 4);
-            EXPECT_NEAR(At(last, s.nj, i, 12 - j, 4), h, 0.01 * h) << i << " " << j;
-            const double u = At(last, s.nj, i, j, 2);
-            EXPECT_NEAR(At(last, s.nj, i, 12 - j, 2), u, 0.01 * std::fabs(u) + 1e-9) << i << " " << j;
+            const double h = NodeValue(last, s.nj, i, j, 4);
+            EXPECT_NEAR(NodeValue(last, s.nj, i, 12 - j, 4), h, 0.01 * h) << i << " " << j;
+            const double u = NodeValue(last, s.nj, i, j, 2);
+            EXPECT_NEAR(NodeValue(last, s.nj, i, 12 - j, 2), u, 0.01 * std::fabs(u) + 1e-9) << i << " " << j;
         }
     }
     const ResultFile::Block& before = result.blocks[result.blocks.size() - 2];
@@ -105,7 +105,7 @@ TEST(MixsolvePhysics, TurnedGridsGiveTheSameFlow)
         const ResultFile::Block& b = result.blocks.back();
         for (int i = 1; i <= s.ni; ++i) {
             for (int j = 1; j <= s.nj; ++j) {
-                EXPECT_NEAR(At(b, s.nj, i, j, 4), At(a, s.nj, i, j, 4), 1e-3) << turn << " " << i << " " << j;
+                EXPECT_NEAR(NodeValue(b, s.nj, i, j, 4), NodeValue(a, s.nj, i, j, 4), 1e-3) << turn << " " << i << " " << j;
                 if (j == 1 || j == s.nj)
                     continue;
                 const double v = Speed(a, s.nj, i, j);
@@ -201,7 +201,7 @@ TEST(MixsolvePhysics, LakeOverBumpsStaysAtRest)
     EXPECT_EQ(last.time, 7200.0);
     for (int i = 1; i <= spec.ni; ++i) {
         for (int j = 1; j <= spec.nj; ++j) {
-            EXPECT_NEAR(At(last, spec.nj, i, j, 4) + At(last, spec.nj, i, j, 5), lake, 1e-3)
+            EXPECT_NEAR(NodeValue(last, spec.nj, i, j, 4) + NodeValue(last, spec.nj, i, j, 5), lake, 1e-3)
                 << i << " " << j;
             EXPECT_LT(Speed(last, spec.nj, i, j), 0.005) << i << " " << j;
         }

@@ -116,12 +116,12 @@ TEST(MixsolveRun, FirstBlockHoldsTheGridBedForEvenAndOddRowCounts)
         for (int i = 1; i <= ni; ++i) {
             for (int j = 1; j <= spec.nj; ++j) {
                 const double z = -spec.slope * (i - 1) * spec.dx;
-                EXPECT_NEAR(At(first, spec.nj, i, j, 5), z, 1e-6) << ni << " " << i << " " << j;
-                EXPECT_EQ(At(first, spec.nj, i, j, 6), 0.0) << ni << " " << i << " " << j;
+                EXPECT_NEAR(NodeValue(first, spec.nj, i, j, 5), z, 1e-6) << ni << " " << i << " " << j;
+                EXPECT_EQ(NodeValue(first, spec.nj, i, j, 6), 0.0) << ni << " " << i << " " << j;
             }
-            EXPECT_EQ(At(first, spec.nj, i, 1, 2), 0.0);
-            EXPECT_EQ(At(first, spec.nj, i, spec.nj, 2), 0.0);
-            EXPECT_GT(At(first, spec.nj, i, 6, 2), 0.5);
+            EXPECT_EQ(NodeValue(first, spec.nj, i, 1, 2), 0.0);
+            EXPECT_EQ(NodeValue(first, spec.nj, i, spec.nj, 2), 0.0);
+            EXPECT_GT(NodeValue(first, spec.nj, i, 6, 2), 0.5);
         }
     }
 }
