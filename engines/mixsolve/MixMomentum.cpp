@@ -26,9 +26,9 @@ struct GridFrame {
     double s = 0.0;
     GridFrame(const MixArrays& a, int i, int j)
     {
-        const double angle = std::atan2(-a.EAXFL(i, j), a.EAYFL(i, j));
-        c = std::cos(angle);
-        s = std::sin(angle);
+        const double length = std::hypot(a.EAXFL(i, j), a.EAYFL(i, j));
+        c = a.EAYFL(i, j) / length;
+        s = -a.EAXFL(i, j) / length;
     }
     double along(double u, double v) const { return c * u + s * v; }
     double across(double u, double v) const { return -s * u + c * v; }
