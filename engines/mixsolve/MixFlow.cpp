@@ -180,13 +180,10 @@ void PrepareFlowStep(MixRun& r)
     const double t = r.p.TIME;
     r.QIN = TableValue(r.a.QUP, r, t);
     r.ZDOWN = TableValue(r.a.ZDO, r, t);
-    if (std::fabs(t) <= F32(1.0e-11f)) {
+    if (std::fabs(t) <= F32(1.0e-11f))
         r.p.TIME = 0.0;
-        r.TDISP = 0.0;
-    }
     const double step = r.p.DTRATIO * r.p.DT;
     r.p.TIME += step;
-    r.TDISP += step;
     r.ACCOUT += step;
     CURVETOCARTESIANNEW(r);
     SectionDischarge(r);
@@ -204,8 +201,6 @@ void FLOW_CALCULATION(MixRun& r)
     r.ISTAGE = 2;
     WATERSURFACE(r);
     WATERVELOCITY(r);
-    if (r.TDISP >= r.p.DTDISP - F32(0.001f) * r.p.DT)
-        r.TDISP = 0.0;
 }
 
 void WATERSURFACE(MixRun& r)

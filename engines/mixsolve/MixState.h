@@ -123,7 +123,7 @@ struct MixRun {
     double DTHQ = 0.0;  // time between hydrograph rows [s]
     double SLOPE = 0.0, BDOWN = 0.0, DXDOWN = 0.0, DXUP = 0.0, ZSHIFT = 0.0, VEGFAC = 1.0;
     double QIN = 0.0, ZDOWN = 0.0;
-    double ACCOUT = 0.0, TDISP = 0.0;
+    double ACCOUT = 0.0;  // time since the last result block [s]
     double FRDOWN = 0.0, FRUP = 0.0;
     int ISTAGE = 1;
     // Largest wave speeds |u| + sqrt(g h) of VELOCITY_UX and of VELOCITY_VY [m/s].
