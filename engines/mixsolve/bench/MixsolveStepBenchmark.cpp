@@ -1,40 +1,13 @@
 // One pass of mixsolve, the flow step and the near-bed velocities, on a straight channel of
 // 200 x 40 nodes. Reports cell-steps per second and checks that the pass allocates nothing.
 
+#include "CountingAllocator.h"
 #include "MixCase.h"
 #include "MixCurve.h"
 #include "MixFlow.h"
 #include "MixState.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -56,10 +29,10 @@ void FlowPass(benchmark::State& state)
     }
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = AllocationCount();
         veks::mixsolve::FLOW_CALCULATION(r);
         veks::mixsolve::CURVE(r);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCount() - before;
     }
     const double cells = static_cast<double>(r.NX) * r.NY;
     state.counters["cell_steps_per_s"] =
