@@ -1,7 +1,6 @@
 #pragma once
 
-// The benchmarks' check that a step allocates nothing: CountingAllocator.cpp replaces the
-// global operator new and delete with ones that count the allocations. Compile it into the
-// benchmark program itself (not through a library), so that its replacement is the one linked.
+// Test and benchmark support: a program that links CountingAllocator.cpp counts every global
+// operator new, so a benchmark can show that a time step allocates nothing.
 
 long AllocationCount();
