@@ -133,6 +133,18 @@ TEST(MixsolveFiles, HotStartOfType2KeepsTheBedOfTheState)
     EXPECT_EQ(change[1], 0.0);
 }
 
+TEST(MixsolveFiles, UnwritableResultEndsWithStatus3)
+{
+    MixCase c;
+    std::string settings = c.read("mixsolve.set");
+    const std::string result = c.path("Case.out");
+    settings.replace(settings.find(result), result.size(), c.path("missing/Case.out"));
+    c.write("mixsolve.set", settings);
+    EXPECT_EQ(c.run(), 3);
+    EXPECT_NE(c.read("Solver.log").find(c.path("missing/Case.out")), std::string::npos);
+    EXPECT_FALSE(c.exists("Flow.prn"));
+}
+
 struct BadInput {
     const char* name;
     std::function<void(MixCase&)> spoil;
