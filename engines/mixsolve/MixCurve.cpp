@@ -51,12 +51,13 @@ void InteriorCell(MixRun& r, int i, int j)
         const double radius = std::pow(q2, 1.5) / curv;
         a.RAFL(i, j) = std::fabs(radius) >= 1.0e10 ? 1.0e10 : radius;
     }
-    const double nc = 0.25 * (a.CMN(i, j) + a.CMN(i + 1, j) + a.CMN(i, j + 1) + a.CMN(i + 1, j + 1));
+    const double nc =
+        0.25 * (a.CMN(i, j) + a.CMN(i + 1, j) + a.CMN(i, j + 1) + a.CMN(i + 1, j + 1));
     const double hr = (a.RDY(i, j) + a.RDY(i + 1, j)) / 2.0;
     const double ub = kLogA * q * std::sqrt(F32(9.81f) * nc * nc / std::pow(hr, F32(1.0f / 3.0f)));
     const int bank = j <= r.JC ? 1 : r.NY;
-    const double d1 = Distance(0.5 * (a.X(i, j) + a.X(i, j + 1)), 0.5 * (a.Y(i, j) + a.Y(i, j + 1)),
-                               a.X(i, bank), a.Y(i, bank));
+    const double d1 = Distance(0.5 * (a.X(i, j) + a.X(i, j + 1)),
+                               0.5 * (a.Y(i, j) + a.Y(i, j + 1)), a.X(i, bank), a.Y(i, bank));
     const double d2 = Distance(0.5 * (a.X(i + 1, j) + a.X(i + 1, j + 1)),
                                0.5 * (a.Y(i + 1, j) + a.Y(i + 1, j + 1)), a.X(i + 1, bank),
                                a.Y(i + 1, bank));

@@ -277,8 +277,10 @@ void SEEPAGE(MixRun& r)
             const double xy = 0.5 * (a.GUYFL(i, j) + a.GUYFL(i, j - 1));
             const double ex = 0.5 * (a.EAXFL(i, j) + a.EAXFL(i, j - 1));
             const double ey = 0.5 * (a.EAYFL(i, j) + a.EAYFL(i, j - 1));
-            const double zn = 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j + 1) + a.Z(i + 1, j + 1));
-            const double zs = 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j - 1) + a.Z(i + 1, j - 1));
+            const double zn =
+                0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j + 1) + a.Z(i + 1, j + 1));
+            const double zs =
+                0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j - 1) + a.Z(i + 1, j - 1));
             a.UG(i, j) = -ks * ((xx * xx + xy * xy) * (a.Z(i + 1, j) - a.Z(i, j))
                                 + (xx * ex + xy * ey) * (zn - zs));
         }
@@ -289,8 +291,10 @@ void SEEPAGE(MixRun& r)
             const double xy = 0.5 * (a.GUYFL(i, j) + a.GUYFL(i - 1, j));
             const double ex = 0.5 * (a.EAXFL(i, j) + a.EAXFL(i - 1, j));
             const double ey = 0.5 * (a.EAYFL(i, j) + a.EAYFL(i - 1, j));
-            const double ze = 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i + 1, j) + a.Z(i + 1, j + 1));
-            const double zw = 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i - 1, j) + a.Z(i - 1, j + 1));
+            const double ze =
+                0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i + 1, j) + a.Z(i + 1, j + 1));
+            const double zw =
+                0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i - 1, j) + a.Z(i - 1, j + 1));
             a.VG(i, j) = -ks * ((ex * ex + ey * ey) * (a.Z(i, j + 1) - a.Z(i, j))
                                 + (ex * xx + ey * xy) * (ze - zw));
         }

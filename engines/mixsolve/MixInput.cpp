@@ -117,16 +117,17 @@ void ReadMixGridNodes(ItemReader& file, MixRun& r)
     r.captions[0] = line.substr(60, 15);
     r.captions[1] = line.substr(76, 15);
     MixArrays& a = r.a;
-    engines::ReadGridNodeRows(file, r.NI, r.NJ, 7, [&](int i, int j, const std::vector<Item>& row) {
-        a.TE1(i, j) = file.toReal(row[2]);
-        a.TE2(i, j) = file.toReal(row[3]);
-        a.TE3(i, j) = file.toReal(row[4]);
-        a.TE4(i, j) = file.toReal(row[5]);
-        a.NTE1(i, j) = file.toReal(row[6]);
-        if (!std::isfinite(a.TE1(i, j)) || !std::isfinite(a.TE2(i, j))
-            || !std::isfinite(a.TE3(i, j)) || !(a.TE4(i, j) >= 0.0))
-            file.fail("a node needs finite coordinates and a roughness of 0 or more");
-    });
+    engines::ReadGridNodeRows(
+        file, r.NI, r.NJ, 7, [&](int i, int j, const std::vector<Item>& row) {
+            a.TE1(i, j) = file.toReal(row[2]);
+            a.TE2(i, j) = file.toReal(row[3]);
+            a.TE3(i, j) = file.toReal(row[4]);
+            a.TE4(i, j) = file.toReal(row[5]);
+            a.NTE1(i, j) = file.toReal(row[6]);
+            if (!std::isfinite(a.TE1(i, j)) || !std::isfinite(a.TE2(i, j))
+                || !std::isfinite(a.TE3(i, j)) || !(a.TE4(i, j) >= 0.0))
+                file.fail("a node needs finite coordinates and a roughness of 0 or more");
+        });
 }
 
 void ReadMixHydrograph(ItemReader& file, MixRun& r)
@@ -150,7 +151,8 @@ std::optional<FlowRestart> PrepareMixRun(MixRun& r, const engines::EngineSetting
                                          std::ostream& console)
 {
     using engines::ResolvePath;
-    const PositionalCaseFile param = PositionalCaseFile::FromFile(ResolvePath(workDir, files.paramFile));
+    const PositionalCaseFile param =
+        PositionalCaseFile::FromFile(ResolvePath(workDir, files.paramFile));
     ItemReader grid = ItemReader::FromFile(ResolvePath(workDir, files.gridFile));
     ItemReader hydro = ItemReader::FromFile(ResolvePath(workDir, files.hydroFile));
     ReadMixGridSize(grid, r);

@@ -102,7 +102,8 @@ void WaveSpeeds(const MixRun& r, double& cu, double& cv)
     cv = 0.0;
     for (int j = 2; j <= r.NY - 2; ++j) {
         for (int i = 2; i <= r.NX - 2; ++i) {
-            const double h = 0.25 * (a.H(i, j) + a.H(i + 1, j) + a.H(i, j + 1) + a.H(i + 1, j + 1));
+            const double h =
+                0.25 * (a.H(i, j) + a.H(i + 1, j) + a.H(i, j + 1) + a.H(i + 1, j + 1));
             const double c = std::sqrt(r.c.GRAV * h);
             const GridFrame f(a, i, j);
             cu = std::max(cu, std::fabs(f.along(a.UCFL(i, j), a.VCFL(i, j))) + c);
@@ -168,7 +169,8 @@ double TVD_U(const MixRun& r, int i, int j)
     double q[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
     for (int k = std::max(i - 2, 1); k <= std::min(i + 2, NX - 1); ++k)
         q[k - i + 2] = QU(a, k, std::min(k + 1, NX - 1), j, j - 1);
-    const double nu = r.cuUX * r.p.DT / Distance(a.X(i, j), a.Y(i, j), a.X(i + 1, j), a.Y(i + 1, j));
+    const double nu =
+        r.cuUX * r.p.DT / Distance(a.X(i, j), a.Y(i, j), a.X(i + 1, j), a.Y(i + 1, j));
     const double da = LimitedAlong(q, nu, i > NX - 4, i < 3);
     double s[5];
     for (int m = 0; m < 5; ++m) {
@@ -198,7 +200,8 @@ double TVD_V(const MixRun& r, int i, int j)
         const int l = std::clamp(j - 2 + m, 1, NY - 1);
         s[m] = QV(a, i, i - 1, l, l + 1);
     }
-    const double nv = r.cvVY * r.p.DT / Distance(a.X(i, j), a.Y(i, j), a.X(i, j + 1), a.Y(i, j + 1));
+    const double nv =
+        r.cvVY * r.p.DT / Distance(a.X(i, j), a.Y(i, j), a.X(i, j + 1), a.Y(i, j + 1));
     return da + LimitedAcross(s, nv);
 }
 
@@ -250,7 +253,8 @@ void OutflowFaces(MixRun& r)
 
 double US_AVE(double u, double v, double h, double n)
 {
-    return std::sqrt(u * u + v * v) * std::sqrt(F32(9.81f) * n * n / std::pow(h, F32(1.0f / 3.0f)));
+    return std::sqrt(u * u + v * v)
+           * std::sqrt(F32(9.81f) * n * n / std::pow(h, F32(1.0f / 3.0f)));
 }
 
 double FLIMIT(double a, double b, double c, double d)
@@ -314,7 +318,8 @@ void VELOCITY_UX(MixRun& r)
             const double ub = 0.5 * (a.UBEDCFL(i, j) + a.UBEDCFL(i, jm));
             const double vb = 0.5 * (a.VBEDCFL(i, j) + a.VBEDCFL(i, jm));
             const double vbs = std::sqrt(ub * ub + vb * vb);
-            const double vbar = 0.25 * (a.VY(i, j) + a.VY(i + 1, j) + a.VY(i, jm) + a.VY(i + 1, jm));
+            const double vbar =
+                0.25 * (a.VY(i, j) + a.VY(i + 1, j) + a.VY(i, jm) + a.VY(i + 1, jm));
             const double nf = 0.5 * (a.CMN(i, j) + a.CMN(i + 1, j));
             const double rbar =
                 0.25 * (a.RDY(i, j) + a.RDY(i + 1, j) + a.RDY(i, jm) + a.RDY(i + 1, jm));
@@ -354,7 +359,8 @@ void VELOCITY_UX(MixRun& r)
                 qNew = q - dt * (adv + cross - m) + dt * (p + s);
             } else {
                 const double adv = a.UX(i + 1, j) * QU(a, i + 1, i2, j, jm) - a.UX(i, j) * q;
-                const double vbp = 0.25 * (a.VY(i, j) + a.VY(i + 1, j) + a.VY(i, jp) + a.VY(i + 1, jp));
+                const double vbp =
+                    0.25 * (a.VY(i, j) + a.VY(i + 1, j) + a.VY(i, jp) + a.VY(i + 1, jp));
                 const double qp = 0.5 * (a.H(i, j + 1) + a.H(i + 1, j + 1)) * a.UX(i, j + 1)
                                   / (0.5 * (a.TRAFL(i, jp) + a.TRAFL(i, j)));
                 const double cross = vbp * qp - vbar * q;
@@ -407,7 +413,8 @@ void VELOCITY_VY(MixRun& r)
             const double ub = 0.5 * (a.UBEDCFL(i, j) + a.UBEDCFL(im, j));
             const double vb = 0.5 * (a.VBEDCFL(i, j) + a.VBEDCFL(im, j));
             const double vbs = std::sqrt(ub * ub + vb * vb);
-            const double ubar = 0.25 * (a.UX(i, j) + a.UX(i, j + 1) + a.UX(im, j) + a.UX(im, j + 1));
+            const double ubar =
+                0.25 * (a.UX(i, j) + a.UX(i, j + 1) + a.UX(im, j) + a.UX(im, j + 1));
             const double nf = 0.5 * (a.CMN(i, j) + a.CMN(i, j + 1));
             const double rbar =
                 0.25 * (a.RDY(i, j) + a.RDY(i, j + 1) + a.RDY(im, j) + a.RDY(im, j + 1));
@@ -449,7 +456,8 @@ void VELOCITY_VY(MixRun& r)
                 const double qj = 0.5 * (a.H(i, j + 1) + a.H(i, j2)) * a.VY(i, j + 1)
                                   / (0.5 * (a.TRAFL(i, j + 1) + a.TRAFL(im, j + 1)));
                 const double adv = a.VY(i, j + 1) * qj - a.VY(i, j) * q;
-                const double ubp = 0.25 * (a.UX(i, j) + a.UX(i, j + 1) + a.UX(ip, j) + a.UX(ip, j + 1));
+                const double ubp =
+                    0.25 * (a.UX(i, j) + a.UX(i, j + 1) + a.UX(ip, j) + a.UX(ip, j + 1));
                 const double qi = 0.5 * (a.H(i + 1, j) + a.H(i + 1, j + 1)) * a.VY(i + 1, j)
                                   / (0.5 * (a.TRAFL(ip, j) + a.TRAFL(i, j)));
                 const double cross = ubp * qi - ubar * q;

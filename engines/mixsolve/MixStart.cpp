@@ -146,7 +146,9 @@ void InitialVelocity(MixRun& r)
         const double ry = j == NY - 1 ? a.Y(1, NY) : 0.5 * (a.Y(1, j) + a.Y(1, j + 1));
         return Distance(lx, ly, rx, ry);
     };
-    auto cellLength = [&](int j) { return Distance(a.XFL(1, j), a.YFL(1, j), a.XFL(2, j), a.YFL(2, j)); };
+    auto cellLength = [&](int j) {
+        return Distance(a.XFL(1, j), a.YFL(1, j), a.XFL(2, j), a.YFL(2, j));
+    };
     for (int i = 1; i <= NX - 1; ++i) {
         double k = 0.0;
         for (int j = 2; j <= NY - 1; ++j)
@@ -303,8 +305,9 @@ FlowRestart ReadFlowRestart(const std::string& path, const MixRun& r)
     FlowRestart restart;
     restart.values.reserve(static_cast<std::size_t>(expected));
     for (int k = 0; k < kHeadValues; ++k) {
-        const bool integer = std::find(std::begin(kIntegerPositions), std::end(kIntegerPositions), k)
-                             != std::end(kIntegerPositions);
+        const bool integer =
+            std::find(std::begin(kIntegerPositions), std::end(kIntegerPositions), k)
+            != std::end(kIntegerPositions);
         restart.values.push_back(integer ? file.readInt() : file.readReal());
     }
     if (restart.values[30] != 1)

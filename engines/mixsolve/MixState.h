@@ -40,9 +40,11 @@ public:
     }
     double& operator()(int i, int j, int k, int m = 1)
     {
-        return m_values[(i - 1) + static_cast<std::size_t>(m_nx)
-                                      * ((j - 1) + static_cast<std::size_t>(m_ny)
-                                                       * ((k - 1) + static_cast<std::size_t>(m_nk) * (m - 1)))];
+        return m_values[(i - 1)
+                        + static_cast<std::size_t>(m_nx)
+                              * ((j - 1)
+                                 + static_cast<std::size_t>(m_ny)
+                                       * ((k - 1) + static_cast<std::size_t>(m_nk) * (m - 1)))];
     }
 
 private:

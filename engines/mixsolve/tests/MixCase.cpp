@@ -120,7 +120,8 @@ double MixCase::normalLevel(double q) const
     return -m_spec.slope * (m_spec.ni - 1) * m_spec.dx + normalDepth(q);
 }
 
-int MixCase::run(std::string* console, const std::function<void(veks::mixsolve::MixRun&)>& hook) const
+int MixCase::run(std::string* console,
+                 const std::function<void(veks::mixsolve::MixRun&)>& hook) const
 {
     std::ostringstream out;
     const int status = veks::mixsolve::MixsolveMain(m_dir.string(), out, hook);
@@ -132,7 +133,8 @@ int MixCase::run(std::string* console, const std::function<void(veks::mixsolve::
 std::unique_ptr<veks::mixsolve::MixRun> MixCase::start() const
 {
     auto r = std::make_unique<veks::mixsolve::MixRun>();
-    const veks::engines::EngineSettings files = veks::engines::ReadEngineSettings(path("mixsolve.set"));
+    const veks::engines::EngineSettings files =
+        veks::engines::ReadEngineSettings(path("mixsolve.set"));
     std::ostringstream console;
     const auto texts = veks::mixsolve::MixTexts::ForFolder(m_dir.string());
     const auto restart = veks::mixsolve::PrepareMixRun(*r, files, m_dir.string(), texts, console);

@@ -37,7 +37,8 @@ TEST(MixsolveFiles, ContinuedRunFollowsTheUninterruptedOne)
     part.setLine(6, "3600.0");
     ASSERT_EQ(part.run(), 0);
     EXPECT_EQ(Values(part.read("Flow.prn")), 35u + 13u * nx * ny);
-    EXPECT_EQ(Values(part.read("Sediment.prn")), static_cast<std::size_t>(nx * ny * (2 + 1 * (2 + 5))));
+    EXPECT_EQ(Values(part.read("Sediment.prn")),
+              static_cast<std::size_t>(nx * ny * (2 + 1 * (2 + 5))));
 
     part.setLine(3, "3");
     part.setLine(4, "3600.0");
@@ -72,7 +73,8 @@ TEST(MixsolveFiles, FailedRestartWriteKeepsTheOldFilesAndEndsWithStatus3)
     std::string console;
     EXPECT_EQ(c.run(&console), 3);
     EXPECT_EQ(c.read("Flow.prn"), flow);
-    EXPECT_NE(c.read("Solver.log").find("Sediment.prn"), std::string::npos) << c.read("Solver.log");
+    EXPECT_NE(c.read("Solver.log").find("Sediment.prn"), std::string::npos)
+        << c.read("Solver.log");
     for (const auto& entry : fs::directory_iterator(c.dir()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
@@ -196,9 +198,13 @@ TEST(MixsolveFiles, BadInputEndsWithStatus1NamingTheFileAndKeepsTheOldResult)
          },
          "Case.dat", nullptr},
         {"no hydrograph", [](MixCase& c) { fs::remove(c.dir() / "HQ.dat"); }, "HQ.dat", nullptr},
-        {"10001 rows", [&](MixCase& c) { c.write("HQ.dat", tenThousandAndOne); }, "HQ.dat", nullptr},
+        {"10001 rows", [&](MixCase& c) { c.write("HQ.dat", tenThousandAndOne); }, "HQ.dat",
+         nullptr},
         {"no interval",
-         [](MixCase& c) { c.setHydrograph({{1.0, 40.0}, {1.0, 40.0}}, 0.0); }, "HQ.dat", nullptr},
+         [](MixCase& c) {
+             c.setHydrograph({{1.0, 40.0}, {1.0, 40.0}}, 0.0);
+         },
+         "HQ.dat", nullptr},
         {"hot start without restart", [](MixCase& c) { c.setLine(3, "3"); }, "Flow.prn", nullptr},
         {"foreign restart",
          [](MixCase& c) {

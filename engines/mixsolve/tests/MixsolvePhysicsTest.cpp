@@ -45,7 +45,8 @@ TEST(MixsolvePhysics, SteadyInflowKeepsNormalDepthSymmetricAndSteady)
                             return;
                         veks::mixsolve::SectionDischarge(r);
                         for (int i = 1; i <= r.NX - 2; ++i)
-                            worstDischarge = std::max(worstDischarge, std::fabs(r.a.QCR[i] / s.q - 1.0));
+                            worstDischarge =
+                                std::max(worstDischarge, std::fabs(r.a.QCR[i] / s.q - 1.0));
                     }),
               0);
     EXPECT_LE(worstDischarge, 0.005);
@@ -65,7 +66,12 @@ TEST(MixsolvePhysics, SteadyInflowKeepsNormalDepthSymmetricAndSteady)
     }
     const double xm = (x.front() + x.back()) / 2.0;
     double sxy = 0.0, sxx = 0.0;
-    const double lm = [&] { double t = 0; for (double l : level) t += l; return t / level.size(); }();
+    const double lm = [&] {
+        double t = 0;
+        for (double l : level)
+            t += l;
+        return t / level.size();
+    }();
     for (std::size_t k = 0; k < x.size(); ++k) {
         sxy += (x[k] - xm) * (level[k] - lm);
         sxx += (x[k] - xm) * (x[k] - xm);
@@ -77,7 +83,8 @@ TEST(MixsolvePhysics, SteadyInflowKeepsNormalDepthSymmetricAndSteady)
             const double h = NodeValue(last, s.nj, i, j, 4);
             EXPECT_NEAR(NodeValue(last, s.nj, i, 12 - j, 4), h, 0.01 * h) << i << " " << j;
             const double u = NodeValue(last, s.nj, i, j, 2);
-            EXPECT_NEAR(NodeValue(last, s.nj, i, 12 - j, 2), u, 0.01 * std::fabs(u) + 1e-9) << i << " " << j;
+            EXPECT_NEAR(NodeValue(last, s.nj, i, 12 - j, 2), u, 0.01 * std::fabs(u) + 1e-9)
+                << i << " " << j;
         }
     }
     const ResultFile::Block& before = result.blocks[result.blocks.size() - 2];
@@ -105,7 +112,8 @@ TEST(MixsolvePhysics, TurnedGridsGiveTheSameFlow)
         const ResultFile::Block& b = result.blocks.back();
         for (int i = 1; i <= s.ni; ++i) {
             for (int j = 1; j <= s.nj; ++j) {
-                EXPECT_NEAR(NodeValue(b, s.nj, i, j, 4), NodeValue(a, s.nj, i, j, 4), 1e-3) << turn << " " << i << " " << j;
+                EXPECT_NEAR(NodeValue(b, s.nj, i, j, 4), NodeValue(a, s.nj, i, j, 4), 1e-3)
+                    << turn << " " << i << " " << j;
                 if (j == 1 || j == s.nj)
                     continue;
                 const double v = Speed(a, s.nj, i, j);
@@ -201,7 +209,8 @@ TEST(MixsolvePhysics, LakeOverBumpsStaysAtRest)
     EXPECT_EQ(last.time, 7200.0);
     for (int i = 1; i <= spec.ni; ++i) {
         for (int j = 1; j <= spec.nj; ++j) {
-            EXPECT_NEAR(NodeValue(last, spec.nj, i, j, 4) + NodeValue(last, spec.nj, i, j, 5), lake, 1e-3)
+            EXPECT_NEAR(NodeValue(last, spec.nj, i, j, 4) + NodeValue(last, spec.nj, i, j, 5),
+                        lake, 1e-3)
                 << i << " " << j;
             EXPECT_LT(Speed(last, spec.nj, i, j), 0.005) << i << " " << j;
         }
@@ -238,7 +247,8 @@ TEST(MixsolvePhysics, BankBumpStaysCalmUnderTheLateralStepLimit)
             const std::vector<std::string> b = Fields(before.lines[k]);
             for (int v = 2; v <= 4; ++v) {
                 ASSERT_TRUE(std::isfinite(std::stod(a[v]))) << courant << last.lines[k];
-                EXPECT_NEAR(std::stod(a[v]), std::stod(b[v]), 1e-4) << courant << " " << last.lines[k];
+                EXPECT_NEAR(std::stod(a[v]), std::stod(b[v]), 1e-4)
+                    << courant << " " << last.lines[k];
             }
             EXPECT_LT(std::fabs(std::stod(a[3])), 0.05) << courant << " " << last.lines[k];
         }

@@ -21,8 +21,8 @@ std::string E15(double v)
     const std::string s = buf;  // d.ddddddE+xx
     const int exponent = std::atoi(s.c_str() + 9) + 1;
     char out[32];
-    std::snprintf(out, sizeof out, "%s0.%c%sE%c%02d", v < 0 ? "-" : "", s[0], s.substr(2, 6).c_str(),
-                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    std::snprintf(out, sizeof out, "%s0.%c%sE%c%02d", v < 0 ? "-" : "", s[0],
+                  s.substr(2, 6).c_str(), exponent < 0 ? '-' : '+', std::abs(exponent));
     char field[32];
     std::snprintf(field, sizeof field, "%15s", out);
     return field;
@@ -116,7 +116,8 @@ TEST(MixsolveRun, FirstBlockHoldsTheGridBedForEvenAndOddRowCounts)
         for (int i = 1; i <= ni; ++i) {
             for (int j = 1; j <= spec.nj; ++j) {
                 const double z = -spec.slope * (i - 1) * spec.dx;
-                EXPECT_NEAR(NodeValue(first, spec.nj, i, j, 5), z, 1e-6) << ni << " " << i << " " << j;
+                EXPECT_NEAR(NodeValue(first, spec.nj, i, j, 5), z, 1e-6)
+                    << ni << " " << i << " " << j;
                 EXPECT_EQ(NodeValue(first, spec.nj, i, j, 6), 0.0) << ni << " " << i << " " << j;
             }
             EXPECT_EQ(NodeValue(first, spec.nj, i, 1, 2), 0.0);

@@ -11,7 +11,8 @@ namespace {
 TEST(MixsolveTemplate, WrittenBackByTheCaseParametersUnchanged)
 {
     for (const char* language : {"en", "jp"}) {
-        const QString shipped = QString(VEKS_BIN_DIR) + "/Solver/" + language + "/mixsolve/Case.dat";
+        const QString shipped =
+            QString(VEKS_BIN_DIR) + "/Solver/" + language + "/mixsolve/Case.dat";
         QByteArray original;
         ASSERT_TRUE(readBytes(shipped, original)) << language;
         QStringList lines;
