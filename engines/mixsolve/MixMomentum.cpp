@@ -205,6 +205,57 @@ double TVD_V(const MixRun& r, int i, int j)
     return da + LimitedAcross(s, nv);
 }
 
+// The metric coefficients at a face: (mx, my) of the face's own index, (ox, oy) of the
+// other one, and the face's Jacobian.
+struct FaceMetrics {
+    double mx, my, ox, oy, jf;
+};
+
+// Differences of the cell stresses along the face's own index (between the means around its
+// two nodes) and across it (between the two cells beside it).
+struct StressDifferences {
+    double uu, vv, uv, uuCross, vvCross, uvCross;
+};
+
+// Pressure, turbulent stresses, bed shear tau and vegetation drag of a face's momentum.
+double FaceForces(const FaceMetrics& f, double hf, double g, double dz, double dzCross,
+                  const StressDifferences& d, double tau, double drag)
+{
+    const double p = -hf * g
+                     * (dz * (f.mx * f.mx + f.my * f.my) / f.jf
+                        + dzCross * (f.mx * f.ox + f.my * f.oy) / f.jf);
+    const double s = f.mx * f.mx / f.jf * d.uu + f.my * f.my / f.jf * d.vv
+                     + 2.0 * f.mx * f.my / f.jf * d.uv + f.mx * f.ox / f.jf * d.uuCross
+                     + f.my * f.oy / f.jf * d.vvCross
+                     + (f.mx * f.oy + f.my * f.ox) / f.jf * d.uvCross - tau / f.jf - drag / f.jf;
+    return p + s;
+}
+
+// Size of the vegetation drag over the height of the plants under water.
+double DragSize(const MixRun& r, double plantHeight, double hf, double speed, double density)
+{
+    return 0.5 * r.c.CDVEG * r.VEGFAC * std::min(plantHeight, hf) * speed * speed * density;
+}
+
+// The metric term: the change of the face's own metric coefficients (x part dx..., y part
+// dy...) across the face and between its nodes, carried by the cell velocity (uc, vc).
+double MetricTerm(double hf, double jf, double uc, double vc, double dxAcross, double dxNodes,
+                  double dyAcross, double dyNodes, double crossVelocity, double ownVelocity)
+{
+    return hf * uc / jf * (dxAcross * crossVelocity + dxNodes * ownVelocity)
+           + hf * vc / jf * (dyAcross * crossVelocity + dyNodes * ownVelocity);
+}
+
+// The conserved momentum q advanced by the advection flux, the metric term m and the forces:
+// a full step in stage 1, the mean with the step's start value old in stage 2.
+double Advance(bool second, double q, double old, double flux, double m, double forces,
+               double dt)
+{
+    if (!second)
+        return q - dt * (flux - m) + dt * forces;
+    return 0.5 * (old + q) - 0.5 * dt * (flux - m) + 0.5 * dt * forces;
+}
+
 void InflowFaces(MixRun& r)
 {
     MixArrays& a = r.a;
@@ -326,29 +377,25 @@ void VELOCITY_UX(MixRun& r)
             const double us = US_AVE(uc, vc, rbar, nf);
             const double q = hf * a.UX(i, j) / jf;
 
-            const double p = -hf * g
-                             * ((a.Z(i + 1, j) - a.Z(i, j)) * (xx * xx + xy * xy) / jf
-                                + (zn - zs) * (xx * ex + xy * ey) / jf);
-            const double tau = Along(xx, xy, std::fabs(us) * us, ub, vb, vbs);
-            const double hv = std::min(0.5 * (a.VEGEH(i, j) + a.VEGEH(i + 1, j)), hf);
-            const double drag = 0.5 * r.c.CDVEG * r.VEGFAC * hv * vcs * vcs
-                                * 0.5 * (a.VEGE(i, j) + a.VEGE(i + 1, j));
-            const double fv = Along(xx, xy, drag, uc, vc, vcs);
-            const double s =
-                xx * xx / jf * (node4(a.RUUHFL, i + 1) - node4(a.RUUHFL, i))
-                + xy * xy / jf * (node4(a.RVVHFL, i + 1) - node4(a.RVVHFL, i))
-                + 2.0 * xx * xy / jf * (node4(a.RUVHFL, i + 1) - node4(a.RUVHFL, i))
-                + xx * ex / jf * (a.RUUHFL(i, j) - a.RUUHFL(i, jm))
-                + xy * ey / jf * (a.RVVHFL(i, j) - a.RVVHFL(i, jm))
-                + (xx * ey + xy * ex) / jf * (a.RUVHFL(i, j) - a.RUVHFL(i, jm))
-                - tau / jf - fv / jf;
-            const double m =
-                hf * uc / jf
-                    * ((a.GUXFL(i, j) - a.GUXFL(i, jm)) * vbar
-                       + (node4(a.GUXFL, i + 1) - node4(a.GUXFL, i)) * a.UX(i, j))
-                + hf * vc / jf
-                      * ((a.GUYFL(i, j) - a.GUYFL(i, jm)) * vbar
-                         + (node4(a.GUYFL, i + 1) - node4(a.GUYFL, i)) * a.UX(i, j));
+            const FaceMetrics fm{xx, xy, ex, ey, jf};
+            const StressDifferences sd{
+                node4(a.RUUHFL, i + 1) - node4(a.RUUHFL, i),
+                node4(a.RVVHFL, i + 1) - node4(a.RVVHFL, i),
+                node4(a.RUVHFL, i + 1) - node4(a.RUVHFL, i),
+                a.RUUHFL(i, j) - a.RUUHFL(i, jm),
+                a.RVVHFL(i, j) - a.RVVHFL(i, jm),
+                a.RUVHFL(i, j) - a.RUVHFL(i, jm)};
+            const double drag = DragSize(r, 0.5 * (a.VEGEH(i, j) + a.VEGEH(i + 1, j)), hf, vcs,
+                                         0.5 * (a.VEGE(i, j) + a.VEGE(i + 1, j)));
+            const double forces =
+                FaceForces(fm, hf, g, a.Z(i + 1, j) - a.Z(i, j), zn - zs, sd,
+                           Along(xx, xy, std::fabs(us) * us, ub, vb, vbs),
+                           Along(xx, xy, drag, uc, vc, vcs));
+            const double m = MetricTerm(hf, jf, uc, vc, a.GUXFL(i, j) - a.GUXFL(i, jm),
+                                        node4(a.GUXFL, i + 1) - node4(a.GUXFL, i),
+                                        a.GUYFL(i, j) - a.GUYFL(i, jm),
+                                        node4(a.GUYFL, i + 1) - node4(a.GUYFL, i), vbar,
+                                        a.UX(i, j));
 
             double qNew = 0.0;
             if (!second) {
@@ -356,7 +403,7 @@ void VELOCITY_UX(MixRun& r)
                 const double vbm =
                     0.25 * (a.VY(i, jm) + a.VY(i + 1, jm) + a.VY(i, jmm) + a.VY(i + 1, jmm));
                 const double cross = vbar * q - vbm * QU(a, i, i + 1, jm, jmm);
-                qNew = q - dt * (adv + cross - m) + dt * (p + s);
+                qNew = Advance(false, q, 0.0, adv + cross, m, forces, dt);
             } else {
                 const double adv = a.UX(i + 1, j) * QU(a, i + 1, i2, j, jm) - a.UX(i, j) * q;
                 const double vbp =
@@ -365,7 +412,7 @@ void VELOCITY_UX(MixRun& r)
                                   / (0.5 * (a.TRAFL(i, jp) + a.TRAFL(i, j)));
                 const double cross = vbp * qp - vbar * q;
                 const double old = 0.5 * (a.HPR1(i, j) + a.HPR1(i + 1, j)) * a.UXPR(i, j) / jf;
-                qNew = 0.5 * (old + q) - 0.5 * dt * (adv + cross - m) + 0.5 * dt * (p + s);
+                qNew = Advance(true, q, old, adv + cross, m, forces, dt);
                 if (r.c.ITVD == 1)
                     qNew += kTvdWeight * TVD_U(r, i, j);
             }
@@ -421,29 +468,25 @@ void VELOCITY_VY(MixRun& r)
             const double us = US_AVE(uc, vc, rbar, nf);
             const double q = hf * a.VY(i, j) / jf;
 
-            const double p = -hf * g
-                             * ((a.Z(i, j + 1) - a.Z(i, j)) * (ex * ex + ey * ey) / jf
-                                + (ze - zw) * (xx * ex + xy * ey) / jf);
-            const double tau = Along(ex, ey, std::fabs(us) * us, ub, vb, vbs);
-            const double hv = std::min(0.5 * (a.VEGEH(i, j) + a.VEGEH(i, j + 1)), hf);
-            const double drag = 0.5 * r.c.CDVEG * r.VEGFAC * hv * vcs * vcs
-                                * 0.5 * (a.VEGE(i, j) + a.VEGE(i, j + 1));
-            const double fv = Along(ex, ey, drag, uc, vc, vcs);
-            const double s =
-                ex * ex / jf * (node4(a.RUUHFL, j + 1) - node4(a.RUUHFL, j))
-                + ey * ey / jf * (node4(a.RVVHFL, j + 1) - node4(a.RVVHFL, j))
-                + 2.0 * ex * ey / jf * (node4(a.RUVHFL, j + 1) - node4(a.RUVHFL, j))
-                + ex * xx / jf * (a.RUUHFL(i, j) - a.RUUHFL(im, j))
-                + ey * xy / jf * (a.RVVHFL(i, j) - a.RVVHFL(im, j))
-                + (ex * xy + ey * xx) / jf * (a.RUVHFL(i, j) - a.RUVHFL(im, j))
-                - tau / jf - fv / jf;
-            const double m =
-                hf * uc / jf
-                    * ((a.EAXFL(i, j) - a.EAXFL(im, j)) * ubar
-                       + (node4(a.EAXFL, j + 1) - node4(a.EAXFL, j)) * a.VY(i, j))
-                + hf * vc / jf
-                      * ((a.EAYFL(i, j) - a.EAYFL(im, j)) * ubar
-                         + (node4(a.EAYFL, j + 1) - node4(a.EAYFL, j)) * a.VY(i, j));
+            const FaceMetrics fm{ex, ey, xx, xy, jf};
+            const StressDifferences sd{
+                node4(a.RUUHFL, j + 1) - node4(a.RUUHFL, j),
+                node4(a.RVVHFL, j + 1) - node4(a.RVVHFL, j),
+                node4(a.RUVHFL, j + 1) - node4(a.RUVHFL, j),
+                a.RUUHFL(i, j) - a.RUUHFL(im, j),
+                a.RVVHFL(i, j) - a.RVVHFL(im, j),
+                a.RUVHFL(i, j) - a.RUVHFL(im, j)};
+            const double drag = DragSize(r, 0.5 * (a.VEGEH(i, j) + a.VEGEH(i, j + 1)), hf, vcs,
+                                         0.5 * (a.VEGE(i, j) + a.VEGE(i, j + 1)));
+            const double forces =
+                FaceForces(fm, hf, g, a.Z(i, j + 1) - a.Z(i, j), ze - zw, sd,
+                           Along(ex, ey, std::fabs(us) * us, ub, vb, vbs),
+                           Along(ex, ey, drag, uc, vc, vcs));
+            const double m = MetricTerm(hf, jf, uc, vc, a.EAXFL(i, j) - a.EAXFL(im, j),
+                                        node4(a.EAXFL, j + 1) - node4(a.EAXFL, j),
+                                        a.EAYFL(i, j) - a.EAYFL(im, j),
+                                        node4(a.EAYFL, j + 1) - node4(a.EAYFL, j), ubar,
+                                        a.VY(i, j));
 
             double qNew = 0.0;
             if (!second) {
@@ -451,7 +494,7 @@ void VELOCITY_VY(MixRun& r)
                 const double ubm =
                     0.25 * (a.UX(im, j) + a.UX(im, j + 1) + a.UX(imm, j) + a.UX(imm, j + 1));
                 const double cross = ubar * q - ubm * QV(a, im, imm, j, j + 1);
-                qNew = q - dt * (adv + cross - m) + dt * (p + s);
+                qNew = Advance(false, q, 0.0, adv + cross, m, forces, dt);
             } else {
                 const double qj = 0.5 * (a.H(i, j + 1) + a.H(i, j2)) * a.VY(i, j + 1)
                                   / (0.5 * (a.TRAFL(i, j + 1) + a.TRAFL(im, j + 1)));
@@ -462,7 +505,7 @@ void VELOCITY_VY(MixRun& r)
                                   / (0.5 * (a.TRAFL(ip, j) + a.TRAFL(i, j)));
                 const double cross = ubp * qi - ubar * q;
                 const double old = 0.5 * (a.HPR1(i, j) + a.HPR1(i, j + 1)) * a.VYPR(i, j) / jf;
-                qNew = 0.5 * (old + q) - 0.5 * dt * (adv + cross - m) + 0.5 * dt * (p + s);
+                qNew = Advance(true, q, old, adv + cross, m, forces, dt);
                 if (r.c.ITVD == 1)
                     qNew += kTvdWeight * TVD_V(r, i, j);
             }
