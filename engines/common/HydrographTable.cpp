@@ -7,14 +7,22 @@
 
 namespace veks::engines {
 
-HydrographTable ReadHydrographTable(ItemReader& file, int maxRows)
+namespace {
+
+HydrographTable ReadTable(ItemReader& file, int maxRows, bool realInterval)
 {
     HydrographTable table;
     const std::vector<Item> head = file.read(2);
     if (head.size() < 2 || head[0].null || head[1].null)
         file.fail("line 1 must hold the row count and the interval");
     table.rows = file.toInt(head[0]);
-    table.interval = file.toInt(head[1]);
+    if (realInterval) {
+        table.exactInterval = file.toReal(head[1]);
+        table.interval = static_cast<int>(std::clamp(table.exactInterval, -2.0e9, 2.0e9));
+    } else {
+        table.interval = file.toInt(head[1]);
+        table.exactInterval = table.interval;
+    }
     if (table.rows < 1 || table.rows > maxRows) {
         file.fail(std::to_string(table.rows) + " rows; a hydrograph has 1 to "
                   + std::to_string(maxRows));
@@ -35,6 +43,18 @@ HydrographTable ReadHydrographTable(ItemReader& file, int maxRows)
         table.flow.push_back(file.toReal(row[1]));
     }
     return table;
+}
+
+}  // namespace
+
+HydrographTable ReadHydrographTable(ItemReader& file, int maxRows)
+{
+    return ReadTable(file, maxRows, false);
+}
+
+HydrographTable ReadHydrographTableRealInterval(ItemReader& file, int maxRows)
+{
+    return ReadTable(file, maxRows, true);
 }
 
 }  // namespace veks::engines

@@ -13,6 +13,7 @@ class ItemReader;
 struct HydrographTable {
     int rows = 0;
     int interval = 0;            // time between rows [s]
+    double exactInterval = 0.0;  // the same, as written (a fraction of a second is kept) [s]
     std::vector<double> level;   // downstream water level [m], index 1..rows
     std::vector<double> flow;    // upstream discharge [m3/s], index 1..rows
 };
@@ -21,5 +22,8 @@ struct HydrographTable {
 // unreadable file, or a row count outside 1..maxRows. Only the rows the file holds are
 // reserved.
 HydrographTable ReadHydrographTable(ItemReader& file, int maxRows);
+// The same for an engine that takes the interval as a real number: interval is its whole
+// seconds, exactInterval the value as written.
+HydrographTable ReadHydrographTableRealInterval(ItemReader& file, int maxRows);
 
 }  // namespace veks::engines

@@ -25,6 +25,12 @@ void PositionalCaseFile::fail(int n, const std::string& what) const
     throw InputError(m_name + ", line " + std::to_string(n) + ": " + what);
 }
 
+void PositionalCaseFile::require(int n, bool ok, const std::string& what) const
+{
+    if (!ok)
+        fail(n, what);
+}
+
 void PositionalCaseFile::header(int n) const
 {
     if (n > static_cast<int>(m_lines.size()))

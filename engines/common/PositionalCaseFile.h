@@ -25,6 +25,8 @@ public:
     double real(int n) const;
 
     [[noreturn]] void fail(int n, const std::string& what) const;
+    // Fails at line n with what unless ok.
+    void require(int n, bool ok, const std::string& what) const;
 
 private:
     std::string firstItem(int n) const;

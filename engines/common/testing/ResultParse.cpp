@@ -34,3 +34,9 @@ ResultFile ParseResult(const std::vector<std::string>& lines)
     }
     return r;
 }
+
+double NodeValue(const ResultFile::Block& b, int nj, int i, int j, int k)
+{
+    const std::string& line = b.lines.at(2 + static_cast<std::size_t>((i - 1) * nj + (j - 1)));
+    return std::stod(Fields(line).at(k));
+}

@@ -17,3 +17,7 @@ ResultFile ParseResult(const std::vector<std::string>& lines);
 
 // Comma-separated fields of a line, stripped of blanks.
 std::vector<std::string> Fields(const std::string& line);
+
+// Value k (0: i, 1: j, 2: u, 3: v, 4: h, 5: zb, 6: dzb) of node (i, j) in a block of a grid
+// nj nodes across.
+double NodeValue(const ResultFile::Block& b, int nj, int i, int j, int k);

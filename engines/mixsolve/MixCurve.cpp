@@ -1,0 +1,145 @@
+#include "MixCurve.h"
+
+#include "MixGrid.h"
+#include "MixMomentum.h"
+#include "MixState.h"
+#include "Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace veks::mixsolve {
+
+using engines::F32;
+
+namespace {
+
+const double kStill = F32(1.0e-11f);
+const double kTiny = F32(1.0e-10f);
+const double kLogA = F32(8.5f);
+
+void InteriorCell(MixRun& r, int i, int j)
+{
+    MixArrays& a = r.a;
+    double u = a.UCFL(i, j);
+    const double v = a.VCFL(i, j);
+    if (std::fabs(u) <= kStill && std::fabs(v) <= kStill) {
+        a.UBEDCFL(i, j) = 0.0;
+        a.VBEDCFL(i, j) = 0.0;
+        a.RAFL(i, j) = 1.0e10;
+        return;
+    }
+    if (std::fabs(u) < kStill) {
+        a.UCFL(i, j) = kStill;
+        u = kStill;
+    }
+    const double theta = std::atan2(v, u);
+    const double q2 = u * u + v * v;
+    const double q = std::sqrt(q2);
+    const double dx = (a.XFL(i + 1, j) - a.XFL(i - 1, j)) / 2.0;
+    const double dy = (a.YFL(i + 1, j) - a.YFL(i - 1, j)) / 2.0;
+    const double ds = std::sqrt(dx * dx + dy * dy);
+    const double du = (u + a.UCFL(i + 1, j)) / 2.0 - (u + a.UCFL(i - 1, j)) / 2.0;
+    const double dv = (v + a.VCFL(i + 1, j)) / 2.0 - (v + a.VCFL(i - 1, j)) / 2.0;
+    const double phi = theta + F32(4.712388f);
+    double curv = (du * std::cos(phi) + dv * std::sin(phi)) / ds * q2;
+    if (std::fabs(curv) < 1.0e-35)
+        curv = 1.0e-35;
+    if (q2 < F32(2.0e-21f)) {
+        a.RAFL(i, j) = F32(1.0e-21f);
+    } else {
+        const double radius = std::pow(q2, 1.5) / curv;
+        a.RAFL(i, j) = std::fabs(radius) >= 1.0e10 ? 1.0e10 : radius;
+    }
+    const double nc =
+        0.25 * (a.CMN(i, j) + a.CMN(i + 1, j) + a.CMN(i, j + 1) + a.CMN(i + 1, j + 1));
+    const double hr = (a.RDY(i, j) + a.RDY(i + 1, j)) / 2.0;
+    const double ub = kLogA * q * std::sqrt(F32(9.81f) * nc * nc / std::pow(hr, F32(1.0f / 3.0f)));
+    const int bank = j <= r.JC ? 1 : r.NY;
+    const double d1 = Distance(0.5 * (a.X(i, j) + a.X(i, j + 1)),
+                               0.5 * (a.Y(i, j) + a.Y(i, j + 1)), a.X(i, bank), a.Y(i, bank));
+    const double d2 = Distance(0.5 * (a.X(i + 1, j) + a.X(i + 1, j + 1)),
+                               0.5 * (a.Y(i + 1, j) + a.Y(i + 1, j + 1)), a.X(i + 1, bank),
+                               a.Y(i + 1, bank));
+    const double hc = 0.25 * (a.H(i, j) + a.H(i + 1, j) + a.H(i, j + 1) + a.H(i + 1, j + 1));
+    const double ratio = std::min((d1 + d2) / 2.0 / hc, 1.0);
+    double vn = -(hc * r.p.CSEC * ub / a.RAFL(i, j)) * ratio;
+    if (std::fabs(vn) >= 100.0)
+        vn = 0.0;
+    const double turn = std::fabs(u) < kTiny && std::fabs(v) < kTiny ? 0.0 : theta;
+    a.UBEDCFL(i, j) = ub * std::cos(turn) - vn * std::sin(turn);
+    a.VBEDCFL(i, j) = ub * std::sin(turn) + vn * std::cos(turn);
+}
+
+void GridComponents(MixArrays& a, int i, int j)
+{
+    a.UBEDFL(i, j) = a.GUXFL(i, j) * a.UBEDCFL(i, j) + a.GUYFL(i, j) * a.VBEDCFL(i, j);
+    a.VBEDFL(i, j) = a.EAXFL(i, j) * a.UBEDCFL(i, j) + a.EAYFL(i, j) * a.VBEDCFL(i, j);
+}
+
+void CopyCell(MixArrays& a, int fi, int fj, int ti, int tj)
+{
+    for (Array2* f : {&a.UBEDCFL, &a.VBEDCFL, &a.UBEDFL, &a.VBEDFL, &a.RAFL})
+        (*f)(ti, tj) = (*f)(fi, fj);
+}
+
+// The first column: the near-bed speed of the Manning law along the streamwise speed of
+// both velocity components, no secondary flow.
+void InflowColumn(MixRun& r)
+{
+    MixArrays& a = r.a;
+    for (int j = 1; j <= r.NY; ++j) {
+        const int jm = std::max(j - 1, 1);
+        const int jc = std::min(j, r.NY - 1);
+        const double ua = (a.UCFL(1, jc) + a.UCFL(1, jm)) / 2.0;
+        const double va = (a.VCFL(1, jc) + a.VCFL(1, jm)) / 2.0;
+        const double hr = (a.RDY(1, jc) + a.RDY(1, jm)) / 2.0;
+        const double us = US_AVE(ua, va, hr, a.CMN(1, j));
+        const double u = a.UCFL(1, j);
+        const double v = a.VCFL(1, j);
+        const double turn = std::fabs(u) < kTiny && std::fabs(v) < kTiny ? 0.0 : std::atan2(v, u);
+        a.UBEDCFL(1, j) = kLogA * us * std::cos(turn);
+        a.VBEDCFL(1, j) = kLogA * us * std::sin(turn);
+    }
+}
+
+}  // namespace
+
+void CURVE(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int NX = r.NX;
+    const int NY = r.NY;
+    for (int i = 2; i <= NX - 2; ++i) {
+        for (int j = 2; j <= NY - 2; ++j) {
+            InteriorCell(r, i, j);
+            GridComponents(a, i, j);
+        }
+    }
+    for (int i = 2; i <= NX - 1; ++i) {
+        CopyCell(a, i, 2, i, 1);
+        CopyCell(a, i, NY - 2, i, NY - 1);
+    }
+    InflowColumn(r);
+    for (int j = 1; j <= NY; ++j) {
+        for (int i : {NX - 1, NX}) {
+            a.UBEDCFL(i, j) = a.UBEDCFL(NX - 2, j);
+            a.VBEDCFL(i, j) = a.VBEDCFL(NX - 2, j);
+            a.UBEDFL(i, j) = a.UBEDFL(NX - 2, j);
+            a.RAFL(i, j) = a.RAFL(NX - 2, j);
+            a.VBEDFL(i, j) = kStill;
+        }
+        a.UBEDFL(1, j) = a.UBEDFL(2, j);
+        a.RAFL(1, j) = a.RAFL(2, j);
+        a.VBEDFL(1, j) = kStill;
+    }
+    for (int j = 1; j <= NY; ++j) {
+        for (int i = 1; i <= NX; ++i) {
+            for (Array2* f : {&a.UBEDCFL, &a.VBEDCFL, &a.UBEDFL, &a.VBEDFL})
+                if (std::fabs((*f)(i, j)) <= kStill)
+                    (*f)(i, j) = kStill;
+        }
+    }
+}
+
+}  // namespace veks::mixsolve

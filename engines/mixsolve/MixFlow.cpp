@@ -1,0 +1,351 @@
+#include "MixFlow.h"
+
+#include "MixGrid.h"
+#include "MixMomentum.h"
+#include "MixOutput.h"
+#include "MixState.h"
+#include "Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace veks::mixsolve {
+
+using engines::F32;
+
+namespace {
+
+const double kPorosity = F32(0.4f);
+
+double TableValue(const std::vector<double>& table, const MixRun& r, double t)
+{
+    if (r.NHQ == 1 || t <= 0.0)
+        return table[1];
+    const double rows = t / r.DTHQ;
+    if (rows >= r.NHQ - 1)
+        return table[r.NHQ];
+    const int n = static_cast<int>(rows) + 1;
+    return table[n] + (table[n + 1] - table[n]) / r.DTHQ * (t - (n - 1) * r.DTHQ);
+}
+
+void StripDepth(MixRun& r)
+{
+    MixArrays& a = r.a;
+    for (int j = 1; j <= r.NY - 1; ++j) {
+        for (int i = 1; i <= r.NX; ++i) {
+            const double l = Distance(a.X(i, j), a.Y(i, j), a.X(i, j + 1), a.Y(i, j + 1));
+            const double dz = a.ZB(i, j + 1) - a.ZB(i, j);
+            a.RDY(i, j) = 0.5 * (a.H(i, j) + a.H(i, j + 1)) * l / std::sqrt(l * l + dz * dz);
+        }
+    }
+}
+
+// Froude number of section i from QCR and the current depths.
+double SectionFroude(const MixRun& r, int i)
+{
+    const MixArrays& a = r.a;
+    double area = 0.0;
+    double perimeter = 0.0;
+    for (int j = 1; j <= r.NY - 1; ++j) {
+        const double l = Distance(a.X(i, j), a.Y(i, j), a.X(i, j + 1), a.Y(i, j + 1));
+        const double dz = a.ZB(i, j + 1) - a.ZB(i, j);
+        area += 0.5 * (a.H(i, j) + a.H(i, j + 1)) * l;
+        perimeter += std::sqrt(l * l + dz * dz);
+    }
+    return (a.QCR[i] / area) / std::sqrt(r.c.GRAV * area / perimeter);
+}
+
+double NodeJacobian(const MixArrays& a, int i, int j)
+{
+    return 0.25 * (a.TRAFL(i, j) + a.TRAFL(i - 1, j) + a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j - 1));
+}
+
+// A level change dz from zOld across the top zt of the porous surface layer: below the top
+// only the pores take the water.
+double PorousLevel(double zOld, double dz, double zt)
+{
+    if (zOld > zt) {
+        double z = zOld + dz;
+        if (z <= zt)
+            z = zt + (z - zt) / kPorosity;
+        return z;
+    }
+    double z = zOld + dz / kPorosity;
+    if (z > zt)
+        z = zt + kPorosity * (z - zt);
+    return z;
+}
+
+void InteriorContinuity(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const bool second = r.ISTAGE == 2;
+    for (int j = 2; j <= r.NY - 1; ++j) {
+        for (int i = 2; i <= r.NX - 2; ++i) {
+            const double he = 0.5 * (a.H(i, j) + a.H(i + 1, j))
+                              / (0.5 * (a.TRAFL(i, j) + a.TRAFL(i, j - 1)));
+            const double hw = 0.5 * (a.H(i, j) + a.H(i - 1, j))
+                              / (0.5 * (a.TRAFL(i - 1, j) + a.TRAFL(i - 1, j - 1)));
+            const double hn = 0.5 * (a.H(i, j) + a.H(i, j + 1))
+                              / (0.5 * (a.TRAFL(i, j) + a.TRAFL(i - 1, j)));
+            const double hs = 0.5 * (a.H(i, j) + a.H(i, j - 1))
+                              / (0.5 * (a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j - 1)));
+            const double d = (a.UX(i, j) * he - a.UX(i - 1, j) * hw)
+                             + (a.VY(i, j) * hn - a.VY(i, j - 1) * hs);
+            const double jn = NodeJacobian(a, i, j);
+            const double dz = second ? -0.5 * r.p.DT * d * jn : -r.p.DT * d * jn;
+            const double zOld = second ? 0.5 * (a.ZPR1(i, j) + a.Z(i, j)) : a.Z(i, j);
+            const double z = PorousLevel(zOld, dz, a.ZB(i, j) + a.DM(i, j));
+            a.ZPR(i, j) = z;
+            a.HPR(i, j) = z - a.ZB(i, j);
+        }
+    }
+}
+
+void SideWalls(MixRun& r)
+{
+    MixArrays& a = r.a;
+    for (int i = 1; i <= r.NX; ++i) {
+        a.ZPR(i, 1) = a.ZPR(i, 2);
+        a.ZPR(i, r.NY) = a.ZPR(i, r.NY - 1);
+        a.HPR(i, 1) = a.ZPR(i, 1) - a.ZB(i, 1);
+        a.HPR(i, r.NY) = a.ZPR(i, r.NY) - a.ZB(i, r.NY);
+    }
+}
+
+void DownstreamLevel(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int NX = r.NX;
+    r.FRDOWN = SectionFroude(r, NX - 1);
+    const double s = r.SLOPE * r.DXDOWN;
+    for (int i = NX - 1; i <= NX; ++i) {
+        for (int j = 1; j <= r.NY; ++j) {
+            if (r.FRDOWN > 1.0)
+                a.ZPR(i, j) = a.ZPR(i - 1, j) - s;
+            else
+                a.ZPR(i, j) = i == NX ? r.ZDOWN : r.ZDOWN + s;
+            a.HPR(i, j) = std::max(a.ZPR(i, j) - a.ZB(i, j), a.DM(i, j));
+        }
+    }
+}
+
+void UpstreamLevel(MixRun& r)
+{
+    MixArrays& a = r.a;
+    r.FRUP = SectionFroude(r, 2);
+    if (r.FRUP > 1.0)
+        return;
+    double first = 0.0;
+    double second = 0.0;
+    for (int j = 2; j <= r.NY - 1; ++j) {
+        first += a.ZB(1, j);
+        second += a.ZB(2, j);
+    }
+    const double delta = (first - second) / (r.NY - 2);
+    for (int j = 1; j <= r.NY; ++j) {
+        a.ZPR(1, j) = a.ZPR(2, j) + delta;
+        a.HPR(1, j) = a.ZPR(1, j) - a.ZB(1, j);
+    }
+}
+
+void CopyStepStart(MixArrays& a)
+{
+    std::copy(a.H.values().begin(), a.H.values().end(), a.HPR1.values().begin());
+    std::copy(a.Z.values().begin(), a.Z.values().end(), a.ZPR1.values().begin());
+}
+
+}  // namespace
+
+void SectionDischarge(MixRun& r)
+{
+    MixArrays& a = r.a;
+    for (int i = 1; i <= r.NX - 1; ++i) {
+        double q = 0.0;
+        for (int j = 2; j <= r.NY - 1; ++j) {
+            const double w = Distance(a.XFL(i, j - 1), a.YFL(i, j - 1), a.XFL(i, j), a.YFL(i, j));
+            const double l =
+                i == 1 ? Distance(a.X(1, j), a.Y(1, j), 0.5 * (a.X(2, j) + a.X(3, j)),
+                                  0.5 * (a.Y(2, j) + a.Y(3, j)))
+                       : Distance(a.X(i, j), a.Y(i, j), a.X(i + 1, j), a.Y(i + 1, j));
+            q += 0.5 * (a.H(i, j) + a.H(i + 1, j)) * a.UX(i, j) * l * w;
+        }
+        a.QCR[i] = q;
+    }
+}
+
+void PrepareFlowStep(MixRun& r)
+{
+    const double t = r.p.TIME;
+    r.QIN = TableValue(r.a.QUP, r, t);
+    r.ZDOWN = TableValue(r.a.ZDO, r, t);
+    if (std::fabs(t) <= F32(1.0e-11f))
+        r.p.TIME = 0.0;
+    const double step = r.p.DTRATIO * r.p.DT;
+    r.p.TIME += step;
+    r.ACCOUT += step;
+    CURVETOCARTESIANNEW(r);
+    SectionDischarge(r);
+    StripDepth(r);
+    // The step's start state, for the means of stage 2 (stage 1's seepage overwrites H, Z).
+    CopyStepStart(r.a);
+}
+
+void FLOW_CALCULATION(MixRun& r)
+{
+    PrepareFlowStep(r);
+    r.ISTAGE = 1;
+    WATERSURFACE(r);
+    WATERVELOCITY(r);
+    r.ISTAGE = 2;
+    WATERSURFACE(r);
+    WATERVELOCITY(r);
+}
+
+void WATERSURFACE(MixRun& r)
+{
+    if (r.ISTAGE == 2)
+        EXCHANGEM(r);
+    InteriorContinuity(r);
+    SideWalls(r);
+    DownstreamLevel(r);
+    UpstreamLevel(r);
+    SEEPAGE(r);
+    WETDRYZG(r);
+    if (r.ISTAGE == 2)
+        EXCHANGEM(r);
+}
+
+void EXCHANGEM(MixRun& r)
+{
+    MixArrays& a = r.a;
+    std::swap(a.H, a.HPR);
+    std::swap(a.Z, a.ZPR);
+    std::swap(a.UX, a.UXPR);
+    std::swap(a.VY, a.VYPR);
+}
+
+void WETDRYZG(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int NX = r.NX;
+    const int NY = r.NY;
+    for (int j = 1; j <= NY; ++j) {
+        for (int i = 1; i <= NX; ++i) {
+            const double d = a.DM(i, j);
+            if (a.ZPR(i, j) <= a.ZB(i, j) + d) {
+                a.HPR(i, j) = d;
+                a.RN(i, j) = 1.0e6;
+            } else {
+                a.RN(i, j) = d;
+            }
+        }
+    }
+    const double closed = F32(1.0e-11f);
+    for (int j = 1; j <= NY; ++j) {
+        for (int i = 1; i <= NX - 1; ++i) {
+            const double rn = i == 1        ? a.RN(1, j)
+                              : i == NX - 1 ? a.RN(NX, j)
+                                            : 0.5 * (a.RN(i, j) + a.RN(i + 1, j));
+            if (rn > 9.0e5)
+                a.UXPR(i, j) = closed;
+        }
+    }
+    for (int j = 1; j <= NY - 1; ++j) {
+        for (int i = 1; i <= NX; ++i) {
+            const double rn = j == 1        ? a.RN(i, 1)
+                              : j == NY - 1 ? a.RN(i, NY)
+                                            : 0.5 * (a.RN(i, j) + a.RN(i, j + 1));
+            if (rn > 9.0e5)
+                a.VYPR(i, j) = closed;
+        }
+    }
+}
+
+// The Darcy velocities are contravariant velocities, k_s times the level gradient along each
+// index; the level change divides their fluxes by the face Jacobians once, as continuity does.
+void SEEPAGE(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int NX = r.NX;
+    const int NY = r.NY;
+    const double ks = F32(1.0e-5f);
+    for (int j = 2; j <= NY - 1; ++j) {
+        for (int i = 2; i <= NX - 1; ++i) {
+            const double xx = 0.5 * (a.GUXFL(i, j) + a.GUXFL(i, j - 1));
+            const double xy = 0.5 * (a.GUYFL(i, j) + a.GUYFL(i, j - 1));
+            const double ex = 0.5 * (a.EAXFL(i, j) + a.EAXFL(i, j - 1));
+            const double ey = 0.5 * (a.EAYFL(i, j) + a.EAYFL(i, j - 1));
+            const double zn =
+                0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j + 1) + a.Z(i + 1, j + 1));
+            const double zs =
+                0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j - 1) + a.Z(i + 1, j - 1));
+            a.UG(i, j) = -ks * ((xx * xx + xy * xy) * (a.Z(i + 1, j) - a.Z(i, j))
+                                + (xx * ex + xy * ey) * (zn - zs));
+        }
+    }
+    for (int j = 2; j <= NY - 2; ++j) {
+        for (int i = 2; i <= NX - 1; ++i) {
+            const double xx = 0.5 * (a.GUXFL(i, j) + a.GUXFL(i - 1, j));
+            const double xy = 0.5 * (a.GUYFL(i, j) + a.GUYFL(i - 1, j));
+            const double ex = 0.5 * (a.EAXFL(i, j) + a.EAXFL(i - 1, j));
+            const double ey = 0.5 * (a.EAYFL(i, j) + a.EAYFL(i - 1, j));
+            const double ze =
+                0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i + 1, j) + a.Z(i + 1, j + 1));
+            const double zw =
+                0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i - 1, j) + a.Z(i - 1, j + 1));
+            a.VG(i, j) = -ks * ((ex * ex + ey * ey) * (a.Z(i, j + 1) - a.Z(i, j))
+                                + (ex * xx + ey * xy) * (ze - zw));
+        }
+    }
+    for (int j = 2; j <= NY - 1; ++j) {
+        a.UG(1, j) = a.UG(2, j);
+        a.UG(NX, j) = a.UG(NX - 1, j);
+        a.VG(1, j) = 0.0;
+        a.VG(NX, j) = a.VG(NX - 1, j);
+    }
+    for (int i = 1; i <= NX; ++i) {
+        a.UG(i, 1) = a.UG(i, 2);
+        a.UG(i, NY) = a.UG(i, NY - 1);
+        a.VG(i, 1) = 0.0;
+        a.VG(i, NY - 1) = 0.0;
+    }
+    for (int j = 1; j <= NY; ++j)
+        for (int i = 1; i <= NX; ++i)
+            a.ZG(i, j) = a.ZPR(i, j) > a.ZB(i, j) + a.DM(i, j) ? a.ZB(i, j) : a.ZPR(i, j);
+    for (int j = 2; j <= NY - 1; ++j) {
+        for (int i = 2; i <= NX - 2; ++i) {
+            auto thickness = [&](int k, int l) {
+                return 0.5 * (a.ZG(i, j) + a.ZG(k, l)) - 0.5 * (a.ZBG(i, j) + a.ZBG(k, l));
+            };
+            const double je = 0.5 * (a.TRAFL(i, j) + a.TRAFL(i, j - 1));
+            const double jw = 0.5 * (a.TRAFL(i - 1, j) + a.TRAFL(i - 1, j - 1));
+            const double jn = 0.5 * (a.TRAFL(i, j) + a.TRAFL(i - 1, j));
+            const double js = 0.5 * (a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j - 1));
+            a.DZG(i, j) = -NodeJacobian(a, i, j) * r.p.DT
+                          * (a.UG(i, j) * thickness(i + 1, j) / je
+                             - a.UG(i - 1, j) * thickness(i - 1, j) / jw
+                             + a.VG(i, j) * thickness(i, j + 1) / jn
+                             - a.VG(i, j - 1) * thickness(i, j - 1) / js);
+            const double zt = a.ZB(i, j) + a.DM(i, j);
+            const double z0 = a.ZPR(i, j);
+            double z = 0.0;
+            if (z0 > zt) {
+                z = z0 + kPorosity * a.DZG(i, j);
+                if (z <= zt)
+                    z = zt + (z - zt) / kPorosity;
+            } else {
+                z = z0 + a.DZG(i, j);
+                if (z > zt)
+                    z = zt + kPorosity * (z - zt);
+            }
+            a.ZPR(i, j) = z;
+            a.Z(i, j) = z;
+            a.HPR(i, j) = std::max(z - a.ZB(i, j), a.DM(i, j));
+            a.H(i, j) = a.HPR(i, j);
+        }
+    }
+}
+
+}  // namespace veks::mixsolve

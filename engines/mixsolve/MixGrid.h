@@ -1,0 +1,27 @@
+#pragma once
+
+// Grid and field preparation of mixsolve: the per-cell fields from the node grid, the ends of
+// the channel, the computation's own datum, and the grid metrics of the start routines.
+
+namespace veks::mixsolve {
+
+struct MixRun;
+
+// Cells, slope, end rows, datum and the uniform-sand fields, from the node arrays.
+void PrepareMixGrid(MixRun& r);
+// Node spacings along i and j.
+void G11G22(MixRun& r);
+// Cell points and the metric coefficients of the curvilinear transformation.
+void TRAGUEA(MixRun& r);
+
+// Derivatives of the cell-point coordinates along both indices at cell point (i, j): central
+// inside the grid, one-sided at its edges.
+struct CellPointSlopes {
+    double xxi, yxi, xet, yet;
+};
+CellPointSlopes CellPointDerivatives(const MixRun& r, int i, int j);
+
+// Plan distance of two points.
+double Distance(double x1, double y1, double x2, double y2);
+
+}  // namespace veks::mixsolve

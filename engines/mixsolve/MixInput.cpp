@@ -1,0 +1,169 @@
+#include "MixInput.h"
+
+#include "EngineSettings.h"
+#include "GridFile.h"
+#include "HydrographTable.h"
+#include "InputError.h"
+#include "ItemReader.h"
+#include "MixGrid.h"
+#include "MixState.h"
+#include "MixTexts.h"
+#include "PositionalCaseFile.h"
+
+#include <cmath>
+#include <ostream>
+
+namespace veks::mixsolve {
+
+using engines::Item;
+using engines::ItemReader;
+using engines::PositionalCaseFile;
+
+namespace {
+
+constexpr int kMaxHydrographRows = 10000;
+
+void TimeCheck(const PositionalCaseFile& file, int line, bool ok, const char* text,
+               std::ostream& console)
+{
+    if (ok)
+        return;
+    console << '\n' << ' ' << text << '\n' << '\n';
+    file.fail(line, text);
+}
+
+// What this build computes: flow over a fixed bed of uniform sand without attached files.
+void CheckSupported(const PositionalCaseFile& file, const MixParams& p)
+{
+    file.require(2, p.ICAL == 1 || p.ICAL == 2, "the type of calculation is 1 or 2");
+    file.require(2, p.ICAL == 1, "bed deformation (2) is not available in this engine yet; use 1");
+    file.require(13, p.IVEGD != 1, "vegetation density data (1) are not available yet");
+    file.require(14, p.IVEGH != 1, "vegetation height data (1) are not available yet");
+    file.require(16, p.IBED == 1 || p.IBED == 2, "the bed material is 1 or 2");
+    file.require(16, p.IBED == 1, "mixed sand (2) is not available in this engine yet; use 1");
+    file.require(17, p.ISUS == 1 || p.ISUS == 2, "the type of sediment transport is 1 or 2");
+    file.require(19, p.IRIGID != 1, "rigid-bed height data (1) are not available yet");
+}
+
+}  // namespace
+
+void ReadMixParameters(const PositionalCaseFile& file, MixRun& r, const MixTexts& texts,
+                       std::ostream& console)
+{
+    MixParams& p = r.p;
+    file.header(1);
+    p.ICAL = file.integer(2);
+    p.ISTART = file.integer(3);
+    p.TIME = file.real(4);
+    p.TBED = file.real(5);
+    if (p.ICAL == 1)
+        p.TBED = 1.0e10;
+    else
+        TimeCheck(file, 5, !(p.TBED < p.TIME), texts.bedStartTooEarly(), console);
+    p.TEND = file.real(6);
+    TimeCheck(file, 6, !(p.TEND < p.TIME), texts.endTooEarly(), console);
+    p.DT = file.real(7);
+    p.DTOUT = file.real(8);
+    p.DTDISP = file.real(9);
+    file.header(10);
+    p.CSEC = file.real(11);
+    p.DUNI = file.real(12);
+    p.IVEGD = file.integer(13);
+    p.IVEGH = file.integer(14);
+    file.header(15);
+    p.IBED = file.integer(16);
+    p.ISUS = file.integer(17);
+    p.IPICK = file.integer(18);
+    p.IRIGID = file.integer(19);
+    p.QSRATIO = file.real(20);
+    p.DTRATIO = file.real(21);
+    p.EM = file.real(22);
+    p.NL = file.integer(23);
+    p.NBINI = file.integer(24);
+
+    file.require(4, std::isfinite(p.TIME) && std::isfinite(p.TEND),
+            "the start and end times must be numbers");
+    file.require(7, p.DT > 0.0 && std::isfinite(p.DT), "the time step must be greater than 0");
+    file.require(8, p.DTOUT > 0.0, "the output interval must be greater than 0");
+    file.require(12, p.DUNI > 0.0 && std::isfinite(p.DUNI),
+            "the grain diameter must be greater than 0");
+    file.require(21, p.DTRATIO > 0.0 && std::isfinite(p.DTRATIO),
+            "the ratio of the time steps must be greater than 0");
+    CheckSupported(file, p);
+    r.NK = 1;
+    p.NL = 5;
+    p.NBINI = 3;
+}
+
+void ReadMixGridSize(ItemReader& file, MixRun& r)
+{
+    const auto [ni, nj] = engines::ReadGridSize(file);
+    if (ni < 3)
+        file.fail("a grid needs at least 3 node rows along the river");
+    r.NI = ni;
+    r.NJ = nj;
+    r.NX = ni + 1;
+    r.NY = nj + 1;
+}
+
+void ReadMixGridNodes(ItemReader& file, MixRun& r)
+{
+    file.read(2);
+    const std::optional<std::string> captions = file.readLine();
+    if (!captions)
+        file.fail("the column captions are missing");
+    std::string line = *captions;
+    line.resize(std::max<std::size_t>(line.size(), 91), ' ');
+    r.captions[0] = line.substr(60, 15);
+    r.captions[1] = line.substr(76, 15);
+    MixArrays& a = r.a;
+    engines::ReadGridNodeRows(
+        file, r.NI, r.NJ, 7, [&](int i, int j, const std::vector<Item>& row) {
+            a.TE1(i, j) = file.toReal(row[2]);
+            a.TE2(i, j) = file.toReal(row[3]);
+            a.TE3(i, j) = file.toReal(row[4]);
+            a.TE4(i, j) = file.toReal(row[5]);
+            a.NTE1(i, j) = file.toReal(row[6]);
+            if (!std::isfinite(a.TE1(i, j)) || !std::isfinite(a.TE2(i, j))
+                || !std::isfinite(a.TE3(i, j)) || !(a.TE4(i, j) >= 0.0))
+                file.fail("a node needs finite coordinates and a roughness of 0 or more");
+        });
+}
+
+void ReadMixHydrograph(ItemReader& file, MixRun& r)
+{
+    engines::HydrographTable table =
+        engines::ReadHydrographTableRealInterval(file, kMaxHydrographRows);
+    r.NHQ = table.rows;
+    r.DTHQ = table.exactInterval;
+    if (r.NHQ > 1 && !(r.DTHQ > 0.0 && std::isfinite(r.DTHQ)))
+        file.fail("the time between rows must be greater than 0");
+    r.a.ZDO = std::move(table.level);
+    r.a.QUP = std::move(table.flow);
+    for (int k = 1; k <= r.NHQ; ++k)
+        r.a.ZDO[k] += r.ZSHIFT - r.DXDOWN * r.SLOPE * 0.5;
+    r.ZDOWN = r.a.ZDO[1];
+    r.QIN = r.a.QUP[1];
+}
+
+std::optional<FlowRestart> PrepareMixRun(MixRun& r, const engines::EngineSettings& files,
+                                         const std::string& workDir, const MixTexts& texts,
+                                         std::ostream& console)
+{
+    using engines::ResolvePath;
+    const PositionalCaseFile param =
+        PositionalCaseFile::FromFile(ResolvePath(workDir, files.paramFile));
+    ItemReader grid = ItemReader::FromFile(ResolvePath(workDir, files.gridFile));
+    ItemReader hydro = ItemReader::FromFile(ResolvePath(workDir, files.hydroFile));
+    ReadMixGridSize(grid, r);
+    ReadMixParameters(param, r, texts, console);
+    r.allocate();
+    ReadMixGridNodes(grid, r);
+    PrepareMixGrid(r);
+    ReadMixHydrograph(hydro, r);
+    if (r.p.ISTART == 1)
+        return std::nullopt;
+    return ReadFlowRestart(ResolvePath(workDir, "Flow.prn"), r);
+}
+
+}  // namespace veks::mixsolve

@@ -1,0 +1,19 @@
+#pragma once
+
+// The momentum pass of mixsolve: depth-integrated turbulent stresses, the two contravariant
+// momentum components with limited advection in stage 2, the inflow and outflow faces.
+
+namespace veks::mixsolve {
+
+struct MixRun;
+
+void WATERVELOCITY(MixRun& r);
+void VELOCITY_UX(MixRun& r);
+void VELOCITY_VY(MixRun& r);
+
+// Friction velocity of the Manning law for the speed (u, v), depth h and roughness n.
+double US_AVE(double u, double v, double h, double n);
+// The limiter of the ratio (b - a) / (d - c).
+double FLIMIT(double a, double b, double c, double d);
+
+}  // namespace veks::mixsolve

@@ -1,0 +1,115 @@
+#include "MixOutput.h"
+
+#include "FixedFormat.h"
+#include "LineFile.h"
+#include "MixGrid.h"
+#include "MixState.h"
+#include "ResultHead.h"
+#include "Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace veks::mixsolve {
+
+using engines::FormatExponent;
+using engines::FormatInteger;
+using engines::FormatText;
+
+namespace {
+
+std::string Captions(const std::vector<std::string>& names)
+{
+    std::string line = FormatText("i", 5) + "," + FormatText("j", 5) + ",";
+    for (const std::string& name : names)
+        line += FormatText(name, 15) + ",";
+    return line;
+}
+
+// Mean of the cell-point array f over the points that stand for node (i, j): the columns
+// {i, i + 1} past the first and the rows {j, j + 1} inside the banks.
+double NodeMean(const Array2& f, const MixRun& r, int i, int j)
+{
+    const int i1 = i;
+    const int i2 = i > 1 ? i + 1 : i;
+    const int j1 = j == 1 ? 1 : j == r.NJ ? r.NY : j;
+    const int j2 = j == 1 ? 1 : j == r.NJ ? r.NY : j + 1;
+    double sum = 0.0;
+    int n = 0;
+    for (int ii = i1; ii <= i2; ++ii) {
+        for (int jj = j1; jj <= j2; ++jj) {
+            sum += f(ii, jj);
+            ++n;
+        }
+    }
+    return sum / n;
+}
+
+}  // namespace
+
+void WriteMixResultHead(engines::LineFile& file, const MixRun& r)
+{
+    engines::ResultTimes times;
+    times.dt = r.p.DT;
+    times.start = r.p.TIME;
+    times.end = r.p.TEND;
+    times.interval = r.p.DTOUT;
+    times.minDepth = 0.001;
+    engines::WriteResultHeadLines(file, times, r.NI, r.NJ);
+    file.line(Captions({"xg(m)", "yg(m)", "zg(m)", r.captions[0], r.captions[1]}));
+    const MixArrays& a = r.a;
+    for (int i = 1; i <= r.NI; ++i) {
+        for (int j = 1; j <= r.NJ; ++j) {
+            std::string line = FormatInteger(i, 5) + "," + FormatInteger(j, 5) + ",";
+            for (const Array2* f : {&a.TE1, &a.TE2, &a.TE3, &a.TE4})
+                line += FormatExponent((*f)(i, j), 15, 7) + ",";
+            line += FormatInteger(engines::TruncateToward0(a.NTE1(i, j)), 15);
+            file.line(line);
+        }
+    }
+}
+
+void MAKING_DATA_FILES(engines::LineFile& file, const MixRun& r)
+{
+    const MixArrays& a = r.a;
+    const double tiny = engines::F32(1.0e-10f);
+    file.line(engines::FormatFixed(r.p.TIME, 15, 2));
+    file.line(Captions({"u(m/s)", "v(m/s)", "h(m)", "zb(m)", "dzb(m)"}));
+    for (int i = 1; i <= r.NI; ++i) {
+        for (int j = 1; j <= r.NJ; ++j) {
+            const double zn = NodeMean(a.Z, r, i, j);
+            const double zbn = NodeMean(a.ZB, r, i, j);
+            const double zin = NodeMean(a.ZBINI, r, i, j);
+            const double h = zn - zbn > 0.0 ? zn - zbn : 0.0;
+            double u = a.UCFL(i, j);
+            if (h == 0.0 || std::fabs(u) <= tiny || j == 1 || j == r.NJ)
+                u = 0.0;
+            double v = a.VCFL(i, j);
+            if (h == 0.0 || std::fabs(v) <= tiny)
+                v = 0.0;
+            std::string line = FormatInteger(i, 5) + "," + FormatInteger(j, 5) + ",";
+            for (double value : {u, v, h, zbn - r.ZSHIFT, zbn - zin})
+                line += FormatExponent(value, 15, 7) + ",";
+            file.line(line);
+        }
+    }
+}
+
+void CURVETOCARTESIANNEW(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int NX = r.NX;
+    const int NY = r.NY;
+    for (int j = 1; j <= NY - 1; ++j) {
+        for (int i = 1; i <= NX - 1; ++i) {
+            const CellPointSlopes d = CellPointDerivatives(r, i, j);
+            const int ip = std::min(NX - 1, i + 1);
+            const double u = (a.UX(i, j) + a.UX(i, j + 1)) / 2.0;
+            const double v = (a.VY(i, j) + a.VY(ip, j)) / 2.0;
+            a.UCFL(i, j) = u * d.xxi + v * d.xet;
+            a.VCFL(i, j) = u * d.yxi + v * d.yet;
+        }
+    }
+}
+
+}  // namespace veks::mixsolve

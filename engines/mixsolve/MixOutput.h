@@ -1,0 +1,19 @@
+#pragma once
+
+// The result file Case.out of mixsolve: its head from the grid as read, and one block of node
+// values per output time; and the Cartesian velocities at the cell points that the blocks print.
+
+namespace veks::engines {
+class LineFile;
+}
+
+namespace veks::mixsolve {
+
+struct MixRun;
+
+void WriteMixResultHead(engines::LineFile& file, const MixRun& r);
+// Appends the block of the current time.
+void MAKING_DATA_FILES(engines::LineFile& file, const MixRun& r);
+void CURVETOCARTESIANNEW(MixRun& r);
+
+}  // namespace veks::mixsolve

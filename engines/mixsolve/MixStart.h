@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Start state and restart files of mixsolve: the cold start from the first hydrograph row,
+// the hot start from Flow.prn, the completion of the bed-material state on both starts, and
+// the restart writer.
+
+namespace veks::mixsolve {
+
+struct MixRun;
+
+// The values of Flow.prn, checked against the run before anything is written.
+struct FlowRestart {
+    std::vector<double> values;
+};
+
+void INITIAL(MixRun& r);
+// Hot start (restart given) and the completion of both starts.
+void READING_TEMP_FILES(MixRun& r, const FlowRestart* restart);
+// Reads and checks Flow.prn for the run's sizes; throws InputError naming the file.
+FlowRestart ReadFlowRestart(const std::string& path, const MixRun& r);
+// Replaces Flow.prn and Sediment.prn in the folder as a pair; throws OutputError.
+void MAKING_TEMP_FILES(MixRun& r, const std::string& flowPath, const std::string& sedimentPath);
+
+// Strip depth between nodes (i, j) and (i, j + 1), with the cold start's bank additions.
+void StripDepths(MixRun& r, bool bankAdditions);
+
+}  // namespace veks::mixsolve

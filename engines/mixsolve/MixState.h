@@ -1,0 +1,138 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The run's shared state of mixsolve: the case parameters, the sizes and derived scalars, the
+// run constants, and one struct of arrays (first index fastest, indices from 1). Owned by the
+// run driver; every routine works on it directly.
+
+namespace veks::mixsolve {
+
+// A two-dimensional array over 1..nx x 1..ny, with one spare index on every side so that the
+// one-sided edge formulas never leave the storage.
+class Array2 {
+public:
+    void allocate(int nx, int ny)
+    {
+        m_stride = nx + 2;
+        m_values.assign(static_cast<std::size_t>(nx + 2) * (ny + 2), 0.0);
+    }
+    double& operator()(int i, int j) { return m_values[i + m_stride * j]; }
+    double operator()(int i, int j) const { return m_values[i + m_stride * j]; }
+    std::vector<double>& values() { return m_values; }
+    const std::vector<double>& values() const { return m_values; }
+
+private:
+    std::vector<double> m_values;
+    int m_stride = 0;
+};
+
+// An array over 1..nx x 1..ny x 1..nk x 1..nl (nl 1 for three dimensions).
+class Array4 {
+public:
+    void allocate(int nx, int ny, int nk, int nl)
+    {
+        m_nx = nx;
+        m_ny = ny;
+        m_nk = nk;
+        m_values.assign(static_cast<std::size_t>(nx) * ny * nk * nl, 0.0);
+    }
+    double& operator()(int i, int j, int k, int m = 1)
+    {
+        return m_values[(i - 1)
+                        + static_cast<std::size_t>(m_nx)
+                              * ((j - 1)
+                                 + static_cast<std::size_t>(m_ny)
+                                       * ((k - 1) + static_cast<std::size_t>(m_nk) * (m - 1)))];
+    }
+
+private:
+    std::vector<double> m_values;
+    int m_nx = 0;
+    int m_ny = 0;
+    int m_nk = 0;
+};
+
+// Case.dat in the order of its lines.
+struct MixParams {
+    int ICAL = 1;        // 1 flow only, 2 bed deformation
+    int ISTART = 1;      // 1 cold start, else hot start from Flow.prn
+    double TIME = 0.0;   // start time, then the clock [s]
+    double TBED = 0.0;   // start of bed deformation [s]
+    double TEND = 0.0;   // end of the run [s]
+    double DT = 0.0;     // time step of flow [s]
+    double DTOUT = 0.0;  // interval of result blocks and restart files [s]
+    double DTDISP = 0.0; // interval of the console status block [s]
+    double CSEC = 0.0;   // coefficient for secondary flow
+    double DUNI = 0.0;   // grain diameter of uniform sand [m]
+    int IVEGD = 0;
+    int IVEGH = 0;
+    int IBED = 1;        // 1 uniform, 2 mixed sand
+    int ISUS = 1;        // 1 bed load, 2 bed and suspended load
+    int IPICK = 1;
+    int IRIGID = 0;
+    double QSRATIO = 1.0;
+    double DTRATIO = 1.0;  // clock advance per pass over DT
+    double EM = 0.0;       // exchange-layer thickness [m]
+    int NL = 5;            // deposit layers
+    int NBINI = 3;         // initial deposit layers
+};
+
+// The run constants that the cold start sets and Flow.prn carries.
+struct MixConstants {
+    double RSV1 = 0.0, RSV2 = 0.0, RSV3 = 0.0, RSV4 = 0.0;
+    double ONEA = 1.0, ONEB = 1.0, ONEC = 1.0, ONED = 1.0, ZEROA = 0.0;
+    double C0005 = 0.0;
+    double GRAV = 0.0, KAPPA = 0.0;
+    double CMU = 0.0, SIGE = 0.0, C1E = 0.0, C2E = 0.0, SIGK = 0.0;
+    double ANU = 0.0, CDIFF = 0.0, AR = 0.0, AS = 0.0, SG = 0.0, SG1 = 0.0;
+    double C04A = 0.0, CDVEG = 0.0;
+    int IOPT1 = 0, IOPT2 = 0, IOPT3 = 0;
+    int ITVD = 0, ISECFLOW = 0, ISCHEME = 0, IBEG = 0;
+    // Set by the start completion on both starts.
+    int ISLOPE = 2;
+    double MUK = 0.0, MUS = 0.0, EMMIN = 0.0, EMD = 0.0;
+};
+
+// Every array of the run.
+struct MixArrays {
+    // Grid nodes as read.
+    Array2 TE1, TE2, TE3, TE4, NTE1;
+    // Cell geometry and metrics.
+    Array2 X, Y, XFL, YFL, G11X, G22Y, GUXFL, GUYFL, EAXFL, EAYFL, TRAFL, RDY, ZBG;
+    // Flow state, the new-time copies and the copies of the step's start.
+    Array2 H, Z, UX, VY, HPR, ZPR, UXPR, VYPR, HPR1, ZPR1, UCFL, VCFL, RN;
+    Array2 RUUHFL, RVVHFL, RUVHFL;
+    // Seepage.
+    Array2 UG, VG, ZG, DZG;
+    // Bed and its attributes.
+    Array2 ZB, ZBINI, ZBPR, ZBROCK, CMN, VEGE, VEGEH, ZBVEGE, EMB, ET, NB, DM;
+    // Near-bed flow.
+    Array2 UBEDFL, VBEDFL, UBEDCFL, VBEDCFL, RAFL;
+    std::vector<double> QCR, FREE1;  // 1..NX
+    std::vector<double> DI;          // 1..NK
+    std::vector<double> ZDO, QUP;    // 1..NHQ
+    Array4 FM, FT, FD;
+};
+
+struct MixRun {
+    MixParams p;
+    MixConstants c;
+    MixArrays a;
+    int NI = 0, NJ = 0, NX = 0, NY = 0, NK = 1, JC = 0;
+    int NHQ = 0;
+    double DTHQ = 0.0;  // time between hydrograph rows [s]
+    double SLOPE = 0.0, BDOWN = 0.0, DXDOWN = 0.0, DXUP = 0.0, ZSHIFT = 0.0, VEGFAC = 1.0;
+    double QIN = 0.0, ZDOWN = 0.0;
+    double ACCOUT = 0.0;  // time since the last result block [s]
+    double FRDOWN = 0.0, FRUP = 0.0;
+    int ISTAGE = 1;
+    // Largest wave speeds |u| + sqrt(g h) of VELOCITY_UX and of VELOCITY_VY [m/s].
+    double cuUX = 0.0, cvUX = 0.0, cuVY = 0.0, cvVY = 0.0;
+    std::string captions[2];  // the grid file's first two attribute captions, 15 characters
+
+    void allocate();
+};
+
+}  // namespace veks::mixsolve

@@ -1,0 +1,203 @@
+#include "MixsolveMain.h"
+
+#include "EngineLog.h"
+#include "EngineSettings.h"
+#include "FreeFormat.h"
+#include "InputError.h"
+#include "LineFile.h"
+#include "MixCurve.h"
+#include "MixFlow.h"
+#include "MixInput.h"
+#include "MixOutput.h"
+#include "MixStart.h"
+#include "MixState.h"
+#include "MixTexts.h"
+#include "OutputError.h"
+#include "Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace veks::mixsolve {
+
+using engines::EngineLog;
+using engines::InputError;
+using engines::OutputError;
+using engines::ResolvePath;
+
+namespace {
+
+// The trace of the last pass ("Overflow.dat"): each pass overwrites the record of the one
+// before in place, at a fixed length, so that the file never needs truncating.
+class TraceFile {
+public:
+    explicit TraceFile(const std::string& path)
+        : m_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644))
+    {
+    }
+    ~TraceFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TraceFile(const TraceFile&) = delete;
+    TraceFile& operator=(const TraceFile&) = delete;
+
+    void mark(const char* marker) { m_text += std::string(" ") + marker + "\r\n"; }
+    void time(double t, double level)
+    {
+        std::string line = engines::FreeLine(" T=").real(t).real(level).str();
+        line.resize(std::max<std::size_t>(line.size(), 60), ' ');
+        m_text += line + "\r\n";
+    }
+    void rewrite()
+    {
+        if (m_fd >= 0 && ::pwrite(m_fd, m_text.data(), m_text.size(), 0) < 0)
+            m_fd = -1;
+        m_text.clear();
+    }
+
+private:
+    int m_fd = -1;
+    std::string m_text;
+};
+
+// A message for the first node whose depth, level or velocity is not finite.
+std::optional<std::string> FindUnusableState(const MixRun& r)
+{
+    const MixArrays& a = r.a;
+    const std::pair<const char*, const Array2*> fields[] = {
+        {"depth", &a.H}, {"water level", &a.Z}, {"velocity", &a.UX}, {"velocity", &a.VY}};
+    for (const auto& [name, f] : fields) {
+        for (int j = 1; j <= r.NY; ++j) {
+            for (int i = 1; i <= r.NX; ++i) {
+                if (!std::isfinite((*f)(i, j))) {
+                    return "The computation broke down at " + engines::FreeReal(r.p.TIME)
+                           + " s: the " + name + " at cell (" + std::to_string(i) + ", "
+                           + std::to_string(j) + ") is not a finite number.";
+                }
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void Check(engines::LineFile& result)
+{
+    if (!result.good())
+        throw OutputError(result.path() + ": the file cannot be written");
+}
+
+bool OutputDue(const MixRun& r)
+{
+    return r.p.DTOUT - engines::F32(0.001f) * r.p.DT <= r.ACCOUT;
+}
+
+// After a block the accumulator restarts from the clock's remainder, so that the blocks keep
+// to the multiples of the interval; a clock that fell just short of a multiple restarts
+// from (almost) zero, not from a whole pass on.
+void RestartSchedule(MixRun& r)
+{
+    r.ACCOUT = std::fmod(r.p.TIME, r.p.DTOUT);
+    if (OutputDue(r))
+        r.ACCOUT -= r.p.DTOUT;
+}
+
+struct RunFiles {
+    engines::LineFile result;
+    std::string flow;
+    std::string sediment;
+    TraceFile trace;
+};
+
+// The time loop; false after a numerical abort.
+bool RunTimeLoop(MixRun& r, RunFiles& files, EngineLog& log, const PassHook& hook)
+{
+    do {
+        FLOW_CALCULATION(r);
+        files.trace.mark("3");
+        CURVE(r);
+        files.trace.mark("4");
+        files.trace.mark("5");
+        if (hook)
+            hook(r);
+        if (const std::optional<std::string> message = FindUnusableState(r)) {
+            files.trace.rewrite();
+            log.fail(*message, engines::kRunAborted);
+            return false;
+        }
+        if (OutputDue(r)) {
+            MAKING_TEMP_FILES(r, files.flow, files.sediment);
+            MAKING_DATA_FILES(files.result, r);
+            Check(files.result);
+            RestartSchedule(r);
+        }
+        files.trace.time(r.p.TIME, r.a.HPR(r.NX, std::min(5, r.NY)));
+        files.trace.rewrite();
+    } while (r.p.TIME < r.p.TEND);
+    return true;
+}
+
+}  // namespace
+
+int MixsolveMain(const std::string& workDir, std::ostream& console, const PassHook& hook)
+{
+    const MixTexts texts = MixTexts::ForFolder(workDir);
+    engines::EngineSettings settings;
+    try {
+        settings = engines::ReadEngineSettings(ResolvePath(workDir, "mixsolve.set"));
+    } catch (const InputError& e) {
+        console << e.what() << '\n';
+        return engines::kInputFailed;
+    }
+    console << ' ' << texts.loading() << '\n' << '\n';
+    EngineLog log(console);
+    if (!log.open(ResolvePath(workDir, settings.logFile)))
+        return engines::kOutputFailed;
+
+    auto run = std::make_unique<MixRun>();
+    MixRun& r = *run;
+    std::optional<FlowRestart> restart;
+    try {
+        restart = PrepareMixRun(r, settings, workDir, texts, console);
+    } catch (const InputError& e) {
+        return log.fail(e.what(), engines::kInputFailed);
+    }
+
+    try {
+        const std::string resultPath = ResolvePath(workDir, settings.resultFile);
+        RunFiles files{{}, ResolvePath(workDir, "Flow.prn"), ResolvePath(workDir, "Sediment.prn"),
+                       TraceFile(ResolvePath(workDir, "Overflow.dat"))};
+        if (!files.result.open(resultPath))
+            throw OutputError(resultPath + ": the file cannot be created");
+        WriteMixResultHead(files.result, r);
+        files.trace.mark("1");
+        if (!restart)
+            INITIAL(r);
+        READING_TEMP_FILES(r, restart ? &*restart : nullptr);
+        restart.reset();
+        if (hook)
+            hook(r);
+        MAKING_DATA_FILES(files.result, r);
+        Check(files.result);
+        console << ' ' << texts.start() << '\n' << '\n';
+        const bool complete = RunTimeLoop(r, files, log, hook);
+        if (!files.result.close())
+            throw OutputError(resultPath + ": the file cannot be written");
+        if (!complete)
+            return log.finish(engines::kRunAborted);
+        console << ' ' << texts.finish() << '\n' << '\n';
+        return log.finish(engines::kRunComplete);
+    } catch (const OutputError& e) {
+        return log.fail(e.what(), engines::kOutputFailed);
+    }
+}
+
+}  // namespace veks::mixsolve

@@ -1,0 +1,8 @@
+#include "MixsolveMain.h"
+
+#include <iostream>
+
+int main()
+{
+    return veks::mixsolve::MixsolveMain(".", std::cout);
+}

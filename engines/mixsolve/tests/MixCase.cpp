@@ -1,0 +1,145 @@
+#include "MixCase.h"
+
+#include "EngineSettings.h"
+#include "MixInput.h"
+#include "MixStart.h"
+#include "MixState.h"
+#include "MixTexts.h"
+#include "MixsolveMain.h"
+#include "TestFiles.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Number(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%15.4f,", v);
+    return buf;
+}
+
+}  // namespace
+
+MixCase::MixCase(const ChannelSpec& spec) : m_spec(spec)
+{
+    char pattern[] = "/tmp/mixsolve-test-XXXXXX";
+    m_root = ::mkdtemp(pattern);
+    m_dir = m_root / "Solver" / spec.language / "mixsolve";
+    fs::create_directories(m_dir);
+    fs::copy_file(fs::path(VEKS_BIN_DIR) / "Solver" / spec.language / "mixsolve/Case.dat",
+                  m_dir / "Case.dat");
+
+    const double angle = spec.turn * std::numbers::pi / 180.0;
+    std::ostringstream grid;
+    char head[32];
+    std::snprintf(head, sizeof head, "%5d,%5d\r\n", spec.ni, spec.nj);
+    grid << head << "    i,    j,              x,              y,              z,"
+         << "      roughness,   erodible bed,\r\n";
+    for (int i = 1; i <= spec.ni; ++i) {
+        for (int j = 1; j <= spec.nj; ++j) {
+            const double x0 = (i - 1) * spec.dx;
+            const double y0 = (j - 1) * spec.dy;
+            const double x = x0 * std::cos(angle) - y0 * std::sin(angle);
+            const double y = x0 * std::sin(angle) + y0 * std::cos(angle);
+            double z = -spec.slope * x0;
+            if (spec.bump)
+                z += spec.bump(i, j);
+            char ij[32];
+            std::snprintf(ij, sizeof ij, "%5d,%5d,", i, j);
+            grid << ij << Number(x) << Number(y) << Number(z) << Number(spec.n) << Number(1)
+                 << "\r\n";
+        }
+    }
+    write("calcdata.txt", grid.str());
+    setHydrograph({{normalLevel(spec.q), spec.q}}, 0);
+    write("mixsolve.set", "------test------\r\n\"" + path("Case.dat") + "\"\r\n\""
+                              + path("calcdata.txt") + "\"\r\n\"" + path("HQ.dat") + "\"\r\n\""
+                              + path("Case.out") + "\"\r\n\"" + path("Solver.log") + "\"\r\n");
+}
+
+MixCase::~MixCase()
+{
+    std::error_code ignored;
+    fs::remove_all(m_root, ignored);
+}
+
+bool MixCase::exists(const std::string& name) const
+{
+    return fs::exists(m_dir / name);
+}
+
+std::string MixCase::read(const std::string& name) const
+{
+    return ReadText(path(name));
+}
+
+std::vector<std::string> MixCase::lines(const std::string& name) const
+{
+    return ReadLines(path(name));
+}
+
+void MixCase::write(const std::string& name, const std::string& text) const
+{
+    WriteText(path(name), text);
+}
+
+void MixCase::setLine(int n, const std::string& value) const
+{
+    SetCaseValue(path("Case.dat"), n, value);
+}
+
+void MixCase::setHydrograph(const std::vector<std::pair<double, double>>& rows,
+                            double interval) const
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "%10d,%10g,\r\n", static_cast<int>(rows.size()), interval);
+    std::string text = line;
+    text += "         H,         Q,\r\n";
+    for (const auto& [h, q] : rows) {
+        std::snprintf(line, sizeof line, "%10.5f,%10.5f,\r\n", h, q);
+        text += line;
+    }
+    write("HQ.dat", text);
+}
+
+double MixCase::normalDepth(double q) const
+{
+    const double width = (m_spec.nj - 1) * std::fabs(m_spec.dy);
+    return std::pow(q / width * m_spec.n / std::sqrt(m_spec.slope), 0.6);
+}
+
+double MixCase::normalLevel(double q) const
+{
+    return -m_spec.slope * (m_spec.ni - 1) * m_spec.dx + normalDepth(q);
+}
+
+int MixCase::run(std::string* console,
+                 const std::function<void(veks::mixsolve::MixRun&)>& hook) const
+{
+    std::ostringstream out;
+    const int status = veks::mixsolve::MixsolveMain(m_dir.string(), out, hook);
+    if (console)
+        *console = out.str();
+    return status;
+}
+
+std::unique_ptr<veks::mixsolve::MixRun> MixCase::start() const
+{
+    auto r = std::make_unique<veks::mixsolve::MixRun>();
+    const veks::engines::EngineSettings files =
+        veks::engines::ReadEngineSettings(path("mixsolve.set"));
+    std::ostringstream console;
+    const auto texts = veks::mixsolve::MixTexts::ForFolder(m_dir.string());
+    const auto restart = veks::mixsolve::PrepareMixRun(*r, files, m_dir.string(), texts, console);
+    if (!restart)
+        veks::mixsolve::INITIAL(*r);
+    veks::mixsolve::READING_TEMP_FILES(*r, restart ? &*restart : nullptr);
+    return r;
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ResultParse.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace veks::mixsolve {
+struct MixRun;
+}
+
+// A temporary installation folder Solver/<language>/mixsolve holding one mixsolve case: a
+// straight channel grid made here, the shipped parameter template with chosen lines
+// changed, a hydrograph and mixsolve.set with absolute paths. Runs the engine in-process.
+struct ChannelSpec {
+    int ni = 40;
+    int nj = 11;
+    double dx = 25.0;  // node spacing along the river [m]
+    double dy = 4.0;   // node spacing across [m]
+    double slope = 0.001;
+    double n = 0.03;
+    double q = 40.0;   // steady discharge [m3/s]
+    // Optional extra bed elevation of node (i, j) [m].
+    std::function<double(int, int)> bump;
+    // Turns the grid about the origin by this many degrees.
+    double turn = 0.0;
+    std::string language = "en";
+};
+
+class MixCase {
+public:
+    explicit MixCase(const ChannelSpec& spec = {});
+    ~MixCase();
+    MixCase(const MixCase&) = delete;
+    MixCase& operator=(const MixCase&) = delete;
+
+    const std::filesystem::path& dir() const { return m_dir; }
+    std::string path(const std::string& name) const { return (m_dir / name).string(); }
+    bool exists(const std::string& name) const;
+    std::vector<std::string> lines(const std::string& name) const;
+    std::string read(const std::string& name) const;
+    void write(const std::string& name, const std::string& text) const;
+
+    // Sets the value of line n (from 1) of Case.dat.
+    void setLine(int n, const std::string& value) const;
+    // Hydrograph rows of downstream level and inflow, interval between rows [s].
+    void setHydrograph(const std::vector<std::pair<double, double>>& rows, double interval) const;
+    // The downstream level of uniform flow of q [m3/s] at the last node row.
+    double normalLevel(double q) const;
+    double normalDepth(double q) const;
+
+    int run(std::string* console = nullptr,
+            const std::function<void(veks::mixsolve::MixRun&)>& hook = {}) const;
+    // The case read and started in-process, for driving it pass by pass.
+    std::unique_ptr<veks::mixsolve::MixRun> start() const;
+    ResultFile result() const { return ParseResult(lines("Case.out")); }
+    const ChannelSpec& spec() const { return m_spec; }
+
+private:
+    ChannelSpec m_spec;
+    std::filesystem::path m_root;
+    std::filesystem::path m_dir;
+};
