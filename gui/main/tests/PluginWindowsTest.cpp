@@ -37,7 +37,7 @@ protected:
         MainFixture::SetUp();
         chosen = work + "chosen/";
         ASSERT_TRUE(QDir().mkpath(chosen));
-        for (const char* name : {"mixsolve", "Mix.dat", "MixAttr.txt"}) {
+        for (const char* name : {"mixer", "Mix.dat", "MixAttr.txt"}) {
             ASSERT_TRUE(writeBytes(chosen + name, QByteArray("[System]\r\nCount=0\r\n")));
             QFile file(chosen + name);
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -54,7 +54,7 @@ protected:
         messages->answerDialog([=, this](QDialog& d) {
             auto& add = static_cast<TfrmCalcAdd&>(d);
             add.Edit1->setText(name);
-            add.Edit3->setText(chosen + "mixsolve");
+            add.Edit3->setText(chosen + "mixer");
             add.Edit4->setText(chosen + "Mix.dat");
             add.Edit5->setText(chosen + "MixAttr.txt");
             add.Edit2->setText("tester");
@@ -106,7 +106,7 @@ TEST_F(PluginWindows, AnEngineIsCopiedIntoItsFolderWithItsDatesAndPackedOnYes)
     const TVeksPluginItem& e = *project->CalcPlugins->GetItem(1);
     const QString folder = bin + "Solver/jp/Mix/";
     EXPECT_EQ(e.Caption, "Mix");
-    EXPECT_EQ(e.ExePath, folder + "mixsolve");
+    EXPECT_EQ(e.ExePath, folder + "mixer");
     EXPECT_EQ(e.InitSet, folder + "Mix.dat");
     EXPECT_EQ(e.AttrSet, folder + "MixAttr.txt");
     EXPECT_EQ(e.ExeDateTime, "2021/03/04 5:06:07");
@@ -166,7 +166,7 @@ TEST_F(PluginWindows, DeletingAnEngineRemovesOnlyItsFolderAndTheFirstIsKept)
     EXPECT_EQ(project->CalcPlugins->Count(), 1);
     EXPECT_FALSE(QFileInfo::exists(bin + "Solver/jp/Mix"));
     EXPECT_TRUE(QFileInfo(outside).isFile());
-    EXPECT_TRUE(QFileInfo(chosen + "mixsolve").isFile());
+    EXPECT_TRUE(QFileInfo(chosen + "mixer").isFile());
     EXPECT_EQ(project->CalcPlugins->Current()->Caption, "VekSolver");
 }
 
