@@ -1,9 +1,12 @@
 #include "TVeksParts.h"
 
-#include "TCaseRunPlaceholder.h"
+#include "TCaseRun.h"
 #include "TPlaceholderForm.h"
 #include "TPlanViewPlaceholder.h"
 #include "TSectionEditorPlaceholder.h"
+#include "TVanteoLib.h"
+#include "TfrmMain.h"
+#include "TfrmVanteo.h"
 
 // Until the plot library's factory is installed here, the project holds an empty document.
 void TVeksParts::InstallPlotDocument() {}
@@ -25,5 +28,14 @@ std::unique_ptr<TSectionEditorSeam> TVeksParts::CreateSectionEditor()
 
 std::unique_ptr<TCaseRunSeam> TVeksParts::CreateCaseRun()
 {
-    return std::make_unique<TCaseRunPlaceholder>();
+    auto run = std::make_unique<TCaseRun>();
+    run->OpenViewer = [](const QString& plotFile, const QString& caption,
+                         TfrmMain& owner) -> QWidget* {
+        TfrmVanteo* viewer = TVanteoLib::ShowViewer(plotFile, caption);
+        if (viewer)
+            QObject::connect(viewer, &TfrmVanteo::OnCloseReturn, &owner,
+                             [&owner](TfrmVanteo* sender) { owner.ViewerClosed(sender); });
+        return viewer;
+    };
+    return run;
 }
