@@ -50,13 +50,14 @@ QString CaseRunFixture::Script(const QString& path, const QString& body)
 QString CaseRunFixture::FakeEngine(const QString& body)
 {
     engineDir = bin + "Solver/jp/Fake $HOME engine/";
-    const QString exe = Script(engineDir + "fake", body);
+    // The sample names its engine; the fake one stands under that name.
+    const QString exe = Script(engineDir + "VekSolver", body);
     EXPECT_TRUE(writeTextLinesCrLf(
         bin + "VekS_jp.ini",
-        {"[PlugIn1]", "PlugTyp=0", "Caption=Fake", "ExePath=" + exe,
+        {"[PlugIn1]", "PlugTyp=0", "Caption=VekSolver", "ExePath=" + exe,
          "InitSet=" + bin + "Solver/jp/VekSolver/Case.dat",
          "AttrSet=" + bin + "Solver/jp/VekSolver/AttrSet.txt", "Author=test", "[System]",
-         "CalcCur=Fake"}));
+         "CalcCur=VekSolver"}));
     return exe;
 }
 
