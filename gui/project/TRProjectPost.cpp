@@ -23,7 +23,8 @@ QString dqQuoted(const QString& path)
 
 bool written(const QString& path, const QStringList& lines, QString* failed)
 {
-    if (writeTextLinesCrLf(path, lines))
+    const bool refused = MarkedReadOnly(QFileInfo(path).absolutePath()) || MarkedReadOnly(path);
+    if (!refused && writeTextLinesCrLf(path, lines))
         return true;
     if (failed)
         *failed = path;
