@@ -271,11 +271,16 @@ void TfrmCompCase::ToolButton1Click()
         RefreshTree();
         return;
     }
+    keepIfWritten(c);
+}
+
+void TfrmCompCase::keepIfWritten(TRParamData* c)
+{
     c->Modified = true;
     RefreshTree();
     // A case that could not be written is not kept: it has no folder.
     if (c->Modified) {
-        list.DeleteCase(c->Index);
+        m_project.ParamList->DeleteCase(c->Index);
         RefreshTree();
         return;
     }
@@ -315,14 +320,7 @@ void TfrmCompCase::ToolButton3Click()
         file.Copy.FileName = m_project.DataDir + source->Folder + FileNamePart(file.Source);
         c->OtherFiles.push_back(file);
     }
-    c->Modified = true;
-    RefreshTree();
-    if (c->Modified) {
-        list.DeleteCase(c->Index);
-        RefreshTree();
-        return;
-    }
-    selectCase(c);
+    keepIfWritten(c);
 }
 
 void TfrmCompCase::moveCase(int step)

@@ -56,6 +56,7 @@ private:
     QString text(const char* key) const;
     bool noNode(const char* captionKey);
     void moveCase(int step);
+    void keepIfWritten(TRParamData* c);
     void selectCase(const TRParamData* c);
     void addRow(const QString& caption, const QString& value);
 

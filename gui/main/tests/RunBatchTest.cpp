@@ -204,6 +204,32 @@ TEST_F(RunBatch, AnUnstartableBatchLocksAndMarksNothing)
     EXPECT_EQ(P().ParamList->GetCase(0)->Property8, 0);
 }
 
+TEST_F(RunBatch, AFileThatCannotBeWrittenIsNamedAndNothingRuns)
+{
+    FakeEngine("echo > ran");
+    OpenSample();
+    ASSERT_TRUE(QDir().mkpath(engineDir + "Dmy"));   // a folder in the way of the file
+    RunDialog({0}, "Button1");
+    ASSERT_EQ(messages->asked.size(), 1u);
+    EXPECT_TRUE(messages->asked[0].text.contains(engineDir + "Dmy"));
+    EXPECT_TRUE(main->ToolButton(20)->isEnabled());
+    EXPECT_FALSE(P().ParamList->GetCase(0)->Calculated);
+    EXPECT_FALSE(QFileInfo::exists(Base() + ".sh"));
+}
+
+TEST_F(RunBatch, NoRunWhenTheProjectCannotBeSaved)
+{
+    FakeEngine("echo > ran");
+    OpenSample();
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::ExeOwner);
+    RunDialog({0}, "Button1");
+    QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(messages->modalWindows.isEmpty());
+    ASSERT_EQ(messages->asked.size(), 1u);
+    EXPECT_TRUE(messages->asked[0].text.contains(data));
+    EXPECT_FALSE(QFileInfo::exists(Base() + ".sh"));
+}
+
 TEST_F(RunBatch, TheWindowStaysLockedUntilTheScriptEnds)
 {
     FakeEngine("sleep 3; echo > ended");
