@@ -266,7 +266,8 @@ void TfrmCompCase::ToolButton1Click()
     bool ok = false;
     const bool packed = IsPackedFile(engine->InitSet, &ok);
     if (!ok || !c->LoadFromFile(engine->InitSet, packed ? 1 : 0, &error)) {
-        ShowError(text("str17") + "\n" + (error.isEmpty() ? engine->InitSet : error), text("str4"));
+        ShowError(text("str17") + "\n" + (error.isEmpty() ? engine->InitSet : error),
+                  text("str4"));
         list.DeleteCase(c->Index);
         RefreshTree();
         return;

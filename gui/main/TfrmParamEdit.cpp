@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,15 @@ const QStringList& caseFileNames()
         "Case.dat",     "HQ.dat",      "Property.dat", "Case.out",   "Case.out.txt",
         "Solver.log",   "Solver.txt",  "Case.full.out", "Case.chk.out", "Case_c.out"};
     return names;
+}
+
+// A component of the editor under its name.
+template <typename Widget, typename... Args>
+Widget* named(const char* name, Args&&... args)
+{
+    auto* widget = new Widget(std::forward<Args>(args)...);
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
 }
 
 bool finiteNumber(const QString& text, double& v)
@@ -77,7 +87,9 @@ bool readWholeHydrograph(const QString& path, THQParam& hq, QString& problem)
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
     if (lines.size() - 2 < hq.Count()) {
-        problem = QStringLiteral("%1: line %2").arg(path).arg(std::max<qsizetype>(lines.size(), 2) + 1);
+        // The first row that is missing.
+        const qsizetype missing = std::max<qsizetype>(lines.size(), 2) + 1;
+        problem = QStringLiteral("%1: line %2").arg(path).arg(missing);
         return false;
     }
     return true;
@@ -132,43 +144,39 @@ TfrmParamEdit::TfrmParamEdit(TRParamData& item, bool editable, QWidget* parent)
     column->addWidget(PageControl1);
 
     auto* grid = new QGridLayout(TabSheet1);
-    auto named = [](QWidget* w, const char* name) {
-        w->setObjectName(QString::fromLatin1(name));
-        return w;
-    };
-    auto label = [&](const char* name, const QString& caption) {
-        return static_cast<QLabel*>(named(new QLabel(caption), name));
+    auto label = [](const char* name, const QString& caption) {
+        return named<QLabel>(name, caption);
     };
     grid->addWidget(label("Label_MkDate", QStringLiteral("作成日")), 0, 0);
     edtMkDate = label("edtMkDate", QString());
     grid->addWidget(edtMkDate, 0, 1, 1, 2);
     grid->addWidget(label("Label_Author", QStringLiteral("作成者")), 1, 0);
-    edtAuthor = static_cast<QLineEdit*>(named(new QLineEdit, "edtAuthor"));
+    edtAuthor = named<QLineEdit>("edtAuthor");
     grid->addWidget(edtAuthor, 1, 1, 1, 2);
     grid->addWidget(label("Label_HQFile", QStringLiteral("流量ファイル")), 2, 0);
-    edtHQFile = static_cast<QLineEdit*>(named(new QLineEdit, "edtHQFile"));
+    edtHQFile = named<QLineEdit>("edtHQFile");
     edtHQFile->setReadOnly(true);
     grid->addWidget(edtHQFile, 2, 1);
-    Button3 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("参照")), "Button3"));
+    Button3 = named<QPushButton>("Button3", QStringLiteral("参照"));
     grid->addWidget(Button3, 2, 2);
     grid->addWidget(label("Label_Files", QStringLiteral("添付ファイル")), 3, 0);
-    ListBox1 = static_cast<QListWidget*>(named(new QListWidget, "ListBox1"));
+    ListBox1 = named<QListWidget>("ListBox1");
     grid->addWidget(ListBox1, 3, 1, 2, 1);
-    Button4 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("追加")), "Button4"));
-    Button5 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("削除")), "Button5"));
+    Button4 = named<QPushButton>("Button4", QStringLiteral("追加"));
+    Button5 = named<QPushButton>("Button5", QStringLiteral("削除"));
     grid->addWidget(Button4, 3, 2);
     grid->addWidget(Button5, 4, 2, Qt::AlignTop);
     grid->addWidget(label("Label_Comment", QStringLiteral("コメント")), 5, 0);
-    Memo1 = static_cast<QPlainTextEdit*>(named(new QPlainTextEdit, "Memo1"));
+    Memo1 = named<QPlainTextEdit>("Memo1");
     grid->addWidget(Memo1, 5, 1, 1, 2);
-    RadioGroup1 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("計算方法")), "RadioGroup1"));
+    RadioGroup1 = named<QGroupBox>("RadioGroup1", QStringLiteral("計算方法"));
     auto* radios = new QHBoxLayout(RadioGroup1);
-    RadioButton1 = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("流れのみ")), "RadioButton1"));
-    RadioButton2 = static_cast<QRadioButton*>(named(new QRadioButton(QStringLiteral("流れと河床変動")), "RadioButton2"));
+    RadioButton1 = named<QRadioButton>("RadioButton1", QStringLiteral("流れのみ"));
+    RadioButton2 = named<QRadioButton>("RadioButton2", QStringLiteral("流れと河床変動"));
     radios->addWidget(RadioButton1);
     radios->addWidget(RadioButton2);
     RadioGroup1->hide();
-    GroupBox1 = static_cast<QGroupBox*>(named(new QGroupBox(QStringLiteral("計算状況")), "GroupBox1"));
+    GroupBox1 = named<QGroupBox>("GroupBox1", QStringLiteral("計算状況"));
     auto* status = new QGridLayout(GroupBox1);
     status->addWidget(label("Label_EndTime", QStringLiteral("終了時刻 (s)")), 0, 0);
     StaticText1 = label("StaticText1", QString());
@@ -176,20 +184,20 @@ TfrmParamEdit::TfrmParamEdit(TRParamData& item, bool editable, QWidget* parent)
     status->addWidget(label("Label_LastTime", QStringLiteral("計算済み時刻 (s)")), 1, 0);
     StaticText2 = label("StaticText2", QString());
     status->addWidget(StaticText2, 1, 1);
-    Gauge1 = static_cast<QProgressBar*>(named(new QProgressBar, "Gauge1"));
+    Gauge1 = named<QProgressBar>("Gauge1");
     Gauge1->setRange(0, 100);
     status->addWidget(Gauge1, 2, 0, 1, 2);
     grid->addWidget(GroupBox1, 6, 0, 1, 3);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    Button1 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("OK")), "Button1"));
-    Button2 = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("キャンセル")), "Button2"));
+    Button1 = named<QPushButton>("Button1", QStringLiteral("OK"));
+    Button2 = named<QPushButton>("Button2", QStringLiteral("キャンセル"));
     Button1->setDefault(true);
     buttons->addWidget(Button1);
     buttons->addWidget(Button2);
     column->addLayout(buttons);
-    StatusBar1 = static_cast<QStatusBar*>(named(new QStatusBar, "StatusBar1"));
+    StatusBar1 = named<QStatusBar>("StatusBar1");
     column->addWidget(StatusBar1);
 
     connect(Button1, &QPushButton::clicked, this, &TfrmParamEdit::Button1Click);
@@ -357,7 +365,8 @@ void TfrmParamEdit::Button1Click()
             if (!CheckValue(value, section.Checks.value(j, "None"), &malformed)) {
                 if (malformed)
                     return refuse(text("str12") + "\n" + section.Name + ": "
-                                  + section.Descriptions.value(j) + ": " + section.Checks.value(j));
+                              + section.Descriptions.value(j) + ": "
+                              + section.Checks.value(j));
                 return refuse(text("str4") + "\n" + text("str5"));
             }
         }

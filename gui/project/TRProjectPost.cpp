@@ -73,7 +73,8 @@ bool TRProject::WritePostNewIni(const QString& toolPath, int n, QString* failed)
     const QString path = QFileInfo(toolPath).absolutePath() + "/PostNew.ini";
     return written(path,
                    {QFileInfo(ProjectFile).completeBaseName(), c.Title,
-                    dqQuoted(DataDir + c.Folder + "Case.out"), dqQuoted(DataDir + c.Folder + "HQ.dat"),
+                    dqQuoted(DataDir + c.Folder + "Case.out"),
+                    dqQuoted(DataDir + c.Folder + "HQ.dat"),
                     dqQuoted(DataDir + "DrawData.txt"), dqQuoted(DataDir + "Distance.txt"),
                     "Language =" + LanguageCode()},
                    failed);
@@ -139,7 +140,8 @@ bool TRProject::WriteDistanceFile()
 bool TRProject::WritePreIni()
 {
     return written(ProgramDir + "Pre/Pre.ini",
-                   {QFileInfo(ProjectFile).completeBaseName(), dqQuoted(ProgramDir + "calcdata.txt"),
+                   {QFileInfo(ProjectFile).completeBaseName(),
+                    dqQuoted(ProgramDir + "calcdata.txt"),
                     dqQuoted(DataDir + "DrawData.txt"), dqQuoted(DataDir + "Distance.txt"),
                     "Language =" + LanguageCode()},
                    nullptr);

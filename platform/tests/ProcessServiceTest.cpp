@@ -35,7 +35,8 @@ TEST(ProcessService, ADetachedProgramRunsInItsFolderAndEndsWithoutInput)
     EXPECT_EQ(ProcessService::ExitCode(started), 0);
     QStringList lines;
     ASSERT_TRUE(readTextLines(dir.filePath("here.txt"), lines));
-    EXPECT_EQ(QFileInfo(lines.value(0)).canonicalFilePath(), QFileInfo(dir.path()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(lines.value(0)).canonicalFilePath(),
+              QFileInfo(dir.path()).canonicalFilePath());
 }
 
 TEST(ProcessService, AnIdentityDoesNotFollowItsIdToAnotherProcess)

@@ -76,7 +76,8 @@ TEST_F(CaseTree, NewCopyAndDeleteKeepTheirOwnFolders)
     QStringList property;
     ASSERT_TRUE(readTextLines(data + "Case2/Property.dat", property));
     EXPECT_EQ(property.size(), 8);
-    EXPECT_EQ(ReadAll(data + "Case2/HQ.dat"), "         0,         0,\r\n         H,         Q,\r\n");
+    EXPECT_EQ(ReadAll(data + "Case2/HQ.dat"),
+              "         0,         0,\r\n         H,         Q,\r\n");
     QStringList sections;
     ASSERT_TRUE(readTextLines(data + "Case2/Case.dat", sections));
     QStringList templ;
@@ -123,7 +124,8 @@ TEST_F(CaseTree, ACaseShowsItsRowsAndItsProgressFromItsOwnFolder)
 
     // A section lists its entries and disables the case commands.
     tree->TreeView1->setCurrentItem(tree->TreeView1->topLevelItem(0)->child(1));
-    EXPECT_EQ(tree->ListView1->topLevelItemCount(), P().ParamList->GetCase(0)->GetSection(1)->Count());
+    EXPECT_EQ(tree->ListView1->topLevelItemCount(),
+              P().ParamList->GetCase(0)->GetSection(1)->Count());
     EXPECT_FALSE(tree->ToolButton1->isEnabled());
 }
 
@@ -134,7 +136,8 @@ TEST_F(CaseTree, NewInAReadOnlyDataFolderGivesOneErrorNamingTheFile)
     tree->ToolButton1Click();
     QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(messages->asked.size(), 1u);
-    EXPECT_TRUE(messages->asked[0].text.contains(data + "Case2")) << messages->asked[0].text.toStdString();
+    EXPECT_TRUE(messages->asked[0].text.contains(data + "Case2"))
+        << messages->asked[0].text.toStdString();
     EXPECT_EQ(P().ParamList->Count(), 1);
     EXPECT_FALSE(QFileInfo::exists(data + "Case2"));
 }

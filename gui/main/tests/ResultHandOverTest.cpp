@@ -60,7 +60,8 @@ TEST_F(ResultHandOver, WritesTheFourFilesRunsTheToolInItsFolderAndOpensThePlot)
     Show(true);
     const QString caseOut = "\"" + data + "Case1/Case.out\"";
     const QString distance = "\"" + data + "Distance.txt\"";
-    EXPECT_EQ(Lines(toolDir + "Post.ini"), QStringList({"Sample", "SampleFlood", caseOut, distance}));
+    EXPECT_EQ(Lines(toolDir + "Post.ini"),
+              QStringList({"Sample", "SampleFlood", caseOut, distance}));
     EXPECT_EQ(Lines(toolDir + "PostNew.ini"),
               QStringList({"Sample", "SampleFlood", caseOut, "\"" + data + "Case1/HQ.dat\"",
                            "\"" + data + "DrawData.txt\"", distance, "Language =0"}));

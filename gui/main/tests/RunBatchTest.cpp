@@ -1,7 +1,10 @@
 #include "CaseRunTestSupport.h"
 
+#include "DrawMeshFields.h"
 #include "LangText.h"
 #include "Rprj.h"
+#include "TCaseRun.h"
+#include "TLogViewer.h"
 #include "TFormSet.h"
 #include "TMeshGenerateInfo.h"
 #include "TRCalcData.h"
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -275,6 +279,60 @@ TEST_F(RunBatch, ATerminalThatNeverRunsTheScriptUnlocksWithAnError)
     ASSERT_EQ(messages->asked.size(), 1u);
     EXPECT_TRUE(messages->asked[0].text.contains(Base() + ".sh"))
         << messages->asked[0].text.toStdString();
+}
+
+TEST_F(RunBatch, TheSectionLockFollowsTheSectionWindowsButWaitsForARun)
+{
+    FakeEngine("sleep 2; echo > ended");
+    OpenSample();
+    QToolButton* division = main->ToolButton(39);
+    ASSERT_NE(division, nullptr);
+    auto tick = [&](bool windowOpen) {
+        DrawMeshFields().SectionWindowOpen = windowOpen;
+        main->TimerX->start();
+        main->TimerXTimer();
+    };
+    tick(true);
+    EXPECT_TRUE(main->SectionLockOn);
+    EXPECT_FALSE(division->isEnabled());
+    EXPECT_FALSE(main->TimerX->isActive());
+    tick(false);
+    EXPECT_FALSE(main->SectionLockOn);
+    EXPECT_TRUE(division->isEnabled());
+
+    RunDialog({0}, "Button1");
+    tick(true);
+    EXPECT_FALSE(main->SectionLockOn);
+    EXPECT_TRUE(main->TimerX->isActive());   // tried again until the run has ended
+    EXPECT_GT(TicksUntilUnlocked(engineDir + "ended"), 1);
+    tick(false);
+}
+
+TEST_F(RunBatch, TheSolverTxtWindowFollowsTheGrowingFileUntilItIsClosed)
+{
+    FakeEngine("echo first; sleep 2; echo > ended");
+    OpenSample();
+    RunDialog({0}, "Button1", true);
+    const QString solverTxt = data + "Case1/Solver.txt";
+    TLogViewer* log = parts.Runner->LogViewer(solverTxt);
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_TRUE(main->Timer5->isActive());
+
+    QFile file(solverTxt);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("appended\n");
+    file.flush();
+    main->Timer5Timer();
+    EXPECT_TRUE(log->Memo1->toPlainText().contains("appended"));
+
+    log->close();
+    file.write("more\n");
+    file.flush();
+    main->Timer5Timer();
+    EXPECT_FALSE(log->isVisible());
+    EXPECT_GT(TicksUntilUnlocked(engineDir + "ended"), 1);
+    EXPECT_FALSE(main->Timer5->isActive());
 }
 
 }  // namespace
