@@ -11,6 +11,8 @@ TLogViewer::TLogViewer(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("LogViewer"));
+    // A log left open does not keep the program running after the main window closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     Memo1 = new QPlainTextEdit(this);
