@@ -5,10 +5,13 @@
 #include "TSectionEditorSeam.h"
 #include "TfrmCalcAdd.h"
 #include "TfrmCalcPlugIn.h"
+#include "TfrmCompCase.h"
+#include "TfrmCompDlg.h"
 #include "TfrmDispAdd.h"
 #include "TfrmDispPlugIn.h"
 #include "TfrmMain.h"
 #include "TfrmNewDlg.h"
+#include "TfrmOutCase.h"
 #include "TfrmProjectInfo.h"
 
 const QStringList& TFormSet::ClassOrder()
@@ -56,6 +59,15 @@ QWidget* TFormSet::create(TMainParts& parts, const QString& className)
     if (className == QLatin1String("TfrmMain")) {
         window = std::make_unique<TfrmMain>(parts);
         frmMain = static_cast<TfrmMain*>(window.get());
+    } else if (className == QLatin1String("TfrmCompDlg")) {
+        window = std::make_unique<TfrmCompDlg>(frmMain->Project());
+        frmCompDlg = static_cast<TfrmCompDlg*>(window.get());
+    } else if (className == QLatin1String("TfrmOutCase")) {
+        window = std::make_unique<TfrmOutCase>(frmMain->Project());
+        frmOutCase = static_cast<TfrmOutCase*>(window.get());
+    } else if (className == QLatin1String("TfrmCompCase")) {
+        window = std::make_unique<TfrmCompCase>(frmMain->Project());
+        frmCompCase = static_cast<TfrmCompCase*>(window.get());
     } else if (className == QLatin1String("TfrmProjectInfo")) {
         window = std::make_unique<TfrmProjectInfo>();
         frmProjectInfo = static_cast<TfrmProjectInfo*>(window.get());

@@ -11,6 +11,9 @@ class TMainParts;
 class TSectionEditorSeam;
 class TfrmCalcAdd;
 class TfrmCalcPlugIn;
+class TfrmCompCase;
+class TfrmCompDlg;
+class TfrmOutCase;
 class TfrmDispAdd;
 class TfrmDispPlugIn;
 class TfrmMain;
@@ -42,6 +45,9 @@ public:
     TfrmCalcAdd* frmCalcAdd = nullptr;
     TfrmDispAdd* frmDispAdd = nullptr;
     TfrmNewDlg* frmNewDlg = nullptr;
+    TfrmCompDlg* frmCompDlg = nullptr;
+    TfrmOutCase* frmOutCase = nullptr;
+    TfrmCompCase* frmCompCase = nullptr;
     TSectionEditorSeam* SectionEditor = nullptr;
     TCaseRunSeam* CaseRun = nullptr;
 

@@ -1,10 +1,12 @@
 #include "TVeksParts.h"
 
-#include "TCaseRunPlaceholder.h"
+#include "TCaseRun.h"
 #include "TPlaceholderForm.h"
 #include "TPlanViewAdapter.h"
 #include "TSectionEditorAdapter.h"
 #include "TVanteoLib.h"
+#include "TfrmMain.h"
+#include "TfrmVanteo.h"
 
 void TVeksParts::InstallPlotDocument()
 {
@@ -28,5 +30,14 @@ std::unique_ptr<TSectionEditorSeam> TVeksParts::CreateSectionEditor()
 
 std::unique_ptr<TCaseRunSeam> TVeksParts::CreateCaseRun()
 {
-    return std::make_unique<TCaseRunPlaceholder>();
+    auto run = std::make_unique<TCaseRun>();
+    run->OpenViewer = [](const QString& plotFile, const QString& caption,
+                         TfrmMain& owner) -> QWidget* {
+        TfrmVanteo* viewer = TVanteoLib::ShowViewer(plotFile, caption);
+        if (viewer)
+            QObject::connect(viewer, &TfrmVanteo::OnCloseReturn, &owner,
+                             [&owner](TfrmVanteo* sender) { owner.ViewerClosed(sender); });
+        return viewer;
+    };
+    return run;
 }

@@ -391,6 +391,8 @@ void TfrmMain::buildBottom()
     Timer4 = timer("Timer4");
     Timer5 = timer("Timer5");
     TimerX = timer("TimerX");
+    Timer4->setInterval(1000);
+    Timer5->setInterval(30000);
     TimerX->setInterval(500);
     TimerX->setSingleShot(true);
 
@@ -438,6 +440,8 @@ void TfrmMain::connectHandlers()
     connect(BBtnSave, &QPushButton::clicked, this, &TfrmMain::Save1Click);
     connect(BBtnEnd, &QPushButton::clicked, this, &TfrmMain::Exit2Click);
     connect(TimerX, &QTimer::timeout, this, &TfrmMain::TimerXTimer);
+    connect(Timer4, &QTimer::timeout, this, &TfrmMain::Timer4Timer);
+    connect(Timer5, &QTimer::timeout, this, &TfrmMain::Timer5Timer);
 
     // The background-image pop-up presses the image tool's buttons, whose handlers the plan
     // view binds.

@@ -40,6 +40,7 @@ public:
 
     TRProject& Project() { return *m_project; }
     void SetForms(TFormSet* forms) { m_forms = forms; }
+    TFormSet* Forms() const { return m_forms; }
     // The program's arguments without the program itself.
     QStringList CommandLine;
     // Set when the program was told to end (start-up refused, no engine, exit).
@@ -103,6 +104,8 @@ public:
     void EndTextInput();
     void LockForRun();
     void TimerXTimer();
+    void Timer4Timer();
+    void Timer5Timer();
     void mCompCaseClick();
     void mCompDlgClick();
     void N3D1Click(int tool);

@@ -93,7 +93,7 @@ void TfrmMain::FormShow()
         if (m_forms->SectionEditor)
             m_forms->SectionEditor->Bind(p, TimerX, ComboBox4, m_plan.get());
         if (m_forms->CaseRun)
-            m_forms->CaseRun->Bind(p, Timer4, Timer5);
+            m_forms->CaseRun->Bind(*this, p, Timer4, Timer5);
     }
     ToolBar6->hide();
 

@@ -220,6 +220,18 @@ void TfrmMain::TimerXTimer()
         m_forms->CaseRun->TimerXTimer();
 }
 
+void TfrmMain::Timer4Timer()
+{
+    if (m_forms && m_forms->CaseRun)
+        m_forms->CaseRun->Timer4Timer();
+}
+
+void TfrmMain::Timer5Timer()
+{
+    if (m_forms && m_forms->CaseRun)
+        m_forms->CaseRun->Timer5Timer();
+}
+
 void TfrmMain::mCompCaseClick()
 {
     if (m_forms && m_forms->CaseRun)

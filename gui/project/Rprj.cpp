@@ -128,3 +128,12 @@ bool IsPackedFile(const QString& path, bool* ok)
         return true;
     return head[first] != '[';
 }
+
+bool MarkedReadOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    // The mode bits only: WriteUser tells what the current user may do.
+    constexpr auto anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.exists() && !(info.permissions() & anyWrite);
+}

@@ -30,6 +30,9 @@ QString RprjText(const char* key);
 // The file-name part of a path, for "/" and stored "\" separators alike.
 QString FileNamePart(const QString& path);
 
+// True when the file or folder exists and its mode bits let nobody write it: the user marked
+// it read-only, and it is left alone also by a superuser whom the permissions do not bind.
+bool MarkedReadOnly(const QString& path);
 // True when both paths name the same file: the same text, or the same file on disk.
 bool SameFilePath(const QString& a, const QString& b);
 

@@ -231,6 +231,14 @@ bool TRParamList::SaveCases(const QString& dataDir, int mode, QStringList* faile
             c.Folder = CaseFolderName(HighestCaseNumber(dataDir) + 1);
         const QString caseDir = JoinPath(dataDir, c.Folder);
         QStringList caseFailed;
+        // A folder marked read-only stays untouched, whoever runs the program.
+        if (MarkedReadOnly(dataDir) || MarkedReadOnly(caseDir)) {
+            c.Modified = true;
+            allWritten = false;
+            if (failed)
+                *failed << caseDir;
+            continue;
+        }
         if (!QDir().mkpath(caseDir))
             caseFailed << caseDir;
         if (!writeTextLinesCrLf(caseDir + "Property.dat", lines))

@@ -31,17 +31,6 @@ QString withSlash(const QString& folder)
     return folder.endsWith('/') ? folder : folder + '/';
 }
 
-// A file or folder whose permissions allow nobody to write is left alone, also by a superuser
-// whom the permissions do not bind: the user marked it read-only.
-bool markedReadOnly(const QString& path)
-{
-    const QFileInfo info(path);
-    // The mode bits only: WriteUser tells what the current user may do.
-    constexpr auto anyWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return info.exists() && !(info.permissions() & anyWrite);
-}
-
 // The parameter template as a case receives it: always plain text.
 bool readTemplate(const QString& path, QByteArray& plain)
 {
@@ -112,7 +101,7 @@ void TRProject::ReadProjectFile(const QString& path)
 bool TRProject::WriteProjectFile(QString* failed)
 {
     const QStringList lines{Author, CreateDate, EngineCaption, EngineExeName, Comment};
-    if (!markedReadOnly(ProjectFile) && writeTextLinesCrLf(ProjectFile, lines))
+    if (!MarkedReadOnly(ProjectFile) && writeTextLinesCrLf(ProjectFile, lines))
         return true;
     if (failed)
         *failed = ProjectFile;
@@ -258,8 +247,8 @@ bool TRProject::Save(const QString& path, int mode)
         for (int i = 0; i < ParamList->Count(); ++i)
             ParamList->GetCase(i)->Modified = true;
     }
-    if (markedReadOnly(DataDir) || markedReadOnly(path)) {
-        ShowError(RprjText("str40") + "\n" + (markedReadOnly(path) ? path : DataDir),
+    if (MarkedReadOnly(DataDir) || MarkedReadOnly(path)) {
+        ShowError(RprjText("str40") + "\n" + (MarkedReadOnly(path) ? path : DataDir),
                   RprjText("str9"));
         return false;
     }
@@ -281,7 +270,10 @@ bool TRProject::Save(const QString& path, int mode)
             riverFailed << DataFile("Surface.csv");
         if (!MeshData->SaveObjectCsv(DataFile("Object.csv"), 0))
             riverFailed << DataFile("Object.csv");
-        if (!CalcData->SaveToFile(DataFile("calcdata.txt")))
+        // The engines of a running batch read the data folder's grid: it stays as it is,
+        // and the sections stay marked for the next save.
+        const bool running = BatchActive();
+        if (!running && !CalcData->SaveToFile(DataFile("calcdata.txt")))
             riverFailed << DataFile("calcdata.txt");
         if (!CalcData->LineAttr.SaveToFile(DataFile("LineParameter.dat")))
             riverFailed << DataFile("LineParameter.dat");
@@ -292,6 +284,8 @@ bool TRProject::Save(const QString& path, int mode)
             MeshData->Modified = true;
             failed << riverFailed;
         }
+        if (running)
+            MeshData->Modified = true;
     }
 
     // The division counts belong to the settings: a failed Split.txt keeps them marked.

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ProcessService.h"
 #include "TRSurEdit.h"
 
 #include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,7 @@ class TRCalcData;
 class TRDataUndoItem;
 class TRMeshData;
 class TRMeshDataItem;
+class TRParamData;
 class TRParamList;
 class TVeksPlugin;
 
@@ -25,12 +28,15 @@ struct TSplinePoint {
     long double y = 0;
 };
 
-// The running run batch.
+// The run batch last started: the program that was started (the script itself, or a terminal
+// that runs it and may return at once) and the script, which writes its id when it begins.
 struct TBatchProcess {
-    int64_t ProcessHandle = 0;
-    int64_t ThreadHandle = 0;
-    int64_t ProcessId = 0;
-    int64_t ThreadId = 0;
+    ProcessIdentity Launcher;
+    ProcessIdentity Script;
+    QString ScriptPath;
+    QString PidFile;            // <engine>.pid in the engine folder
+    bool ScriptSeen = false;    // the script wrote its id
+    int64_t LauncherEndedMs = 0;   // when the launcher was first found ended [ms since epoch]
 };
 
 // The one project document of VekS: the project file <name>.vek, its data folder <name>.file
@@ -158,6 +164,33 @@ public:
     void TakeSnapshot();
     void SnapshotBack();
     void SnapshotForward();
+
+    // Run batch and process functions (TRProjectRun.cpp). The program body sets the log window.
+    std::function<void(const QString& path)> ShowLogWindow;
+    // Grace after the launcher's end while the script has not yet written its id [ms].
+    static int RunGraceMs;
+    // Regenerates and writes the grid, the settings files, Dmy and the script at batchPath,
+    // and starts it when start is true. False after an error box naming what failed; the cases
+    // are marked computed only after success.
+    bool RunCases(const QString& batchPath, const std::vector<TRParamData*>& queue, bool start);
+    bool WriteEngineSetFile(int caseIndex, const QString& path);
+    // True while the batch last started runs.
+    bool BatchActive();
+    void ShowSolverLog(int caseIndex);
+    void ShowSolverTxt(int caseIndex);
+    // The case's folder in the data folder, with a trailing "/".
+    QString CaseDir(int caseIndex) const;
+    // Opens a document with the desktop's opener; nothing for an empty name.
+    void ShellOpen(const QString& file);
+
+    // Hand-over files of the display tools (TRProjectPost.cpp); n is the 1-based case number.
+    // Each gives false with the path or error in *failed when it could not be written.
+    bool WritePostIni(const QString& toolPath, int n, QString* failed = nullptr);
+    bool WritePostNewIni(const QString& toolPath, int n, QString* failed = nullptr);
+    bool WriteDanmenPostIni(const QString& path, int n, QString* failed = nullptr);
+    bool WriteDistanceFileTo(const QString& path, int n, QString* failed = nullptr);
+    bool WriteDistanceFile();
+    bool WritePreIni();
 
 private:
     bool WriteProjectFile(QString* failed);

@@ -4,6 +4,7 @@
 #include "LanguageChoice.h"
 #include "ProcessLookup.h"
 #include "ProgramDir.h"
+#include "TCaseRun.h"
 #include "TCaseRunPlaceholder.h"
 #include "TFormSet.h"
 #include "TPlaceholderForm.h"
@@ -72,6 +73,16 @@ std::unique_ptr<TSectionEditorSeam> RecordingParts::CreateSectionEditor()
 
 std::unique_ptr<TCaseRunSeam> RecordingParts::CreateCaseRun()
 {
+    if (RealCaseRun) {
+        auto runner = std::make_unique<TCaseRun>();
+        runner->OpenViewer = [this](const QString& plot, const QString& caption, TfrmMain&) {
+            OpenedViewers << plot + "|" + caption;
+            Viewers.push_back(std::make_unique<QWidget>());
+            return Viewers.back().get();
+        };
+        Runner = runner.get();
+        return runner;
+    }
     auto run = std::make_unique<TCaseRunPlaceholder>();
     CaseRun = run.get();
     return run;

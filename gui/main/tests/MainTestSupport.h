@@ -6,9 +6,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QWidget>
 #include <memory>
+#include <vector>
 
 class QWidget;
+class TCaseRun;
 class TCaseRunPlaceholder;
 class TFormSet;
 class TPlanViewPlaceholder;
@@ -26,6 +29,11 @@ public:
     TPlanViewPlaceholder* Plan = nullptr;
     TSectionEditorPlaceholder* SectionEditor = nullptr;
     TCaseRunPlaceholder* CaseRun = nullptr;
+    // Set before the windows are made: the real case runner, whose viewers are recorded.
+    bool RealCaseRun = false;
+    TCaseRun* Runner = nullptr;
+    QStringList OpenedViewers;   // "<plot file>|<caption>"
+    std::vector<std::unique_ptr<QWidget>> Viewers;
 };
 
 // A program folder of its own in a temporary folder, with the installation data and the

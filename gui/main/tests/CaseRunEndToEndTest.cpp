@@ -1,0 +1,104 @@
+#include "CaseRunTestSupport.h"
+
+#include "TCaseRun.h"
+#include "TFormSet.h"
+#include "TLogViewer.h"
+#include "TRParamData.h"
+#include "TRParamItem.h"
+#include "TRParamList.h"
+#include "TRProject.h"
+#include "TextFile.h"
+#include "TfrmCompCase.h"
+#include "TfrmCompDlg.h"
+#include "TfrmMain.h"
+#include "TfrmOutCase.h"
+#include "TfrmParamEdit.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class CaseRunEndToEnd : public CaseRunFixture {};
+
+TEST_F(CaseRunEndToEnd, TheSampleCaseRunsAndItsResultIsShown)
+{
+    // The bundled engine as the build made it.
+    const QString engine = bin + "Solver/jp/VekSolver/VekSolver";
+    QFile::remove(engine);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SOLVER_PATH), engine));
+    const QString tool = FakeTool("out=$(sed -n 3p PostNew.ini | tr -d '\"\\r')\n"
+                                  "printf 'plot\\n' > \"$(dirname \"$out\")/lonplot.plt\"");
+    OpenSample();
+    // A short flood: 36 s with a result every 12 s.
+    TRParamData& c = *P().ParamList->GetCase(0);
+    TRParamItem& parameters = *c.FindSection("parameter");
+    parameters.Values[2] = "0.01";
+    parameters.Values[4] = "12.0";
+    c.Modified = true;
+    ASSERT_TRUE(P().ParamList->SaveCases(data, 0));
+
+    messages->answerDialog([](QDialog& d) {
+        auto& dialog = static_cast<TfrmCompDlg&>(d);
+        dialog.ListView1->setCurrentRow(0);
+        dialog.Button3->click();
+        dialog.CheckBox1->setChecked(true);
+        dialog.Button1->click();
+        return dialog.result();
+    });
+    main->mCompDlgClick();
+    ASSERT_FALSE(main->ToolButton(20)->isEnabled());
+    QElapsedTimer clock;
+    clock.start();
+    while (!main->ToolButton(20)->isEnabled() && clock.elapsed() < 120000) {
+        QThread::msleep(200);
+        main->Timer4Timer();
+    }
+    ASSERT_TRUE(main->ToolButton(20)->isEnabled());
+    ASSERT_TRUE(QFileInfo::exists(data + "Case1/Case.out"));
+
+    TLogViewer* log = parts.Runner->LogViewer(data + "Case1/Solver.txt");
+    ASSERT_NE(log, nullptr);
+    log->Reload();
+    EXPECT_TRUE(log->Memo1->toPlainText().contains("SampleFlood"));
+    GrabScreen(*log, "TLogViewer");
+
+    main->mCompCaseClick();
+    TfrmCompCase& tree = *forms->frmCompCase;
+    tree.TreeView1->setCurrentItem(tree.TreeView1->topLevelItem(0));
+    EXPECT_EQ(tree.TreeView1->topLevelItem(0)->data(0, Qt::UserRole + 1).toInt(),
+              TfrmCompCase::ComputedImage);
+    EXPECT_EQ(tree.ListView1->topLevelItem(1)->text(1), "100 %");
+    bool readOnly = false;
+    messages->answerDialog([&](QDialog& d) {
+        auto& editor = static_cast<TfrmParamEdit&>(d);
+        readOnly = !editor.Button1->isEnabled() && editor.Edits[0]->isReadOnly();
+        return int(QDialog::Rejected);
+    });
+    tree.ToolButton6Click();
+    EXPECT_TRUE(readOnly);
+
+    messages->answerDialog([](QDialog& d) {
+        static_cast<TfrmOutCase&>(d).Button1->click();
+        return d.result();
+    });
+    main->N3D1Click(0);
+    const QString toolDir = QFileInfo(tool).absolutePath() + "/";
+    for (const QString& file : {toolDir + "Post.ini", toolDir + "PostNew.ini",
+                                data + "danmenPost.ini", data + "Distance.txt"})
+        EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+    EXPECT_EQ(parts.OpenedViewers, QStringList({data + "Case1/lonplot.plt|Profile plot"}));
+    EXPECT_TRUE(messages->asked.empty()) << messages->asked[0].text.toStdString();
+}
+
+}  // namespace
