@@ -8,6 +8,7 @@
 #include "PlotPrinter.h"
 #include "ProgramDir.h"
 #include "TVanteoLib.h"
+#include "TVanteoOutput.h"
 #include "TVanteoSettings.h"
 #include "TfrmErrLog.h"
 #include "TfrmFileSave.h"
@@ -112,6 +113,7 @@ TfrmVanteo::TfrmVanteo(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Vanteo"));
     setAcceptDrops(true);
     ImageList2 = PlotPatterns::BuiltInPatterns();
+    m_output = std::make_unique<TVanteoOutput>(*this);
     buildMenus();
     buildToolBar();
     buildPageArea();
@@ -817,11 +819,30 @@ void TfrmVanteo::dropEvent(QDropEvent* event)
 }
 
 void TfrmVanteo::DeleteTempImages() {}
-void TfrmVanteo::Save1Click() {}
-void TfrmVanteo::Print1Click() {}
-void TfrmVanteo::Copy1Click() {}
-void TfrmVanteo::PrintSet1Click() {}
-void TfrmVanteo::BrushGet1Click() {}
+void TfrmVanteo::Save1Click()
+{
+    m_output->Save();
+}
+
+void TfrmVanteo::Print1Click()
+{
+    m_output->Print();
+}
+
+void TfrmVanteo::Copy1Click()
+{
+    m_output->Copy();
+}
+
+void TfrmVanteo::PrintSet1Click()
+{
+    m_output->PrintSetup();
+}
+
+void TfrmVanteo::BrushGet1Click()
+{
+    m_output->LoadBrush();
+}
 void TfrmVanteo::MicrosoftWord1Click() {}
 void TfrmVanteo::MicrosoftExcel1Click() {}
 void TfrmVanteo::JustSystem1Click() {}

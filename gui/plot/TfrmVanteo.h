@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class FileDialogTexts;
@@ -28,6 +29,7 @@ class TWinPlot;
 class TfrmErrLog;
 class TfrmFileSave;
 class TfrmOption;
+class TVanteoOutput;
 
 // The plot viewer window: shows a plot-command file page by page, zooms in steps, scrolls,
 // plays the pages as an animation and keeps the run log of the last drawing. Made by
@@ -98,6 +100,7 @@ public:
     void MicrosoftWord1Click();
     void MicrosoftExcel1Click();
     void JustSystem1Click();
+    TVanteoOutput& Output() { return *m_output; }
 
     // Components.
     QMenuBar* MainMenu1;
@@ -169,6 +172,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TVanteoOutput;
     static constexpr int kZoomSteps[5] = {1, 2, 3, 5, 10};
 
     static void SetBusyPlot(TWinPlot* plot);
@@ -215,4 +219,5 @@ private:
     QPointer<TfrmFileSave> m_frmFileSave;
     QPointer<TfrmErrLog> m_frmErrLog;
     QPointer<TfrmOption> m_frmOption;
+    std::unique_ptr<TVanteoOutput> m_output;
 };

@@ -1,0 +1,288 @@
+#include "ViewerTestSupport.h"
+
+#include "FileDialogTexts.h"
+#include "ImageSurface.h"
+#include "PlotPatterns.h"
+#include "TVanteoOutput.h"
+#include "TVanteoSettings.h"
+#include "TfrmFileSave.h"
+#include "TfrmVanteo.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+// The filter entry of a dispatch index as the picker answers it.
+QString filterEntry(int index)
+{
+    return FileDialogTexts::qtFilter(TVanteoOutput::SaveFilter())
+        .split(QStringLiteral(";;"))
+        .at(index - 1);
+}
+
+// Answers the page-range dialog with first..last as soon as it is shown.
+void answerRange(TfrmVanteo* w, int first, int last)
+{
+    QTimer::singleShot(0, w, [w, first, last] {
+        TfrmFileSave* d = w->FileSaveDialog();
+        d->PrintPageNums->setChecked(true);
+        d->MinPage->setText(QString::number(first));
+        d->MaxPage->setText(QString::number(last));
+        d->OkButton->click();
+    });
+}
+
+int pdfPageCount(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(f.readAll())
+                   .count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}
+
+// Runs a reader of the written files; false with a note when it is not installed.
+bool runReader(const QString& program, const QStringList& args, QString& output,
+               int& exitCode)
+{
+    if (QStandardPaths::findExecutable(program).isEmpty())
+        return false;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    process.waitForFinished(60000);
+    output = QString::fromUtf8(process.readAll());
+    exitCode = process.exitCode();
+    return true;
+}
+
+#define READER(program, args, output)                                                      \
+    int output##Code = -1;                                                                 \
+    QString output;                                                                        \
+    if (!runReader(program, args, output, output##Code))                                   \
+        GTEST_SKIP() << program << " is not installed";
+
+quint32 u32At(const QByteArray& b, qsizetype at)
+{
+    return quint32(uchar(b[at])) | quint32(uchar(b[at + 1])) << 8 |
+           quint32(uchar(b[at + 2])) << 16 | quint32(uchar(b[at + 3])) << 24;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class VanteoOutputTest : public ViewerTest {
+protected:
+    int savedMessages() const
+    {
+        return int(std::count_if(messages->asked.begin(), messages->asked.end(),
+                                 [](const auto& a) { return a.text == "保存しました。"; }));
+    }
+    // Saves with the dispatch index into base in the test folder.
+    void save(TfrmVanteo* w, int index, const QString& file)
+    {
+        messages->answerFile(file);
+        messages->answerFilter(filterEntry(index));
+        w->Save1Click();
+    }
+};
+
+TEST_F(VanteoOutputTest, OnePageBitmapSaveWritesTheBaseNameWithoutRangeQuestion)
+{
+    TfrmVanteo* w = open(writePages("one.plt", 1));
+    save(w, 1, env.path("base.bmp"));
+    const QImage saved(env.path("base.bmp"));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), QSize(472, 677));
+    EXPECT_FALSE(w->FileSaveDialog()->isVisible());
+    EXPECT_EQ(savedMessages(), 1);
+    ASSERT_EQ(messages->saveQuestions.size(), 1u);
+    EXPECT_EQ(messages->saveQuestions[0].fileName, "one");
+}
+
+TEST_F(VanteoOutputTest, JpegRangeWritesNumberedPagesCutToTheFile)
+{
+    TfrmVanteo* w = open(writePages("twelve.plt", 12));
+    answerRange(w, 3, 12);
+    save(w, 3, env.path("base.jpg"));
+    for (int page = 3; page <= 12; ++page)
+        EXPECT_TRUE(QFileInfo::exists(env.path(QString::asprintf("base%04d.jpg", page))))
+            << page;
+    EXPECT_FALSE(QFileInfo::exists(env.path("base0002.jpg")));
+    EXPECT_EQ(QImage(env.path("base0012.jpg")).size(), QSize(472, 677));
+
+    // A range past the end is cut to the file's pages.
+    answerRange(w, 11, 15);
+    save(w, 1, env.path("cut.bmp"));
+    EXPECT_TRUE(QFileInfo::exists(env.path("cut0011.bmp")));
+    EXPECT_TRUE(QFileInfo::exists(env.path("cut0012.bmp")));
+    EXPECT_FALSE(QFileInfo::exists(env.path("cut0013.bmp")));
+}
+
+TEST_F(VanteoOutputTest, OneQuestionNamesTheFilesItWouldReplace)
+{
+    TfrmVanteo* w = open(writePages("twelve.plt", 12));
+    env.write("base0003.jpg", {"old"});
+    env.write("base0005.jpg", {"old"});
+    answerRange(w, 3, 6);
+    messages->answer(MsgResult::No);
+    save(w, 3, env.path("base.jpg"));
+    const auto replace = std::find_if(messages->asked.begin(), messages->asked.end(),
+                                      [](const auto& a) { return a.text.contains("replaced"); });
+    ASSERT_NE(replace, messages->asked.end());
+    EXPECT_TRUE(replace->text.contains("base0003.jpg"));
+    EXPECT_TRUE(replace->text.contains("base0005.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(env.path("base0004.jpg")));
+    EXPECT_EQ(savedMessages(), 0);
+}
+
+TEST_F(VanteoOutputTest, UnwritableTargetGivesOneMessageNamingItAndNoSavedMessage)
+{
+    TfrmVanteo* w = open(writePages("three.plt", 3));
+    env.write("notafolder", {"x"});
+    const QString target = env.path("notafolder/base.bmp");
+    answerRange(w, 1, 3);
+    save(w, 1, target);
+    const auto errors = std::count_if(messages->asked.begin(), messages->asked.end(),
+                                      [](const auto& a) { return a.type == MsgType::Error; });
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(messages->asked.back().text.contains(env.path("notafolder/base0001.bmp")));
+    EXPECT_EQ(savedMessages(), 0);
+    EXPECT_EQ(TfrmVanteo::BusyPlot(), nullptr);
+    EXPECT_TRUE(w->TrackBar1->isVisibleTo(w));
+}
+
+TEST_F(VanteoOutputTest, BrushFilesKeepAtMostOneLoadedPattern)
+{
+    TfrmVanteo* w = open(writePages("one.plt", 1));
+    env.write("nopicture.bmp", {"not a picture"});
+    messages->answerFile(env.path("nopicture.bmp"));
+    w->BrushGet1Click();
+    EXPECT_EQ(w->ImageList2.size(), PlotPatterns::kBuiltInCount);
+    ASSERT_FALSE(messages->asked.empty());
+    EXPECT_TRUE(messages->asked.back().text.contains(env.path("nopicture.bmp")));
+
+    for (const QColor& color : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QImage brush(16, 16, QImage::Format_RGB32);
+        brush.fill(color);
+        const QString path = env.path(color.name().mid(1) + ".bmp");
+        brush.save(path, "BMP");
+        messages->answerFile(path);
+        w->BrushGet1Click();
+    }
+    ASSERT_EQ(w->ImageList2.size(), PlotPatterns::kBuiltInCount + 1);
+    EXPECT_EQ(w->ImageList2.last().size(), QSize(8, 8));
+    EXPECT_EQ(QColor(w->ImageList2.last().pixel(7, 7)), QColor(Qt::blue));
+}
+
+TEST_F(VanteoOutputTest, PrintsTheChosenPagesAndLeavesCopiesToTheUser)
+{
+    QStringList lines{"FM A4 PO  0  3  5  1  2"};
+    for (int p = 1; p <= 3; ++p)
+        lines << "PL   20.00  150.00   3" << "PL  200.00  250.00   2"
+              << (p < 3 ? "PL    0.00    0.00 777" : "PL    0.00    0.00 999");
+    TfrmVanteo* w = open(env.write("fm.plt", lines));
+    QPrinter& printer = w->Output().Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(env.path("printed.pdf"));
+    messages->answerPrint(true, false, 1, 2);
+    w->Print1Click();
+    ASSERT_EQ(messages->printQuestions.size(), 1u);
+    EXPECT_EQ(messages->printQuestions[0].maxPage, 3);
+    EXPECT_EQ(pdfPageCount(env.path("printed.pdf")), 2);
+    EXPECT_EQ(printer.copyCount(), 1);
+    EXPECT_EQ(w->Panel3->text(), QString());
+
+    // A cancelled print dialog prints nothing.
+    QFile::remove(env.path("printed.pdf"));
+    w->Print1Click();
+    EXPECT_FALSE(QFileInfo::exists(env.path("printed.pdf")));
+}
+
+TEST_F(VanteoOutputTest, CopyPutsThePageOnTheClipboard)
+{
+    TfrmVanteo* w = open(writePages("three.plt", 3));
+    QApplication::clipboard()->clear();
+    w->Copy1Click();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(472, 677));
+}
+
+TEST_F(VanteoOutputTest, AviOfThreePagesHasTheIndexAndRateOfItsInterval)
+{
+    TfrmVanteo* w = open(writePages("three.plt", 3));
+    answerRange(w, 1, 3);
+    save(w, 4, env.path("clip.avi"));
+    const QByteArray avi = readAll(env.path("clip.avi"));
+    ASSERT_EQ(avi.size(), 2878024);
+    EXPECT_EQ(u32At(avi, 4), 2878024u - 8);
+    const qsizetype idx = avi.indexOf("idx1");
+    ASSERT_GT(idx, 0);
+    EXPECT_EQ(u32At(avi, idx + 8 + 8), 4u);
+    EXPECT_EQ(u32At(avi, idx + 8 + 16 + 8), 958644u);
+    EXPECT_EQ(u32At(avi, idx + 8 + 32 + 8), 1917284u);
+    EXPECT_EQ(u32At(avi, 32), 500000u);
+    EXPECT_EQ(w->TrackBar1->value(), 1);
+    EXPECT_EQ(savedMessages(), 1);
+
+    VanteoSettings().AnimetonTerm = 0.3;
+    answerRange(w, 1, 2);
+    save(w, 4, env.path("third.avi"));
+    const QByteArray third = readAll(env.path("third.avi"));
+    ASSERT_GT(third.size(), 2048);
+    EXPECT_EQ(u32At(third, 32), 300000u);
+    EXPECT_EQ(u32At(third, 128), 3u);   // scale
+    EXPECT_EQ(u32At(third, 132), 10u);  // rate
+
+    VanteoSettings().AnimetonTerm = 0;
+    answerRange(w, 1, 2);
+    save(w, 4, env.path("none.avi"));
+    EXPECT_FALSE(QFileInfo::exists(env.path("none.avi")));
+    EXPECT_EQ(messages->asked.back().caption, "Warning");
+
+    READER("ffprobe", (QStringList{"-v", "error", "-show_entries",
+                                   "stream=codec_name,width,height,r_frame_rate,nb_frames",
+                                   "-of", "default=noprint_wrappers=1",
+                                   env.path("clip.avi")}),
+           probe);
+    EXPECT_EQ(probeCode, 0) << probe.toStdString();
+    for (const char* line : {"codec_name=rawvideo", "width=472", "height=677",
+                             "r_frame_rate=2/1", "nb_frames=3"})
+        EXPECT_TRUE(probe.contains(line)) << line << "\n" << probe.toStdString();
+}
+
+TEST_F(VanteoOutputTest, RasterPdfOfThreePagesPassesTheReaders)
+{
+    VanteoSettings().AcrbatVector = false;
+    TfrmVanteo* w = open(writePages("three.plt", 3));
+    answerRange(w, 1, 3);
+    save(w, 5, env.path("raster.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(env.path("raster.pdf")));
+    EXPECT_EQ(savedMessages(), 1);
+    READER("qpdf", (QStringList{"--check", env.path("raster.pdf")}), check);
+    EXPECT_EQ(checkCode, 0) << check.toStdString();
+    READER("pdfinfo", (QStringList{env.path("raster.pdf")}), info);
+    EXPECT_FALSE(info.contains("Warning") || info.contains("Error")) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n")));
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+472 x 677 pts")));
+    READER("pdfimages", (QStringList{"-list", env.path("raster.pdf")}), images);
+    EXPECT_EQ(images.count(QRegularExpression("image\\s+472\\s+677\\s+rgb.*jpeg")), 3)
+        << images.toStdString();
+}
