@@ -3,7 +3,9 @@
 #include "FileDialogTexts.h"
 #include "ImageSurface.h"
 #include "MessageService.h"
+#include "ConvertOldMetafile.h"
 #include "PlotFormat.h"
+#include "PlotMetafileTarget.h"
 #include "PlotPatterns.h"
 #include "TAcrobat.h"
 #include "TAviCtl.h"
@@ -16,6 +18,8 @@
 #include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
+#include <QSaveFile>
 #include <QSlider>
 
 #include <algorithm>
@@ -166,6 +170,24 @@ bool TVanteoOutput::WriteImage(const QImage& image, const QString& name, const c
     return false;
 }
 
+bool TVanteoOutput::WriteMetafile(const QByteArray& bytes, const QString& name)
+{
+    QSaveFile file(name);
+    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+              file.commit();
+    // The old-format fix-up runs on every saved .wmf.
+    if (ok && name.endsWith(QLatin1String(".wmf")))
+        ok = ConvertOldMetafile(name);
+    if (!ok)
+        ShowError(QStringLiteral("The file cannot be written: ") + name, Title());
+    return ok;
+}
+
+QString TVanteoOutput::Description() const
+{
+    return QStringLiteral("VekS") + QChar(0) + QFileInfo(m_window.PlotFileName()).fileName();
+}
+
 void TVanteoOutput::Save()
 {
     if (TfrmVanteo::BusyPlot() || m_window.PlotFileName().isEmpty())
@@ -240,9 +262,19 @@ TVanteoOutput::Outcome TVanteoOutput::SavePagesAsImage(const QString& file, Imag
         const QString stem = base + pageSuffix(page, first, last);
         if (measure)
             MeasurePage(*plot, bitmap, page);
-        plot->DrawToBitmap(m_window.PlotFileName(), page);
-        const bool written = kind == JPEG ? WriteImage(bitmap, stem + ".jpg", "JPG")
-                                          : WriteImage(bitmap, stem + ".bmp", "BMP");
+        bool written = false;
+        if (kind == WMF || kind == EMF) {
+            TPlotMetafileTarget target;
+            target.SetFixedSize(bitmap.size());
+            plot->DrawToTarget(target, m_window.PlotFileName(), page);
+            written = kind == WMF ? WriteMetafile(target.Metafile().ToWmf(), stem + ".wmf")
+                                  : WriteMetafile(target.Metafile().ToEmf(Description()),
+                                                  stem + ".emf");
+        } else {
+            plot->DrawToBitmap(m_window.PlotFileName(), page);
+            written = kind == JPEG ? WriteImage(bitmap, stem + ".jpg", "JPG")
+                                   : WriteImage(bitmap, stem + ".bmp", "BMP");
+        }
         if (!written)
             outcome = Outcome::Failed;
     }
@@ -355,6 +387,15 @@ void TVanteoOutput::Copy()
 {
     if (TfrmVanteo::BusyPlot() || m_window.PlotFileName().isEmpty())
         return;
+    if (VanteoSettings().ClipBordForm == 1) {
+        m_window.DrawCurrentPage(true);
+        auto* data = new QMimeData();
+        data->setData(QStringLiteral("image/x-emf"), m_window.PageMetafile());
+        data->setImageData(m_window.Image1->image());
+        QApplication::clipboard()->setMimeData(data);
+        m_window.DrawCurrentPage();
+        return;
+    }
     m_window.DrawCurrentPage();
     QApplication::clipboard()->setImage(m_window.Image1->image());
 }

@@ -51,6 +51,8 @@ private:
     int PageCount() const;
     QString Title() const;
     bool ConfirmReplace(const QStringList& names, const QString& chosen);
+    bool WriteMetafile(const QByteArray& bytes, const QString& name);
+    QString Description() const;
     bool WriteImage(const QImage& image, const QString& name, const char* format);
     Outcome NotMade(const QString& reason = QString());
     void MeasurePage(TWinPlot& plot, QImage& bitmap, int page);

@@ -4,6 +4,7 @@
 #include "ImageSurface.h"
 #include "MessageService.h"
 #include "PlotFormat.h"
+#include "PlotMetafileTarget.h"
 #include "PlotPatterns.h"
 #include "PlotPrinter.h"
 #include "ProgramDir.h"
@@ -575,8 +576,6 @@ void TfrmVanteo::DrawCurrentPage(bool asMetafile, int page, double zoom, bool co
     // nothing to draw.
     if ((g_busyPlot != nullptr) != continuing || m_plotFileName.isEmpty())
         return;
-    // The metafile path belongs to the output code; the screen shows the bitmap.
-    (void)asMetafile;
     if (page <= 0)
         page = TrackBar1->value();
     if (zoom == 0)
@@ -599,9 +598,19 @@ void TfrmVanteo::DrawCurrentPage(bool asMetafile, int page, double zoom, bool co
             SetupPlot(plot, zoom);
         plot.KeepOpen = continuing;
         QImage bitmap;
-        plot.Bitmap = &bitmap;
-        plot.DrawToBitmap(m_plotFileName, page);
-        plot.Bitmap = nullptr;
+        m_pageMetafile.clear();
+        if (asMetafile) {
+            // The page is kept as an enhanced metafile and shown from its records.
+            TPlotMetafileTarget target;
+            plot.DrawToTarget(target, m_plotFileName, page);
+            bitmap = target.Metafile().ToImage();
+            m_pageMetafile = target.Metafile().ToEmf(QStringLiteral("VekS\u0000") +
+                                                     QFileInfo(m_plotFileName).fileName());
+        } else {
+            plot.Bitmap = &bitmap;
+            plot.DrawToBitmap(m_plotFileName, page);
+            plot.Bitmap = nullptr;
+        }
         ShowImage(bitmap);
         AdjustScrollBars(Image1->width(), Image1->height());
         ShowRunLog(plot.Log);

@@ -64,6 +64,8 @@ public:
     // continuing draws run inside the busy interpreter their caller made.
     void DrawCurrentPage(bool asMetafile = false, int page = 0, double zoom = 0,
                          bool continuing = false);
+    // The enhanced metafile of the last page drawn as metafile; empty after a bitmap draw.
+    const QByteArray& PageMetafile() const { return m_pageMetafile; }
     void AdjustScrollBars(int imageWidth, int imageHeight);
     // Every page as a JPEG frame; false when a page could not be drawn.
     bool BuildAnimationFrames(double zoom = 0);
@@ -220,4 +222,5 @@ private:
     QPointer<TfrmErrLog> m_frmErrLog;
     QPointer<TfrmOption> m_frmOption;
     std::unique_ptr<TVanteoOutput> m_output;
+    QByteArray m_pageMetafile;
 };

@@ -87,6 +87,27 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A page with a red box, a KA and a SY text.
+QStringList drawingPage()
+{
+    return {"NP   1", "CL  1255  0  0", "RE   96.00   96.00   64.00   64.00",
+            "KA   20.00  120.00   10.00    0.00 \"縦断図\"",
+            "SY   20.00  200.00   10.00    0.00 \"a(b)c\""};
+}
+
+QStringList drawingPages(int pages)
+{
+    QStringList lines;
+    for (int p = 1; p <= pages; ++p)
+        lines << drawingPage() << (p < pages ? "PL    0.00    0.00 777" : "PL    0.00    0.00 999");
+    return lines;
+}
+
+int u16At(const QByteArray& b, qsizetype at)
+{
+    return uchar(b[at]) | uchar(b[at + 1]) << 8;
+}
+
 } // namespace
 
 class VanteoOutputTest : public ViewerTest {
@@ -270,8 +291,8 @@ TEST_F(VanteoOutputTest, AviOfThreePagesHasTheIndexAndRateOfItsInterval)
 
 TEST_F(VanteoOutputTest, RasterPdfOfThreePagesPassesTheReaders)
 {
-    VanteoSettings().AcrbatVector = false;
     TfrmVanteo* w = open(writePages("three.plt", 3));
+    VanteoSettings().AcrbatVector = false;
     answerRange(w, 1, 3);
     save(w, 5, env.path("raster.pdf"));
     ASSERT_TRUE(QFileInfo::exists(env.path("raster.pdf")));
@@ -285,4 +306,73 @@ TEST_F(VanteoOutputTest, RasterPdfOfThreePagesPassesTheReaders)
     READER("pdfimages", (QStringList{"-list", env.path("raster.pdf")}), images);
     EXPECT_EQ(images.count(QRegularExpression("image\\s+472\\s+677\\s+rgb.*jpeg")), 3)
         << images.toStdString();
+}
+
+TEST_F(VanteoOutputTest, WmfSaveWritesAPlaceableMetafileReadersTake)
+{
+    TfrmVanteo* w = open(env.write("drawing.plt", drawingPages(1)));
+    save(w, 2, env.path("page.wmf"));
+    const QByteArray wmf = readAll(env.path("page.wmf"));
+    ASSERT_GT(wmf.size(), 40);
+    EXPECT_EQ(wmf.left(4), QByteArray("\xD7\xCD\xC6\x9A", 4));
+    EXPECT_EQ(qsizetype(u32At(wmf, 22 + 6)) * 2 + 22, wmf.size());
+    quint32 largest = 0;
+    int last = -1;
+    for (qsizetype at = 40; at < wmf.size();) {
+        const quint32 words = u32At(wmf, at);
+        ASSERT_GE(words, 3u);
+        ASSERT_LE(at + qsizetype(words) * 2, wmf.size());
+        last = u16At(wmf, at + 4);
+        EXPECT_NE(last, 0x0626);
+        EXPECT_NE(last, 0x0A32);
+        largest = std::max(largest, words);
+        at += qsizetype(words) * 2;
+    }
+    EXPECT_EQ(last, 0);
+    EXPECT_EQ(u32At(wmf, 22 + 12), largest);
+    EXPECT_EQ(savedMessages(), 1);
+
+    READER("wmf2svg", (QStringList{"-o", env.path("page.svg"), env.path("page.wmf")}), svg);
+    EXPECT_EQ(svgCode, 0) << svg.toStdString();
+    const QString picture = QString::fromUtf8(readAll(env.path("page.svg"))).toLower();
+    EXPECT_TRUE(picture.contains("fill:red") || picture.contains("fill:#ff0000"))
+        << picture.left(2000).toStdString();
+}
+
+TEST_F(VanteoOutputTest, CopyAsMetafileGivesAnEnhancedMetafileAndAPicture)
+{
+    TfrmVanteo* w = open(env.write("drawing.plt", drawingPages(3)));
+    VanteoSettings().ClipBordForm = 1;
+    QApplication::clipboard()->clear();
+    w->Copy1Click();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data);
+    const QByteArray emf = data->data("image/x-emf");
+    ASSERT_GT(emf.size(), 108);
+    EXPECT_EQ(u32At(emf, 0), 1u);
+    EXPECT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
+    EXPECT_EQ(u32At(emf, 48), quint32(emf.size()));
+    const QString description =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(emf.constData() + u32At(emf, 64)),
+                           u32At(emf, 60));
+    EXPECT_TRUE(description.startsWith(QStringLiteral("VekS")));
+    EXPECT_TRUE(description.contains(QStringLiteral("drawing.plt")));
+    bool redBrush = false;
+    quint32 type = 0, records = 0;
+    for (qsizetype at = 0; at < emf.size(); ++records) {
+        type = u32At(emf, at);
+        const quint32 size = u32At(emf, at + 4);
+        ASSERT_GE(size, 8u);
+        ASSERT_EQ(size % 4, 0u);
+        ASSERT_LE(at + qsizetype(size), emf.size());
+        if (type == 39 && u32At(emf, at + 16) == 0x0000FF)
+            redBrush = true;
+        at += size;
+    }
+    EXPECT_EQ(type, 14u);
+    EXPECT_EQ(records, u32At(emf, 52));
+    EXPECT_TRUE(redBrush);
+    EXPECT_TRUE(data->hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(472, 677));
+    EXPECT_TRUE(w->PageMetafile().isEmpty());
 }
