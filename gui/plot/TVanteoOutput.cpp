@@ -7,6 +7,7 @@
 #include "PlotFormat.h"
 #include "PlotMetafileTarget.h"
 #include "PlotPatterns.h"
+#include "PlotPdfTarget.h"
 #include "TAcrobat.h"
 #include "TAviCtl.h"
 #include "TVanteoSettings.h"
@@ -221,7 +222,10 @@ void TVanteoOutput::Save()
         case 2: outcome = SavePagesAsImage(file, WMF, 0, first, last); break;
         case 3: outcome = SavePagesAsImage(file, JPEG, 0, first, last); break;
         case 4: outcome = SaveRasterOutput(file, false, 0, first, last); break;
-        case 5: outcome = SaveRasterOutput(file, true, 0, first, last); break;
+        case 5:
+            outcome = VanteoSettings().AcrbatVector ? SaveVectorOutput(file, 0, first, last)
+                                                    : SaveRasterOutput(file, true, 0, first, last);
+            break;
         default: break;
         }
     }
@@ -320,6 +324,35 @@ TVanteoOutput::Outcome TVanteoOutput::SaveRasterOutput(const QString& file, bool
     ShowError(QStringLiteral("The file cannot be written: ") + name +
                   (pdf || avi.ErrorText().isEmpty() ? QString() : "\n" + avi.ErrorText()),
               Title());
+    return Outcome::Failed;
+}
+
+TVanteoOutput::Outcome TVanteoOutput::SaveVectorOutput(const QString& file, double zoom,
+                                                       int first, int last)
+{
+    const QString name = BaseName(file) + ".pdf";
+    TAcrobat acrobat;
+    acrobat.PageCount = last - first + 1;
+    if (!acrobat.BeginVector(name))
+        return NotMade(name);
+    bool ok = true;
+    {
+        BusyPlot plot;
+        m_window.SetupPlot(*plot, zoom == 0 ? m_window.ZoomStep() : zoom);
+        plot->KeepOpen = true;
+        for (int page = first; page <= last; ++page) {
+            m_window.Panel3->setText(QStringLiteral("Now Drawing ..."));
+            m_window.Panel3->repaint();
+            TPlotPdfTarget target(acrobat);
+            plot->DrawToTarget(target, m_window.PlotFileName(), page);
+            acrobat.EndVectorPage();
+        }
+        ok = acrobat.EndVector();
+    }
+    m_window.DrawCurrentPage();
+    if (ok)
+        return Outcome::Saved;
+    ShowError(QStringLiteral("The file cannot be written: ") + name, Title());
     return Outcome::Failed;
 }
 

@@ -31,6 +31,8 @@ public:
                              int last);
     // Pages drawn in the window one after another into a PDF of JPEG pages or an AVI clip.
     Outcome SaveRasterOutput(const QString& file, bool pdf, double zoom, int first, int last);
+    // Pages drawn as vector drawings into a PDF.
+    Outcome SaveVectorOutput(const QString& file, double zoom, int first, int last);
     void PrintPages(bool allPages, int from, int to);
 
     // The printer the commands print on; its printer and copies are the user's.

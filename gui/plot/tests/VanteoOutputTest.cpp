@@ -376,3 +376,29 @@ TEST_F(VanteoOutputTest, CopyAsMetafileGivesAnEnhancedMetafileAndAPicture)
     EXPECT_EQ(qvariant_cast<QImage>(data->imageData()).size(), QSize(472, 677));
     EXPECT_TRUE(w->PageMetafile().isEmpty());
 }
+
+TEST_F(VanteoOutputTest, VectorPdfOfThreePagesPassesTheReaders)
+{
+    TfrmVanteo* w = open(env.write("drawing.plt", drawingPages(3)));
+    VanteoSettings().AcrbatVector = true;
+    answerRange(w, 1, 3);
+    save(w, 5, env.path("vector.pdf"));
+    const QByteArray pdf = readAll(env.path("vector.pdf"));
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(savedMessages(), 1);
+    EXPECT_TRUE(pdf.contains("(a\\(b\\)c) Tj"));
+    EXPECT_FALSE(pdf.contains("/Linearized"));
+    READER("qpdf", (QStringList{"--check", env.path("vector.pdf")}), check);
+    EXPECT_EQ(checkCode, 0) << check.toStdString();
+    READER("pdfinfo", (QStringList{env.path("vector.pdf")}), info);
+    EXPECT_FALSE(info.contains("Warning") || info.contains("Error")) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+3\\n")));
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+472 x 677 pts")));
+    READER("pdffonts", (QStringList{env.path("vector.pdf")}), fonts);
+    EXPECT_TRUE(fonts.contains(QRegularExpression("CID TrueType\\s+90ms-RKSJ-H")))
+        << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QRegularExpression("TrueType\\s+WinAnsi"))) << fonts.toStdString();
+    READER("pdftotext", (QStringList{env.path("vector.pdf"), "-"}), text);
+    EXPECT_TRUE(text.contains(QStringLiteral("縦断図"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("a(b)c"))) << text.toStdString();
+}
