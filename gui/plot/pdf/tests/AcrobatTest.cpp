@@ -3,9 +3,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -115,4 +118,172 @@ TEST(Acrobat, NamesEscapeAsTheirCharacterSetNeeds)
     EXPECT_EQ(TAcrobat::PdfName("AB", 128), QByteArray("#41#42"));
     EXPECT_EQ(TAcrobat::PdfName("Times New", 0), QByteArray("Times#20New"));
     EXPECT_EQ(TAcrobat::PdfName("a#b", 0), QByteArray("a#23b"));
+}
+
+namespace {
+
+// The first page's content stream after drawing on a one-page vector document.
+QByteArray drawnPage(const std::function<void(TAcroCanvas&)>& draw, TAcrobat* keep = nullptr)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("v.pdf");
+    TAcrobat local;
+    TAcrobat& pdf = keep ? *keep : local;
+    pdf.PageCount = 1;
+    pdf.MediaWidth = 100;
+    pdf.MediaHeight = 100;
+    if (!pdf.BeginVector(path))
+        return QByteArray();
+    pdf.Canvas().MoveTo(0, 0);
+    draw(pdf.Canvas());
+    pdf.EndVector();
+    const QByteArray bytes = readAll(path);
+    const qsizetype start = bytes.indexOf("stream\r\n") + 8;
+    return bytes.mid(start, bytes.indexOf("endstream", start) - start);
+}
+
+} // namespace
+
+struct CanvasCase {
+    const char* name;
+    std::function<void(TAcroCanvas&)> draw;
+    std::vector<const char*> holds;
+    std::vector<const char*> lacks;
+};
+
+class AcroCanvasTest : public ::testing::TestWithParam<CanvasCase> {};
+
+TEST_P(AcroCanvasTest, WritesItsOperators)
+{
+    const QByteArray page = drawnPage(GetParam().draw);
+    for (const char* text : GetParam().holds)
+        EXPECT_TRUE(page.contains(text)) << text << "\n" << page.toStdString();
+    for (const char* text : GetParam().lacks)
+        EXPECT_FALSE(page.contains(text)) << text << "\n" << page.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AcroCanvasTest,
+    ::testing::Values(
+        CanvasCase{"pageWithoutTexts", [](TAcroCanvas&) {}, {}, {"BT", "ET"}},
+        CanvasCase{"parenthesesEscaped", [](TAcroCanvas& c) { c.TextOut(1, 2, "a(b)c"); },
+                   {"BT\r", "(a\\(b\\)c) Tj\r", "ET\r"}, {}},
+        CanvasCase{"doubleByteTextAsHex",
+                   [](TAcroCanvas& c) {
+                       c.Font.CharSet = 128;
+                       c.TextOut(1, 2, QStringLiteral("あ"));
+                   },
+                   {"<82A0> Tj"}, {}},
+        CanvasCase{"textAt900",
+                   [](TAcroCanvas& c) {
+                       c.TextAngle = 900;
+                       c.TextOut(5, 6, "x");
+                   },
+                   {"0 1 -1 0 5 6 Tm"}, {}},
+        CanvasCase{"textAt0", [](TAcroCanvas& c) { c.TextOut(5, 6, "x"); }, {"1 0 0 1 5 6 Tm"},
+                   {"-0 "}},
+        CanvasCase{"fontSize10", [](TAcroCanvas& c) {
+                       c.Font.Size = 10;
+                       c.TextOut(5, 6, "x");
+                   },
+                   {"/F0 14 Tf"}, {}},
+        CanvasCase{"boxCentreAndRadii", [](TAcroCanvas& c) { c.Rectangle(10, 10, 20, 30); },
+                   {"1 0 0 1 15 20 cm", "-4.5 -9.5 m", "4.5 9.5 l", "\rb\r"}, {}},
+        CanvasCase{"boxCornersSwapped", [](TAcroCanvas& c) { c.Rectangle(20, 30, 10, 10); },
+                   {"1 0 0 1 15 20 cm", "-4.5 -9.5 m"}, {}},
+        CanvasCase{"cornerWidthClamped",
+                   [](TAcroCanvas& c) { c.RoundRect(0, 0, 10, 10, 50, 4); }, {"-0.5 -4.5 l"},
+                   {}},
+        CanvasCase{"dashHalfAwayFromZero",
+                   [](TAcroCanvas& c) {
+                       c.Pen.Style = TAcroCanvas::psDash;
+                       c.DashLength = 7.5;
+                       c.LineTo(10, 10);
+                   },
+                   {"[8 5] 0 d"}, {}},
+        CanvasCase{"creationDash",
+                   [](TAcroCanvas& c) {
+                       c.Pen.Style = TAcroCanvas::psDash;
+                       c.LineTo(10, 10);
+                   },
+                   {"[30 5] 0 d"}, {}},
+        CanvasCase{"unknownPenStyleWritesNoDash",
+                   [](TAcroCanvas& c) {
+                       c.Pen.Style = 9;
+                       c.LineTo(10, 10);
+                   },
+                   {"0 0 m\r10 10 l\rS\r"}, {" d\r"}},
+        CanvasCase{"clearPolygonClosedAndStroked",
+                   [](TAcroCanvas& c) {
+                       c.SetBrush({QColor(0, 0, 0), TAcroCanvas::bsClear, {}});
+                       c.Polygon({{0, 0}, {10, 0}, {10, 10}});
+                   },
+                   {"\rs\r"}, {"b*"}},
+        CanvasCase{"filledPolygonEvenOdd",
+                   [](TAcroCanvas& c) { c.Polygon({{0, 0}, {10, 0}, {10, 10}}); },
+                   {"1 1 1 rg ", "\rb*\r"}, {}},
+        CanvasCase{"hatchSharedAcrossColours",
+                   [](TAcroCanvas& c) {
+                       c.SetBrush({QColor(255, 0, 0), TAcroCanvas::bsCross, {}});
+                       c.Ellipse(0, 0, 10, 10);
+                       c.SetBrush({QColor(0, 0, 255), TAcroCanvas::bsCross, {}});
+                       c.Ellipse(0, 0, 10, 10);
+                   },
+                   {"/Cs1 cs", "1 0 0 /P0 scn", "0 0 1 /P0 scn"}, {"/P1"}},
+        CanvasCase{"negativeSweepTurnedPositive",
+                   [](TAcroCanvas& c) { c.Arc(0, 0, 101, 101, 1.0f, 0.5f); }, {"\rS\rQ"},
+                   {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AcroCanvas, FontsAreKeptByNameAndCharacterSet)
+{
+    TAcrobat pdf;
+    drawnPage(
+        [](TAcroCanvas& c) {
+            c.TextOut(0, 0, "a");
+            c.Font.CharSet = 128;
+            c.TextOut(0, 0, QStringLiteral("縦"));
+            c.TextOut(0, 0, QStringLiteral("断"));
+        },
+        &pdf);
+    ASSERT_EQ(pdf.Canvas().FontTable().size(), 2u);
+    EXPECT_EQ(pdf.Canvas().FontTable()[1].CharSet, 128);
+}
+
+TEST(Acrobat, VectorPagesKeepFontsAndBreakTheKidList)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("eleven.pdf");
+    TAcrobat pdf;
+    pdf.PageCount = 11;
+    pdf.MediaWidth = 50;
+    pdf.MediaHeight = 60;
+    ASSERT_TRUE(pdf.BeginVector(path));
+    pdf.Canvas().TextOut(1, 1, "x");
+    pdf.EndVectorPage();
+    // The other pages are never drawn: each is written empty.
+    ASSERT_TRUE(pdf.EndVector());
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(bytes.count("/Type /Page "), 11);
+    // Every page names the font; the first also uses it.
+    EXPECT_EQ(bytes.count("/F0 "), 12);
+    EXPECT_TRUE(bytes.contains(" 0 R \r] ") || bytes.contains(" 0 R  \r"));
+    const qsizetype kids = bytes.indexOf("/Kids [ ");
+    const QByteArray list = bytes.mid(kids, bytes.indexOf("] ", kids) - kids);
+    EXPECT_EQ(list.count('\r'), 1);
+    EXPECT_EQ(bytes.mid(172, 5), QByteArray("xref\r"));
+    EXPECT_TRUE(bytes.endsWith("startxref\r172\r%%EOF\r"));
+    EXPECT_FALSE(QString::fromLatin1(bytes).contains(QRegularExpression("[^0-9]0 0 R")));
+}
+
+TEST(Acrobat, ResourcesOfAPlainVectorPage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plain.pdf");
+    TAcrobat pdf;
+    pdf.PageCount = 1;
+    ASSERT_TRUE(pdf.BeginVector(path));
+    pdf.Canvas().MoveTo(0, 0);
+    ASSERT_TRUE(pdf.EndVector());
+    EXPECT_TRUE(readAll(path).contains("5 0 obj\r<< \r/ProcSet [ /PDF /Text ] \r>> \rendobj\r"));
 }
