@@ -250,6 +250,7 @@ QString ScriptedMessageService::openFileName(const FileQuestion& question)
 
 QString ScriptedMessageService::saveFileName(const FileQuestion& question)
 {
+    saveQuestions.push_back(question);
     fileQuestions << question.caption;
     return nextFile();
 }
@@ -257,7 +258,6 @@ QString ScriptedMessageService::saveFileName(const FileQuestion& question)
 QString ScriptedMessageService::saveFileNameAndFilter(const FileQuestion& question,
                                                       QString& chosenFilter)
 {
-    saveQuestions.push_back(question);
     if (m_filters.empty()) {
         chosenFilter = question.filter.section(QStringLiteral(";;"), 0, 0);
     } else {

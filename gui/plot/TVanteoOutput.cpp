@@ -10,12 +10,14 @@
 #include "PlotPdfTarget.h"
 #include "TAcrobat.h"
 #include "TAviCtl.h"
+#include "TOdfDocument.h"
 #include "TVanteoSettings.h"
 #include "TfrmFileSave.h"
 #include "TfrmVanteo.h"
 #include "WinPlot.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
@@ -453,4 +455,67 @@ void TVanteoOutput::LoadBrush()
     while (m_window.ImageList2.size() >= kMaxPatterns)
         m_window.ImageList2.removeAt(kMaxPatterns - 1);
     m_window.ImageList2.append(brush);
+}
+
+int TVanteoOutput::ExportPages(Office office, const QString& file, int first, int last)
+{
+    const bool metafile = VanteoSettings().ClipBordForm == 1;
+    std::vector<TOdfDocument::Picture> pictures;
+    for (int page = first; page <= last; ++page) {
+        m_window.DrawCurrentPage(metafile, page);
+        const QImage& image = m_window.Image1->image();
+        TOdfDocument::Picture picture;
+        picture.page = page;
+        picture.emf = metafile;
+        picture.widthPt = image.width() * 0.75;
+        picture.heightPt = image.height() * 0.75;
+        if (metafile) {
+            picture.data = m_window.PageMetafile();
+        } else {
+            QBuffer buffer(&picture.data);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+        }
+        if (picture.data.isEmpty())
+            return 0;
+        pictures.push_back(picture);
+    }
+    QString error;
+    const bool written = office == Office::Excel
+                             ? TOdfDocument::WriteSpreadsheet(file, pictures, error)
+                             : TOdfDocument::WriteText(file, pictures, error);
+    if (!written)
+        return 1;
+    return MessageService::instance().openDocument(file) ? 3 : 2;
+}
+
+void TVanteoOutput::Export(Office office)
+{
+    if (TfrmVanteo::BusyPlot() || m_window.PlotFileName().isEmpty())
+        return;
+    int first = 0, last = 0;
+    if (!ChoosePageRange(first, last))
+        return;
+    const bool sheet = office == Office::Excel;
+    FileQuestion question;
+    question.caption = QStringLiteral("Export");
+    question.folder = QFileInfo(m_window.PlotFileName()).absolutePath();
+    question.fileName =
+        QFileInfo(BaseName(m_window.PlotFileName())).fileName() + (sheet ? ".ods" : ".odt");
+    question.filter = sheet ? QStringLiteral("OpenDocument spreadsheet (*.ods)")
+                            : QStringLiteral("OpenDocument text (*.odt)");
+    const QString file = MessageService::instance().saveFileName(question);
+    if (file.isEmpty())
+        return;
+    const int stage = ExportPages(office, file, first, last);
+    m_window.DrawCurrentPage();
+    if (stage >= 2)
+        return;
+    static const QString kApplications[] = {QStringLiteral("Microsoft Word"),
+                                            QStringLiteral("Microsoft Excel"),
+                                            QStringLiteral("JustSystem 一太郎")};
+    MessageService::instance().message(kApplications[int(office)] +
+                                           QStringLiteral("とのアクセスに失敗しました。ErrorCode = ") +
+                                           QString::number(stage) + "\n" + file,
+                                       QStringLiteral("エラー"), MsgType::Error, MsgButtons::Ok);
 }

@@ -16,6 +16,7 @@ class TVanteoOutput {
 public:
     enum ImageKind { BMP = 1, WMF = 2, EMF = 3, JPEG = 4 };
     enum class Outcome { Saved, NotMade, Failed, Cancelled };
+    enum class Office { Word, Excel, Ichitaro };
 
     explicit TVanteoOutput(TfrmVanteo& window);
 
@@ -24,6 +25,9 @@ public:
     void PrintSetup();
     void Copy();
     void LoadBrush();
+    // The office exports: an OpenDocument text (Word, Ichitaro) or spreadsheet (Excel) of the
+    // page pictures, opened with the desktop's opener.
+    void Export(Office office);
 
     // first..last of the file's pages; false when cancelled or nothing of it is in the file.
     bool ChoosePageRange(int& first, int& last);
@@ -51,6 +55,8 @@ private:
     class BusyPlot;
 
     int PageCount() const;
+    // Stage reached: 0 started, 1 pages drawn, 2 document written, 3 handed to the opener.
+    int ExportPages(Office office, const QString& file, int first, int last);
     QString Title() const;
     bool ConfirmReplace(const QStringList& names, const QString& chosen);
     bool WriteMetafile(const QByteArray& bytes, const QString& name);

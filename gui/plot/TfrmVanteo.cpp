@@ -852,6 +852,17 @@ void TfrmVanteo::BrushGet1Click()
 {
     m_output->LoadBrush();
 }
-void TfrmVanteo::MicrosoftWord1Click() {}
-void TfrmVanteo::MicrosoftExcel1Click() {}
-void TfrmVanteo::JustSystem1Click() {}
+void TfrmVanteo::MicrosoftWord1Click()
+{
+    m_output->Export(TVanteoOutput::Office::Word);
+}
+
+void TfrmVanteo::MicrosoftExcel1Click()
+{
+    m_output->Export(TVanteoOutput::Office::Excel);
+}
+
+void TfrmVanteo::JustSystem1Click()
+{
+    m_output->Export(TVanteoOutput::Office::Ichitaro);
+}

@@ -402,3 +402,97 @@ TEST_F(VanteoOutputTest, VectorPdfOfThreePagesPassesTheReaders)
     EXPECT_TRUE(text.contains(QStringLiteral("縦断図"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("a(b)c"))) << text.toStdString();
 }
+
+namespace {
+
+QString systemPython()
+{
+    return QFileInfo::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
+                                                 : QStandardPaths::findExecutable("python3");
+}
+
+// Runs a python script with the module when it is installed.
+bool runPython(const char* module, const QString& script, const QString& file, QString& output)
+{
+    const QString python = systemPython();
+    if (python.isEmpty() ||
+        QProcess::execute(python, {"-c", QStringLiteral("import ") + module}) != 0)
+        return false;
+    int code = 0;
+    runReader(python, {"-c", script, file}, output, code);
+    return code == 0;
+}
+
+} // namespace
+
+TEST_F(VanteoOutputTest, SpreadsheetExportHasOneTablePerPageInOrder)
+{
+    TfrmVanteo* w = open(writePages("three.plt", 3));
+    answerRange(w, 1, 3);
+    messages->answerFile(env.path("sheets.ods"));
+    w->MicrosoftExcel1Click();
+    const QByteArray ods = readAll(env.path("sheets.ods"));
+    ASSERT_GT(ods.size(), 100);
+    EXPECT_EQ(ods.left(4), QByteArray("PK\x03\x04"));
+    EXPECT_EQ(u16At(ods, 8), 0);  // stored
+    EXPECT_EQ(ods.mid(30, 8), QByteArray("mimetype"));
+    EXPECT_EQ(messages->openedDocuments, QStringList{env.path("sheets.ods")});
+    ASSERT_EQ(messages->saveQuestions.size(), 1u);
+    EXPECT_EQ(messages->saveQuestions[0].fileName, "three.ods");
+    QString listing;
+    if (!runPython("odf",
+                   "import sys\n"
+                   "from odf.opendocument import load\n"
+                   "from odf import table, draw\n"
+                   "doc = load(sys.argv[1])\n"
+                   "for t in doc.spreadsheet.getElementsByType(table.Table):\n"
+                   "    f = t.getElementsByType(draw.Frame)\n"
+                   "    print(t.getAttribute('name'), len(f), ' '.join(\n"
+                   "        x.getAttribute('width') + 'x' + x.getAttribute('height') for x in f))\n",
+                   env.path("sheets.ods"), listing))
+        GTEST_SKIP() << "python3-odf is not installed";
+    EXPECT_EQ(listing.trimmed(), "Page(1) 1 354ptx507.75pt\nPage(2) 1 354ptx507.75pt\n"
+                                 "Page(3) 1 354ptx507.75pt");
+}
+
+TEST_F(VanteoOutputTest, TextExportPutsOnePicturePerPage)
+{
+    TfrmVanteo* w = open(writePages("three.plt", 3));
+    answerRange(w, 1, 3);
+    messages->answerFile(env.path("pages.odt"));
+    w->MicrosoftWord1Click();
+    ASSERT_TRUE(QFileInfo::exists(env.path("pages.odt")));
+    EXPECT_EQ(w->TrackBar1->value(), 1);
+    QString listing;
+    if (!runPython("odf",
+                   "import sys\n"
+                   "from odf.opendocument import load\n"
+                   "from odf import text, draw\n"
+                   "doc = load(sys.argv[1])\n"
+                   "print('frames', len(doc.text.getElementsByType(draw.Frame)))\n"
+                   "p = doc.text.getElementsByType(text.P)\n"
+                   "print('breaks', len([x for x in p if x.getAttribute('stylename') == 'P1']))\n",
+                   env.path("pages.odt"), listing))
+        GTEST_SKIP() << "python3-odf is not installed";
+    EXPECT_TRUE(listing.contains("frames 3")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains("breaks 2")) << listing.toStdString();
+}
+
+TEST_F(VanteoOutputTest, ExportWritesNothingWhenCancelledAndNamesTheStageWhenUnwritable)
+{
+    TfrmVanteo* w = open(writePages("three.plt", 3));
+    answerRange(w, 1, 2);
+    w->JustSystem1Click();  // the picker is cancelled
+    EXPECT_TRUE(messages->openedDocuments.isEmpty());
+    EXPECT_TRUE(messages->asked.empty());
+
+    env.write("notafolder", {"x"});
+    answerRange(w, 1, 2);
+    messages->answerFile(env.path("notafolder/pages.odt"));
+    w->JustSystem1Click();
+    ASSERT_FALSE(messages->asked.empty());
+    EXPECT_EQ(messages->asked.back().caption, "エラー");
+    EXPECT_TRUE(messages->asked.back().text.startsWith(
+        QStringLiteral("JustSystem 一太郎とのアクセスに失敗しました。ErrorCode = ")));
+    EXPECT_TRUE(messages->openedDocuments.isEmpty());
+}
