@@ -3,13 +3,16 @@
 #include "FileDialogTexts.h"
 #include "ImageSurface.h"
 #include "PlotPatterns.h"
+#include "TVanteoLib.h"
 #include "TVanteoOutput.h"
+#include "TVanteoPage.h"
 #include "TVanteoSettings.h"
 #include "TfrmFileSave.h"
 #include "TfrmVanteo.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -495,4 +498,72 @@ TEST_F(VanteoOutputTest, ExportWritesNothingWhenCancelledAndNamesTheStageWhenUnw
     EXPECT_TRUE(messages->asked.back().text.startsWith(
         QStringLiteral("JustSystem 一太郎とのアクセスに失敗しました。ErrorCode = ")));
     EXPECT_TRUE(messages->openedDocuments.isEmpty());
+}
+
+TEST_F(VanteoOutputTest, SampleCaseListingSavesPdfAndAviThatReadersTake)
+{
+    // A copy of the sample's case files, listed three names to a page.
+    const QString copy = env.path("sample");
+    QStringList names;
+    QDirIterator it(QStringLiteral(VEKS_SAMPLE_DIR "/Sample.file"), QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = QDir(QStringLiteral(VEKS_SAMPLE_DIR)).relativeFilePath(source);
+        QDir().mkpath(QFileInfo(copy + "/" + relative).absolutePath());
+        ASSERT_TRUE(QFile::copy(source, copy + "/" + relative));
+        names << relative;
+    }
+    names.sort();
+    ASSERT_GE(names.size(), 3);
+    TVanteoLib doc;
+    doc.ClearPages();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (i > 0 && i % 3 == 0)
+            doc.AddPage();
+        TVanteoPage* page = doc.CurrentPage();
+        if (i % 3 == 0) {
+            page->AddNewPen(1);
+            page->AddPenColor(1, 0, 0, 160);
+            page->AddText(QStringLiteral("ケース一覧"), 20, 40, 8, 0);
+        }
+        page->AddText(names[i], 20, 80 + 30 * (i % 3), 5, 0);
+        page->AddLine(3, 20, 90 + 30 * (i % 3));
+        page->AddLine(2, 180, 90 + 30 * (i % 3));
+    }
+    const QString plot = env.path("cases.plt");
+    ASSERT_TRUE(doc.WritePlotFile(plot));
+    TfrmVanteo* w = open(plot, QStringLiteral("Case files"));
+    const int pages = w->TrackBar1->maximum();
+    ASSERT_GE(pages, 2);
+
+    bool grabbed = false;
+    QObject::connect(w, &TfrmVanteo::PageDrawn, w, [&](int page) {
+        if (page == 2 && !grabbed) {
+            grabbed = true;
+            grab(w, "TfrmVanteo-output");
+        }
+    });
+    answerRange(w, 1, pages);
+    save(w, 4, env.path("cases.avi"));
+    EXPECT_TRUE(grabbed);
+    VanteoSettings().AcrbatVector = true;
+    answerRange(w, 1, pages);
+    save(w, 5, env.path("cases.pdf"));
+    EXPECT_EQ(savedMessages(), 2);
+
+    READER("qpdf", (QStringList{"--check", env.path("cases.pdf")}), check);
+    EXPECT_EQ(checkCode, 0) << check.toStdString();
+    READER("pdftotext", (QStringList{env.path("cases.pdf"), "-"}), text);
+    for (const QString& name : names)
+        EXPECT_TRUE(text.contains(QFileInfo(name).fileName())) << name.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ケース一覧")));
+    READER("ffprobe", (QStringList{"-v", "error", "-count_frames", "-show_entries",
+                                   "stream=codec_name,nb_read_frames", "-of",
+                                   "default=noprint_wrappers=1", env.path("cases.avi")}),
+           probe);
+    EXPECT_EQ(probeCode, 0) << probe.toStdString();
+    EXPECT_TRUE(probe.contains("codec_name=rawvideo"));
+    EXPECT_TRUE(probe.contains(QStringLiteral("nb_read_frames=%1").arg(pages)))
+        << probe.toStdString();
 }
