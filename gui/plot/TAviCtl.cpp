@@ -69,6 +69,11 @@ int64_t TAviCtl::FrameSize(int width, int height)
     return (row + padding) * height;
 }
 
+bool TAviCtl::Fits(int64_t frames, int64_t frameSize)
+{
+    return 2056 + frames * (frameSize + 24) <= kMaxFileSize;
+}
+
 bool TAviCtl::Open(const QString& path)
 {
     if (!(Interval > 0) || !std::isfinite(Interval) || Interval * kMicro > kMaxFileSize)
@@ -91,8 +96,7 @@ bool TAviCtl::AddFrame(QImage& bitmap)
         m_height = bitmap.height();
         m_frameSize = FrameSize(m_width, m_height);
     }
-    const int64_t fileSize = 2056 + int64_t(m_frames + 1) * (m_frameSize + 24);
-    if (m_width < 1 || m_height < 1 || fileSize > kMaxFileSize)
+    if (m_width < 1 || m_height < 1 || !Fits(int64_t(m_frames) + 1, m_frameSize))
         return fail(QStringLiteral("The clip would pass the largest size of its format: ") +
                     m_file.fileName());
     if (bitmap.size() != QSize(m_width, m_height))

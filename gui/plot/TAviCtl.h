@@ -28,6 +28,8 @@ public:
     // Frames per second as a reduced fraction rate / scale of 1 / interval.
     static void RateOf(double interval, uint32_t& rate, uint32_t& scale);
     static int64_t FrameSize(int width, int height);
+    // Whether a clip of that many frames fits the format's 32-bit sizes.
+    static bool Fits(int64_t frames, int64_t frameSize);
 
 private:
     bool fail(const QString& text);

@@ -567,3 +567,28 @@ TEST_F(VanteoOutputTest, SampleCaseListingSavesPdfAndAviThatReadersTake)
     EXPECT_TRUE(probe.contains(QStringLiteral("nb_read_frames=%1").arg(pages)))
         << probe.toStdString();
 }
+
+TEST_F(VanteoOutputTest, CropToDataSavesJustTheDrawing)
+{
+    TfrmVanteo* w = open(env.write("box.plt", {"NP   1", "CL  1255  0  0",
+                                               "PL   20.00   20.00   3", "PL   60.00   40.00   2",
+                                               "PL    0.00    0.00 999"}));
+    VanteoSettings().JustSizeArea = true;
+    save(w, 1, env.path("crop.bmp"));
+    const QImage crop(env.path("crop.bmp"));
+    ASSERT_FALSE(crop.isNull());
+    EXPECT_LT(crop.width(), 472 / 2);
+    EXPECT_LT(crop.height(), 677 / 2);
+    EXPECT_LT(std::abs(crop.width() - 2 * crop.height()), 4) << crop.width() << "x" << crop.height();
+    // The line runs from corner to corner of the picture.
+    auto red = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (crop.valid(x + dx, y + dy) && qRed(crop.pixel(x + dx, y + dy)) > 200 &&
+                    qGreen(crop.pixel(x + dx, y + dy)) < 100)
+                    return true;
+        return false;
+    };
+    const int r = crop.width() - 1, b = crop.height() - 1;
+    EXPECT_TRUE((red(0, 0) && red(r, b)) || (red(0, b) && red(r, 0)));
+}
