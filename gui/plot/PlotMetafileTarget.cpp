@@ -26,13 +26,10 @@ void TPlotMetafileTarget::resize(const QSize& size)
 bool TPlotMetafileTarget::Begin(TWinPlot& plot)
 {
     plot.Resolution = TWinPlot::GetPrinterResolution();
-    if (plot.PaperControl || m_fixedSize.isEmpty()) {
-        const QSize paper = plot.GetPaperBitmapSize();
-        const double z = plot.Zoom > 0 ? plot.Zoom : 1.0;
-        resize(QSize(RoundHalfAway(paper.width() * z), RoundHalfAway(paper.height() * z)));
-    } else {
+    if (plot.PaperControl || m_fixedSize.isEmpty())
+        resizeToPaper(plot);
+    else
         resize(m_fixedSize);
-    }
     plot.PageWidth = m_device.Metafile().Size.width();
     plot.PageHeight = m_device.Metafile().Size.height();
     ClearBackground(plot);
@@ -51,11 +48,16 @@ bool TPlotMetafileTarget::PageEnd(TWinPlot&)
     return false;
 }
 
-void TPlotMetafileTarget::ApplyPaperForm(TWinPlot& plot)
+void TPlotMetafileTarget::resizeToPaper(const TWinPlot& plot)
 {
     const QSize paper = plot.GetPaperBitmapSize();
     const double z = plot.Zoom > 0 ? plot.Zoom : 1.0;
     resize(QSize(RoundHalfAway(paper.width() * z), RoundHalfAway(paper.height() * z)));
+}
+
+void TPlotMetafileTarget::ApplyPaperForm(TWinPlot& plot)
+{
+    resizeToPaper(plot);
     plot.PageWidth = m_device.Metafile().Size.width();
     plot.PageHeight = m_device.Metafile().Size.height();
     ClearBackground(plot);

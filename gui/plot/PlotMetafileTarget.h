@@ -28,6 +28,7 @@ protected:
 
 private:
     void resize(const QSize& size);
+    void resizeToPaper(const TWinPlot& plot);
 
     TMetafileDevice m_device;
     QPainter m_painter;

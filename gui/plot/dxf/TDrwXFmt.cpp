@@ -330,6 +330,17 @@ void TDrwXFmt::writeEntities()
     WriteGroup(0, "ENDSEC");
 }
 
+// An object of another: its handle, the owner as reactor and as owner.
+void TDrwXFmt::ownedObject(const char* type, int owner)
+{
+    WriteGroup(0, QString::fromLatin1(type));
+    WriteHandle();
+    WriteGroup(102, "{ACAD_REACTORS");
+    WriteGroup(330, QString::number(owner, 16));
+    WriteGroup(102, "}");
+    WriteGroup(330, QString::number(owner, 16));
+}
+
 void TDrwXFmt::writeObjects()
 {
     const QString layer = m_canvas->LayerNames.value(0, QStringLiteral("0"));
@@ -346,28 +357,13 @@ void TDrwXFmt::writeObjects()
     WriteGroup(350, QString::number(groups, 16));
     WriteGroup(3, "ACAD_MLINESTYLE");
     WriteGroup(350, QString::number(styles, 16));
-    WriteGroup(0, "DICTIONARY");
-    WriteHandle();
-    WriteGroup(102, "{ACAD_REACTORS");
-    WriteGroup(330, QString::number(root, 16));
-    WriteGroup(102, "}");
-    WriteGroup(330, QString::number(root, 16));
+    ownedObject("DICTIONARY", root);
     WriteGroup(100, "AcDbDictionary");
-    WriteGroup(0, "DICTIONARY");
-    WriteHandle();
-    WriteGroup(102, "{ACAD_REACTORS");
-    WriteGroup(330, QString::number(root, 16));
-    WriteGroup(102, "}");
-    WriteGroup(330, QString::number(root, 16));
+    ownedObject("DICTIONARY", root);
     WriteGroup(100, "AcDbDictionary");
     WriteGroup(3, "STANDARD");
     WriteGroup(350, QString::number(standard, 16));
-    WriteGroup(0, "MLINESTYLE");
-    WriteHandle();
-    WriteGroup(102, "{ACAD_REACTORS");
-    WriteGroup(330, QString::number(styles, 16));
-    WriteGroup(102, "}");
-    WriteGroup(330, QString::number(styles, 16));
+    ownedObject("MLINESTYLE", styles);
     WriteGroup(100, "AcDbMlineStyle");
     WriteGroup(2, "STANDARD");
     WriteGroup(70, "     0");

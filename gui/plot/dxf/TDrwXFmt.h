@@ -41,6 +41,7 @@ private:
     void writeBlocks();
     void writeEntities();
     void writeObjects();
+    void ownedObject(const char* type, int owner);
 
     std::unique_ptr<TDXFCanvas> m_canvas;
     QFile m_file;

@@ -1,8 +1,6 @@
 #include "PlotPdfTarget.h"
 
-#include "PlotFormat.h"
 #include "TAcrobat.h"
-#include "WinPlot.h"
 
 #include <cmath>
 
@@ -82,60 +80,10 @@ void writeShape(const TMetafile::Record& r, int height, TAcroCanvas& c,
 
 } // namespace
 
-TPlotPdfTarget::TPlotPdfTarget(TAcrobat& document) : m_document(document)
+void TPlotPdfTarget::End(TWinPlot& plot)
 {
-    m_device.SetCanvas(&m_drawer.Canvas());
-}
-
-TPlotPdfTarget::~TPlotPdfTarget()
-{
-    if (m_painter.isActive())
-        m_painter.end();
-}
-
-void TPlotPdfTarget::resizeToPaper(TWinPlot& plot)
-{
-    if (m_painter.isActive())
-        m_painter.end();
-    const QSize paper = plot.GetPaperBitmapSize();
-    const double z = plot.Zoom > 0 ? plot.Zoom : 1.0;
-    m_device.Reset(QSize(std::max(1, PlotFormat::RoundHalfAway(paper.width() * z)),
-                         std::max(1, PlotFormat::RoundHalfAway(paper.height() * z))));
-    plot.PageWidth = m_device.Metafile().Size.width();
-    plot.PageHeight = m_device.Metafile().Size.height();
-}
-
-bool TPlotPdfTarget::Begin(TWinPlot& plot)
-{
-    plot.Resolution = TWinPlot::GetPrinterResolution();
-    resizeToPaper(plot);
-    ClearBackground(plot);
-    return true;
-}
-
-QPainter* TPlotPdfTarget::ActivePainter()
-{
-    if (!m_painter.isActive() && !m_painter.begin(&m_device))
-        return nullptr;
-    return &m_painter;
-}
-
-bool TPlotPdfTarget::PageEnd(TWinPlot&)
-{
-    return false;
-}
-
-void TPlotPdfTarget::ApplyPaperForm(TWinPlot& plot)
-{
-    resizeToPaper(plot);
-    ClearBackground(plot);
-}
-
-void TPlotPdfTarget::End(TWinPlot&)
-{
-    if (m_painter.isActive())
-        m_painter.end();
-    WritePage(m_device.Metafile(), m_document);
+    TPlotMetafileTarget::End(plot);
+    WritePage(Metafile(), m_document);
 }
 
 void TPlotPdfTarget::WritePage(const TMetafile& page, TAcrobat& document)

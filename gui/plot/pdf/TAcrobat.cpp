@@ -213,6 +213,22 @@ void TAcrobat::writeInfoAndMetadata(int info)
     WriteLine("endobj");
 }
 
+void TAcrobat::writePageObject(int number, const QByteArray& w, const QByteArray& h, int parent,
+                               const QByteArray& resources)
+{
+    objectHeader(number);
+    WriteLine("<< ");
+    WriteLine("/Type /Page ");
+    WriteLine("/MediaBox [ 0 0 " + w + " " + h + " ] ");
+    WriteLine("/Parent " + n(parent) + " 0 R ");
+    WriteLine("/Resources " + resources + " ");
+    WriteLine("/Contents " + n(number + 1) + " 0 R ");
+    WriteLine("/CropBox [ 0 0 " + w + " " + h + " ] ");
+    WriteLine("/Rotate 0 ");
+    WriteLine(">> ");
+    WriteLine("endobj");
+}
+
 // ---- raster mode ----
 
 bool TAcrobat::BeginRaster(const QString& path)
@@ -263,18 +279,8 @@ bool TAcrobat::AddBitmapPage(const QImage& bitmap)
     // Every page keeps the size of its own picture.
     const QByteArray w = n(bitmap.width());
     const QByteArray h = n(bitmap.height());
-    objectHeader(b);
-    WriteLine("<< ");
-    WriteLine("/Type /Page ");
-    WriteLine("/MediaBox [ 0 0 " + w + " " + h + " ] ");
-    WriteLine("/Parent " + n(c) + " 0 R ");
-    WriteLine("/Resources << /XObject << /Im1 " + n(b + 4) +
-              " 0 R  >> /ProcSet [ /PDF /ImageC ] >> ");
-    WriteLine("/Contents " + n(b + 1) + " 0 R ");
-    WriteLine("/CropBox [ 0 0 " + w + " " + h + " ] ");
-    WriteLine("/Rotate 0 ");
-    WriteLine(">> ");
-    WriteLine("endobj");
+    writePageObject(b, w, h, c,
+                    "<< /XObject << /Im1 " + n(b + 4) + " 0 R  >> /ProcSet [ /PDF /ImageC ] >>");
     const QByteArray content = lines({"q ", " " + w + " 0 0 " + h + " 0 0 cm ", "/Im1 Do ", "Q "});
     objectHeader(b + 1);
     WriteLine("<< /Length " + n(b + 2) + " 0 R  >> ");
@@ -365,17 +371,7 @@ void TAcrobat::BeginVectorPage()
     const int p = ++m_objectCount;
     const QByteArray w = n(MediaWidth);
     const QByteArray h = n(MediaHeight);
-    objectHeader(p);
-    WriteLine("<< ");
-    WriteLine("/Type /Page ");
-    WriteLine("/MediaBox [ 0 0 " + w + " " + h + " ] ");
-    WriteLine("/Parent 1 0 R ");
-    WriteLine("/Resources " + n(p + 3) + " 0 R ");
-    WriteLine("/Contents " + n(p + 1) + " 0 R ");
-    WriteLine("/CropBox [ 0 0 " + w + " " + h + " ] ");
-    WriteLine("/Rotate 0 ");
-    WriteLine(">> ");
-    WriteLine("endobj");
+    writePageObject(p, w, h, 1, n(p + 3) + " 0 R");
     m_kids.push_back(p);
     objectHeader(p + 1);
     WriteLine("<< /Length " + n(p + 2) + " 0 R  >> ");

@@ -57,6 +57,8 @@ private:
     qint64 offset(int number) const;
     QByteArray entry(qint64 offset) const;
     void writeInfoAndMetadata(int info);
+    void writePageObject(int number, const QByteArray& w, const QByteArray& h, int parent,
+                         const QByteArray& resources);
     void writeFonts(int first);
     void writePatterns(int first, int fontCount);
     QByteArray patternContent(const TAcroCanvas::PatternEntry& pattern);
