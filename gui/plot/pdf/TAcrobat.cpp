@@ -229,6 +229,26 @@ void TAcrobat::writePageObject(int number, const QByteArray& w, const QByteArray
     WriteLine("endobj");
 }
 
+// The section of objects 1..last at the end; its trailer leads back to the head section.
+qint64 TAcrobat::writeMainXref(int last, int size)
+{
+    const qint64 position = m_file.pos();
+    WriteLine("xref");
+    WriteLine("0 " + n(last + 1) + " ");
+    WriteLine("0000000000 65535 f\r\n", false);
+    for (int i = 1; i <= last; ++i)
+        WriteLine(entry(offset(i)), false);
+    WriteLine("trailer");
+    WriteLine("<< ");
+    WriteLine("/Size " + n(size));
+    WriteLine(kId);
+    WriteLine(">> ");
+    WriteLine("startxref");
+    WriteLine(n(kRasterHead));
+    WriteLine("%%EOF");
+    return position;
+}
+
 // ---- raster mode ----
 
 bool TAcrobat::BeginRaster(const QString& path)
@@ -320,20 +340,7 @@ bool TAcrobat::EndRaster()
     WriteLine(">> ");
     WriteLine("endobj");
     writeInfoAndMetadata(c + 1);
-    const qint64 mainXref = m_file.pos();
-    WriteLine("xref");
-    WriteLine("0 " + n(c + 3) + " ");
-    WriteLine("0000000000 65535 f\r\n", false);
-    for (int i = 1; i <= c + 2; ++i)
-        WriteLine(entry(offset(i)), false);
-    WriteLine("trailer");
-    WriteLine("<< ");
-    WriteLine("/Size " + n(m_objectCount + 1));
-    WriteLine(kId);
-    WriteLine(">> ");
-    WriteLine("startxref");
-    WriteLine(n(kRasterHead));
-    WriteLine("%%EOF");
+    const qint64 mainXref = writeMainXref(c + 2, m_objectCount + 1);
     const QByteArray head = headStart(c + 3);
     setOffset(c + 3, kHeader.size());
     writeAt(0, head);
@@ -577,20 +584,7 @@ bool TAcrobat::EndVector()
     WriteLine("/Count " + n(qsizetype(m_kids.size())) + " ");
     WriteLine(">> ");
     WriteLine("endobj");
-    const qint64 mainXref = m_file.pos();
-    WriteLine("xref");
-    WriteLine("0 " + n(m + 1) + " ");
-    WriteLine("0000000000 65535 f\r\n", false);
-    for (int i = 1; i <= m; ++i)
-        WriteLine(entry(offset(i)), false);
-    WriteLine("trailer");
-    WriteLine("<< ");
-    WriteLine("/Size " + n(m + 3));
-    WriteLine(kId);
-    WriteLine(">> ");
-    WriteLine("startxref");
-    WriteLine(n(kRasterHead));
-    WriteLine("%%EOF");
+    const qint64 mainXref = writeMainXref(m, m + 3);
 
     auto section = [&](qint64 catalog) {
         QByteArray s = lines({"xref", n(m + 1) + " 2 "}) + entry(kHeader.size()) + entry(catalog);

@@ -57,6 +57,7 @@ private:
     qint64 offset(int number) const;
     QByteArray entry(qint64 offset) const;
     void writeInfoAndMetadata(int info);
+    qint64 writeMainXref(int last, int size);
     void writePageObject(int number, const QByteArray& w, const QByteArray& h, int parent,
                          const QByteArray& resources);
     void writeFonts(int first);

@@ -592,3 +592,21 @@ TEST_F(VanteoOutputTest, CropToDataSavesJustTheDrawing)
     const int r = crop.width() - 1, b = crop.height() - 1;
     EXPECT_TRUE((red(0, 0) && red(r, b)) || (red(0, b) && red(r, 0)));
 }
+
+TEST_F(VanteoOutputTest, NoOutputStartsWhileAPageIsDrawn)
+{
+    TfrmVanteo* w = open(writePages("three.plt", 3));
+    VanteoSettings().PlotPriority = 1;
+    bool ranDuringDrawing = false;
+    QTimer::singleShot(0, w, [&] {
+        ranDuringDrawing = TfrmVanteo::BusyPlot() != nullptr;
+        w->Save1Click();
+        w->Print1Click();
+        w->MicrosoftExcel1Click();
+    });
+    w->DrawCurrentPage();
+    QApplication::processEvents();
+    ASSERT_TRUE(ranDuringDrawing);
+    EXPECT_TRUE(messages->saveQuestions.empty());
+    EXPECT_TRUE(messages->printQuestions.empty());
+}

@@ -25,6 +25,19 @@ QImage page(int w, int h)
     return image;
 }
 
+// A raster document of pages of these sizes.
+QByteArray rasterPdf(const QString& path, const std::vector<QSize>& sizes)
+{
+    TAcrobat pdf;
+    pdf.PageCount = int(sizes.size());
+    if (!pdf.BeginRaster(path))
+        return QByteArray();
+    for (const QSize& size : sizes)
+        pdf.AddBitmapPage(page(size.width(), size.height()));
+    pdf.EndRaster();
+    return readAll(path);
+}
+
 } // namespace
 
 struct RealCase {
@@ -59,13 +72,7 @@ TEST(Acrobat, NoPagesRefusesBothModesAndWritesNothing)
 TEST(Acrobat, OneRasterPageNumbersItsObjectsAndHeadSection)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("one.pdf");
-    TAcrobat pdf;
-    pdf.PageCount = 1;
-    ASSERT_TRUE(pdf.BeginRaster(path));
-    ASSERT_TRUE(pdf.AddBitmapPage(page(40, 30)));
-    ASSERT_TRUE(pdf.EndRaster());
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = rasterPdf(dir.filePath("one.pdf"), {QSize(40, 30)});
     EXPECT_EQ(bytes.left(16), QByteArray("%PDF-1.4\r\x25\xE2\xE3\xCF\xD3\r\n", 16));
     EXPECT_EQ(bytes.mid(172, 10), QByteArray("xref\r4 7 \r"));
     EXPECT_FALSE(bytes.contains("/Linearized"));
@@ -88,14 +95,7 @@ TEST(Acrobat, OneRasterPageNumbersItsObjectsAndHeadSection)
 TEST(Acrobat, PrevPlaceholderKeepsItsLength)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("prev.pdf");
-    TAcrobat pdf;
-    pdf.PageCount = 2;
-    ASSERT_TRUE(pdf.BeginRaster(path));
-    ASSERT_TRUE(pdf.AddBitmapPage(page(40, 30)));
-    ASSERT_TRUE(pdf.AddBitmapPage(page(20, 50)));
-    ASSERT_TRUE(pdf.EndRaster());
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = rasterPdf(dir.filePath("prev.pdf"), {QSize(40, 30), QSize(20, 50)});
     const qsizetype at = bytes.indexOf("/Prev ");
     ASSERT_GT(at, 0);
     EXPECT_EQ(bytes.at(at + 17), '\r');
