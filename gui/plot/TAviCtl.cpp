@@ -17,7 +17,10 @@ constexpr int64_t kMicro = 1000000;
 
 class Chunks {
 public:
-    Chunks() : m_out(&m_bytes, QIODevice::WriteOnly) { m_out.setByteOrder(QDataStream::LittleEndian); }
+    Chunks() : m_out(&m_bytes, QIODevice::WriteOnly)
+    {
+        m_out.setByteOrder(QDataStream::LittleEndian);
+    }
     Chunks& tag(const char* fourcc)
     {
         m_out.writeRawData(fourcc, 4);

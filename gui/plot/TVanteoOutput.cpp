@@ -514,8 +514,8 @@ void TVanteoOutput::Export(Office office)
     static const QString kApplications[] = {QStringLiteral("Microsoft Word"),
                                             QStringLiteral("Microsoft Excel"),
                                             QStringLiteral("JustSystem 一太郎")};
-    MessageService::instance().message(kApplications[int(office)] +
-                                           QStringLiteral("とのアクセスに失敗しました。ErrorCode = ") +
-                                           QString::number(stage) + "\n" + file,
-                                       QStringLiteral("エラー"), MsgType::Error, MsgButtons::Ok);
+    MessageService::instance().message(
+        kApplications[int(office)] + QStringLiteral("とのアクセスに失敗しました。ErrorCode = ") +
+            QString::number(stage) + "\n" + file,
+        QStringLiteral("エラー"), MsgType::Error, MsgButtons::Ok);
 }

@@ -195,7 +195,8 @@ void TDrwXFmt::writeClasses()
         const QString record = QString::fromLatin1(c.record);
         QString application = c.application ? QString::fromLatin1(c.application) : QString();
         if (!c.application)
-            application = record == "RTEXT" ? rtext : (record == "ARCALIGNEDTEXT" ? atext : wipeout);
+            application =
+                record == "RTEXT" ? rtext : (record == "ARCALIGNEDTEXT" ? atext : wipeout);
         WriteGroup(0, "CLASS");
         WriteGroup(1, record);
         WriteGroup(2, QString::fromLatin1(c.className));

@@ -202,7 +202,8 @@ void TAcroCanvas::WriteArcSegment(bool first, double cx, double cy, double rx, d
 
 QPoint TAcroCanvas::WriteArc(double cx, double cy, double rx, double ry, double s, double w)
 {
-    const QPoint start(int(roundEven(cx + rx * std::cos(s))), int(roundEven(cy + ry * std::sin(s))));
+    const QPoint start(int(roundEven(cx + rx * std::cos(s))),
+                       int(roundEven(cy + ry * std::sin(s))));
     bool first = true;
     while (w > kPi / 2) {
         WriteArcSegment(first, cx, cy, rx, ry, s, kPi / 2);

@@ -437,57 +437,47 @@ void TAcrobat::EndVectorPage()
     ++m_pagesWritten;
 }
 
+void TAcrobat::writeLines(std::initializer_list<QByteArray> items)
+{
+    for (const QByteArray& item : items)
+        WriteLine(item);
+}
+
 void TAcrobat::writeFonts(int first)
 {
     const auto& table = m_canvas->FontTable();
     for (size_t i = 0; i < table.size(); ++i) {
         const int a = first + 3 * int(i);
         const QByteArray name = PdfName(table[i].Name, table[i].CharSet);
+        objectHeader(a);
         if (table[i].CharSet == 128) {
-            objectHeader(a);
-            for (const QByteArray& l : {QByteArray("<< "), QByteArray("/Type /Font "),
-                                        QByteArray("/Subtype /Type0 "), "/BaseFont /" + name + " ",
-                                        "/DescendantFonts [ " + n(a + 1) + " 0 R ] ",
-                                        QByteArray("/Encoding /90ms-RKSJ-H "), QByteArray(">> "),
-                                        QByteArray("endobj")})
-                WriteLine(l);
+            writeLines({"<< ", "/Type /Font ", "/Subtype /Type0 ", "/BaseFont /" + name + " ",
+                        "/DescendantFonts [ " + n(a + 1) + " 0 R ] ", "/Encoding /90ms-RKSJ-H ",
+                        ">> ", "endobj"});
             objectHeader(a + 1);
-            for (const QByteArray& l :
-                 {QByteArray("<< "), QByteArray("/Type /Font "), QByteArray("/Subtype /CIDFontType2 "),
-                  "/BaseFont /" + name + " ", QByteArray("/WinCharSet  128"),
-                  "/FontDescriptor " + n(a + 2) + " 0 R ", QByteArray("/CIDSystemInfo "),
-                  QByteArray("<< "), QByteArray("/Registry(Adobe) "), QByteArray("/Ordering(Japan1) "),
-                  QByteArray("/Supplement 2 "), QByteArray(">> "), QByteArray("/DW 1000"),
-                  QByteArray("/W [ "), QByteArray(" 231 389 500 "), QByteArray(" 631 631 500 "),
-                  QByteArray("] "), QByteArray(">> "), QByteArray("endobj")})
-                WriteLine(l);
+            writeLines({"<< ", "/Type /Font ", "/Subtype /CIDFontType2 ",
+                        "/BaseFont /" + name + " ", "/WinCharSet  128",
+                        "/FontDescriptor " + n(a + 2) + " 0 R ", "/CIDSystemInfo ", "<< ",
+                        "/Registry(Adobe) ", "/Ordering(Japan1) ", "/Supplement 2 ", ">> ",
+                        "/DW 1000", "/W [ ", " 231 389 500 ", " 631 631 500 ", "] ", ">> ",
+                        "endobj"});
             objectHeader(a + 2);
-            for (const QByteArray& l :
-                 {QByteArray("<< "), QByteArray("/Type /FontDescriptor "), "/FontName /" + name + " ",
-                  QByteArray("/Flags 35 "), QByteArray("/FontBBox [ -150 -147 1100 853 ] "),
-                  QByteArray("/MissingWidth 507 "), QByteArray("/StemV 92 "), QByteArray("/StemH 92 "),
-                  QByteArray("/ItalicAngle 0 "), QByteArray("/CapHeight 853 "),
-                  QByteArray("/XHeight 597 "), QByteArray("/Ascent 853 "), QByteArray("/Descent -147 "),
-                  QByteArray("/Leading 0 "), QByteArray("/MaxWidth 1000 "), QByteArray("/AvgWidth 507 "),
-                  QByteArray(">> "), QByteArray("endobj")})
-                WriteLine(l);
+            writeLines({"<< ", "/Type /FontDescriptor ", "/FontName /" + name + " ",
+                        "/Flags 35 ", "/FontBBox [ -150 -147 1100 853 ] ", "/MissingWidth 507 ",
+                        "/StemV 92 ", "/StemH 92 ", "/ItalicAngle 0 ", "/CapHeight 853 ",
+                        "/XHeight 597 ", "/Ascent 853 ", "/Descent -147 ", "/Leading 0 ",
+                        "/MaxWidth 1000 ", "/AvgWidth 507 ", ">> ", "endobj"});
             continue;
         }
-        objectHeader(a);
-        for (const QByteArray& l :
-             {QByteArray("<< "), QByteArray("/Type /Font "), QByteArray("/Subtype /TrueType "),
-              "/BaseFont /" + name + " ", QByteArray("/FirstChar 31 "), QByteArray("/LastChar 255 "),
-              "/Widths " + n(a + 2) + " 0 R ", "/FontDescriptor " + n(a + 1) + " 0 R ",
-              QByteArray("/Encoding /WinAnsiEncoding "), QByteArray(">> "), QByteArray("endobj")})
-            WriteLine(l);
+        writeLines({"<< ", "/Type /Font ", "/Subtype /TrueType ", "/BaseFont /" + name + " ",
+                    "/FirstChar 31 ", "/LastChar 255 ", "/Widths " + n(a + 2) + " 0 R ",
+                    "/FontDescriptor " + n(a + 1) + " 0 R ", "/Encoding /WinAnsiEncoding ", ">> ",
+                    "endobj"});
         objectHeader(a + 1);
-        for (const QByteArray& l :
-             {QByteArray("<< "), QByteArray("/Type /FontDescriptor "), "/FontName /" + name + " ",
-              QByteArray("/Flags 34 "), QByteArray("/FontBBox [ -219 -219 1188 1001 ] "),
-              QByteArray("/StemV 78 "), QByteArray("/ItalicAngle 0 "), QByteArray("/CapHeight 1001 "),
-              QByteArray("/Ascent 1001 "), QByteArray("/Descent -219 "), QByteArray("/Leading 0 "),
-              QByteArray(">> "), QByteArray("endobj")})
-            WriteLine(l);
+        writeLines({"<< ", "/Type /FontDescriptor ", "/FontName /" + name + " ", "/Flags 34 ",
+                    "/FontBBox [ -219 -219 1188 1001 ] ", "/StemV 78 ", "/ItalicAngle 0 ",
+                    "/CapHeight 1001 ", "/Ascent 1001 ", "/Descent -219 ", "/Leading 0 ", ">> ",
+                    "endobj"});
         objectHeader(a + 2);
         for (const char* l : kWidths)
             WriteLine(l);

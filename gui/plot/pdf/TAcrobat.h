@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,7 @@ private:
     qint64 writeMainXref(int last, int size);
     void writePageObject(int number, const QByteArray& w, const QByteArray& h, int parent,
                          const QByteArray& resources);
+    void writeLines(std::initializer_list<QByteArray> items);
     void writeFonts(int first);
     void writePatterns(int first, int fontCount);
     QByteArray patternContent(const TAcroCanvas::PatternEntry& pattern);

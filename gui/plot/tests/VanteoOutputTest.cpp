@@ -443,16 +443,17 @@ TEST_F(VanteoOutputTest, SpreadsheetExportHasOneTablePerPageInOrder)
     ASSERT_EQ(messages->saveQuestions.size(), 1u);
     EXPECT_EQ(messages->saveQuestions[0].fileName, "three.ods");
     QString listing;
-    if (!runPython("odf",
-                   "import sys\n"
-                   "from odf.opendocument import load\n"
-                   "from odf import table, draw\n"
-                   "doc = load(sys.argv[1])\n"
-                   "for t in doc.spreadsheet.getElementsByType(table.Table):\n"
-                   "    f = t.getElementsByType(draw.Frame)\n"
-                   "    print(t.getAttribute('name'), len(f), ' '.join(\n"
-                   "        x.getAttribute('width') + 'x' + x.getAttribute('height') for x in f))\n",
-                   env.path("sheets.ods"), listing))
+    if (!runPython(
+            "odf",
+            "import sys\n"
+            "from odf.opendocument import load\n"
+            "from odf import table, draw\n"
+            "doc = load(sys.argv[1])\n"
+            "for t in doc.spreadsheet.getElementsByType(table.Table):\n"
+            "    f = t.getElementsByType(draw.Frame)\n"
+            "    print(t.getAttribute('name'), len(f), ' '.join(\n"
+            "        x.getAttribute('width') + 'x' + x.getAttribute('height') for x in f))\n",
+            env.path("sheets.ods"), listing))
         GTEST_SKIP() << "python3-odf is not installed";
     EXPECT_EQ(listing.trimmed(), "Page(1) 1 354ptx507.75pt\nPage(2) 1 354ptx507.75pt\n"
                                  "Page(3) 1 354ptx507.75pt");
@@ -579,7 +580,8 @@ TEST_F(VanteoOutputTest, CropToDataSavesJustTheDrawing)
     ASSERT_FALSE(crop.isNull());
     EXPECT_LT(crop.width(), 472 / 2);
     EXPECT_LT(crop.height(), 677 / 2);
-    EXPECT_LT(std::abs(crop.width() - 2 * crop.height()), 4) << crop.width() << "x" << crop.height();
+    EXPECT_LT(std::abs(crop.width() - 2 * crop.height()), 4)
+        << crop.width() << "x" << crop.height();
     // The line runs from corner to corner of the picture.
     auto red = [&](int x, int y) {
         for (int dy = -2; dy <= 2; ++dy)

@@ -142,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                             handles.insert(h);
                         }
                     }
-                    const int seed = valueOf(after(g, "  9", "$HANDSEED", 1), "  5").toInt(nullptr, 16);
+                    const int seed =
+                        valueOf(after(g, "  9", "$HANDSEED", 1), "  5").toInt(nullptr, 16);
                     EXPECT_GT(seed, *std::max_element(handles.begin(), handles.end()));
                     EXPECT_GE(handles.size(), 12);
                 }},
