@@ -15,7 +15,7 @@ class TfrmVanteo;
 class TVanteoOutput {
 public:
     enum ImageKind { BMP = 1, WMF = 2, EMF = 3, JPEG = 4 };
-    enum class Outcome { Saved, NotMade, Failed, Cancelled };
+    enum class Outcome { Saved, NotMade, Failed };
     enum class Office { Word, Excel, Ichitaro };
 
     explicit TVanteoOutput(TfrmVanteo& window);

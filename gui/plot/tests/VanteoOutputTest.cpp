@@ -612,3 +612,15 @@ TEST_F(VanteoOutputTest, NoOutputStartsWhileAPageIsDrawn)
     EXPECT_TRUE(messages->saveQuestions.empty());
     EXPECT_TRUE(messages->printQuestions.empty());
 }
+
+TEST_F(VanteoOutputTest, PrinterSetUpRedrawsOnlyWhenConfirmed)
+{
+    TfrmVanteo* w = open(writePages("three.plt", 3));
+    int drawn = 0;
+    QObject::connect(w, &TfrmVanteo::PageDrawn, w, [&](int) { ++drawn; });
+    w->PrintSet1Click();  // cancelled
+    EXPECT_EQ(drawn, 0);
+    messages->answerPrinterSetup(true);
+    w->PrintSet1Click();
+    EXPECT_EQ(drawn, 1);
+}
