@@ -600,13 +600,15 @@ void TfrmVanteo::DrawCurrentPage(bool asMetafile, int page, double zoom, bool co
         QImage bitmap;
         m_pageMetafile.clear();
         if (asMetafile) {
-            // The page is kept as an enhanced metafile and shown from its records.
+            // The page is kept as an enhanced metafile; a continuing draw cannot read its
+            // page twice and shows the metafile's records instead of a second drawing.
             TPlotMetafileTarget target;
             plot.DrawToTarget(target, m_plotFileName, page);
             bitmap = target.Metafile().ToImage();
             m_pageMetafile = target.Metafile().ToEmf(QStringLiteral("VekS\u0000") +
                                                      QFileInfo(m_plotFileName).fileName());
-        } else {
+        }
+        if (!asMetafile || !continuing) {
             plot.Bitmap = &bitmap;
             plot.DrawToBitmap(m_plotFileName, page);
             plot.Bitmap = nullptr;
