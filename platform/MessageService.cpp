@@ -6,6 +6,9 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QUrl>
 
 #include <cstdio>
@@ -93,6 +96,39 @@ public:
                                             startPath(q), q.filter);
     }
 
+    QString saveFileNameAndFilter(const FileQuestion& q, QString& chosenFilter) override
+    {
+        if (!canShowDialogs())
+            return QString();
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), q.caption,
+                                            startPath(q), q.filter, &chosenFilter);
+    }
+
+    bool printRange(PrintQuestion& q) override
+    {
+        if (!canShowDialogs())
+            return false;
+        QPrinter printer;
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setMinMax(q.minPage, q.maxPage);
+        dialog.setFromTo(q.fromPage, q.toPage);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        q.allPages = dialog.printRange() != QAbstractPrintDialog::PageRange;
+        q.fromPage = dialog.fromPage();
+        q.toPage = dialog.toPage();
+        return true;
+    }
+
+    bool printerSetup(QPrinter& printer) override
+    {
+        if (!canShowDialogs())
+            return false;
+        QPageSetupDialog dialog(&printer, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    }
+
     QString folderName(const QString& caption, const QString& folder) override
     {
         if (!canShowDialogs())
@@ -128,6 +164,23 @@ MessageService*& installed()
 }
 
 }  // namespace
+
+QString MessageService::saveFileNameAndFilter(const FileQuestion& question,
+                                              QString& chosenFilter)
+{
+    chosenFilter = question.filter.section(QStringLiteral(";;"), 0, 0);
+    return saveFileName(question);
+}
+
+bool MessageService::printRange(PrintQuestion&)
+{
+    return false;
+}
+
+bool MessageService::printerSetup(QPrinter&)
+{
+    return false;
+}
 
 MessageService& MessageService::instance()
 {
@@ -205,8 +258,43 @@ QString ScriptedMessageService::openFileName(const FileQuestion& question)
 
 QString ScriptedMessageService::saveFileName(const FileQuestion& question)
 {
+    saveQuestions.push_back(question);
     fileQuestions << question.caption;
     return nextFile();
+}
+
+QString ScriptedMessageService::saveFileNameAndFilter(const FileQuestion& question,
+                                                      QString& chosenFilter)
+{
+    if (m_filters.empty()) {
+        chosenFilter = question.filter.section(QStringLiteral(";;"), 0, 0);
+    } else {
+        chosenFilter = m_filters.front();
+        m_filters.pop_front();
+    }
+    return saveFileName(question);
+}
+
+bool ScriptedMessageService::printRange(PrintQuestion& question)
+{
+    printQuestions.push_back(question);
+    if (m_prints.empty())
+        return false;
+    const PrintAnswer a = m_prints.front();
+    m_prints.pop_front();
+    question.allPages = a.allPages;
+    question.fromPage = a.from;
+    question.toPage = a.to;
+    return a.confirmed;
+}
+
+bool ScriptedMessageService::printerSetup(QPrinter&)
+{
+    if (m_setups.empty())
+        return false;
+    const bool confirmed = m_setups.front();
+    m_setups.pop_front();
+    return confirmed;
 }
 
 QString ScriptedMessageService::folderName(const QString& caption, const QString&)

@@ -11,6 +11,7 @@ packages=(
     zlib1g-dev libjpeg62-turbo-dev libzip-dev
     fonts-noto-cjk fonts-dejavu-core
     xdg-utils
+    qpdf poppler-utils poppler-data ffmpeg libwmf-bin gsfonts python3-ezdxf python3-odf
 )
 
 missing=()

@@ -4,10 +4,12 @@
 #include "ImageSurface.h"
 #include "MessageService.h"
 #include "PlotFormat.h"
+#include "PlotMetafileTarget.h"
 #include "PlotPatterns.h"
 #include "PlotPrinter.h"
 #include "ProgramDir.h"
 #include "TVanteoLib.h"
+#include "TVanteoOutput.h"
 #include "TVanteoSettings.h"
 #include "TfrmErrLog.h"
 #include "TfrmFileSave.h"
@@ -112,6 +114,7 @@ TfrmVanteo::TfrmVanteo(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Vanteo"));
     setAcceptDrops(true);
     ImageList2 = PlotPatterns::BuiltInPatterns();
+    m_output = std::make_unique<TVanteoOutput>(*this);
     buildMenus();
     buildToolBar();
     buildPageArea();
@@ -573,8 +576,6 @@ void TfrmVanteo::DrawCurrentPage(bool asMetafile, int page, double zoom, bool co
     // nothing to draw.
     if ((g_busyPlot != nullptr) != continuing || m_plotFileName.isEmpty())
         return;
-    // The metafile path belongs to the output code; the screen shows the bitmap.
-    (void)asMetafile;
     if (page <= 0)
         page = TrackBar1->value();
     if (zoom == 0)
@@ -597,9 +598,21 @@ void TfrmVanteo::DrawCurrentPage(bool asMetafile, int page, double zoom, bool co
             SetupPlot(plot, zoom);
         plot.KeepOpen = continuing;
         QImage bitmap;
-        plot.Bitmap = &bitmap;
-        plot.DrawToBitmap(m_plotFileName, page);
-        plot.Bitmap = nullptr;
+        m_pageMetafile.clear();
+        if (asMetafile) {
+            // The page is kept as an enhanced metafile; a continuing draw cannot read its
+            // page twice and shows the metafile's records instead of a second drawing.
+            TPlotMetafileTarget target;
+            plot.DrawToTarget(target, m_plotFileName, page);
+            bitmap = target.Metafile().ToImage();
+            m_pageMetafile = target.Metafile().ToEmf(QStringLiteral("VekS\u0000") +
+                                                     QFileInfo(m_plotFileName).fileName());
+        }
+        if (!asMetafile || !continuing) {
+            plot.Bitmap = &bitmap;
+            plot.DrawToBitmap(m_plotFileName, page);
+            plot.Bitmap = nullptr;
+        }
         ShowImage(bitmap);
         AdjustScrollBars(Image1->width(), Image1->height());
         ShowRunLog(plot.Log);
@@ -817,11 +830,41 @@ void TfrmVanteo::dropEvent(QDropEvent* event)
 }
 
 void TfrmVanteo::DeleteTempImages() {}
-void TfrmVanteo::Save1Click() {}
-void TfrmVanteo::Print1Click() {}
-void TfrmVanteo::Copy1Click() {}
-void TfrmVanteo::PrintSet1Click() {}
-void TfrmVanteo::BrushGet1Click() {}
-void TfrmVanteo::MicrosoftWord1Click() {}
-void TfrmVanteo::MicrosoftExcel1Click() {}
-void TfrmVanteo::JustSystem1Click() {}
+void TfrmVanteo::Save1Click()
+{
+    m_output->Save();
+}
+
+void TfrmVanteo::Print1Click()
+{
+    m_output->Print();
+}
+
+void TfrmVanteo::Copy1Click()
+{
+    m_output->Copy();
+}
+
+void TfrmVanteo::PrintSet1Click()
+{
+    m_output->PrintSetup();
+}
+
+void TfrmVanteo::BrushGet1Click()
+{
+    m_output->LoadBrush();
+}
+void TfrmVanteo::MicrosoftWord1Click()
+{
+    m_output->Export(TVanteoOutput::Office::Word);
+}
+
+void TfrmVanteo::MicrosoftExcel1Click()
+{
+    m_output->Export(TVanteoOutput::Office::Excel);
+}
+
+void TfrmVanteo::JustSystem1Click()
+{
+    m_output->Export(TVanteoOutput::Office::Ichitaro);
+}

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class FileDialogTexts;
@@ -28,6 +29,7 @@ class TWinPlot;
 class TfrmErrLog;
 class TfrmFileSave;
 class TfrmOption;
+class TVanteoOutput;
 
 // The plot viewer window: shows a plot-command file page by page, zooms in steps, scrolls,
 // plays the pages as an animation and keeps the run log of the last drawing. Made by
@@ -62,6 +64,8 @@ public:
     // continuing draws run inside the busy interpreter their caller made.
     void DrawCurrentPage(bool asMetafile = false, int page = 0, double zoom = 0,
                          bool continuing = false);
+    // The enhanced metafile of the last page drawn as metafile; empty after a bitmap draw.
+    const QByteArray& PageMetafile() const { return m_pageMetafile; }
     void AdjustScrollBars(int imageWidth, int imageHeight);
     // Every page as a JPEG frame; false when a page could not be drawn.
     bool BuildAnimationFrames(double zoom = 0);
@@ -98,6 +102,7 @@ public:
     void MicrosoftWord1Click();
     void MicrosoftExcel1Click();
     void JustSystem1Click();
+    TVanteoOutput& Output() { return *m_output; }
 
     // Components.
     QMenuBar* MainMenu1;
@@ -169,6 +174,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TVanteoOutput;
     static constexpr int kZoomSteps[5] = {1, 2, 3, 5, 10};
 
     static void SetBusyPlot(TWinPlot* plot);
@@ -215,4 +221,6 @@ private:
     QPointer<TfrmFileSave> m_frmFileSave;
     QPointer<TfrmErrLog> m_frmErrLog;
     QPointer<TfrmOption> m_frmOption;
+    std::unique_ptr<TVanteoOutput> m_output;
+    QByteArray m_pageMetafile;
 };

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -512,11 +511,8 @@ void TWinPlot::ApplyPaperForm()
         PaperSizeId = sizeId;
     if (PaperInfo.Orientation == 1 || PaperInfo.Orientation == 2)
         PaperOrientation = PaperInfo.Orientation;
+    // Printer, copies and collation stay the user's: a file may set the paper only.
     if (Printer) {
-        const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-        if (PaperInfo.PrinterIndex >= 0 && PaperInfo.PrinterIndex < printers.size() &&
-            printers[PaperInfo.PrinterIndex].printerName() != Printer->printerName())
-            Printer->setPrinterName(printers[PaperInfo.PrinterIndex].printerName());
         if (sizeId >= 0)
             Printer->setPageSize(QPageSize(QPageSize::PageSizeId(sizeId)));
         if (PaperInfo.Orientation == 1 || PaperInfo.Orientation == 2)
@@ -525,10 +521,6 @@ void TWinPlot::ApplyPaperForm()
         if (PaperInfo.ColorMode == 1 || PaperInfo.ColorMode == 2)
             Printer->setColorMode(PaperInfo.ColorMode == 2 ? QPrinter::Color
                                                            : QPrinter::GrayScale);
-        if (PaperInfo.Collate == 0 || PaperInfo.Collate == 1)
-            Printer->setCollateCopies(PaperInfo.Collate == 1);
-        if (PaperInfo.Copies > 0)
-            Printer->setCopyCount(PaperInfo.Copies);
     }
     if (DeviceKind != 2)
         Resolution = GetPrinterResolution();

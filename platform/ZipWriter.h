@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <list>
+
+struct zip;
+
+// Writes a zip archive from entries held in memory, over libzip: entries keep the order they
+// are added in, stored or deflated. The archive appears at its path only when Close succeeds
+// (libzip writes a temporary file and renames it). Owned by the code that writes the archive.
+class ZipWriter {
+public:
+    ZipWriter() = default;
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    bool Open(const QString& path);
+    bool AddStored(const QString& name, const QByteArray& data);
+    bool AddDeflated(const QString& name, const QByteArray& data);
+    bool Close();
+
+    const QString& ErrorText() const { return m_error; }
+
+private:
+    bool add(const QString& name, const QByteArray& data, bool store);
+
+    zip* m_archive = nullptr;
+    std::list<QByteArray> m_data;   // libzip reads the entries when the archive closes
+    QString m_error;
+};
