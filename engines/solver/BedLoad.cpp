@@ -1,27 +1,11 @@
 #include "BedLoad.h"
 
 #include "PhysicsConstants.h"
+#include "Sediment.h"
 
 #include <cmath>
 
 namespace veks::solver::physics {
-
-double CriticalShields(double d, double s)
-{
-    const double dcm = 100.0 * d;
-    double ucr2;  // critical friction velocity squared [cm2/s2]
-    if (dcm >= kCriticalBand1)
-        ucr2 = kIwagaki1 * dcm;
-    else if (dcm >= kCriticalBand2)
-        ucr2 = kIwagaki2 * std::pow(dcm, kIwagakiExp2);
-    else if (dcm >= kCriticalBand3)
-        ucr2 = kIwagaki3 * dcm;
-    else if (dcm >= kCriticalBand4)
-        ucr2 = kIwagaki4 * std::pow(dcm, kIwagakiExp4);
-    else
-        ucr2 = kIwagaki5 * dcm;
-    return ucr2 / (d * (s - 1.0) * kGravity) / 10000.0;
-}
 
 // tau = rho g n^2 V^2 / h^(1/3), tau* = tau / ((s - 1) rho g d), u* = sqrt(tau / rho)
 // (rho cancels: the step works with tau / rho)
@@ -38,7 +22,7 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
         return;
     const int mx = s.mx;
     const int ny = s.ny;
-    const double tcr = CriticalShields(p.d, p.s);
+    const double tcr = engines::CriticalShields(p.d, p.s, kGravity);
     const double A = std::sqrt((p.s - 1.0) * kGravity * p.d * p.d * p.d);
     const double inverseGrain = 1.0 / (p.d * (p.s - 1.0) * kGravity);  // tau* per tau / rho
     const double inverseFriction = 1.0 / (p.mu_s * p.mu_k);

@@ -2,6 +2,7 @@
 
 #include "FixedFormat.h"
 #include "LineFile.h"
+#include "ResultHead.h"
 
 #include <ostream>
 
@@ -42,18 +43,17 @@ double NodeMean(const SolverState& s, const std::vector<double>& a, int i, int j
 
 void WriteResultHeader(engines::LineFile& file, const SolverState& s, const SolverParams& p)
 {
-    static const FixedFormat line1("(F15.4)");
-    static const FixedFormat line2("(3(F15.2,','))");
-    static const FixedFormat line4("(2(I5,','))");
     static const FixedFormat captions("(2(A5,','),6(A15,','))");
     static const FixedFormat row("(2(I5,','),4(E15.7,','),I15)");
     static const FixedFormat rowVeg("(2(I5,','),4(E15.7,','),I15,',',E15.7)");
 
-    Write(file, line1, {p.dt});
+    engines::ResultTimes times;
+    times.dt = p.dt;
     // The end time from the step count as a double: exact for every count.
-    Write(file, line2, {0.0, static_cast<double>(p.nt) * p.dt, p.dt_out_s});
-    Write(file, line1, {p.hst});
-    Write(file, line4, {static_cast<long long>(s.mx), static_cast<long long>(s.ny)});
+    times.end = static_cast<double>(p.nt) * p.dt;
+    times.interval = p.dt_out_s;
+    times.minDepth = p.hst;
+    engines::WriteResultHeadLines(file, times, s.mx, s.ny);
     const bool vegetation = p.n_attr == 3;
     Values caption{std::string("i"), std::string("j"), std::string("x_coord(m)"),
                    std::string("y_coord(m)"), std::string("rb_hight(m)"),

@@ -1,6 +1,7 @@
 #include "SuspendedLoad.h"
 
 #include "PhysicsConstants.h"
+#include "Sediment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,12 +60,6 @@ void InflowEquilibrium(SolverState& s, const SolverParams& p)
 
 }  // namespace
 
-double SettlingVelocity(double d, double s)
-{
-    const double A = kRubey36Nu2 / ((s - 1.0) * kGravity * d * d * d);
-    return (std::sqrt(kTwoThirds + A) - std::sqrt(A)) * std::sqrt((s - 1.0) * kGravity * d);
-}
-
 double Pickup(double ustar, double w0, double s)
 {
     if (w0 > ustar)
@@ -78,7 +73,7 @@ void InitSuspendedLoad(SolverState& s, const SolverParams& p)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    s.w0 = SettlingVelocity(p.d, p.s);
+    s.w0 = engines::SettlingVelocity(p.d, p.s, kGravity, kRubey36Nu2);
     for (int i = 1; i <= mx - 1; ++i) {
         for (int j = 2; j <= ny - 1; ++j) {
             const std::size_t k = s.node(i, j);

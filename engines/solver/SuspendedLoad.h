@@ -7,9 +7,6 @@
 
 namespace veks::solver::physics {
 
-// Rubey's settling velocity [m/s] of grains of diameter d [m] and specific gravity s.
-double SettlingVelocity(double d, double s);
-
 // Near-bed equilibrium concentration (Lane-Kalinske pick-up divided by s) for the friction
 // velocity ustar [m/s] and the settling velocity w0.
 double Pickup(double ustar, double w0, double s);

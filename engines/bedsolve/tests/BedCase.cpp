@@ -32,8 +32,8 @@ BedCase::BedCase(const ChannelSpec& spec) : m_spec(spec)
     std::ostringstream grid;
     char head[32];
     std::snprintf(head, sizeof head, "%5d,%5d\r\n", spec.ni, spec.nj);
-    grid << head << "     i,     j,               x,               y,               z,"
-         << "       roughness,         bedflag,\r\n";
+    grid << head << "    i,    j,              x,              y,              z,"
+         << "      roughness,        bedflag,\r\n";
     for (int i = 1; i <= spec.ni; ++i) {
         for (int j = 1; j <= spec.nj; ++j) {
             const double x0 = (i - 1) * spec.dx;

@@ -4,6 +4,7 @@
 // and new. Reports cell-steps per second and checks that the step allocates nothing.
 // Run: build/bin/veksolver_step_benchmark
 
+#include "CountingAllocator.h"
 #include "LandedStep.h"
 #include "LineFile.h"
 #include "PhysicsTestGrid.h"
@@ -13,36 +14,9 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <sstream>
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -102,12 +76,12 @@ void TimeStep(benchmark::State& state, Step which)
     omp_set_num_threads(static_cast<int>(state.range(1)));
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = AllocationCount();
         if (which == Step::Landed)
             bend.landedStep(true);
         else
             bend.step(true);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCount() - before;
         if (bend.s.ierr != 0) {
             state.SkipWithError(("the run aborted: " + bend.log.str()).c_str());
             break;

@@ -8,7 +8,10 @@
 #include "EddyViscosity.h"
 #include "Momentum.h"
 #include "PhysicsConstants.h"
+#include "Sediment.h"
 #include "SuspendedLoad.h"
+
+#include "Sediment.h"
 
 #include <gtest/gtest.h>
 
@@ -441,9 +444,9 @@ class GrainTable : public testing::TestWithParam<GrainCase> {};
 TEST_P(GrainTable, CriticalShieldsAndSettlingVelocity)
 {
     const GrainCase& c = GetParam();
-    EXPECT_NEAR(physics::CriticalShields(c.d, 2.65), c.tauStarC, 5e-5);
+    EXPECT_NEAR(veks::engines::CriticalShields(c.d, 2.65, veks::solver::kGravity), c.tauStarC, 5e-5);
     if (c.w0 > 0.0) {
-        EXPECT_NEAR(physics::SettlingVelocity(c.d, 2.65), c.w0, 5e-5);
+        EXPECT_NEAR(veks::engines::SettlingVelocity(c.d, 2.65, veks::solver::kGravity, veks::solver::kRubey36Nu2), c.w0, 5e-5);
     }
 }
 
