@@ -1,10 +1,10 @@
 #include "BedCase.h"
 
 #include "BedLoadMain.h"
+#include "TestFiles.h"
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <unistd.h>
@@ -74,40 +74,22 @@ bool BedCase::exists(const std::string& name) const
 
 std::string BedCase::read(const std::string& name) const
 {
-    std::ifstream in(m_dir / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ReadText(path(name));
 }
 
 std::vector<std::string> BedCase::lines(const std::string& name) const
 {
-    std::vector<std::string> out;
-    std::istringstream in(read(name));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        out.push_back(line);
-    }
-    return out;
+    return ReadLines(path(name));
 }
 
 void BedCase::write(const std::string& name, const std::string& text) const
 {
-    std::ofstream(m_dir / name, std::ios::binary) << text;
+    WriteText(path(name), text);
 }
 
 void BedCase::setLine(int n, const std::string& value) const
 {
-    std::vector<std::string> all = lines("Case.dat");
-    const std::size_t bang = all.at(n - 1).find('!');
-    std::string line = "    " + std::string(value.size() < 9 ? 9 - value.size() : 0, ' ') + value;
-    all.at(n - 1) = line + "   " + all.at(n - 1).substr(bang);
-    std::string text;
-    for (const std::string& l : all)
-        text += l + "\r\n";
-    write("Case.dat", text);
+    SetCaseValue(path("Case.dat"), n, value);
 }
 
 void BedCase::setHydrograph(const std::vector<std::pair<double, double>>& rows, int interval) const
