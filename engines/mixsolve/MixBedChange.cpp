@@ -2,7 +2,9 @@
 
 #include "MixFlow.h"
 #include "MixGrid.h"
+#include "MixMomentum.h"
 #include "MixState.h"
+#include "MixSuspended.h"
 #include "Rounding.h"
 
 #include <algorithm>
@@ -68,6 +70,15 @@ void Book(MixRun& r, int i, int j, double s)
         a.ZB(i, j) = a.ZBROCK(i, j) - kBelowRock;
 }
 
+// Pick-up minus deposition of class k at node (i, j) [m/s].
+double SuspendedExchange(const MixRun& r, int i, int j, int k, double us)
+{
+    const MixArrays& a = r.a;
+    const double w0 = SettlingVelocityOf(r, a.DI[k]);
+    const double beta = LimitedBeta(w0, r.c.CDIFF * us);
+    return a.QSU(i, j, k) - Deposition(w0, beta, a.CAPR(i, j, k));
+}
+
 // The class changes of node (i, j) into DZBP; their sum.
 double NodeChange(MixRun& r, int i, int j)
 {
@@ -81,10 +92,16 @@ double NodeChange(MixRun& r, int i, int j)
     const int ci = Ub > 0.0 ? i - 1 : i;
     const int cj = Vb >= 0.0 ? j - 1 : j;
     const double factor = Jn * r.p.DT / (1.0 - r.c.C04A);
+    const bool suspended = r.p.ISUS == 2;
+    const double us = suspended ? US_AVE(mean(a.UCFL), mean(a.VCFL),
+                                         0.5 * (a.RDY(i, j) + a.RDY(i, j - 1)), a.CMN(i, j))
+                                : 0.0;
     double sum = 0.0;
     for (int k = 1; k <= r.NK; ++k) {
-        const double div = (XiFlux(r, k, ci + 1, cj) - XiFlux(r, k, ci, cj))
-                           + (EtaFlux(r, k, ci, cj + 1) - EtaFlux(r, k, ci, cj));
+        double div = (XiFlux(r, k, ci + 1, cj) - XiFlux(r, k, ci, cj))
+                     + (EtaFlux(r, k, ci, cj + 1) - EtaFlux(r, k, ci, cj));
+        if (suspended)
+            div += SuspendedExchange(r, i, j, k, us) / Jn;
         a.DZBP[k] = -div * factor;
         sum += a.DZBP[k];
     }

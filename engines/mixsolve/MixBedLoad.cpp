@@ -4,6 +4,7 @@
 #include "MixGrid.h"
 #include "MixMomentum.h"
 #include "MixState.h"
+#include "MixSuspended.h"
 #include "MixTrace.h"
 #include "Rounding.h"
 #include "Sediment.h"
@@ -152,14 +153,17 @@ void BedLoadOfNode(MixRun& r, int i, int j)
         const double usck = CriticalFriction(r, tauCm, dm, dk);
         const double tauCk = usck * usck / (rg * dk);
         const double uscs = std::sqrt(t.Fsl) * usck;
-        if (uscs >= us) {
+        const ClassShear shear{us, tauK, a.FM(i, j, k) * Fe * Fs, uscs < us};
+        if (r.p.ISUS == 2)
+            SuspendedOfClass(r, i, j, k, shear);
+        if (!shear.moving) {
             a.QBX(i, j, k) = 0.0;
             a.QBY(i, j, k) = 0.0;
             continue;
         }
         const double qb = kLoadCoef * std::sqrt(rg * dk * dk * dk) * std::pow(tauK, 1.5)
-                          * (1.0 - t.Fsl * tauCk / tauK) * (1.0 - uscs / us) * a.FM(i, j, k)
-                          * Fe * Fs * r.p.DTRATIO;
+                          * (1.0 - t.Fsl * tauCk / tauK) * (1.0 - uscs / us) * shear.supply
+                          * r.p.DTRATIO;
         const double A = t.G1 * t.G2 * tauCk / tauK;
         const double B = t.G1 * t.G3 * tauCk / tauK;
         const double beta = std::atan2(std::sin(t.alpha) - A * t.tanY,
@@ -190,6 +194,8 @@ void BED_LOAD(MixRun& r, MixTrace& trace)
     for (int i = r.c.IBEG; i <= r.NX; ++i)
         for (int j = 1; j <= r.NY; ++j)
             BedLoadOfNode(r, i, j);
+    if (r.p.ISUS == 2)
+        FinishSuspended(r);
     trace.mark("32");
     BedChangeOfNodes(r);
     MODI_ZB(r);

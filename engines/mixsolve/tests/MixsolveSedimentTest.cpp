@@ -197,3 +197,91 @@ TEST(MixsolveSediment, RigidBedIsNeverLowered)
 }
 
 }  // namespace
+
+namespace {
+
+using veks::mixsolve::MixRun;
+
+// Depth-averaged equilibrium concentration of uniform sand of diameter d under friction
+// velocity us, by Rubey's settling velocity and the chosen pick-up formula.
+double EquilibriumConcentration(double us, double d, int pickUp)
+{
+    const double g = 9.81, rs = 1.65, nu = 1.004e-6;
+    const double A = 36.0 * nu * nu / (rs * g * d * d * d);
+    const double w0 = std::sqrt(rs * g * d) * (std::sqrt(2.0 / 3.0 + A) - std::sqrt(A));
+    const double tau = us * us / (rs * g * d);
+    double E = 0.0;
+    if (pickUp == 2) {
+        E = 0.008
+            * (0.14 / (rs + 1.0) * (14.0 * std::sqrt(tau) - 0.9 / std::sqrt(tau))
+               - w0 / std::sqrt(rs * g * d))
+            * std::sqrt(rs * g * d);
+    } else {
+        E = 5.55e-3 * std::pow(us / (2.0 * w0) * std::exp(-w0 / us), 1.61) / (rs + 1.0) * w0;
+    }
+    const double beta = std::min(w0 / (0.3 * us), 6.9);
+    return (1.0 - std::exp(-beta)) * E / w0 / beta;
+}
+
+TEST(MixsolveSediment, SuspendedLoadStaysAtTheLocalEquilibrium)
+{
+    for (const int pickUp : {1, 2}) {
+        MixCase c;
+        SetBedChange(c, 1.0);
+        c.setLine(12, "0.0002");
+        c.setLine(17, "2");
+        c.setLine(18, std::to_string(pickUp));
+        double worst = 0.0, least = 1.0, largestSum = 0.0, mean = 0.0;
+        ASSERT_EQ(c.run(nullptr,
+                        [&](MixRun& r) {
+                            if (r.p.TIME < r.p.TEND)
+                                return;
+                            const auto& a = r.a;
+                            for (int i = 3; i <= r.NX - 1; ++i) {
+                                for (int j = 2; j <= r.NY - 1; ++j) {
+                                    auto mean4 = [&](const auto& f) {
+                                        return 0.25 * (f(i - 1, j - 1) + f(i, j - 1) + f(i - 1, j)
+                                                       + f(i, j));
+                                    };
+                                    const double h = 0.5 * (a.RDY(i, j) + a.RDY(i, j - 1));
+                                    const double us =
+                                        std::hypot(mean4(a.UCFL), mean4(a.VCFL)) * a.CMN(i, j)
+                                        * std::sqrt(9.81) / std::pow(h, 1.0 / 6.0);
+                                    const double ce = EquilibriumConcentration(us, 0.0002, pickUp);
+                                    worst = std::max(worst, std::fabs(a.CAPR(i, j, 1) / ce - 1.0));
+                                    least = std::min(least, a.CAPR(i, j, 1));
+                                    largestSum = std::max(largestSum, a.CAPR(i, j, 1));
+                                    mean += ce;
+                                }
+                            }
+                        }),
+                  0);
+        EXPECT_GT(mean, 0.0) << pickUp;
+        EXPECT_LE(worst, 0.03) << pickUp;
+        EXPECT_GE(least, 0.0) << pickUp;
+        EXPECT_LE(largestSum, 1.0) << pickUp;
+    }
+}
+
+TEST(MixsolveSediment, CoarseSandWithoutPickUpChangesTheBedAsBedLoadAlone)
+{
+    auto bed = [](int transport) {
+        MixCase c;
+        SetBedChange(c, 0.0);
+        c.setLine(17, std::to_string(transport));
+        c.setLine(18, "2");
+        std::vector<double> zb;
+        EXPECT_EQ(c.run(nullptr,
+                        [&](MixRun& r) {
+                            if (r.p.TIME >= r.p.TEND)
+                                zb = r.a.ZB.values();
+                        }),
+                  0);
+        return zb;
+    };
+    const std::vector<double> bedLoad = bed(1);
+    ASSERT_FALSE(bedLoad.empty());
+    EXPECT_EQ(bed(2), bedLoad);
+}
+
+}  // namespace
