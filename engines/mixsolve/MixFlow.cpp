@@ -226,7 +226,8 @@ void EXCHANGEM(MixRun& r)
     std::swap(a.VY, a.VYPR);
 }
 
-void WETDRYZG(MixRun& r)
+void JudgeWetDry(MixRun& r, const Array2& level, Array2& depth,
+                 std::initializer_list<Array2*> ux, std::initializer_list<Array2*> vy)
 {
     MixArrays& a = r.a;
     const int NX = r.NX;
@@ -234,8 +235,8 @@ void WETDRYZG(MixRun& r)
     for (int j = 1; j <= NY; ++j) {
         for (int i = 1; i <= NX; ++i) {
             const double d = a.DM(i, j);
-            if (a.ZPR(i, j) <= a.ZB(i, j) + d) {
-                a.HPR(i, j) = d;
+            if (level(i, j) <= a.ZB(i, j) + d) {
+                depth(i, j) = d;
                 a.RN(i, j) = 1.0e6;
             } else {
                 a.RN(i, j) = d;
@@ -249,7 +250,8 @@ void WETDRYZG(MixRun& r)
                               : i == NX - 1 ? a.RN(NX, j)
                                             : 0.5 * (a.RN(i, j) + a.RN(i + 1, j));
             if (rn > 9.0e5)
-                a.UXPR(i, j) = closed;
+                for (Array2* f : ux)
+                    (*f)(i, j) = closed;
         }
     }
     for (int j = 1; j <= NY - 1; ++j) {
@@ -258,9 +260,16 @@ void WETDRYZG(MixRun& r)
                               : j == NY - 1 ? a.RN(i, NY)
                                             : 0.5 * (a.RN(i, j) + a.RN(i, j + 1));
             if (rn > 9.0e5)
-                a.VYPR(i, j) = closed;
+                for (Array2* f : vy)
+                    (*f)(i, j) = closed;
         }
     }
+}
+
+void WETDRYZG(MixRun& r)
+{
+    MixArrays& a = r.a;
+    JudgeWetDry(r, a.ZPR, a.HPR, {&a.UXPR}, {&a.VYPR});
 }
 
 // The Darcy velocities are contravariant velocities, k_s times the level gradient along each

@@ -36,7 +36,6 @@ void TimeCheck(const PositionalCaseFile& file, int line, bool ok, const char* te
 void CheckSupported(const PositionalCaseFile& file, const MixParams& p)
 {
     file.require(2, p.ICAL == 1 || p.ICAL == 2, "the type of calculation is 1 or 2");
-    file.require(2, p.ICAL == 1, "bed deformation (2) is not available in this engine yet; use 1");
     file.require(13, p.IVEGD != 1, "vegetation density data (1) are not available yet");
     file.require(14, p.IVEGH != 1, "vegetation height data (1) are not available yet");
     file.require(16, p.IBED == 1 || p.IBED == 2, "the bed material is 1 or 2");
@@ -89,6 +88,8 @@ void ReadMixParameters(const PositionalCaseFile& file, MixRun& r, const MixTexts
             "the grain diameter must be greater than 0");
     file.require(21, p.DTRATIO > 0.0 && std::isfinite(p.DTRATIO),
             "the ratio of the time steps must be greater than 0");
+    file.require(22, p.ICAL == 1 || (p.EM > 0.0 && std::isfinite(p.EM)),
+            "the thickness of the exchange layer must be greater than 0");
     CheckSupported(file, p);
     r.NK = 1;
     p.NL = 5;

@@ -7,6 +7,7 @@
 #include "MixGrid.h"
 #include "MixOutput.h"
 #include "MixState.h"
+#include "MixSuspended.h"
 #include "ReplaceFile.h"
 #include "Rounding.h"
 
@@ -289,6 +290,8 @@ void READING_TEMP_FILES(MixRun& r, const FlowRestart* restart)
         CURVETOCARTESIANNEW(r);
         CURVE(r);
     }
+    if (r.p.ISUS == 2)
+        EquilibriumSuspended(r);
 }
 
 FlowRestart ReadFlowRestart(const std::string& path, const MixRun& r)

@@ -38,16 +38,19 @@ public:
         m_nk = nk;
         m_values.assign(static_cast<std::size_t>(nx) * ny * nk * nl, 0.0);
     }
-    double& operator()(int i, int j, int k, int m = 1)
-    {
-        return m_values[(i - 1)
-                        + static_cast<std::size_t>(m_nx)
-                              * ((j - 1)
-                                 + static_cast<std::size_t>(m_ny)
-                                       * ((k - 1) + static_cast<std::size_t>(m_nk) * (m - 1)))];
-    }
+    double& operator()(int i, int j, int k, int m = 1) { return m_values[index(i, j, k, m)]; }
+    double operator()(int i, int j, int k, int m = 1) const { return m_values[index(i, j, k, m)]; }
 
 private:
+    std::size_t index(int i, int j, int k, int m) const
+    {
+        return (i - 1)
+               + static_cast<std::size_t>(m_nx)
+                     * ((j - 1)
+                        + static_cast<std::size_t>(m_ny)
+                              * ((k - 1) + static_cast<std::size_t>(m_nk) * (m - 1)));
+    }
+
     std::vector<double> m_values;
     int m_nx = 0;
     int m_ny = 0;
@@ -114,6 +117,11 @@ struct MixArrays {
     std::vector<double> DI;          // 1..NK
     std::vector<double> ZDO, QUP;    // 1..NHQ
     Array4 FM, FT, FD;
+    // Sediment step: bed-load rates, pick-up, concentrations and suspended fluxes per class,
+    // the bed change of the step and the class changes of the node being booked.
+    Array4 QBX, QBY, QSU, CAPR, CA, QSX, QSY;
+    Array2 DZB1;
+    std::vector<double> DZBP;  // 1..NK
 };
 
 struct MixRun {

@@ -5,6 +5,7 @@
 #include "FreeFormat.h"
 #include "InputError.h"
 #include "LineFile.h"
+#include "MixBedLoad.h"
 #include "MixCurve.h"
 #include "MixFlow.h"
 #include "MixInput.h"
@@ -12,6 +13,7 @@
 #include "MixStart.h"
 #include "MixState.h"
 #include "MixTexts.h"
+#include "MixTrace.h"
 #include "OutputError.h"
 #include "Rounding.h"
 
@@ -22,8 +24,6 @@
 #include <optional>
 #include <ostream>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace veks::mixsolve {
 
@@ -33,41 +33,6 @@ using engines::OutputError;
 using engines::ResolvePath;
 
 namespace {
-
-// The trace of the last pass ("Overflow.dat"): each pass overwrites the record of the one
-// before in place, at a fixed length, so that the file never needs truncating.
-class TraceFile {
-public:
-    explicit TraceFile(const std::string& path)
-        : m_fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644))
-    {
-    }
-    ~TraceFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    TraceFile(const TraceFile&) = delete;
-    TraceFile& operator=(const TraceFile&) = delete;
-
-    void mark(const char* marker) { m_text += std::string(" ") + marker + "\r\n"; }
-    void time(double t, double level)
-    {
-        std::string line = engines::FreeLine(" T=").real(t).real(level).str();
-        line.resize(std::max<std::size_t>(line.size(), 60), ' ');
-        m_text += line + "\r\n";
-    }
-    void rewrite()
-    {
-        if (m_fd >= 0 && ::pwrite(m_fd, m_text.data(), m_text.size(), 0) < 0)
-            m_fd = -1;
-        m_text.clear();
-    }
-
-private:
-    int m_fd = -1;
-    std::string m_text;
-};
 
 // A message for the first node whose depth, level or velocity is not finite.
 std::optional<std::string> FindUnusableState(const MixRun& r)
@@ -114,7 +79,7 @@ struct RunFiles {
     engines::LineFile result;
     std::string flow;
     std::string sediment;
-    TraceFile trace;
+    MixTrace trace;
 };
 
 // The time loop; false after a numerical abort.
@@ -125,6 +90,8 @@ bool RunTimeLoop(MixRun& r, RunFiles& files, EngineLog& log, const PassHook& hoo
         files.trace.mark("3");
         CURVE(r);
         files.trace.mark("4");
+        if (r.p.ICAL == 2 && r.p.TIME >= r.p.TBED)
+            BED_LOAD(r, files.trace);
         files.trace.mark("5");
         if (hook)
             hook(r);
@@ -174,7 +141,7 @@ int MixsolveMain(const std::string& workDir, std::ostream& console, const PassHo
     try {
         const std::string resultPath = ResolvePath(workDir, settings.resultFile);
         RunFiles files{{}, ResolvePath(workDir, "Flow.prn"), ResolvePath(workDir, "Sediment.prn"),
-                       TraceFile(ResolvePath(workDir, "Overflow.dat"))};
+                       MixTrace(ResolvePath(workDir, "Overflow.dat"))};
         if (!files.result.open(resultPath))
             throw OutputError(resultPath + ": the file cannot be created");
         WriteMixResultHead(files.result, r);

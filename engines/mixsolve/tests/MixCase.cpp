@@ -53,7 +53,8 @@ MixCase::MixCase(const ChannelSpec& spec) : m_spec(spec)
                 z += spec.bump(i, j);
             char ij[32];
             std::snprintf(ij, sizeof ij, "%5d,%5d,", i, j);
-            grid << ij << Number(x) << Number(y) << Number(z) << Number(spec.n) << Number(1)
+            grid << ij << Number(x) << Number(y) << Number(z) << Number(spec.n)
+                 << Number(spec.flag ? spec.flag(i, j) : 1)
                  << "\r\n";
         }
     }

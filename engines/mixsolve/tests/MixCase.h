@@ -25,6 +25,8 @@ struct ChannelSpec {
     double q = 40.0;   // steady discharge [m3/s]
     // Optional extra bed elevation of node (i, j) [m].
     std::function<double(int, int)> bump;
+    // Optional node flag of node (i, j) (0 not erodible); 1 everywhere without it.
+    std::function<int(int, int)> flag;
     // Turns the grid about the origin by this many degrees.
     double turn = 0.0;
     std::string language = "en";

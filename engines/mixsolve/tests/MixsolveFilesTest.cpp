@@ -184,7 +184,12 @@ TEST(MixsolveFiles, BadInputEndsWithStatus1NamingTheFileAndKeepsTheOldResult)
          "Case.dat",
          "\n Please set the start time of the bed deformation later than the start time of "
          "the calculation. m(_ _)m\n\n"},
-        {"bed deformation", [](MixCase& c) { c.setLine(2, "2"); }, "Case.dat", nullptr},
+        {"no exchange layer",
+         [](MixCase& c) {
+             c.setLine(2, "2");
+             c.setLine(22, "0.0");
+         },
+         "Case.dat", nullptr},
         {"mixed sand", [](MixCase& c) { c.setLine(16, "2"); }, "Case.dat", nullptr},
         {"vegetation file", [](MixCase& c) { c.setLine(13, "1"); }, "Case.dat", nullptr},
         {"rigid-bed file", [](MixCase& c) { c.setLine(19, "1"); }, "Case.dat", nullptr},
@@ -251,10 +256,10 @@ TEST(MixsolveFiles, EqualStartTimesPassTheChecks)
     MixCase c;
     c.setLine(2, "2");
     c.setLine(5, "0.0");
+    c.setLine(6, "0.0");
     std::string console;
-    EXPECT_EQ(c.run(&console), 1);
+    EXPECT_EQ(c.run(&console), 0);
     EXPECT_EQ(console.find("m(_ _)m"), std::string::npos) << console;
-    EXPECT_NE(c.read("Solver.log").find("not available"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+// Bed change of mixsolve's sediment step: the sediment balance of every node on the
+// curvilinear grid, the limit of slopes steeper than the angle of repose, the edge rows and
+// last column, the wet/dry judgment on the new bed and the rates scaled back to one flow step.
+
+namespace veks::mixsolve {
+
+struct MixRun;
+
+void BedChangeOfNodes(MixRun& r);
+void MODI_ZB(MixRun& r);
+// Edges, last column, wet/dry judgment and the division by DTRATIO.
+void FinishBedChange(MixRun& r);
+void WETDRY_SEDZG(MixRun& r);
+
+}  // namespace veks::mixsolve

@@ -1,0 +1,270 @@
+#include "MixSuspended.h"
+
+#include "MixBedLoad.h"
+#include "MixMomentum.h"
+#include "MixState.h"
+#include "Rounding.h"
+#include "Sediment.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace veks::mixsolve {
+
+using engines::F32;
+
+namespace {
+
+const double kRubeyA = F32(3.6288573e-11f);
+const double kItakura = F32(0.008f);
+const double kItakuraB = F32(0.14f);
+const double kItakuraC = F32(14.0f);
+const double kItakuraD = F32(0.9f);
+const double kLane = F32(5.55f);
+const double kLaneExp = F32(1.61f);
+const double kBetaLow = F32(0.9999f);
+const double kBetaHigh = F32(1.0001f);
+const double kBetaMax = F32(6.9f);
+
+double EquilibriumConcentration(double E, double w0, double beta)
+{
+    return (1.0 - std::exp(-beta)) * (E / w0) / beta;
+}
+
+// Mean of a cell array over the two cells (i1, j1), (i2, j2).
+double Mean2(const Array2& f, int i1, int j1, int i2, int j2)
+{
+    return 0.5 * (f(i1, j1) + f(i2, j2));
+}
+
+struct Face {
+    double gxx, gxy, gyy, J;  // xi.xi, xi.eta, eta.eta over J's cells, and J
+};
+
+Face FaceMetrics(const MixArrays& a, int i1, int j1, int i2, int j2)
+{
+    const double xx = Mean2(a.GUXFL, i1, j1, i2, j2);
+    const double xy = Mean2(a.GUYFL, i1, j1, i2, j2);
+    const double ex = Mean2(a.EAXFL, i1, j1, i2, j2);
+    const double ey = Mean2(a.EAYFL, i1, j1, i2, j2);
+    return {xx * xx + xy * xy, xx * ex + xy * ey, ex * ex + ey * ey,
+            Mean2(a.TRAFL, i1, j1, i2, j2)};
+}
+
+// Diffusivity times depth at a face between nodes (i, j) and (in, jn), cells (i1, j1),
+// (i2, j2), strip depth h.
+double FaceDiffusion(const MixRun& r, int i, int j, int in, int jn, int i1, int j1, int i2,
+                     int j2, double h)
+{
+    const MixArrays& a = r.a;
+    const double us = US_AVE(Mean2(a.UCFL, i1, j1, i2, j2), Mean2(a.VCFL, i1, j1, i2, j2), h,
+                             0.5 * (a.CMN(i, j) + a.CMN(in, jn)));
+    const double depth = 0.5 * (a.H(i, j) + a.H(in, jn));
+    return depth * r.c.CDIFF * depth * us;
+}
+
+double Corner(const Array4& c, int k, int i, int j, int di, int dj)
+{
+    return 0.25 * (c(i, j, k) + c(i + di, j, k) + c(i, j + dj, k) + c(i + di, j + dj, k));
+}
+
+// One explicit step of the depth-integrated budget of class k at interior node (i, j).
+double TransportedConcentration(const MixRun& r, int i, int j, int k, double E, double w0,
+                                double beta)
+{
+    const MixArrays& a = r.a;
+    const Array4& C = a.CA;
+    const double c0 = C(i, j, k);
+    const double cNE = Corner(C, k, i, j, 1, 1);
+    const double cSE = Corner(C, k, i, j, 1, -1);
+    const double cNW = Corner(C, k, i, j, -1, 1);
+    const double cSW = Corner(C, k, i, j, -1, -1);
+    const Face e = FaceMetrics(a, i, j, i, j - 1);
+    const Face w = FaceMetrics(a, i - 1, j, i - 1, j - 1);
+    const Face n = FaceMetrics(a, i, j, i - 1, j);
+    const Face s = FaceMetrics(a, i, j - 1, i - 1, j - 1);
+    const double hE =
+        0.25 * (a.RDY(i + 1, j) + a.RDY(i, j) + a.RDY(i + 1, j - 1) + a.RDY(i, j - 1));
+    const double hW =
+        0.25 * (a.RDY(i, j) + a.RDY(i - 1, j) + a.RDY(i, j - 1) + a.RDY(i - 1, j - 1));
+    const double dE = FaceDiffusion(r, i, j, i + 1, j, i, j, i, j - 1, hE);
+    const double dW = FaceDiffusion(r, i, j, i - 1, j, i - 1, j, i - 1, j - 1, hW);
+    const double dN = FaceDiffusion(r, i, j, i, j + 1, i, j, i - 1, j, a.RDY(i, j));
+    const double dS = FaceDiffusion(r, i, j, i, j - 1, i, j - 1, i - 1, j - 1, a.RDY(i, j - 1));
+    const double fE = dE * ((C(i + 1, j, k) - c0) * e.gxx + (cNE - cSE) * e.gxy) / e.J;
+    const double fW = dW * ((c0 - C(i - 1, j, k)) * w.gxx + (cNW - cSW) * w.gxy) / w.J;
+    const double fN = dN * ((C(i, j + 1, k) - c0) * n.gyy + (cNE - cNW) * n.gxy) / n.J;
+    const double fS = dS * ((c0 - C(i, j - 1, k)) * s.gyy + (cSE - cSW) * s.gxy) / s.J;
+    auto depth = [&](int in, int jn) { return 0.5 * (a.H(i, j) + a.H(in, jn)); };
+    auto conc = [&](int in, int jn) { return 0.5 * (c0 + C(in, jn, k)); };
+    const double aE = depth(i + 1, j) * a.UX(i, j) * conc(i + 1, j) / e.J;
+    const double aW = depth(i - 1, j) * a.UX(i - 1, j) * conc(i - 1, j) / w.J;
+    const double aN = depth(i, j + 1) * a.VY(i, j) * conc(i, j + 1) / n.J;
+    const double aS = depth(i, j - 1) * a.VY(i, j - 1) * conc(i, j - 1) / s.J;
+    const double J =
+        0.25 * (a.TRAFL(i - 1, j - 1) + a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j) + a.TRAFL(i, j));
+    const double DT = r.p.DT;
+    const double R = a.H(i, j) * c0 - J * DT * ((aE - aW) + (aN - aS))
+                     + J * DT * ((fE - fW) + (fN - fS))
+                     + DT * (E - Deposition(w0, beta, c0));
+    return std::max(R, 0.0) / a.H(i, j);
+}
+
+// The node means of the depth-averaged velocity.
+struct NodeVelocity {
+    double u, v;
+};
+
+NodeVelocity NodeMeanVelocity(const MixRun& r, int i, int j)
+{
+    const MixArrays& a = r.a;
+    const int im = std::max(i - 1, 1);
+    const int ic = std::min(i, r.NX - 1);
+    const int jm = std::max(j - 1, 1);
+    const int jc = std::min(j, r.NY - 1);
+    auto mean = [&](const Array2& f) {
+        return 0.25 * (f(ic, jc) + f(im, jc) + f(ic, jm) + f(im, jm));
+    };
+    return {mean(a.UCFL), mean(a.VCFL)};
+}
+
+void SetFluxes(MixRun& r, int i, int j, int k)
+{
+    MixArrays& a = r.a;
+    const NodeVelocity n = NodeMeanVelocity(r, i, j);
+    a.QSX(i, j, k) = n.u * a.CAPR(i, j, k) * a.H(i, j);
+    a.QSY(i, j, k) = n.v * a.CAPR(i, j, k) * a.H(i, j);
+}
+
+// Divides the concentrations, pick-up and fluxes of a node whose total exceeds 1.
+void LimitNode(MixRun& r, int i, int j)
+{
+    MixArrays& a = r.a;
+    double sum = 0.0;
+    for (int k = 1; k <= r.NK; ++k)
+        sum += a.CAPR(i, j, k);
+    if (sum <= 1.0)
+        return;
+    for (int k = 1; k <= r.NK; ++k)
+        for (Array4* f : {&a.CAPR, &a.QSU, &a.QSX, &a.QSY})
+            (*f)(i, j, k) /= sum;
+}
+
+void CopyConcentration(MixRun& r, int ti, int tj, int fi, int fj)
+{
+    MixArrays& a = r.a;
+    for (int k = 1; k <= r.NK; ++k)
+        for (Array4* f : {&a.CAPR, &a.QSX, &a.QSY})
+            (*f)(ti, tj, k) = (*f)(fi, fj, k);
+}
+
+void KeepConcentrations(MixRun& r)
+{
+    r.a.CA = r.a.CAPR;
+}
+
+}  // namespace
+
+double SettlingVelocityOf(const MixRun& r, double d)
+{
+    return engines::SettlingVelocity(d, 1.0 + r.c.SG1, r.c.GRAV, kRubeyA);
+}
+
+double PickUpRate(const MixRun& r, const ClassShear& shear, double w0, double d)
+{
+    if (!shear.moving)
+        return 0.0;
+    const double s = r.c.SG1 + 1.0;
+    const double root = std::sqrt(r.c.SG1 * r.c.GRAV * d);
+    double E = 0.0;
+    if (r.p.IPICK == 2) {
+        const double t = std::sqrt(shear.tau);
+        E = kItakura * (kItakuraB / s * (kItakuraC * t - kItakuraD / t) - w0 / root) * root;
+    } else {
+        const double f = std::exp(-w0 / shear.us);
+        E = kLane * 1.0e-3 * std::pow(shear.us / (2.0 * w0) * f, kLaneExp) / s * w0;
+    }
+    return std::max(E * shear.supply, 0.0);
+}
+
+double LimitedBeta(double w0, double cdiffUs)
+{
+    const double beta = w0 / cdiffUs;
+    if (beta <= kBetaLow)
+        return beta;
+    if (beta < kBetaHigh)
+        return 1.0;
+    return std::min(beta, kBetaMax);
+}
+
+double Deposition(double w0, double beta, double c)
+{
+    return w0 * beta * c / (1.0 - std::exp(-beta));
+}
+
+void SuspendedOfClass(MixRun& r, int i, int j, int k, const ClassShear& shear)
+{
+    MixArrays& a = r.a;
+    const double d = a.DI[k];
+    const double w0 = SettlingVelocityOf(r, d);
+    const double E = PickUpRate(r, shear, w0, d);
+    a.QSU(i, j, k) = E;
+    const double beta = LimitedBeta(w0, r.c.CDIFF * shear.us);
+    if (i <= r.c.IBEG + 1) {
+        a.CAPR(i, j, k) = EquilibriumConcentration(E, w0, beta);
+    } else if (i < r.NX && j > 1 && j < r.NY) {
+        a.CAPR(i, j, k) = TransportedConcentration(r, i, j, k, E, w0, beta);
+    } else {
+        return;
+    }
+    SetFluxes(r, i, j, k);
+}
+
+void FinishSuspended(MixRun& r)
+{
+    const int NX = r.NX;
+    const int NY = r.NY;
+    for (int i = r.c.IBEG; i <= NX; ++i)
+        for (int j = 1; j <= NY; ++j)
+            LimitNode(r, i, j);
+    for (int j = 2; j <= NY - 1; ++j)
+        CopyConcentration(r, NX, j, NX - 1, j);
+    for (int i = 1; i <= NX; ++i) {
+        CopyConcentration(r, i, 1, i, 2);
+        CopyConcentration(r, i, NY, i, NY - 1);
+    }
+    KeepConcentrations(r);
+}
+
+void EquilibriumSuspended(MixRun& r)
+{
+    MixArrays& a = r.a;
+    for (int i = 1; i <= r.NX; ++i) {
+        for (int j = 1; j <= r.NY; ++j) {
+            const bool dry = a.RN(i, j) > 10.0;
+            const NodeVelocity n = NodeMeanVelocity(r, i, j);
+            const double hr = 0.5 * (a.RDY(std::min(i, r.NX - 1), std::min(j, r.NY - 1))
+                                     + a.RDY(std::min(i, r.NX - 1), std::max(j - 1, 1)));
+            const double us = US_AVE(n.u, n.v, hr, a.CMN(i, j));
+            const double fe = ExchangeFactor(r, i, j);
+            for (int k = 1; k <= r.NK; ++k) {
+                a.CAPR(i, j, k) = 0.0;
+                a.QSU(i, j, k) = 0.0;
+                if (!dry) {
+                    const double d = a.DI[k];
+                    const double w0 = SettlingVelocityOf(r, d);
+                    const ClassShear shear{us, us * us / (r.c.SG1 * r.c.GRAV * d),
+                                           a.FM(i, j, k) * fe, true};
+                    a.QSU(i, j, k) = PickUpRate(r, shear, w0, d);
+                    a.CAPR(i, j, k) = EquilibriumConcentration(
+                        a.QSU(i, j, k), w0, LimitedBeta(w0, r.c.CDIFF * us));
+                }
+                SetFluxes(r, i, j, k);
+            }
+            LimitNode(r, i, j);
+        }
+    }
+    KeepConcentrations(r);
+}
+
+}  // namespace veks::mixsolve

@@ -1,0 +1,34 @@
+#pragma once
+
+// Suspended load of mixsolve: pick-up, settling and the depth-averaged concentration of every
+// grain class, in equilibrium at the inlet and by an explicit budget inside the reach.
+
+namespace veks::mixsolve {
+
+struct MixRun;
+
+// What the bed load of a class at a node hands on to its suspended load.
+struct ClassShear {
+    double us = 0.0;       // friction velocity [m/s]
+    double tau = 0.0;      // Shields number of the class
+    double supply = 0.0;   // fraction times exchange-layer and supply factors
+    bool moving = false;   // the class moves as bed load here
+};
+
+// Settling velocity of grains of diameter d [m/s].
+double SettlingVelocityOf(const MixRun& r, double d);
+// Pick-up rate of the chosen formula [m/s], never negative.
+double PickUpRate(const MixRun& r, const ClassShear& shear, double w0, double d);
+// Settling over diffusion, held between its limits.
+double LimitedBeta(double w0, double cdiffUs);
+// Deposition rate of concentration c with the exponential profile of beta.
+double Deposition(double w0, double beta, double c);
+
+// Pick-up and new concentration of class k at node (i, j) within the node loop.
+void SuspendedOfClass(MixRun& r, int i, int j, int k, const ClassShear& shear);
+// Limit of the total concentration, edges and the concentrations kept for the next step.
+void FinishSuspended(MixRun& r);
+// The equilibrium field of the start.
+void EquilibriumSuspended(MixRun& r);
+
+}  // namespace veks::mixsolve
