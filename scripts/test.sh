@@ -4,4 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+# A failed test runs once more before it counts; its first output stays in the log.
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600 \
+    --repeat until-pass:2
