@@ -131,3 +131,73 @@ TEST(MixsolveMixedSand, ContinuedRunFollowsTheUninterruptedOne)
 }
 
 }  // namespace
+
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A thin exchange layer with a starved inlet: every eroding node changes by more than the
+// layer in the first passes.
+void SetThinLayer(const MixCase& c)
+{
+    SetMixedSand(c, GrainFile(std::vector<std::vector<double>>(3, {2.0, 2.0, 4.0}), 975.0));
+    c.setLine(5, "0.0");
+    c.setLine(6, "1.0");
+    c.setLine(20, "0.0");
+    c.setLine(22, "0.000001");
+}
+
+TEST(MixsolveMixedSand, ChangeBeyondTheExchangeLayerIsReportedAndBookedInParts)
+{
+    MixCase c;
+    SetThinLayer(c);
+    std::string console;
+    ASSERT_EQ(c.run(&console), 0) << c.read("Solver.log");
+    EXPECT_NE(console.find("Dzb is greater than Em."), std::string::npos) << console;
+    EXPECT_NE(console.find(" I="), std::string::npos);
+    EXPECT_NE(console.find("J="), std::string::npos);
+    ExpectSoundFractions(c.result());
+}
+
+TEST(MixsolveMixedSand, ChangeBeyondTheExchangeLayerWaitsForTheOperatorAtATerminal)
+{
+    MixCase c;
+    SetThinLayer(c);
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    int prompt[2];
+    ASSERT_EQ(::pipe(prompt), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(slave, STDIN_FILENO);
+        ::dup2(prompt[1], STDERR_FILENO);
+        ::close(master);
+        ::close(slave);
+        ::close(prompt[0]);
+        std::string console;
+        ::_exit(c.run(&console));
+    }
+    ::close(slave);
+    ::close(prompt[1]);
+    std::string seen;
+    char buffer[256];
+    while (seen.find("Enter") == std::string::npos) {
+        const ssize_t n = ::read(prompt[0], buffer, sizeof buffer);
+        ASSERT_GT(n, 0) << seen;
+        seen.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::usleep(200000);
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the run did not wait";
+    ASSERT_EQ(::write(master, "\n", 1), 1);
+    ::close(master);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::close(prompt[0]);
+}
+
+}  // namespace
