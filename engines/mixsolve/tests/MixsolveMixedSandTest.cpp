@@ -15,12 +15,18 @@ const double kDiameters[] = {0.001, 0.0025, 0.0075};
 
 // A grain-class file of three classes on three sections across the channel, each section
 // with its own fractions (the same set below the exchange layer).
-std::string GrainFile(const std::vector<std::vector<double>>& fractions, double length)
+std::string GrainFile(const std::vector<std::vector<double>>& fractions, double length,
+                      double turn = 0.0)
 {
+    const double angle = turn * std::acos(-1.0) / 180.0;
+    auto point = [&](double x, double y) {
+        return std::to_string(x * std::cos(angle) - y * std::sin(angle)) + ", "
+               + std::to_string(x * std::sin(angle) + y * std::cos(angle));
+    };
     std::string text = "3\r\n0.001, 0.0025, 0.0075\r\n3\r\n";
     for (int k = 0; k < 3; ++k) {
         const double x = k * length / 2.0;
-        text += "1, 1, " + std::to_string(x) + ", 0.0, " + std::to_string(x) + ", 40.0, 2\r\n";
+        text += "1, 1, " + point(x, 0.0) + ", " + point(x, 40.0) + ", 2\r\n";
         text += "0, 0.0, 40.0\r\n";
         for (int set = 0; set < 2; ++set)
             for (double f : fractions[k])
@@ -100,6 +106,34 @@ TEST(MixsolveMixedSand, FractionsFromTheGrainFileStaySoundAndErosionCoarsens)
     const ResultFile::Block& last = result.blocks.back();
     for (int i = 2; i <= 3; ++i)
         EXPECT_GT(Sand(last, i, 6).dm, 0.004625 * 1.01) << i;
+}
+
+TEST(MixsolveMixedSand, TurnedGridsTakeTheSameSandFromTheirSections)
+{
+    const std::vector<std::vector<double>> fractions = {
+        {2.0, 2.0, 4.0}, {1.0, 3.0, 1.0}, {4.0, 1.0, 1.0}};
+    auto firstBlock = [&](double turn) {
+        ChannelSpec spec;
+        spec.turn = turn;
+        MixCase c(spec);
+        SetMixedSand(c, GrainFile(fractions, 975.0, turn));
+        c.setLine(6, "0.0");
+        EXPECT_EQ(c.run(), 0) << turn << c.read("Solver.log");
+        return c.result().blocks.front();
+    };
+    const ResultFile::Block original = firstBlock(0.0);
+    EXPECT_NE(Sand(original, 1, 6).fm[0], Sand(original, 40, 6).fm[0]);
+    for (const double turn : {90.0, 180.0}) {
+        const ResultFile::Block turned = firstBlock(turn);
+        for (int i = 1; i <= 40; ++i) {
+            for (int j = 1; j <= kNj; ++j) {
+                const NodeSand a = Sand(original, i, j), b = Sand(turned, i, j);
+                EXPECT_NEAR(b.dm, a.dm, 1e-6) << turn << ": " << i << " " << j;
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_NEAR(b.fm[k], a.fm[k], 1e-6) << turn << ": " << i << " " << j;
+            }
+        }
+    }
 }
 
 TEST(MixsolveMixedSand, ContinuedRunFollowsTheUninterruptedOne)
