@@ -2,6 +2,7 @@
 
 #include "MixFlow.h"
 #include "MixGrid.h"
+#include "MixLayers.h"
 #include "MixMomentum.h"
 #include "MixState.h"
 #include "MixSuspended.h"
@@ -60,14 +61,29 @@ double EtaFlux(const MixRun& r, int k, int col, int row)
     return (mean(a.EAXFL) * qx + mean(a.EAYFL) * qy) / mean(a.TRAFL);
 }
 
-// Adds the change s to the bed of node (i, j), held just below its rigid bed.
-void Book(MixRun& r, int i, int j, double s)
+// Adds the change s to the bed of node (i, j), held just below its rigid bed, and to its
+// layers.
+void Book(MixRun& r, int i, int j, double& s)
 {
     MixArrays& a = r.a;
     a.ZB(i, j) += s;
     a.DZB1(i, j) = s;
     if (a.ZB(i, j) < a.ZBROCK(i, j))
         a.ZB(i, j) = a.ZBROCK(i, j) - kBelowRock;
+    if (r.p.IBED == 2)
+        UpdateExchangeLayer(r, i, j, s, a.ZB(i, j));
+}
+
+// The layers of node (i, j) for its slope-limited bed zNew, the moved material of node
+// (is, js)'s fractions.
+void MODI_F(MixRun& r, int i, int j, double zNew, int is, int js)
+{
+    MixArrays& a = r.a;
+    double s = zNew - a.ZB(i, j);
+    a.DZB1(i, j) += s;
+    for (int k = 1; k <= r.NK; ++k)
+        a.DZBP[k] = s * a.FM(is, js, k);
+    UpdateExchangeLayer(r, i, j, s, a.ZB(i, j));
 }
 
 // Pick-up minus deposition of class k at node (i, j) [m/s].
@@ -135,8 +151,16 @@ void LimitPair(MixRun& r, int ip, int jp, int iq, int jq)
         zl -= rock - kBelowRock - zh;
         zh = rock - kBelowRock;
     }
-    zp = pHigher ? zh : zl;
-    zq = pHigher ? zl : zh;
+    const double zpNew = pHigher ? zh : zl;
+    const double zqNew = pHigher ? zl : zh;
+    if (r.p.IBED == 2) {
+        const int is = pHigher ? ip : iq;
+        const int js = pHigher ? jp : jq;
+        MODI_F(r, ip, jp, zpNew, is, js);
+        MODI_F(r, iq, jq, zqNew, is, js);
+    }
+    zp = zpNew;
+    zq = zqNew;
 }
 
 // Copies the bed and its layers of node (fi, fj) to node (ti, tj), the deposit layer of the
@@ -160,13 +184,13 @@ void CopyBedMaterial(MixRun& r, int ti, int tj, int fi, int fj, bool withExchang
 
 void BedChangeOfNodes(MixRun& r)
 {
-    const MixArrays& a = r.a;
+    MixArrays& a = r.a;
     const int IBEG = r.c.IBEG;
     for (int i = IBEG + 1; i <= r.NX - 1; ++i) {
         for (int j = 2; j <= r.NY - 1; ++j) {
             if (a.RN(i, j) > 10.0)
                 continue;
-            const double s = NodeChange(r, i, j);
+            double s = NodeChange(r, i, j);
             Book(r, i, j, s);
             if (i == IBEG + 1)
                 Book(r, IBEG, j, s);

@@ -129,6 +129,23 @@ void PrepareMixGrid(MixRun& r)
     UniformFields(r);
 }
 
+void CopyBanks(const MixRun& r, Array2& field)
+{
+    for (int i = 1; i <= r.NX; ++i) {
+        field(i, 1) = field(i, 2);
+        field(i, r.NY) = field(i, r.NY - 1);
+    }
+}
+
+void CopyEndsAndBanks(const MixRun& r, Array2& field)
+{
+    for (int j = 2; j <= r.NY - 1; ++j) {
+        field(1, j) = field(2, j);
+        field(r.NX, j) = field(r.NI, j);
+    }
+    CopyBanks(r, field);
+}
+
 void G11G22(MixRun& r)
 {
     MixArrays& a = r.a;

@@ -5,6 +5,7 @@
 
 namespace veks::mixsolve {
 
+class Array2;
 struct MixRun;
 
 // Cells, slope, end rows, datum and the uniform-sand fields, from the node arrays.
@@ -20,6 +21,11 @@ struct CellPointSlopes {
     double xxi, yxi, xet, yet;
 };
 CellPointSlopes CellPointDerivatives(const MixRun& r, int i, int j);
+
+// End rows (from their inner neighbours, rows 2..NY-1) and then the bank columns of a cell
+// field, as the attached-file fields are completed.
+void CopyEndsAndBanks(const MixRun& r, Array2& field);
+void CopyBanks(const MixRun& r, Array2& field);
 
 // Plan distance of two points.
 double Distance(double x1, double y1, double x2, double y2);

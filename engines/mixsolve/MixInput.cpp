@@ -6,6 +6,7 @@
 #include "InputError.h"
 #include "ItemReader.h"
 #include "MixGrid.h"
+#include "MixSections.h"
 #include "MixState.h"
 #include "MixTexts.h"
 #include "PositionalCaseFile.h"
@@ -32,16 +33,102 @@ void TimeCheck(const PositionalCaseFile& file, int line, bool ok, const char* te
     file.fail(line, text);
 }
 
-// What this build computes: flow over a fixed bed of uniform sand without attached files.
-void CheckSupported(const PositionalCaseFile& file, const MixParams& p)
+constexpr int kMaxClasses = 100;
+constexpr int kMaxLayers = 1000;
+
+void CheckSwitches(const PositionalCaseFile& file, const MixParams& p)
 {
     file.require(2, p.ICAL == 1 || p.ICAL == 2, "the type of calculation is 1 or 2");
-    file.require(13, p.IVEGD != 1, "vegetation density data (1) are not available yet");
-    file.require(14, p.IVEGH != 1, "vegetation height data (1) are not available yet");
     file.require(16, p.IBED == 1 || p.IBED == 2, "the bed material is 1 or 2");
-    file.require(16, p.IBED == 1, "mixed sand (2) is not available in this engine yet; use 1");
     file.require(17, p.ISUS == 1 || p.ISUS == 2, "the type of sediment transport is 1 or 2");
-    file.require(19, p.IRIGID != 1, "rigid-bed height data (1) are not available yet");
+    if (p.IBED != 2)
+        return;
+    file.require(23, p.NL >= 1 && p.NL <= kMaxLayers,
+                 "the number of deposit layers must be between 1 and 1000");
+    file.require(24, p.NBINI >= 1 && p.NBINI <= p.NL,
+                 "the initial number of deposit layers must be between 1 and the number of layers");
+}
+
+bool SectionDataInUse(const MixParams& p)
+{
+    return p.IRIGID == 1 || p.IVEGD == 1 || p.IVEGH == 1;
+}
+
+// The attached file of line 7 on of the settings file.
+ItemReader OpenAttached(const engines::EngineSettings& files, const std::string& workDir,
+                        std::size_t index, const std::string& settingsPath, const char* what)
+{
+    if (index >= files.attached.size() || files.attached[index].empty())
+        throw engines::InputError(settingsPath + ": line " + std::to_string(7 + index)
+                                  + " must name the " + what + " file");
+    return ItemReader::FromFile(engines::ResolvePath(workDir, files.attached[index]));
+}
+
+void ReadClassCount(ItemReader& file, MixRun& r)
+{
+    const int nk = file.readInt();
+    if (nk < 1 || nk > kMaxClasses)
+        file.fail("the number of grain classes must be between 1 and 100");
+    r.NK = nk;
+}
+
+// The per-cell fields of the attached files and their completion at the ends and banks.
+void ApplySectionData(MixRun& r, const std::vector<Section>& sections)
+{
+    const SectionSpreader spreader(sections, r);
+    MixArrays& a = r.a;
+    if (r.p.IVEGD == 1) {
+        spreader.spread(0, a.VEGE);
+        CopyEndsAndBanks(r, a.VEGE);
+    }
+    if (r.p.IVEGH == 1) {
+        spreader.spread(1, a.VEGEH);
+        CopyEndsAndBanks(r, a.VEGEH);
+    }
+    if (r.p.IRIGID == 1) {
+        spreader.spread(2, a.ZBROCK);
+        for (int j = 2; j <= r.NY - 1; ++j) {
+            a.ZBROCK(1, j) = a.ZB(1, j) - a.ZB(2, j) + a.ZBROCK(2, j);
+            a.ZBROCK(r.NX, j) = a.ZB(r.NX, j) - a.ZB(r.NI, j) + a.ZBROCK(r.NI, j);
+        }
+        CopyBanks(r, a.ZBROCK);
+        for (double& z : a.ZBROCK.values())
+            z += r.ZSHIFT;
+    }
+}
+
+void ApplyGrainClasses(MixRun& r, const std::vector<Section>& sections)
+{
+    const SectionSpreader spreader(sections, r);
+    MixArrays& a = r.a;
+    Array2 field;
+    field.allocate(r.NX, r.NY);
+    for (int set = 0; set < 2; ++set) {
+        Array4& target = set == 0 ? a.FM : a.FT;
+        for (int l = 1; l <= r.NK; ++l) {
+            spreader.spread(set * r.NK + l - 1, field);
+            CopyEndsAndBanks(r, field);
+            for (int i = 1; i <= r.NX; ++i)
+                for (int j = 1; j <= r.NY; ++j)
+                    target(i, j, l) = field(i, j);
+        }
+        for (int i = 1; i <= r.NX; ++i) {
+            for (int j = 1; j <= r.NY; ++j) {
+                double sum = 0.0;
+                for (int l = 1; l <= r.NK; ++l)
+                    sum += target(i, j, l);
+                for (int l = 1; l <= r.NK; ++l)
+                    target(i, j, l) /= sum;
+            }
+        }
+    }
+    for (int i = 1; i <= r.NX; ++i) {
+        for (int j = 1; j <= r.NY; ++j) {
+            a.DM(i, j) = 0.0;
+            for (int l = 1; l <= r.NK; ++l)
+                a.DM(i, j) += a.DI[l] * a.FM(i, j, l);
+        }
+    }
 }
 
 }  // namespace
@@ -90,7 +177,9 @@ void ReadMixParameters(const PositionalCaseFile& file, MixRun& r, const MixTexts
             "the ratio of the time steps must be greater than 0");
     file.require(22, p.ICAL == 1 || (p.EM > 0.0 && std::isfinite(p.EM)),
             "the thickness of the exchange layer must be greater than 0");
-    CheckSupported(file, p);
+    CheckSwitches(file, p);
+    if (p.IBED == 2)
+        return;
     r.NK = 1;
     p.NL = 5;
     p.NBINI = 3;
@@ -158,13 +247,30 @@ std::optional<FlowRestart> PrepareMixRun(MixRun& r, const engines::EngineSetting
     ItemReader hydro = ItemReader::FromFile(ResolvePath(workDir, files.hydroFile));
     ReadMixGridSize(grid, r);
     ReadMixParameters(param, r, texts, console);
+    const std::string settingsPath = ResolvePath(workDir, "mixsolve.set");
+    const bool sectionData = SectionDataInUse(r.p);
+    std::optional<ItemReader> sectionFile;
+    if (sectionData)
+        sectionFile = OpenAttached(files, workDir, 0, settingsPath, "section-data");
+    std::optional<ItemReader> grainFile;
+    if (r.p.IBED == 2) {
+        grainFile = OpenAttached(files, workDir, sectionData ? 1 : 0, settingsPath, "grain-class");
+        ReadClassCount(*grainFile, r);
+    }
     r.allocate();
     ReadMixGridNodes(grid, r);
     PrepareMixGrid(r);
     ReadMixHydrograph(hydro, r);
+    if (sectionFile)
+        ApplySectionData(r, ReadSectionData(*sectionFile));
+    if (grainFile)
+        ApplyGrainClasses(r, ReadGrainClasses(*grainFile, r.NK, r.a.DI));
     if (r.p.ISTART == 1)
         return std::nullopt;
-    return ReadFlowRestart(ResolvePath(workDir, "Flow.prn"), r);
+    FlowRestart restart = ReadFlowRestart(ResolvePath(workDir, "Flow.prn"), r);
+    if (r.p.ISTART == 2 && r.p.IBED == 2)
+        restart.sediment = ReadSedimentRestart(ResolvePath(workDir, "Sediment.prn"), r);
+    return restart;
 }
 
 }  // namespace veks::mixsolve

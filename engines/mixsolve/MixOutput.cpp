@@ -28,7 +28,8 @@ std::string Captions(const std::vector<std::string>& names)
 
 // Mean of the cell-point array f over the points that stand for node (i, j): the columns
 // {i, i + 1} past the first and the rows {j, j + 1} inside the banks.
-double NodeMean(const Array2& f, const MixRun& r, int i, int j)
+template <typename Get>
+double NodeMeanOf(Get f, const MixRun& r, int i, int j)
 {
     const int i1 = i;
     const int i2 = i > 1 ? i + 1 : i;
@@ -43,6 +44,21 @@ double NodeMean(const Array2& f, const MixRun& r, int i, int j)
         }
     }
     return sum / n;
+}
+
+double NodeMean(const Array2& f, const MixRun& r, int i, int j)
+{
+    return NodeMeanOf([&](int ii, int jj) { return f(ii, jj); }, r, i, j);
+}
+
+std::string BlockCaption(const MixRun& r)
+{
+    if (r.p.IBED == 1)
+        return Captions({"u(m/s)", "v(m/s)", "h(m)", "zb(m)", "dzb(m)"});
+    std::string line = Captions({"u(m/s)", "v(m/s)", "h(m)", "zb(m)", "dzb(m)", "dm(m)"});
+    for (int k = 1; k <= r.NK; ++k)
+        line += FormatText("Fm", 13) + FormatInteger(k, 2) + ",";
+    return line;
 }
 
 }  // namespace
@@ -74,7 +90,7 @@ void MAKING_DATA_FILES(engines::LineFile& file, const MixRun& r)
     const MixArrays& a = r.a;
     const double tiny = engines::F32(1.0e-10f);
     file.line(engines::FormatFixed(r.p.TIME, 15, 2));
-    file.line(Captions({"u(m/s)", "v(m/s)", "h(m)", "zb(m)", "dzb(m)"}));
+    file.line(BlockCaption(r));
     for (int i = 1; i <= r.NI; ++i) {
         for (int j = 1; j <= r.NJ; ++j) {
             const double zn = NodeMean(a.Z, r, i, j);
@@ -90,6 +106,14 @@ void MAKING_DATA_FILES(engines::LineFile& file, const MixRun& r)
             std::string line = FormatInteger(i, 5) + "," + FormatInteger(j, 5) + ",";
             for (double value : {u, v, h, zbn - r.ZSHIFT, zbn - zin})
                 line += FormatExponent(value, 15, 7) + ",";
+            if (r.p.IBED != 1) {
+                line += FormatExponent(NodeMean(a.DM, r, i, j), 15, 7) + ",";
+                for (int k = 1; k <= r.NK; ++k) {
+                    const double fm =
+                        NodeMeanOf([&](int ii, int jj) { return a.FM(ii, jj, k); }, r, i, j);
+                    line += FormatExponent(fm, 15, 7) + ",";
+                }
+            }
             file.line(line);
         }
     }

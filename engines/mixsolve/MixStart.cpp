@@ -179,7 +179,28 @@ void InitialVelocity(MixRun& r)
     }
 }
 
-void CompleteBedMaterial(MixRun& r)
+// The layers of a continued mixed-sand bed; the mean diameter follows the restored fractions.
+void RestoreBedMaterial(MixRun& r, const std::vector<double>& values)
+{
+    MixArrays& a = r.a;
+    std::size_t n = 0;
+    for (int i = 1; i <= r.NX; ++i) {
+        for (int j = 1; j <= r.NY; ++j) {
+            a.ET(i, j) = values[n++];
+            a.NB(i, j) = values[n++];
+            a.DM(i, j) = 0.0;
+            for (int k = 1; k <= r.NK; ++k) {
+                a.FM(i, j, k) = values[n++];
+                a.FT(i, j, k) = values[n++];
+                for (int m = 1; m <= r.p.NL; ++m)
+                    a.FD(i, j, k, m) = values[n++];
+                a.DM(i, j) += a.DI[k] * a.FM(i, j, k);
+            }
+        }
+    }
+}
+
+void CompleteBedMaterial(MixRun& r, const FlowRestart* restart)
 {
     MixArrays& a = r.a;
     MixConstants& c = r.c;
@@ -191,16 +212,23 @@ void CompleteBedMaterial(MixRun& r)
     const int NY = r.NY;
     const int layers = std::min(r.p.NBINI, r.p.NL);
     for (int i = 1; i <= r.NX; ++i) {
-        for (int j = 1; j <= NY; ++j) {
+        for (int j = 1; j <= NY; ++j)
             a.EMB(i, j) = std::min(std::max(a.ZB(i, j) - a.ZBROCK(i, j), c.EMMIN), r.p.EM);
+        a.EMB(i, 1) = a.EMB(i, 2);
+        a.EMB(i, NY) = a.EMB(i, NY - 1);
+    }
+    if (restart && !restart->sediment.empty()) {
+        RestoreBedMaterial(r, restart->sediment);
+        return;
+    }
+    for (int i = 1; i <= r.NX; ++i) {
+        for (int j = 1; j <= NY; ++j) {
             a.ET(i, j) = a.DI[r.NK];
             a.NB(i, j) = r.p.NBINI;
             for (int k = 1; k <= r.NK; ++k)
                 for (int m = 1; m <= layers; ++m)
                     a.FD(i, j, k, m) = a.FT(i, j, k);
         }
-        a.EMB(i, 1) = a.EMB(i, 2);
-        a.EMB(i, NY) = a.EMB(i, NY - 1);
         for (Array2* f : {&a.ET, &a.NB}) {
             (*f)(i, 1) = (*f)(i, 2);
             (*f)(i, NY) = (*f)(i, NY - 1);
@@ -285,7 +313,7 @@ void READING_TEMP_FILES(MixRun& r, const FlowRestart* restart)
         TRAGUEA(r);
         StripDepths(r, false);
     }
-    CompleteBedMaterial(r);
+    CompleteBedMaterial(r, restart);
     if (restart) {
         CURVETOCARTESIANNEW(r);
         CURVE(r);
@@ -326,6 +354,27 @@ FlowRestart ReadFlowRestart(const std::string& path, const MixRun& r)
         restart.values.push_back(v);
     }
     return restart;
+}
+
+std::vector<double> ReadSedimentRestart(const std::string& path, const MixRun& r)
+{
+    engines::ItemReader file = engines::ItemReader::FromFile(path);
+    const long long expected =
+        static_cast<long long>(r.NX) * r.NY * (2 + static_cast<long long>(r.NK) * (2 + r.p.NL));
+    const long long present = static_cast<long long>(file.filledLineCount());
+    if (present != expected) {
+        file.fail("the restart file holds " + std::to_string(present) + " values; the case needs "
+                  + std::to_string(expected));
+    }
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(expected));
+    for (long long k = 0; k < expected; ++k) {
+        const double v = file.readReal();
+        if (!std::isfinite(v))
+            file.fail("a value of the restart is not a finite number");
+        values.push_back(v);
+    }
+    return values;
 }
 
 void MAKING_TEMP_FILES(MixRun& r, const std::string& flowPath, const std::string& sedimentPath)

@@ -14,6 +14,7 @@ struct MixRun;
 // The values of Flow.prn, checked against the run before anything is written.
 struct FlowRestart {
     std::vector<double> values;
+    std::vector<double> sediment;  // Sediment.prn, read for a continued mixed-sand bed
 };
 
 void INITIAL(MixRun& r);
@@ -21,6 +22,8 @@ void INITIAL(MixRun& r);
 void READING_TEMP_FILES(MixRun& r, const FlowRestart* restart);
 // Reads and checks Flow.prn for the run's sizes; throws InputError naming the file.
 FlowRestart ReadFlowRestart(const std::string& path, const MixRun& r);
+// Reads and checks Sediment.prn for the run's sizes; throws InputError naming the file.
+std::vector<double> ReadSedimentRestart(const std::string& path, const MixRun& r);
 // Replaces Flow.prn and Sediment.prn in the folder as a pair; throws OutputError.
 void MAKING_TEMP_FILES(MixRun& r, const std::string& flowPath, const std::string& sedimentPath);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,13 @@ struct MixArrays {
     std::vector<double> DZBP;  // 1..NK
 };
 
+// The console of the run: where records go and whether an operator can confirm.
+struct MixConsole {
+    std::ostream* out = nullptr;
+    bool waits = false;  // stdin is a terminal that has not ended
+    bool noted = false;  // the note of a run that does not wait is out
+};
+
 struct MixRun {
     MixParams p;
     MixConstants c;
@@ -138,7 +146,8 @@ struct MixRun {
     int ISTAGE = 1;
     // Largest wave speeds |u| + sqrt(g h) of VELOCITY_UX and of VELOCITY_VY [m/s].
     double cuUX = 0.0, cvUX = 0.0, cuVY = 0.0, cvVY = 0.0;
-    std::string captions[2];  // the grid file's first two attribute captions, 15 characters
+    std::string captions[2];
+    MixConsole io;  // the grid file's first two attribute captions, 15 characters
 
     void allocate();
 };

@@ -24,6 +24,8 @@
 #include <optional>
 #include <ostream>
 
+#include <unistd.h>
+
 
 namespace veks::mixsolve {
 
@@ -131,6 +133,8 @@ int MixsolveMain(const std::string& workDir, std::ostream& console, const PassHo
 
     auto run = std::make_unique<MixRun>();
     MixRun& r = *run;
+    r.io.out = &console;
+    r.io.waits = ::isatty(STDIN_FILENO) == 1;
     std::optional<FlowRestart> restart;
     try {
         restart = PrepareMixRun(r, settings, workDir, texts, console);

@@ -60,9 +60,17 @@ MixCase::MixCase(const ChannelSpec& spec) : m_spec(spec)
     }
     write("calcdata.txt", grid.str());
     setHydrograph({{normalLevel(spec.q), spec.q}}, 0);
-    write("mixsolve.set", "------test------\r\n\"" + path("Case.dat") + "\"\r\n\""
-                              + path("calcdata.txt") + "\"\r\n\"" + path("HQ.dat") + "\"\r\n\""
-                              + path("Case.out") + "\"\r\n\"" + path("Solver.log") + "\"\r\n");
+    setAttached({});
+}
+
+void MixCase::setAttached(const std::vector<std::string>& names) const
+{
+    std::string text = "------test------\r\n";
+    for (const char* name : {"Case.dat", "calcdata.txt", "HQ.dat", "Case.out", "Solver.log"})
+        text += "\"" + path(name) + "\"\r\n";
+    for (const std::string& name : names)
+        text += "\"" + path(name) + "\"\r\n";
+    write("mixsolve.set", text);
 }
 
 MixCase::~MixCase()

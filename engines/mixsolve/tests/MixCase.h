@@ -46,6 +46,8 @@ public:
     std::string read(const std::string& name) const;
     void write(const std::string& name, const std::string& text) const;
 
+    // Names the attached files (in the case folder) in mixsolve.set, in this order.
+    void setAttached(const std::vector<std::string>& names) const;
     // Sets the value of line n (from 1) of Case.dat.
     void setLine(int n, const std::string& value) const;
     // Hydrograph rows of downstream level and inflow, interval between rows [s].

@@ -163,6 +163,19 @@ std::vector<std::string> Listing(const fs::path& dir)
     return names;
 }
 
+// A grain-class file of one class on the given number of sections across the channel, every
+// point with the given two fractions.
+std::string GrainText(int sections, const std::string& fractions)
+{
+    std::string text = "1\r\n0.002\r\n" + std::to_string(sections) + "\r\n";
+    for (int k = 0; k < sections; ++k) {
+        const std::string x = std::to_string(500.0 * k);
+        text += "1, 1, " + x + ", 0.0, " + x + ", 40.0, 2\r\n0, 0.0, 40.0\r\n";
+        text += "0, " + fractions + "\r\n0, " + fractions + "\r\n";
+    }
+    return text;
+}
+
 TEST(MixsolveFiles, BadInputEndsWithStatus1NamingTheFileAndKeepsTheOldResult)
 {
     const std::string tenThousandAndOne = [] {
@@ -190,9 +203,58 @@ TEST(MixsolveFiles, BadInputEndsWithStatus1NamingTheFileAndKeepsTheOldResult)
              c.setLine(22, "0.0");
          },
          "Case.dat", nullptr},
-        {"mixed sand", [](MixCase& c) { c.setLine(16, "2"); }, "Case.dat", nullptr},
-        {"vegetation file", [](MixCase& c) { c.setLine(13, "1"); }, "Case.dat", nullptr},
-        {"rigid-bed file", [](MixCase& c) { c.setLine(19, "1"); }, "Case.dat", nullptr},
+        {"no grain-class line", [](MixCase& c) { c.setLine(16, "2"); }, "mixsolve.set", nullptr},
+        {"no section-data line", [](MixCase& c) { c.setLine(13, "1"); }, "mixsolve.set",
+         nullptr},
+        {"no grain-class file",
+         [](MixCase& c) {
+             c.setLine(16, "2");
+             c.setAttached({"grains.txt"});
+         },
+         "grains.txt", nullptr},
+        {"grain file cut short",
+         [](MixCase& c) {
+             c.setLine(16, "2");
+             c.write("grains.txt", GrainText(2, "1.0, 1.0").substr(0, 60));
+             c.setAttached({"grains.txt"});
+         },
+         "grains.txt", nullptr},
+        {"one section",
+         [](MixCase& c) {
+             c.setLine(16, "2");
+             c.write("grains.txt", GrainText(1, "1.0, 1.0"));
+             c.setAttached({"grains.txt"});
+         },
+         "grains.txt", nullptr},
+        {"fractions summing to 0",
+         [](MixCase& c) {
+             c.setLine(16, "2");
+             c.write("grains.txt", GrainText(2, "0.0, 0.0"));
+             c.setAttached({"grains.txt"});
+         },
+         "grains.txt", nullptr},
+        {"no initial deposit layer",
+         [](MixCase& c) {
+             c.setLine(16, "2");
+             c.setLine(24, "0");
+             c.write("grains.txt", GrainText(2, "1.0, 1.0"));
+             c.setAttached({"grains.txt"});
+         },
+         "Case.dat", nullptr},
+        {"more initial deposit layers than layers",
+         [](MixCase& c) {
+             c.setLine(16, "2");
+             c.setLine(24, "6");
+             c.write("grains.txt", GrainText(2, "1.0, 1.0"));
+             c.setAttached({"grains.txt"});
+         },
+         "Case.dat", nullptr},
+        {"no section-data file",
+         [](MixCase& c) {
+             c.setLine(19, "1");
+             c.setAttached({"sections.txt"});
+         },
+         "sections.txt", nullptr},
         {"shifted template",
          [](MixCase& c) {
              std::vector<std::string> lines = c.lines("Case.dat");
