@@ -15,27 +15,16 @@
 
 namespace {
 
-void FlowPass(benchmark::State& state)
+// Runs the pass past the start-up of the flow, then measures it.
+template <typename Pass>
+void Measure(benchmark::State& state, const veks::mixsolve::MixRun& r, Pass pass)
 {
-    ChannelSpec spec;
-    spec.ni = 200;
-    spec.nj = 40;
-    spec.dx = 10.0;
-    spec.dy = 2.0;
-    spec.q = 60.0;
-    MixCase c(spec);
-    c.setLine(7, "0.2");
-    std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
-    veks::mixsolve::MixRun& r = *run;
-    for (int k = 0; k < 200; ++k) {  // past the start-up of the flow
-        veks::mixsolve::FLOW_CALCULATION(r);
-        veks::mixsolve::CURVE(r);
-    }
+    for (int k = 0; k < 200; ++k)
+        pass();
     long allocations = 0;
     for (auto _ : state) {
         const long before = AllocationCount();
-        veks::mixsolve::FLOW_CALCULATION(r);
-        veks::mixsolve::CURVE(r);
+        pass();
         allocations += AllocationCount() - before;
     }
     const double cells = static_cast<double>(r.NX) * r.NY;
@@ -45,6 +34,29 @@ void FlowPass(benchmark::State& state)
     state.counters["allocations"] = static_cast<double>(allocations);
     if (allocations != 0)
         state.SkipWithError("the pass allocated memory");
+}
+
+ChannelSpec Channel()
+{
+    ChannelSpec spec;
+    spec.ni = 200;
+    spec.nj = 40;
+    spec.dx = 10.0;
+    spec.dy = 2.0;
+    spec.q = 60.0;
+    return spec;
+}
+
+void FlowPass(benchmark::State& state)
+{
+    MixCase c(Channel());
+    c.setLine(7, "0.2");
+    std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
+    veks::mixsolve::MixRun& r = *run;
+    Measure(state, r, [&r] {
+        veks::mixsolve::FLOW_CALCULATION(r);
+        veks::mixsolve::CURVE(r);
+    });
 }
 
 BENCHMARK(FlowPass)->Unit(benchmark::kMicrosecond);
@@ -65,13 +77,7 @@ std::string GrainFile(double length)
 
 void SedimentPass(benchmark::State& state)
 {
-    ChannelSpec spec;
-    spec.ni = 200;
-    spec.nj = 40;
-    spec.dx = 10.0;
-    spec.dy = 2.0;
-    spec.q = 60.0;
-    MixCase c(spec);
+    MixCase c(Channel());
     c.setLine(2, "2");
     c.setLine(5, "0.0");
     c.setLine(7, "0.2");
@@ -81,26 +87,11 @@ void SedimentPass(benchmark::State& state)
     c.setAttached({"grains.txt"});
     std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
     veks::mixsolve::MixRun& r = *run;
-    auto pass = [&r] {
+    Measure(state, r, [&r] {
         veks::mixsolve::FLOW_CALCULATION(r);
         veks::mixsolve::CURVE(r);
         veks::mixsolve::BED_LOAD(r);
-    };
-    for (int k = 0; k < 200; ++k)
-        pass();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = AllocationCount();
-        pass();
-        allocations += AllocationCount() - before;
-    }
-    const double cells = static_cast<double>(r.NX) * r.NY;
-    state.counters["cell_steps_per_s"] =
-        benchmark::Counter(cells * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
-    state.counters["allocations"] = static_cast<double>(allocations);
-    if (allocations != 0)
-        state.SkipWithError("the pass allocated memory");
+    });
 }
 
 BENCHMARK(SedimentPass)->Unit(benchmark::kMicrosecond);
