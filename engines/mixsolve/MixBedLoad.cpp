@@ -186,21 +186,21 @@ double ExchangeFactor(const MixRun& r, int i, int j)
     return std::min(std::max(a.ZB(i, j) - a.ZBROCK(i, j), r.c.EMMIN), EM) / EM;
 }
 
-void BED_LOAD(MixRun& r, MixTrace& trace)
+void BED_LOAD(MixRun& r)
 {
     MixArrays& a = r.a;
     a.ZBPR = a.ZB;
-    trace.mark("31");
+    Mark(r.trace, "31");
     for (int i = r.c.IBEG; i <= r.NX; ++i)
         for (int j = 1; j <= r.NY; ++j)
             BedLoadOfNode(r, i, j);
     if (r.p.ISUS == 2)
         FinishSuspended(r);
-    trace.mark("32");
+    Mark(r.trace, "32");
     BedChangeOfNodes(r);
     MODI_ZB(r);
-    trace.mark("33");
-    trace.mark("34");
+    Mark(r.trace, "33");
+    Mark(r.trace, "34");
     FinishBedChange(r);
 }
 

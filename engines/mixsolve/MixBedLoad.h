@@ -6,9 +6,8 @@
 namespace veks::mixsolve {
 
 struct MixRun;
-class MixTrace;
 
-void BED_LOAD(MixRun& r, MixTrace& trace);
+void BED_LOAD(MixRun& r);
 
 // Fraction of the full exchange layer that the bed of node (i, j) offers to the flow.
 double ExchangeFactor(const MixRun& r, int i, int j);

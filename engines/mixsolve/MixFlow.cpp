@@ -4,6 +4,8 @@
 #include "MixMomentum.h"
 #include "MixOutput.h"
 #include "MixState.h"
+#include "MixStatus.h"
+#include "MixTrace.h"
 #include "Rounding.h"
 
 #include <algorithm>
@@ -177,6 +179,7 @@ void SectionDischarge(MixRun& r)
 
 void PrepareFlowStep(MixRun& r)
 {
+    Mark(r.trace, "2");
     const double t = r.p.TIME;
     r.QIN = TableValue(r.a.QUP, r, t);
     r.ZDOWN = TableValue(r.a.ZDO, r, t);
@@ -185,6 +188,7 @@ void PrepareFlowStep(MixRun& r)
     const double step = r.p.DTRATIO * r.p.DT;
     r.p.TIME += step;
     r.ACCOUT += step;
+    r.TDISP += step;
     CURVETOCARTESIANNEW(r);
     SectionDischarge(r);
     StripDepth(r);
@@ -196,25 +200,42 @@ void FLOW_CALCULATION(MixRun& r)
 {
     PrepareFlowStep(r);
     r.ISTAGE = 1;
+    Mark(r.trace, "23");
     WATERSURFACE(r);
+    Mark(r.trace, "24");
     WATERVELOCITY(r);
     r.ISTAGE = 2;
+    Mark(r.trace, "25");
     WATERSURFACE(r);
+    Mark(r.trace, "26");
     WATERVELOCITY(r);
+    for (const char* marker : {"271", "272", "273"})
+        Mark(r.trace, marker);
+    if (r.TDISP >= r.p.DTDISP - F32(0.001f) * r.p.DT) {
+        if (r.io.out)
+            PrintStatusBlock(r, *r.io.out);
+        r.TDISP = 0.0;
+    }
 }
 
 void WATERSURFACE(MixRun& r)
 {
+    Mark(r.trace, "231");
     if (r.ISTAGE == 2)
         EXCHANGEM(r);
+    Mark(r.trace, "232");
     InteriorContinuity(r);
+    Mark(r.trace, "233");
     SideWalls(r);
     DownstreamLevel(r);
     UpstreamLevel(r);
+    Mark(r.trace, "235");
     SEEPAGE(r);
     WETDRYZG(r);
+    Mark(r.trace, "236");
     if (r.ISTAGE == 2)
         EXCHANGEM(r);
+    Mark(r.trace, "237");
 }
 
 void EXCHANGEM(MixRun& r)

@@ -3,6 +3,7 @@
 #include "MixFlow.h"
 #include "MixGrid.h"
 #include "MixState.h"
+#include "MixTrace.h"
 #include "Rounding.h"
 
 #include <algorithm>
@@ -325,11 +326,15 @@ void WATERVELOCITY(MixRun& r)
     if (r.ISTAGE == 2)
         EXCHANGEM(r);
     TurbulentStresses(r);
+    if (r.trace)
+        r.trace->mark("241", r.p.TIME, r.a.HPR(r.NX, std::min(5, r.NY)));
     VELOCITY_UX(r);
+    Mark(r.trace, "242");
     VELOCITY_VY(r);
     WETDRYZG(r);
     if (r.ISTAGE == 2)
         EXCHANGEM(r);
+    Mark(r.trace, "246");
 }
 
 void VELOCITY_UX(MixRun& r)
@@ -342,6 +347,7 @@ void VELOCITY_UX(MixRun& r)
     const bool second = r.ISTAGE == 2;
     if (second)
         WaveSpeeds(r, r.cuUX, r.cvUX);
+    Mark(r.trace, "2411");
     for (int j = 2; j <= NY - 1; ++j) {
         const int jm = j - 1;
         const int jmm = j <= 2 ? 1 : j - 2;
@@ -419,7 +425,9 @@ void VELOCITY_UX(MixRun& r)
             a.UXPR(i, j) = qNew * jf / (0.5 * (a.HPR(i, j) + a.HPR(i + 1, j)));
         }
     }
+    Mark(r.trace, "2412");
     InflowFaces(r);
+    Mark(r.trace, "2414");
     OutflowFaces(r);
 }
 

@@ -130,7 +130,10 @@ struct MixConsole {
     std::ostream* out = nullptr;
     bool waits = false;  // stdin is a terminal that has not ended
     bool noted = false;  // the note of a run that does not wait is out
+    bool english = false;
 };
+
+class MixTrace;
 
 struct MixRun {
     MixParams p;
@@ -142,12 +145,14 @@ struct MixRun {
     double SLOPE = 0.0, BDOWN = 0.0, DXDOWN = 0.0, DXUP = 0.0, ZSHIFT = 0.0, VEGFAC = 1.0;
     double QIN = 0.0, ZDOWN = 0.0;
     double ACCOUT = 0.0;  // time since the last result block [s]
+    double TDISP = 0.0;   // time since the last status block [s]
     double FRDOWN = 0.0, FRUP = 0.0;
     int ISTAGE = 1;
     // Largest wave speeds |u| + sqrt(g h) of VELOCITY_UX and of VELOCITY_VY [m/s].
     double cuUX = 0.0, cvUX = 0.0, cuVY = 0.0, cvVY = 0.0;
     std::string captions[2];
-    MixConsole io;  // the grid file's first two attribute captions, 15 characters
+    MixConsole io;
+    MixTrace* trace = nullptr;  // the trace file of a program run  // the grid file's first two attribute captions, 15 characters
 
     void allocate();
 };

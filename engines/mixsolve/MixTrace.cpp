@@ -27,6 +27,17 @@ void MixTrace::mark(const char* marker)
     m_text += "\r\n";
 }
 
+void MixTrace::mark(const char* marker, double t, double depth)
+{
+    m_text += engines::FreeLine(std::string(" ") + marker).real(t).real(depth).str() + "\r\n";
+}
+
+void Mark(MixTrace* trace, const char* marker)
+{
+    if (trace)
+        trace->mark(marker);
+}
+
 void MixTrace::time(double t, double level)
 {
     std::string line = engines::FreeLine(" T=").real(t).real(level).str();

@@ -15,6 +15,8 @@ public:
     MixTrace& operator=(const MixTrace&) = delete;
 
     void mark(const char* marker);
+    // A marker with the clock and a depth.
+    void mark(const char* marker, double t, double depth);
     void time(double t, double level);
     void rewrite();
 
@@ -22,5 +24,8 @@ private:
     int m_fd = -1;
     std::string m_text;
 };
+
+// A marker to the trace of a run that keeps one.
+void Mark(MixTrace* trace, const char* marker);
 
 }  // namespace veks::mixsolve

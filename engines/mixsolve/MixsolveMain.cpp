@@ -93,7 +93,7 @@ bool RunTimeLoop(MixRun& r, RunFiles& files, EngineLog& log, const PassHook& hoo
         CURVE(r);
         files.trace.mark("4");
         if (r.p.ICAL == 2 && r.p.TIME >= r.p.TBED)
-            BED_LOAD(r, files.trace);
+            BED_LOAD(r);
         files.trace.mark("5");
         if (hook)
             hook(r);
@@ -134,6 +134,7 @@ int MixsolveMain(const std::string& workDir, std::ostream& console, const PassHo
     auto run = std::make_unique<MixRun>();
     MixRun& r = *run;
     r.io.out = &console;
+    r.io.english = texts.english;
     r.io.waits = ::isatty(STDIN_FILENO) == 1;
     std::optional<FlowRestart> restart;
     try {
@@ -149,6 +150,7 @@ int MixsolveMain(const std::string& workDir, std::ostream& console, const PassHo
         if (!files.result.open(resultPath))
             throw OutputError(resultPath + ": the file cannot be created");
         WriteMixResultHead(files.result, r);
+        r.trace = &files.trace;
         files.trace.mark("1");
         if (!restart)
             INITIAL(r);

@@ -1,37 +1,30 @@
-// One pass of mixsolve, the flow step and the near-bed velocities, on a straight channel of
-// 200 x 40 nodes. Reports cell-steps per second and checks that the pass allocates nothing.
+// One pass of mixsolve, the flow step and the near-bed velocities, and one pass with the
+// sediment step of three grain classes with suspended load, on a straight channel of
+// 200 x 40 nodes. Reports cell-steps per second and checks that a pass allocates nothing.
 
 #include "CountingAllocator.h"
 #include "MixCase.h"
+#include "MixBedLoad.h"
 #include "MixCurve.h"
 #include "MixFlow.h"
 #include "MixState.h"
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
-void FlowPass(benchmark::State& state)
+// Runs the pass past the start-up of the flow, then measures it.
+template <typename Pass>
+void Measure(benchmark::State& state, const veks::mixsolve::MixRun& r, Pass pass)
 {
-    ChannelSpec spec;
-    spec.ni = 200;
-    spec.nj = 40;
-    spec.dx = 10.0;
-    spec.dy = 2.0;
-    spec.q = 60.0;
-    MixCase c(spec);
-    c.setLine(7, "0.2");
-    std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
-    veks::mixsolve::MixRun& r = *run;
-    for (int k = 0; k < 200; ++k) {  // past the start-up of the flow
-        veks::mixsolve::FLOW_CALCULATION(r);
-        veks::mixsolve::CURVE(r);
-    }
+    for (int k = 0; k < 200; ++k)
+        pass();
     long allocations = 0;
     for (auto _ : state) {
         const long before = AllocationCount();
-        veks::mixsolve::FLOW_CALCULATION(r);
-        veks::mixsolve::CURVE(r);
+        pass();
         allocations += AllocationCount() - before;
     }
     const double cells = static_cast<double>(r.NX) * r.NY;
@@ -43,7 +36,65 @@ void FlowPass(benchmark::State& state)
         state.SkipWithError("the pass allocated memory");
 }
 
+ChannelSpec Channel()
+{
+    ChannelSpec spec;
+    spec.ni = 200;
+    spec.nj = 40;
+    spec.dx = 10.0;
+    spec.dy = 2.0;
+    spec.q = 60.0;
+    return spec;
+}
+
+void FlowPass(benchmark::State& state)
+{
+    MixCase c(Channel());
+    c.setLine(7, "0.2");
+    std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
+    veks::mixsolve::MixRun& r = *run;
+    Measure(state, r, [&r] {
+        veks::mixsolve::FLOW_CALCULATION(r);
+        veks::mixsolve::CURVE(r);
+    });
+}
+
 BENCHMARK(FlowPass)->Unit(benchmark::kMicrosecond);
+
+// Three classes on two sections at the ends of the channel.
+std::string GrainFile(double length)
+{
+    std::string text = "3\r\n0.0005, 0.002, 0.008\r\n2\r\n";
+    for (const double x : {0.0, length}) {
+        text += "1, 1, " + std::to_string(x) + ", 0.0, " + std::to_string(x) + ", 80.0, 2\r\n";
+        text += "0, 0.0, 80.0\r\n";
+        for (int set = 0; set < 2; ++set)
+            for (const char* f : {"0, 1.0, 1.0", "0, 2.0, 2.0", "0, 1.0, 1.0"})
+                text += std::string(f) + "\r\n";
+    }
+    return text;
+}
+
+void SedimentPass(benchmark::State& state)
+{
+    MixCase c(Channel());
+    c.setLine(2, "2");
+    c.setLine(5, "0.0");
+    c.setLine(7, "0.2");
+    c.setLine(16, "2");
+    c.setLine(17, "2");
+    c.write("grains.txt", GrainFile(1990.0));
+    c.setAttached({"grains.txt"});
+    std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
+    veks::mixsolve::MixRun& r = *run;
+    Measure(state, r, [&r] {
+        veks::mixsolve::FLOW_CALCULATION(r);
+        veks::mixsolve::CURVE(r);
+        veks::mixsolve::BED_LOAD(r);
+    });
+}
+
+BENCHMARK(SedimentPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -62,8 +62,17 @@ TEST(MixsolveRun, ProgramInItsEnglishFolderRunsTheCaseAndWritesTheResultFile)
     const std::string command = "cd '" + c.dir().string() + "' && '" + std::string(VEKS_BIN_DIR)
                                 + "/mixsolve' </dev/null >'" + out + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << c.read("console.txt") << c.read("Solver.log");
-    EXPECT_EQ(c.read("console.txt"), " Loading initial condition .....\n\n Start! (^o^)/\n\n"
-                                     " Finish! (^ｰ^)/\n\n");
+    const std::string console = c.read("console.txt");
+    const std::string begin = " Loading initial condition .....\n\n Start! (^o^)/\n\n";
+    const std::string end = " Finish! (^ｰ^)/\n\n";
+    EXPECT_EQ(console.substr(0, begin.size()), begin);
+    ASSERT_GE(console.size(), end.size());
+    EXPECT_EQ(console.substr(console.size() - end.size()), end);
+    std::size_t blocks = 0;
+    for (std::size_t at = console.find("Ver.1"); at != std::string::npos;
+         at = console.find("Ver.1", at + 1))
+        ++blocks;
+    EXPECT_EQ(blocks, 12u);
     EXPECT_FALSE(c.exists("Solver.log"));
 
     const std::string text = c.read("Case.out");
