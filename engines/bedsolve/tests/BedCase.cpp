@@ -1,13 +1,11 @@
 #include "BedCase.h"
 
 #include "BedLoadMain.h"
-#include "TestFiles.h"
 
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -22,11 +20,9 @@ std::string Number(double v)
 
 }  // namespace
 
-BedCase::BedCase(const ChannelSpec& spec) : m_spec(spec)
+BedCase::BedCase(const ChannelSpec& spec) : EngineCaseFolder("bedsolve-test"), m_spec(spec)
 {
-    char pattern[] = "/tmp/bedsolve-test-XXXXXX";
-    m_dir = ::mkdtemp(pattern);
-    fs::copy_file(fs::path(VEKS_BIN_DIR) / "Solver/en/bedsolve/Case.dat", m_dir / "Case.dat");
+    fs::copy_file(fs::path(VEKS_BIN_DIR) / "Solver/en/bedsolve/Case.dat", dir() / "Case.dat");
 
     const double angle = spec.turn * std::numbers::pi / 180.0;
     std::ostringstream grid;
@@ -61,37 +57,6 @@ BedCase::BedCase(const ChannelSpec& spec) : m_spec(spec)
     setLine(16, std::to_string(1.0 / spec.slope));
 }
 
-BedCase::~BedCase()
-{
-    std::error_code ignored;
-    fs::remove_all(m_dir, ignored);
-}
-
-bool BedCase::exists(const std::string& name) const
-{
-    return fs::exists(m_dir / name);
-}
-
-std::string BedCase::read(const std::string& name) const
-{
-    return ReadText(path(name));
-}
-
-std::vector<std::string> BedCase::lines(const std::string& name) const
-{
-    return ReadLines(path(name));
-}
-
-void BedCase::write(const std::string& name, const std::string& text) const
-{
-    WriteText(path(name), text);
-}
-
-void BedCase::setLine(int n, const std::string& value) const
-{
-    SetCaseValue(path("Case.dat"), n, value);
-}
-
 void BedCase::setHydrograph(const std::vector<std::pair<double, double>>& rows, int interval) const
 {
     char line[64];
@@ -120,7 +85,7 @@ double BedCase::normalLevel(double q) const
 int BedCase::run(std::string* console) const
 {
     std::ostringstream out;
-    const int status = veks::bedsolve::BedLoadMain(m_dir.string(), out);
+    const int status = veks::bedsolve::BedLoadMain(dir().string(), out);
     if (console)
         *console = out.str();
     return status;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResultParse.h"
+#include "EngineCaseFolder.h"
 
 #include <filesystem>
 #include <functional>
@@ -26,22 +26,10 @@ struct ChannelSpec {
     std::function<void(int, int, double&, double&)> place;
 };
 
-class BedCase {
+class BedCase : public EngineCaseFolder {
 public:
     explicit BedCase(const ChannelSpec& spec = {});
-    ~BedCase();
-    BedCase(const BedCase&) = delete;
-    BedCase& operator=(const BedCase&) = delete;
 
-    const std::filesystem::path& dir() const { return m_dir; }
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    bool exists(const std::string& name) const;
-    std::vector<std::string> lines(const std::string& name) const;
-    std::string read(const std::string& name) const;
-    void write(const std::string& name, const std::string& text) const;
-
-    // Sets the value of line n (from 1) of Case.dat.
-    void setLine(int n, const std::string& value) const;
     // Hydrograph rows of downstream level and inflow, interval between rows [s].
     void setHydrograph(const std::vector<std::pair<double, double>>& rows, int interval) const;
     // The downstream level of uniform flow of q [m3/s] over the channel's last cell row.
@@ -49,13 +37,11 @@ public:
     double normalDepth(double q) const;
 
     int run(std::string* console = nullptr) const;
-    ResultFile result() const { return ParseResult(lines("Case.out")); }
 
     const ChannelSpec& spec() const { return m_spec; }
 
 private:
     ChannelSpec m_spec;
-    std::filesystem::path m_dir;
 };
 
 // Value k (0: i, 1: j, 2: u, 3: v, 4: h, 5: zb, 6: dzb) of node (i, j) in a block.

@@ -6,13 +6,11 @@
 #include "MixState.h"
 #include "MixTexts.h"
 #include "MixsolveMain.h"
-#include "TestFiles.h"
 
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -27,14 +25,12 @@ std::string Number(double v)
 
 }  // namespace
 
-MixCase::MixCase(const ChannelSpec& spec) : m_spec(spec)
+MixCase::MixCase(const ChannelSpec& spec)
+    : EngineCaseFolder("mixsolve-test", fs::path("Solver") / spec.language / "mixsolve"),
+      m_spec(spec)
 {
-    char pattern[] = "/tmp/mixsolve-test-XXXXXX";
-    m_root = ::mkdtemp(pattern);
-    m_dir = m_root / "Solver" / spec.language / "mixsolve";
-    fs::create_directories(m_dir);
     fs::copy_file(fs::path(VEKS_BIN_DIR) / "Solver" / spec.language / "mixsolve/Case.dat",
-                  m_dir / "Case.dat");
+                  dir() / "Case.dat");
 
     const double angle = spec.turn * std::numbers::pi / 180.0;
     std::ostringstream grid;
@@ -73,37 +69,6 @@ void MixCase::setAttached(const std::vector<std::string>& names) const
     write("mixsolve.set", text);
 }
 
-MixCase::~MixCase()
-{
-    std::error_code ignored;
-    fs::remove_all(m_root, ignored);
-}
-
-bool MixCase::exists(const std::string& name) const
-{
-    return fs::exists(m_dir / name);
-}
-
-std::string MixCase::read(const std::string& name) const
-{
-    return ReadText(path(name));
-}
-
-std::vector<std::string> MixCase::lines(const std::string& name) const
-{
-    return ReadLines(path(name));
-}
-
-void MixCase::write(const std::string& name, const std::string& text) const
-{
-    WriteText(path(name), text);
-}
-
-void MixCase::setLine(int n, const std::string& value) const
-{
-    SetCaseValue(path("Case.dat"), n, value);
-}
-
 void MixCase::setHydrograph(const std::vector<std::pair<double, double>>& rows,
                             double interval) const
 {
@@ -133,7 +98,7 @@ int MixCase::run(std::string* console,
                  const std::function<void(veks::mixsolve::MixRun&)>& hook) const
 {
     std::ostringstream out;
-    const int status = veks::mixsolve::MixsolveMain(m_dir.string(), out, hook);
+    const int status = veks::mixsolve::MixsolveMain(dir().string(), out, hook);
     if (console)
         *console = out.str();
     return status;
@@ -145,8 +110,8 @@ std::unique_ptr<veks::mixsolve::MixRun> MixCase::start() const
     const veks::engines::EngineSettings files =
         veks::engines::ReadEngineSettings(path("mixsolve.set"));
     std::ostringstream console;
-    const auto texts = veks::mixsolve::MixTexts::ForFolder(m_dir.string());
-    const auto restart = veks::mixsolve::PrepareMixRun(*r, files, m_dir.string(), texts, console);
+    const auto texts = veks::mixsolve::MixTexts::ForFolder(dir().string());
+    const auto restart = veks::mixsolve::PrepareMixRun(*r, files, dir().string(), texts, console);
     if (!restart)
         veks::mixsolve::INITIAL(*r);
     veks::mixsolve::READING_TEMP_FILES(*r, restart ? &*restart : nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResultParse.h"
+#include "EngineCaseFolder.h"
 
 #include <filesystem>
 #include <functional>
@@ -32,24 +32,12 @@ struct ChannelSpec {
     std::string language = "en";
 };
 
-class MixCase {
+class MixCase : public EngineCaseFolder {
 public:
     explicit MixCase(const ChannelSpec& spec = {});
-    ~MixCase();
-    MixCase(const MixCase&) = delete;
-    MixCase& operator=(const MixCase&) = delete;
-
-    const std::filesystem::path& dir() const { return m_dir; }
-    std::string path(const std::string& name) const { return (m_dir / name).string(); }
-    bool exists(const std::string& name) const;
-    std::vector<std::string> lines(const std::string& name) const;
-    std::string read(const std::string& name) const;
-    void write(const std::string& name, const std::string& text) const;
 
     // Names the attached files (in the case folder) in mixsolve.set, in this order.
     void setAttached(const std::vector<std::string>& names) const;
-    // Sets the value of line n (from 1) of Case.dat.
-    void setLine(int n, const std::string& value) const;
     // Hydrograph rows of downstream level and inflow, interval between rows [s].
     void setHydrograph(const std::vector<std::pair<double, double>>& rows, double interval) const;
     // The downstream level of uniform flow of q [m3/s] at the last node row.
@@ -60,11 +48,8 @@ public:
             const std::function<void(veks::mixsolve::MixRun&)>& hook = {}) const;
     // The case read and started in-process, for driving it pass by pass.
     std::unique_ptr<veks::mixsolve::MixRun> start() const;
-    ResultFile result() const { return ParseResult(lines("Case.out")); }
     const ChannelSpec& spec() const { return m_spec; }
 
 private:
     ChannelSpec m_spec;
-    std::filesystem::path m_root;
-    std::filesystem::path m_dir;
 };
