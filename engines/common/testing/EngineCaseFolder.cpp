@@ -8,7 +8,7 @@ namespace fs = std::filesystem;
 
 EngineCaseFolder::EngineCaseFolder(const std::string& prefix, const fs::path& relative)
 {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
     m_root = ::mkdtemp(pattern.data());
     m_dir = relative.empty() ? m_root : m_root / relative;
     fs::create_directories(m_dir);

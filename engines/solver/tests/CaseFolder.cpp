@@ -4,59 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
 #include <sstream>
 
 namespace fs = std::filesystem;
 
-CaseFolder::CaseFolder(const std::string& fixture)
+CaseFolder::CaseFolder(const std::string& fixture) : EngineCaseFolder("veksolver-test")
 {
-    std::random_device rd;
-    m_dir = fs::temp_directory_path() / ("veksolver-test-" + std::to_string(rd()) + "-"
-                                         + std::to_string(rd()));
-    fs::create_directories(m_dir);
-    fs::copy(fs::path(VEKS_TEST_DATA_DIR) / fixture, m_dir, fs::copy_options::recursive);
+    fs::copy(fs::path(VEKS_TEST_DATA_DIR) / fixture, dir(), fs::copy_options::recursive);
     writeLines("VekSolver.set", {"------channel------", "\"Case.dat\"", "\"calcdata.txt\"",
                                  "\"HQ.dat\"", "\"Case.out\"", "\"Solver.log\""});
-}
-
-CaseFolder::~CaseFolder()
-{
-    std::error_code ec;
-    fs::remove_all(m_dir, ec);
-}
-
-bool CaseFolder::exists(const std::string& name) const
-{
-    return fs::exists(m_dir / name);
-}
-
-std::string CaseFolder::read(const std::string& name) const
-{
-    std::ifstream in(m_dir / name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> CaseFolder::lines(const std::string& name) const
-{
-    std::vector<std::string> result;
-    std::istringstream in(read(name));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        result.push_back(line);
-    }
-    return result;
-}
-
-void CaseFolder::write(const std::string& name, const std::string& text) const
-{
-    std::ofstream out(m_dir / name, std::ios::binary | std::ios::trunc);
-    out << text;
 }
 
 void CaseFolder::writeLines(const std::string& name, const std::vector<std::string>& lines) const
@@ -88,7 +44,7 @@ void CaseFolder::setValue(const std::string& description, const std::string& val
 int CaseFolder::run(std::string* console) const
 {
     std::ostringstream out;
-    const int status = veks::solver::SolverMain(m_dir.string(), out);
+    const int status = veks::solver::SolverMain(dir().string(), out);
     if (console)
         *console = out.str();
     return status;
