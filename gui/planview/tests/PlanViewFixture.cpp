@@ -16,9 +16,7 @@
 
 #include <clocale>
 
-namespace {
-
-void ensureApplication()
+void EnsurePlanTestApplication()
 {
     static int argc = 1;
     static char name[] = "gui_planview_tests";
@@ -29,11 +27,9 @@ void ensureApplication()
     }
 }
 
-} // namespace
-
 void PlanViewFixture::SetUp()
 {
-    ensureApplication();
+    EnsurePlanTestApplication();
     ASSERT_TRUE(root.isValid());
     // Snapshots go to a folder of this test alone.
     savedTmp = qgetenv("TMPDIR");

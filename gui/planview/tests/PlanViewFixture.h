@@ -39,6 +39,13 @@ protected:
     std::unique_ptr<TfrmPlanHost> host;
 };
 
+// The application object the plan's tests share.
+void EnsurePlanTestApplication();
+// A member that makes the application object before the fixture's widgets.
+struct PlanTestApplication {
+    PlanTestApplication() { EnsurePlanTestApplication(); }
+};
+
 // The pixels of an image that are not white, and their box.
 int CountColour(const QImage& image, QRgb colour);
 QRect InkBox(const QImage& image);
