@@ -1,11 +1,17 @@
 #include "TPlanViewAdapter.h"
 
+#include "TDrawLayerAdapter.h"
+#include "TDrawLayerEditor.h"
+#include "TFormSet.h"
 #include "TPlanControls.h"
+#include "TPlanShapeView.h"
 #include "TPlanView.h"
 #include "TSectionEditorSeam.h"
 #include "TfrmDrawMesh_GDI.h"
 #include "TfrmMain.h"
 #include "TfrmSectionEdit.h"
+#include "TfrmSymbolDisp.h"
+#include "TfrmWidthColor.h"
 
 #include <QFrame>
 #include <QToolButton>
@@ -19,6 +25,10 @@ const int kForeignButtons[] = {38, 43, 44, 45, 59, 60, 64, 65, 66, 67, 68,
                                69, 70, 71, 72, 78, 61, 62, 73, 74, 75};
 
 } // namespace
+
+// The drawing layer's tool bar and the layer toggle.
+const int kDrawLayerButtons[] = {58, 59, 60, 63, 64, 65, 66, 67, 68,
+                                 69, 70, 71, 72, 78, 81, 82, 84};
 
 TPlanViewAdapter::TPlanViewAdapter() = default;
 
@@ -76,6 +86,7 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
     m_view = std::make_unique<TPlanView>(project, ControlsOf(main), &main);
     TfrmSectionEdit& c = m_view->controller();
     c.OnCloseReturn = [&main](QObject*) { main.PlanEditClosed(); };
+    bindDrawLayer(main, project);
     c.SurveyEditorOpen = [this] { return m_editor && m_editor->IsOpen(); };
     c.RefreshSurveyEditor = [this] {
         if (m_editor)
@@ -87,6 +98,35 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
             m_editor->Open();
     };
 }
+
+void TPlanViewAdapter::bindDrawLayer(TfrmMain& main, TRProject& project)
+{
+    TDrawLayerControls controls;
+    controls.Image4 = main.Image4;
+    controls.Edit7 = main.Edit7;
+    for (int n : kDrawLayerButtons)
+        controls.Buttons[n] = main.ToolButton(n);
+    controls.PopupMenu4 = main.PopupMenu4;
+    controls.GoTo1 = main.GoTo1;
+    controls.N28 = main.N28;
+    controls.Delete1 = main.Delete1;
+    controls.Font1 = main.Font1;
+    controls.N36 = main.N36;
+    m_shapeView = std::make_unique<TPlanShapeView>(m_view->renderer());
+    m_drawLayer = std::make_unique<TDrawLayerEditor>(project, controls, m_shapeView.get());
+    TDrawLayerEditor& d = *m_drawLayer;
+    d.DrawModified = &main.DrawDataChanged;
+    d.ResetTools = [this] { m_view->controller().ResetTools(); };
+    d.ShowLayerToolBar = [&main] { main.ShowLayerToolBar(); };
+    if (TFormSet* forms = main.Forms()) {
+        d.WidthColor = qobject_cast<TfrmWidthColor*>(forms->Form("TfrmWidthColor"));
+        d.SymbolDisp = qobject_cast<TfrmSymbolDisp*>(forms->Form("TfrmSymbolDisp"));
+    }
+    m_view->controller().AllLayers = &d.DrawLayers;
+    m_drawLayerSeam = std::make_unique<TDrawLayerAdapter>(d);
+}
+
+TDrawLayerSeam* TPlanViewAdapter::DrawLayer() { return m_drawLayerSeam.get(); }
 
 PlanTransform* TPlanViewAdapter::Transform()
 {

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+class TDrawLayerAdapter;
+class TDrawLayerEditor;
+class TPlanShapeView;
 class TPlanView;
 struct TPlanControls;
 
@@ -31,8 +34,14 @@ public:
     void HighlightSection(int section) override;
     void ViewFlag() override;
     void AttachSurveyEditor(TSectionEditorSeam* editor) override;
+    TDrawLayerSeam* DrawLayer() override;
 
 private:
+    void bindDrawLayer(TfrmMain& main, TRProject& project);
+
     std::unique_ptr<TPlanView> m_view;
+    std::unique_ptr<TPlanShapeView> m_shapeView;
+    std::unique_ptr<TDrawLayerEditor> m_drawLayer;
+    std::unique_ptr<TDrawLayerAdapter> m_drawLayerSeam;
     TSectionEditorSeam* m_editor = nullptr;
 };

@@ -22,6 +22,7 @@ public:
     }
     void ViewFlag() override { Calls << "ViewFlag"; }
     void AttachSurveyEditor(TSectionEditorSeam*) override { Calls << "AttachSurveyEditor"; }
+    TDrawLayerSeam* DrawLayer() override { return nullptr; }
 
     QStringList Calls;
 };

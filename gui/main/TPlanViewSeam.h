@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class PlanTransform;
+class TDrawLayerSeam;
 class TRProject;
 class TSectionEditorSeam;
 class TfrmMain;
@@ -36,6 +37,9 @@ public:
     virtual void ClearMesh() = 0;
     virtual void HighlightSection(int section) = 0;
     virtual void ViewFlag() = 0;
+    // The annotation layer on Image4; null until bound.
+    virtual TDrawLayerSeam* DrawLayer() = 0;
+
     // The editor that a section pick opens and that section operations refresh; not owned.
     virtual void AttachSurveyEditor(TSectionEditorSeam* editor) = 0;
 };

@@ -6,7 +6,9 @@
 #include "TSectionEditorAdapter.h"
 #include "TVanteoLib.h"
 #include "TfrmMain.h"
+#include "TfrmSymbolDisp.h"
 #include "TfrmVanteo.h"
+#include "TfrmWidthColor.h"
 
 void TVeksParts::InstallPlotDocument()
 {
@@ -15,6 +17,10 @@ void TVeksParts::InstallPlotDocument()
 
 QWidget* TVeksParts::CreateForm(const QString& className)
 {
+    if (className == QLatin1String("TfrmWidthColor"))
+        return new TfrmWidthColor;
+    if (className == QLatin1String("TfrmSymbolDisp"))
+        return new TfrmSymbolDisp;
     return new TPlaceholderForm(className);
 }
 

@@ -187,6 +187,11 @@ void TfrmMain::buildMenus()
     PopupMenu2 = named(new QMenu(this), "PopupMenu2");
     PopupMenu3 = named(new QMenu(this), "PopupMenu3");
     PopupMenu4 = named(new QMenu(this), "PopupMenu4");
+    GoTo1 = addItem(PopupMenu4, "GoTo1");
+    N28 = addItem(PopupMenu4, "N28");
+    Delete1 = addItem(PopupMenu4, "Delete1");
+    Font1 = addItem(PopupMenu4, "Font1");
+    N36 = addItem(PopupMenu4, "N36");
     PopupMenu5 = named(new QMenu(this), "PopupMenu5");
     N37 = addItem(PopupMenu5, "N37");
     N38 = addItem(PopupMenu5, "N38");
@@ -423,6 +428,7 @@ void TfrmMain::connectHandlers()
     connect(mBackImage, &QAction::triggered, this, &TfrmMain::mBackImageClick);
     connect(mAttrInput, &QAction::triggered, this, &TfrmMain::mAttrInputClick);
     connect(mSectionEdit, &QAction::triggered, this, &TfrmMain::mSectionEditClick);
+    connect(mDrawEdit, &QAction::triggered, this, &TfrmMain::mDrawEditClick);
     connect(mSerfaceEdit, &QAction::triggered, this, &TfrmMain::N31Click);
     connect(mCompCase, &QAction::triggered, this, &TfrmMain::mCompCaseClick);
     connect(mCompDlg, &QAction::triggered, this, &TfrmMain::mCompDlgClick);

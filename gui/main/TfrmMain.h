@@ -99,9 +99,12 @@ public:
     // Places of the wizard, the annotation layer and the case runner.
     void N31Click();
     void Exit2Click();
-    void SaveDrawData(const QString& path);
+    // The annotation layer: its files, its text entry and its mode.
+    bool SaveDrawData(const QString& path);
     void LoadDrawData(const QString& path);
     void EndTextInput();
+    void mDrawEditClick();
+    void ShowLayerToolBar();
     void LockForRun();
     void TimerXTimer();
     void Timer4Timer();
@@ -133,6 +136,7 @@ public:
     QAction *EngineOption1, *OutputOption1, *EditOption1, *About1, *HelpTop1, *mProjectLink;
     QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3, *PopupMenu4, *PopupMenu5;
     QAction *N20, *SaveAs2, *Exit2, *N37, *N38, *N39, *GoTo2, *N40, *Delete2;
+    QAction *GoTo1, *N28, *Delete1, *Font1, *N36;
 
     // Tool bars; every button by its number (ToolButton6 is ToolButton(6)).
     QToolBar *ToolBar1, *ToolBar2, *ToolBar3, *ToolBar4, *ToolBar5, *ToolBar6, *ToolBar7;

@@ -17,6 +17,7 @@
 #include "TCaseRunSeam.h"
 #include "TFormSet.h"
 #include "TMeshGenerateInfo.h"
+#include "TDrawLayerSeam.h"
 #include "TPlanViewSeam.h"
 #include "TRCalcData.h"
 #include "TRDataUndoItem.h"
@@ -303,9 +304,9 @@ bool TfrmMain::Save1Click()
         return false;
     DrawDataChanged = false;
     EndTextInput();
-    SaveDrawData(p.DataDir + "DrawData.csv");
+    const bool drawn = SaveDrawData(p.DataDir + "DrawData.csv");
     saveWorkFiles();
-    return true;
+    return drawn;
 }
 
 void TfrmMain::saveWorkFiles()
@@ -398,6 +399,8 @@ void TfrmMain::N20Click()
     for (int i = 0; i < p.ParamList->Count(); ++i)
         p.ParamList->GetCase(i)->Modified = false;
     p.ClearBackImages();
+    if (m_plan && m_plan->DrawLayer())
+        m_plan->DrawLayer()->ClearLayer();
     DrawDataChanged = false;
     if (m_forms) {
         for (const char* name : {"TfrmBImgPar", "TfrmCalTable", "TfrmSetNumber"}) {

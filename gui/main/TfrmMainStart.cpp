@@ -13,6 +13,7 @@
 #include "TCaseRunSeam.h"
 #include "TFormSet.h"
 #include "TMainParts.h"
+#include "TDrawLayerSeam.h"
 #include "TPlanViewSeam.h"
 #include "TRMeshData.h"
 #include "TRProject.h"
@@ -261,6 +262,8 @@ void TfrmMain::mSectionEditClick()
 
 void TfrmMain::PlanEditClosed()
 {
+    if (m_plan && m_plan->DrawLayer())
+        m_plan->DrawLayer()->ClearSelection();
     mSectionEdit->setChecked(false);
 }
 

@@ -137,6 +137,3 @@ void TfrmMain::Exit2Click()
         Exit1Click();
 }
 
-void TfrmMain::SaveDrawData(const QString&) {}
-void TfrmMain::LoadDrawData(const QString&) {}
-void TfrmMain::EndTextInput() {}
