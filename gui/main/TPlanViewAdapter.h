@@ -35,6 +35,7 @@ public:
     void ViewFlag() override;
     void AttachSurveyEditor(TSectionEditorSeam* editor) override;
     TDrawLayerSeam* DrawLayer() override;
+    TDrawLayerEditor* DrawLayerEditor() const { return m_drawLayer.get(); }
 
 private:
     void bindDrawLayer(TfrmMain& main, TRProject& project);

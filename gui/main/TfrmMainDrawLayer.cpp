@@ -51,8 +51,13 @@ void TfrmMain::EndTextInput()
 
 void TfrmMain::mDrawEditClick()
 {
-    if (TDrawLayerSeam* layer = drawLayerOf(m_plan.get()))
-        layer->EnterDrawMode();
+    TDrawLayerSeam* layer = drawLayerOf(m_plan.get());
+    if (!layer)
+        return;
+    // Drawing on a hidden layer would show nothing.
+    if (!Image4->isVisible())
+        ToolButton63Click();
+    layer->EnterDrawMode();
 }
 
 void TfrmMain::ShowLayerToolBar()

@@ -160,6 +160,14 @@ void TDrawLayerEditor::setEnabled(std::initializer_list<int> numbers, bool on)
             b->setEnabled(on);
 }
 
+void TDrawLayerEditor::enableImage()
+{
+    if (ImageSurface* image = Controls.Image4) {
+        image->setEnabled(true);
+        image->setMouseEnabled(true);
+    }
+}
+
 void TDrawLayerEditor::markModified()
 {
     if (DrawModified)
@@ -596,8 +604,7 @@ void TDrawLayerEditor::ToolButton58Click()
 {
     if (ResetTools)
         ResetTools();
-    if (Controls.Image4)
-        Controls.Image4->setMouseEnabled(true);
+    enableImage();
     if (CurrentLayer.Count() > 0) {
         ToolState = 0;
         if (Controls.Image4)
@@ -609,8 +616,7 @@ void TDrawLayerEditor::CreateButtonClick(int number)
 {
     if (ResetTools)
         ResetTools();
-    if (Controls.Image4)
-        Controls.Image4->setMouseEnabled(true);
+    enableImage();
     EndTextInput();
     Selecting = false;
     ToolState = 1;
@@ -629,8 +635,7 @@ void TDrawLayerEditor::ToolButton68Click()
 {
     if (ResetTools)
         ResetTools();
-    if (Controls.Image4)
-        Controls.Image4->setMouseEnabled(true);
+    enableImage();
     Selecting = false;
     ToolState = 1;
     CreateKind = 2;
@@ -643,8 +648,7 @@ void TDrawLayerEditor::ToolButton60Click()
 {
     if (ResetTools)
         ResetTools();
-    if (Controls.Image4)
-        Controls.Image4->setMouseEnabled(true);
+    enableImage();
     if (!SelectedShapes.empty()) {
         ToolState = 5;
         if (Controls.Image4)
@@ -656,8 +660,7 @@ void TDrawLayerEditor::ToolButton78Click()
 {
     if (ResetTools)
         ResetTools();
-    if (Controls.Image4)
-        Controls.Image4->setMouseEnabled(true);
+    enableImage();
     const bool turnable = std::any_of(SelectedShapes.begin(), SelectedShapes.end(),
                                       [](const TShapes* s) { return s->Kind != ShapeKind::Circle; });
     if (turnable) {
@@ -745,10 +748,9 @@ void TDrawLayerEditor::mDrawEditClick()
 {
     if (ShowLayerToolBar)
         ShowLayerToolBar();
-    if (ImageSurface* image = Controls.Image4) {
-        image->raise();
-        image->setMouseEnabled(true);
-    }
+    if (Controls.Image4)
+        Controls.Image4->raise();
+    enableImage();
     ToolButton58Click();
     if (QToolButton* b = button(58))
         b->setChecked(true);

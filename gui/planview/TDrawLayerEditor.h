@@ -112,6 +112,7 @@ public:
 private:
     QToolButton* button(int number) const;
     void setEnabled(std::initializer_list<int> numbers, bool on);
+    void enableImage();
     void markModified();
     void redraw();
     void deselectAll();
