@@ -9,6 +9,10 @@
 #include "TSectionEditorSeam.h"
 #include "TfrmDrawMesh_GDI.h"
 #include "TfrmMain.h"
+#include "TfrmAutoAjust.h"
+#include "TfrmBImgOrder.h"
+#include "TfrmBImgPar.h"
+#include "TfrmBackImage.h"
 #include "TfrmSectionEdit.h"
 #include "TfrmSymbolDisp.h"
 #include "TfrmWidthColor.h"
@@ -87,6 +91,7 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
     TfrmSectionEdit& c = m_view->controller();
     c.OnCloseReturn = [&main](QObject*) { main.PlanEditClosed(); };
     bindDrawLayer(main, project);
+    bindBackImage(main, project);
     c.SurveyEditorOpen = [this] { return m_editor && m_editor->IsOpen(); };
     c.RefreshSurveyEditor = [this] {
         if (m_editor)
@@ -126,6 +131,43 @@ void TPlanViewAdapter::bindDrawLayer(TfrmMain& main, TRProject& project)
     m_drawLayerSeam = std::make_unique<TDrawLayerAdapter>(d);
 }
 
+void TPlanViewAdapter::bindBackImage(TfrmMain& main, TRProject& project)
+{
+    TBackImageControls c;
+    c.ToolBar1 = main.ToolBar4;
+    c.ToolButton1 = main.ToolButton(27);
+    c.ToolButton7 = main.ToolButton(29);
+    c.Edit1 = main.Edit1;
+    c.Edit2 = main.Edit2;
+    c.Edit3 = main.Edit3;
+    c.Edit4 = main.Edit4;
+    c.UpDown1 = main.UpDown1;
+    c.UpDown2 = main.UpDown2;
+    c.UpDown3 = main.UpDown3;
+    c.UpDown4 = main.UpDown4;
+    c.TrackBar1 = main.TrackBar1;
+    c.ComboBox3 = main.ComboBox3;
+    c.ToolButton13 = main.ToolButton(77);
+    c.ToolButtonb28 = main.ToolButtonb28;
+    c.ToolButton14 = main.ToolButton(83);
+    c.ToolButton8 = main.ToolButton(61);
+    c.ToolButton9 = main.ToolButton(62);
+    c.ToolButton10 = main.ToolButton(73);
+    c.ToolButton11 = main.ToolButton(74);
+    c.ToolButton12 = main.ToolButton(75);
+    c.ToolButtonX28 = main.ToolButtonX28;
+    c.ToolButton6 = main.ToolButton(31);
+    c.ToolButton2 = main.ToolButton(32);
+    c.PopupMenu5 = main.PopupMenu5;
+    c.OpenPictureDialog1 = main.OpenPictureDialog1;
+    m_backImage = std::make_unique<TfrmBackImage>(project, m_view->controller(), c);
+    if (TFormSet* forms = main.Forms()) {
+        m_backImage->BImgPar = qobject_cast<TfrmBImgPar*>(forms->Form("TfrmBImgPar"));
+        m_backImage->BImgOrder = qobject_cast<TfrmBImgOrder*>(forms->Form("TfrmBImgOrder"));
+        m_backImage->AutoAjust = qobject_cast<TfrmAutoAjust*>(forms->Form("TfrmAutoAjust"));
+    }
+}
+
 TDrawLayerSeam* TPlanViewAdapter::DrawLayer() { return m_drawLayerSeam.get(); }
 
 PlanTransform* TPlanViewAdapter::Transform()
@@ -133,10 +175,19 @@ PlanTransform* TPlanViewAdapter::Transform()
     return m_view ? &m_view->renderer() : nullptr;
 }
 
-// The tool bar controllers of the modes are not here yet; mode 0 clears the plan's layers.
+// Mode 3 shows the background-image tool and any other closes it; mode 0 also clears the
+// plan's layers.
 void TPlanViewAdapter::SwitchEditMode(uint8_t mode)
 {
-    if (mode != 0 || !m_view)
+    if (!m_view)
+        return;
+    if (m_backImage) {
+        if (mode == 3)
+            m_backImage->Show();
+        else
+            m_backImage->Close();
+    }
+    if (mode != 0)
         return;
     TfrmSectionEdit& c = m_view->controller();
     c.ClearBackImage();
@@ -162,8 +213,11 @@ void TPlanViewAdapter::RedrawGrid()
         m_view->controller().RedrawAll();
 }
 
-// The background images are drawn afresh at every repaint; there is no cache to drop.
-void TPlanViewAdapter::DropBackImageCache() {}
+void TPlanViewAdapter::DropBackImageCache()
+{
+    if (m_view)
+        m_view->controller().DropBackImageCache();
+}
 
 void TPlanViewAdapter::Resized(int, int)
 {

@@ -5,6 +5,7 @@
 #include <memory>
 
 class TDrawLayerAdapter;
+class TfrmBackImage;
 class TDrawLayerEditor;
 class TPlanShapeView;
 class TPlanView;
@@ -36,13 +37,16 @@ public:
     void AttachSurveyEditor(TSectionEditorSeam* editor) override;
     TDrawLayerSeam* DrawLayer() override;
     TDrawLayerEditor* DrawLayerEditor() const { return m_drawLayer.get(); }
+    TfrmBackImage* BackImage() const { return m_backImage.get(); }
 
 private:
     void bindDrawLayer(TfrmMain& main, TRProject& project);
+    void bindBackImage(TfrmMain& main, TRProject& project);
 
     std::unique_ptr<TPlanView> m_view;
     std::unique_ptr<TPlanShapeView> m_shapeView;
     std::unique_ptr<TDrawLayerEditor> m_drawLayer;
     std::unique_ptr<TDrawLayerAdapter> m_drawLayerSeam;
+    std::unique_ptr<TfrmBackImage> m_backImage;
     TSectionEditorSeam* m_editor = nullptr;
 };

@@ -5,6 +5,9 @@
 #include "TPlanViewAdapter.h"
 #include "TSectionEditorAdapter.h"
 #include "TVanteoLib.h"
+#include "TfrmAutoAjust.h"
+#include "TfrmBImgOrder.h"
+#include "TfrmBImgPar.h"
 #include "TfrmMain.h"
 #include "TfrmSymbolDisp.h"
 #include "TfrmVanteo.h"
@@ -21,6 +24,12 @@ QWidget* TVeksParts::CreateForm(const QString& className)
         return new TfrmWidthColor;
     if (className == QLatin1String("TfrmSymbolDisp"))
         return new TfrmSymbolDisp;
+    if (className == QLatin1String("TfrmBImgPar"))
+        return new TfrmBImgPar;
+    if (className == QLatin1String("TfrmBImgOrder"))
+        return new TfrmBImgOrder;
+    if (className == QLatin1String("TfrmAutoAjust"))
+        return new TfrmAutoAjust;
     return new TPlaceholderForm(className);
 }
 

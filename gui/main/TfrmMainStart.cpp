@@ -250,6 +250,7 @@ void TfrmMain::mBackImageClick()
     DrawGuide();
     Image4->setVisible(!m_project->SurEdit->DrawLayerVisible);
     ToolButton63Click();
+    ToolBar4->show();
     SwitchEditMode(3);
     Image4->setMouseEnabled(false);
 }

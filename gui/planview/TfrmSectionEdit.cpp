@@ -1,6 +1,9 @@
 #include "TfrmSectionEdit.h"
 
+#include "BackImageDrawing.h"
 #include "ImageSurface.h"
+#include "LangText.h"
+#include "MessageService.h"
 #include "PlanLayers.h"
 #include "Rprj.h"
 #include "ScreenAngles.h"
@@ -12,6 +15,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
+#include <QPainter>
+#include <QSignalBlocker>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
@@ -162,7 +168,65 @@ void TfrmSectionEdit::ClearHighlight()
 void TfrmSectionEdit::DrawBackImages()
 {
     ClearBackImage();
+    if (!Project || !Image1 || Project->BackImageList.empty())
+        return;
+    TBackImageList& list = Project->BackImageList;
+    TRSurEdit& view = *Project->SurEdit;
+    if (ComboBox3) {
+        const QSignalBlocker blocker(ComboBox3);
+        ComboBox3->clear();
+        for (const TBackImageEntry& entry : list)
+            ComboBox3->addItem(entry.Name);
+        ComboBox3->setCurrentIndex(0);
+    }
+    list.front().Image->Modified = view.Modified;
+    BusyCursor busy(Image1);
+    // The pictures are drawn only while the annotation layer shows; the placement is still
+    // worked out and stored.
+    QPainter painter(&Image1->image());
+    QPainter* target = Image4 && Image4->isVisible() ? &painter : nullptr;
+    bool tooLarge = false;
+    for (auto entry = list.rbegin(); entry != list.rend(); ++entry) {
+        TRSurEdit& image = *entry->Image;
+        image.HorzScale = view.HorzScale;
+        image.HorzOffsetX = view.HorzOffsetX;
+        image.HorzOffsetY = view.HorzOffsetY;
+        const QImage& picture = backPicture(image.FileName);
+        if (DrawBackImage(target, image, picture, TfrmDrawMesh_GDI::ImgMin(),
+                          TfrmDrawMesh_GDI::ImgMax()) == BackImageResult::TooLarge)
+            tooLarge = true;
+    }
+    painter.end();
+    Image1->update();
+    // The warning comes once when a picture grows past the limit, and again only after a
+    // drawing within it.
+    if (!tooLarge) {
+        m_backLimitArmed = true;
+    } else if (m_backLimitArmed) {
+        m_backLimitArmed = false;
+        ShowWarning(GetLangText(QStringLiteral("SectionEdit"), QStringLiteral("str1")),
+                    GetLangText(QStringLiteral("SectionEdit"), QStringLiteral("str2")));
+    }
 }
+
+const QImage& TfrmSectionEdit::backPicture(const QString& fileName)
+{
+    static const QImage none;
+    if (fileName.isEmpty() || !Project)
+        return none;
+    const QString path = Project->DataDir + fileName;
+    auto found = m_backPictures.find(path);
+    if (found == m_backPictures.end()) {
+        const QFileInfo info(path);
+        QImage picture;
+        if (info.isFile())
+            picture.load(path);
+        found = m_backPictures.emplace(path, std::move(picture)).first;
+    }
+    return found->second;
+}
+
+void TfrmSectionEdit::DropBackImageCache() { m_backPictures.clear(); }
 
 void TfrmSectionEdit::HideMarkers()
 {
@@ -412,7 +476,7 @@ void TfrmSectionEdit::backgroundPress(int x, int y)
         return;
     TRSurEdit& image = *Project->BackImageList.front().Image;
     if (Mode == 11 || Mode == 12) {
-        image.Scale += Mode == 11 ? 10 : -10;
+        image.Scale = std::max(kMinBackImageScale, image.Scale + (Mode == 11 ? 10 : -10));
         fireSectionEdited();
         DrawBackImages();
     } else {
@@ -429,7 +493,7 @@ void TfrmSectionEdit::backgroundRelease(int x, int y)
     if (Mode == 13) {
         const double h = Image1->height();
         const double k = h > 0 ? (std::abs(down.y() - y) + h) / h : 1.0;
-        image.Scale = y < down.y() ? image.Scale * k : image.Scale / k;
+        image.Scale = std::max(kMinBackImageScale, y < down.y() ? image.Scale * k : image.Scale / k);
     } else if (Mode == 14) {
         image.OffsetX += int(std::trunc((x - down.x()) * 1.3));
         image.OffsetY -= int(std::trunc((y - down.y()) * 1.3));

@@ -3,12 +3,15 @@
 #include "TExtPoint.h"
 #include "TPlanControls.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QString>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -82,6 +85,8 @@ public:
     void ClearHighlight();
     void RedrawAll();
     void DrawBackImages();
+    // Forgets the pictures read for the background; the next drawing reads them again.
+    void DropBackImageCache();
     void HideMarkers();
     void ResetTools();
     void ReleaseDrawTools();
@@ -125,6 +130,7 @@ public:
     void RestoreView();
 
 private:
+    const QImage& backPicture(const QString& fileName);
     void fireSectionEdited();
     void viewToolClick(QToolButton* button, uint8_t mode);
     void selectToolClick(QToolButton* button, uint8_t mode);
@@ -143,4 +149,7 @@ private:
     void openChartWindow();
     void setUndoRedo(bool undo, bool redo);
     std::array<QToolButton*, 6> viewButtons() const;
+
+    std::map<QString, QImage> m_backPictures;   // background pictures by path, as read
+    bool m_backLimitArmed = false;   // the size warning may come at the next drawing
 };

@@ -124,6 +124,9 @@ public:
 
     // Copies and shell operations.
     bool CopyIntoDataDir(const QString& source, const QString& targetName = QString());
+    // Removes a file of the data folder named by its bare name; false when the name leaves the
+    // folder, the file is a link or lies elsewhere, or it could not be removed.
+    bool DeleteDataFile(const QString& name) const;
     bool CopyFileBlockwise(const QString& source, const QString& target);
     bool CopyFile(const QString& source, const QString& destination);
     bool ShellCopy(const QString& source, const QString& target, uint16_t flags);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -83,6 +84,13 @@ QString quotedName(const QString& name)
     QString inner = name;
     inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return "\"" + inner + "\"";
+}
+
+// A picture of the data folder is named by its bare file name: no folder, no "..".
+bool bareFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && name != "." &&
+           name != "..";
 }
 
 QString formatInt15(int value)
@@ -198,6 +206,11 @@ bool TRProject::ReadBackImages(const QString& path)
     QStringList lines;
     if (path.isEmpty() || !QFileInfo(path).isFile() || !readTextLines(path, lines))
         return true;
+    QStringList refused;
+    const auto reportRefused = qScopeGuard([&] {
+        if (!refused.isEmpty())
+            ShowWarning(RprjText("str91") + "\n" + refused.join('\n'), RprjText("str9"));
+    });
     for (int n = 0; n < lines.size(); ++n) {
         if (lines[n].isEmpty())
             break;
@@ -235,10 +248,28 @@ bool TRProject::ReadBackImages(const QString& path)
                       RprjText("str9"));
             return false;
         }
+        if (!bareFileName(image->FileName)) {
+            // A name reaching out of the data folder is never read, drawn or deleted.
+            refused << QStringLiteral("%1 (%2): %3").arg(path).arg(n + 1).arg(image->FileName);
+            continue;
+        }
         const QString name = image->FileName;
         BackImageList.push_back(TBackImageEntry{name, std::move(image)});
     }
     return true;
+}
+
+bool TRProject::DeleteDataFile(const QString& name) const
+{
+    if (!bareFileName(name) || DataDir.isEmpty())
+        return false;
+    const QFileInfo file(DataDir + name);
+    const QString folder = QFileInfo(DataDir).canonicalFilePath();
+    // Only a file whose real place is inside the data folder is removed, never a link's target.
+    if (!file.exists() || file.isSymLink() || folder.isEmpty() ||
+        QFileInfo(file.canonicalFilePath()).path() != folder)
+        return false;
+    return QFile::remove(file.filePath());
 }
 
 bool TRProject::SaveBackImages(const QString& path)

@@ -8,6 +8,7 @@
 #include "TFormSet.h"
 #include "TPlanViewAdapter.h"
 #include "TRProject.h"
+#include "TRSurEdit.h"
 #include "TVeksParts.h"
 #include "TfrmMain.h"
 #include "TfrmSymbolDisp.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -225,6 +227,69 @@ TEST_F(AnnotationOnTheSample, EveryShapeComesBackAfterSaveCloseAndOpen)
     const QByteArray after = DrawDataCsv(editor->DrawLayers);
     EXPECT_EQ(after.count("\r\n"), before.count("\r\n"));
     EXPECT_EQ(ReadAll(main->Project().DataDir + "DrawData.csv"), before);
+}
+
+// The background-image tool of the main window on the same sample.
+class BackgroundOnTheSample : public AnnotationOnTheSample {
+protected:
+    QString picture(const QString& name, const QColor& colour)
+    {
+        QImage image(160, 90, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = work + name;
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    void load(const QString& path)
+    {
+        messages->answerFile(path);
+        main->ToolButton(27)->click();
+    }
+
+    QString data(const QString& name) const { return main->Project().DataDir + name; }
+};
+
+TEST_F(BackgroundOnTheSample, LoadedPicturesAreCopiedListedDeletedAndComeBackAfterReopening)
+{
+    main->mBackImage->trigger();
+    ASSERT_TRUE(main->ToolBar4->isVisible());
+    load(picture("map.png", QColor(40, 160, 60)));
+    load(picture("aerial.png", QColor(60, 60, 200)));
+    TRProject& p = main->Project();
+    ASSERT_EQ(p.BackImageList.size(), 2u);
+    EXPECT_EQ(p.BackImageList.front().Name, "aerial.png");
+    EXPECT_TRUE(QFile::exists(data("map.png")));
+    EXPECT_TRUE(QFile::exists(data("aerial.png")));
+    GrabScreen(*main, "TfrmBackImage");
+
+    // The same name again, answered No: nothing changes.
+    messages->answer(MsgResult::No);
+    load(picture("map.png", Qt::red));
+    EXPECT_EQ(p.BackImageList.size(), 2u);
+    EXPECT_EQ(QImage(data("map.png")).pixelColor(0, 0), QColor(40, 160, 60));
+
+    ASSERT_TRUE(main->Save1Click());
+    const QByteArray list = ReadAll(data("BackImage.csv"));
+    EXPECT_EQ(list.count("\r\n"), 2);
+    main->N20Click();
+    EXPECT_TRUE(p.BackImageList.empty());
+    messages->answerFile(projectFile);
+    messages->answer(MsgResult::Yes);   // if asked to load the same file again
+    main->Open1Click(main->Open1);
+    ASSERT_EQ(p.BackImageList.size(), 2u);
+    EXPECT_EQ(p.BackImageList.front().Name, "aerial.png");
+
+    // Delete asks first; No keeps the picture, Yes removes it and rewrites the list.
+    main->mBackImage->trigger();
+    messages->answer(MsgResult::No);
+    main->ToolButtonX28->click();
+    EXPECT_EQ(p.BackImageList.size(), 2u);
+    messages->answer(MsgResult::Yes);
+    main->ToolButtonX28->click();
+    ASSERT_EQ(p.BackImageList.size(), 1u);
+    EXPECT_FALSE(QFile::exists(data("aerial.png")));
+    EXPECT_EQ(ReadAll(data("BackImage.csv")).count("\r\n"), 1);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "BackImageDrawing.h"
 #include "PlanViewFixture.h"
 
 #include "ImageSurface.h"
@@ -204,7 +205,7 @@ TEST_F(ControllerCases, BackgroundModesChangeTheCurrentImage)
     TRSurEdit& image = *project->BackImageList.front().Image;
     c().SetMode(12);
     press(QPoint(100, 100), Qt::LeftButton, true);
-    EXPECT_DOUBLE_EQ(image.Scale, -9);   // no lower limit
+    EXPECT_DOUBLE_EQ(image.Scale, kMinBackImageScale);   // a picture keeps at least 1 %
     c().SetMode(14);
     c().Image1MouseDown(Qt::LeftButton, Qt::NoModifier, 100, 100);
     c().Image1MouseUp(Qt::LeftButton, Qt::NoModifier, 110, 120);

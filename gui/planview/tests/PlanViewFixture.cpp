@@ -104,6 +104,12 @@ void PlanViewFixture::grab(const QString& name)
     host->grab().save(QString(VEKS_SCREENS_DIR) + "/" + name);
 }
 
+void GrabScreenOf(QWidget& window, const QString& name)
+{
+    QDir().mkpath(VEKS_SCREENS_DIR);
+    window.grab().save(QString(VEKS_SCREENS_DIR) + "/" + name);
+}
+
 int CountColour(const QImage& image, QRgb colour)
 {
     int n = 0;

@@ -46,6 +46,9 @@ struct PlanTestApplication {
     PlanTestApplication() { EnsurePlanTestApplication(); }
 };
 
+// Grabs a window to the build folder's screens/<name>.
+void GrabScreenOf(QWidget& window, const QString& name);
+
 // The pixels of an image that are not white, and their box.
 int CountColour(const QImage& image, QRgb colour);
 QRect InkBox(const QImage& image);
