@@ -10,6 +10,8 @@
 #include "TRProject.h"
 #include "TRSurEdit.h"
 #include "TVeksParts.h"
+#include "TfrmAutoAjust.h"
+#include "TfrmBackImage.h"
 #include "TfrmMain.h"
 #include "TfrmSymbolDisp.h"
 #include "TfrmWidthColor.h"
@@ -290,6 +292,36 @@ TEST_F(BackgroundOnTheSample, LoadedPicturesAreCopiedListedDeletedAndComeBackAft
     ASSERT_EQ(p.BackImageList.size(), 1u);
     EXPECT_FALSE(QFile::exists(data("aerial.png")));
     EXPECT_EQ(ReadAll(data("BackImage.csv")).count("\r\n"), 1);
+}
+
+TEST_F(BackgroundOnTheSample, AFitWithTwoEqualPicturePointsIsRefusedAndStoresNothing)
+{
+    main->mBackImage->trigger();
+    load(picture("map.png", QColor(40, 160, 60)));
+    TRSurEdit& image = *main->Project().BackImageList.front().Image;
+    const double scale = image.Scale;
+    auto* adapter = static_cast<TPlanViewAdapter*>(main->PlanView());
+    TfrmBackImage& tool = *adapter->BackImage();
+    main->ToolButton(31)->click();
+    ASSERT_NE(tool.AutoAjust, nullptr);
+    EXPECT_TRUE(tool.AutoAjust->isVisible());
+    for (const QPoint& p : {QPoint(100, 100), QPoint(200, 100), QPoint(200, 150),
+                            QPoint(10, 10), QPoint(10, 10), QPoint(30, 40)})
+        tool.PointPicked(nullptr, p.x(), p.y());
+    const std::size_t asked = messages->asked.size();
+    tool.AutoAjust->Button1Click();
+    EXPECT_EQ(messages->asked.size(), asked + 1);
+    EXPECT_EQ(image.Scale, scale);
+
+    main->ToolButton(31)->click();
+    for (const QPoint& p : {QPoint(100, 100), QPoint(200, 100), QPoint(200, 150),
+                            QPoint(10, 10), QPoint(60, 10), QPoint(60, 40)})
+        tool.PointPicked(nullptr, p.x(), p.y());
+    tool.AutoAjust->Button1Click();
+    EXPECT_DOUBLE_EQ(image.Scale, 200);
+    EXPECT_EQ(image.OffsetX, 80);
+    EXPECT_EQ(image.OffsetY, 80);
+    EXPECT_DOUBLE_EQ(image.Rotation, 0);
 }
 
 }  // namespace
