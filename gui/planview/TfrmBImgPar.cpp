@@ -3,6 +3,7 @@
 #include "BackImageDrawing.h"
 #include "LangText.h"
 #include "MessageService.h"
+#include "PlainNumber.h"
 #include "TRProject.h"
 #include "TRSurEdit.h"
 #include "TranslateForm.h"
@@ -30,13 +31,6 @@ QString shortest(double value)
     return QString::fromLatin1(text, int(end.ptr - text));
 }
 
-bool readReal(const QString& text, double& value)
-{
-    const QByteArray bytes = text.toLatin1();
-    const auto end = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
-    return end.ec == std::errc() && end.ptr == bytes.constData() + bytes.size() &&
-           std::isfinite(value);
-}
 
 }  // namespace
 
@@ -128,8 +122,9 @@ void TfrmBImgPar::EditExit(int n)
         const int value = edit->text().toInt(&ok);
         (n == 1 ? image->OffsetX : image->OffsetY) = ok ? value : 0;
     } else {
-        double value = 0;
-        if (!readReal(edit->text(), value)) {
+        const std::optional<double> read = ReadPlainReal(edit->text().toStdString());
+        const double value = read.value_or(0);
+        if (!read) {
             ShowError(GetLangText(QStringLiteral("BackImage"), QStringLiteral("str5")) +
                       QStringLiteral(" \"%1\"").arg(edit->text()));
             return;
@@ -153,9 +148,8 @@ void TfrmBImgPar::UpDownChanging(int n, int direction)
         const int value = edit->text().toInt(&ok);
         edit->setText(QString::number((ok ? value : 0) + direction));
     } else {
-        double value = 0;
-        edit->setText(readReal(edit->text(), value) ? shortest(value + 0.1 * direction)
-                                                     : QStringLiteral("0"));
+        const std::optional<double> value = ReadPlainReal(edit->text().toStdString());
+        edit->setText(value ? shortest(*value + 0.1 * direction) : QStringLiteral("0"));
     }
     if (n == 4 && SetRotateCursor)
         SetRotateCursor();

@@ -5,6 +5,7 @@
 #include "ImageSurface.h"
 #include "LangText.h"
 #include "MessageService.h"
+#include "PlainNumber.h"
 #include "TRProject.h"
 #include "TRSurEdit.h"
 #include "TfrmAutoAjust.h"
@@ -24,7 +25,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -32,14 +32,6 @@ namespace {
 QString backImageText(const char* key)
 {
     return GetLangText(QStringLiteral("BackImage"), QString::fromLatin1(key));
-}
-
-bool readReal(const QString& text, double& value)
-{
-    const QByteArray bytes = text.toLatin1();
-    const auto end = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value);
-    return end.ec == std::errc() && end.ptr == bytes.constData() + bytes.size() &&
-           std::isfinite(value);
 }
 
 }  // namespace
@@ -354,8 +346,9 @@ void TfrmBackImage::StoreBox(int box)
     TRSurEdit& t = templateSettings();
     const QString text = edit->text().isEmpty() ? QStringLiteral("0") : edit->text();
     if (box == 1 || box == 4) {
-        double value = 0;
-        if (!readReal(text, value)) {
+        const std::optional<double> read = ReadPlainReal(text.toStdString());
+        const double value = read.value_or(0);
+        if (!read) {
             ShowWarning(backImageText("str3"), backImageText("str4"));
             return;
         }
