@@ -1,6 +1,7 @@
 #include "TFormSet.h"
 
 #include "TCaseRunSeam.h"
+#include "TChartWindowsSeam.h"
 #include "TMainParts.h"
 #include "TSectionEditorSeam.h"
 #include "TfrmCalcAdd.h"
@@ -39,6 +40,8 @@ TFormSet::TFormSet(TMainParts& parts)
     }
     m_caseRun = parts.CreateCaseRun();
     CaseRun = m_caseRun.get();
+    m_chartWindows = parts.CreateChartWindows(*this);
+    ChartWindows = m_chartWindows.get();
     frmMain->SetForms(this);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "TChartWindowsSeam.h"
+
 #include <QString>
 #include <memory>
 
 class QWidget;
 class TCaseRunSeam;
+class TFormSet;
 class TPlanViewSeam;
 class TSectionEditorSeam;
 
@@ -23,4 +26,11 @@ public:
     virtual std::unique_ptr<TPlanViewSeam> CreatePlanView() = 0;
     virtual std::unique_ptr<TSectionEditorSeam> CreateSectionEditor() = 0;
     virtual std::unique_ptr<TCaseRunSeam> CreateCaseRun() = 0;
+    // The seam over the chart windows of the window set, made once they exist; none where
+    // they are placeholders.
+    virtual std::unique_ptr<TChartWindowsSeam> CreateChartWindows(const TFormSet& forms)
+    {
+        (void)forms;
+        return nullptr;
+    }
 };

@@ -2,6 +2,7 @@
 
 #include "TPlanControls.h"
 #include "TPlanView.h"
+#include "TChartWindowsSeam.h"
 #include "TSectionEditorSeam.h"
 #include "TfrmDrawMesh_GDI.h"
 #include "TfrmMain.h"
@@ -81,10 +82,20 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
         if (m_editor)
             m_editor->Refresh();
     };
-    // Only the survey-section editor has landed among the chart windows a pick opens.
     c.OpenChartWindow = [this](TChartWindow window) {
-        if (m_editor && window == TChartWindow::SurveyEditor)
-            m_editor->Open();
+        if (window == TChartWindow::SurveyEditor) {
+            if (m_editor)
+                m_editor->Open();
+            return;
+        }
+        if (!m_chartWindows)
+            return;
+        switch (window) {
+        case TChartWindow::SurveyViewer: m_chartWindows->Open(QStringLiteral("TfrmYokodanView")); break;
+        case TChartWindow::CalcEditor: m_chartWindows->Open(QStringLiteral("TfrmCalcdataEdit")); break;
+        case TChartWindow::CalcViewer: m_chartWindows->Open(QStringLiteral("TfrmCalcdataView")); break;
+        case TChartWindow::SurveyEditor: break;
+        }
     };
 }
 
@@ -147,6 +158,11 @@ void TPlanViewAdapter::ViewFlag()
 {
     if (m_view)
         m_view->controller().ViewFlag();
+}
+
+void TPlanViewAdapter::AttachChartWindows(TChartWindowsSeam* windows)
+{
+    m_chartWindows = windows;
 }
 
 void TPlanViewAdapter::AttachSurveyEditor(TSectionEditorSeam* editor)

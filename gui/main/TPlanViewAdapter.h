@@ -31,8 +31,10 @@ public:
     void HighlightSection(int section) override;
     void ViewFlag() override;
     void AttachSurveyEditor(TSectionEditorSeam* editor) override;
+    void AttachChartWindows(TChartWindowsSeam* windows) override;
 
 private:
     std::unique_ptr<TPlanView> m_view;
     TSectionEditorSeam* m_editor = nullptr;
+    TChartWindowsSeam* m_chartWindows = nullptr;
 };

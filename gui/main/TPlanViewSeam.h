@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class PlanTransform;
+class TChartWindowsSeam;
 class TRProject;
 class TSectionEditorSeam;
 class TfrmMain;
@@ -38,4 +39,6 @@ public:
     virtual void ViewFlag() = 0;
     // The editor that a section pick opens and that section operations refresh; not owned.
     virtual void AttachSurveyEditor(TSectionEditorSeam* editor) = 0;
+    // The other chart windows that a section pick opens; not owned.
+    virtual void AttachChartWindows(TChartWindowsSeam* windows) { (void)windows; }
 };

@@ -1,12 +1,17 @@
 #include "TVeksParts.h"
 
 #include "TCaseRun.h"
+#include "TChartWindowsAdapter.h"
+#include "TFormSet.h"
 #include "TPlaceholderForm.h"
 #include "TPlanViewAdapter.h"
 #include "TSectionEditorAdapter.h"
 #include "TVanteoLib.h"
+#include "TfrmCalcdataEdit.h"
+#include "TfrmCalcdataView.h"
 #include "TfrmMain.h"
 #include "TfrmVanteo.h"
+#include "TfrmYokodanView.h"
 
 void TVeksParts::InstallPlotDocument()
 {
@@ -15,7 +20,20 @@ void TVeksParts::InstallPlotDocument()
 
 QWidget* TVeksParts::CreateForm(const QString& className)
 {
+    if (className == QLatin1String("TfrmYokodanView"))
+        return new TfrmYokodanView;
+    if (className == QLatin1String("TfrmCalcdataEdit"))
+        return new TfrmCalcdataEdit;
+    if (className == QLatin1String("TfrmCalcdataView"))
+        return new TfrmCalcdataView;
     return new TPlaceholderForm(className);
+}
+
+std::unique_ptr<TChartWindowsSeam> TVeksParts::CreateChartWindows(const TFormSet& forms)
+{
+    return std::make_unique<TChartWindowsAdapter>(forms.Form(QStringLiteral("TfrmYokodanView")),
+                                                  forms.Form(QStringLiteral("TfrmCalcdataEdit")),
+                                                  forms.Form(QStringLiteral("TfrmCalcdataView")));
 }
 
 std::unique_ptr<TPlanViewSeam> TVeksParts::CreatePlanView()

@@ -113,6 +113,14 @@ public:
     void ClearDataFolder(const QString& Folder);
     void ViewerClosed(QWidget* Window);
 
+    // The chart windows (TfrmMainSectionViews.cpp): their binding at the first show, the reset
+    // of one by class name ("TfrmYokodanView", "TfrmCalcdataEdit", "TfrmCalcdataView"), the
+    // computational-section editor's undo reset, and the reset of all three after Open.
+    void BindChartWindows();
+    void ChartFormCreate(const QString& className);
+    void CalcdataEditUndoClear();
+    void ResetChartWindows();
+
     // State.
     QList<QWidget*> ViewerList;
     bool DrawDataChanged = false;

@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,27 +136,105 @@ void TfrmCalcdataEdit::SectionsShown(bool reloaded)
     ChangePointXY();
 }
 
-// The working file holds one section per grid row once the grid is divided; it is taken whole,
-// whatever the project's sections hold. Without it the loaded sections stand.
+// The working file holds the generator's sections: one per grid row once the grid is divided,
+// else the surveyed ones. It is taken whole, whatever the project's sections hold; without it
+// the loaded project sections stand.
 void TfrmCalcdataEdit::ReadSurvey()
 {
-    Chart.Survey = Chart.Sections;
-    m_ranges.clear();
+    m_working = Chart.Sections;
+    m_workingRanges.clear();
+    if (Project)
+        for (int s = 0; s < Project->MeshData->Count() && s < int(m_working.size()); ++s) {
+            const TRMeshDataItem& item = *Project->MeshData->GetItem(s);
+            m_workingRanges.push_back({item.MinLateral, item.MaxLateral});
+        }
     TRMeshData file;
     file.NoErrorLog = true;
     const QString path = Project ? Project->ProgramDir + QStringLiteral("Surface.csv") : QString();
     if (path.isEmpty() || !QFileInfo(path).isFile() || !file.LoadFromCsv(path))
         return;
-    Chart.Survey.clear();
+    m_working.clear();
+    m_workingRanges.clear();
     for (int s = 0; s < file.Count(); ++s) {
         const TRMeshDataItem& item = *file.GetItem(s);
         TChartSection section;
         section.Distance = item.Distance;
         for (const TRMeshDataPoint& p : item.Points)
             section.Points.push_back({p.Lateral, p.Elevation});
-        Chart.Survey.push_back(std::move(section));
-        m_ranges.push_back({item.MinLateral, item.MaxLateral});
+        m_working.push_back(std::move(section));
+        m_workingRanges.push_back({item.MinLateral, item.MaxLateral});
     }
+}
+
+bool TfrmCalcdataEdit::SectionPerRow() const
+{
+    return Project && Project->MeshData->Count() == Project->CalcData->NI;
+}
+
+// Which working section lies on each chart row (section s on row NI - 1 - s when there is one
+// per row, else the project's sections on their grid rows), and the distance and stored lateral
+// range of every row; rows between surveyed ones take both in proportion.
+void TfrmCalcdataEdit::MapRows(int ni)
+{
+    m_rowSurvey.assign(std::size_t(ni), -1);
+    m_sectionOfRow.assign(std::size_t(ni), -1);
+    if (int(m_working.size()) == ni)
+        for (int c = 0; c < ni; ++c)
+            m_rowSurvey[std::size_t(c)] = c;
+    const int sections = Project->MeshData->Count();
+    for (int s = 0; s < sections; ++s) {
+        const int c = SectionPerRow() ? s : ni - 1 - Project->GridRowOfSection(s);
+        if (c < 0 || c >= ni)
+            continue;
+        m_sectionOfRow[std::size_t(c)] = s;
+        if (int(m_working.size()) != ni && s < int(m_working.size()))
+            m_rowSurvey[std::size_t(c)] = s;
+    }
+    m_rowDistance.assign(std::size_t(ni), 0.0);
+    m_rowRange.assign(std::size_t(ni), {0.0, 0.0});
+    std::vector<int> known;
+    for (int c = 0; c < ni; ++c) {
+        const int w = m_rowSurvey[std::size_t(c)];
+        if (w < 0)
+            continue;
+        known.push_back(c);
+        m_rowDistance[std::size_t(c)] = m_working[std::size_t(w)].Distance;
+        if (w < int(m_workingRanges.size()))
+            m_rowRange[std::size_t(c)] = m_workingRanges[std::size_t(w)];
+    }
+    for (int c = 0; c < ni; ++c) {
+        if (m_rowSurvey[std::size_t(c)] >= 0 || known.empty())
+            continue;
+        auto above = std::lower_bound(known.begin(), known.end(), c);
+        const int hi = above == known.end() ? known.back() : *above;
+        const int lo = above == known.begin() ? known.front() : *(above - 1);
+        const double t = hi == lo ? 0.0 : double(c - lo) / double(hi - lo);
+        auto mix = [t](double a, double b) { return a + (b - a) * t; };
+        m_rowDistance[std::size_t(c)] =
+            mix(m_rowDistance[std::size_t(lo)], m_rowDistance[std::size_t(hi)]);
+        m_rowRange[std::size_t(c)] = {
+            mix(m_rowRange[std::size_t(lo)].first, m_rowRange[std::size_t(hi)].first),
+            mix(m_rowRange[std::size_t(lo)].second, m_rowRange[std::size_t(hi)].second)};
+    }
+}
+
+int TfrmCalcdataEdit::ChartIndexOfSection(int n) const
+{
+    const int s = n - 1;
+    if (!Project || SectionPerRow() || s < 0 || s >= Project->MeshData->Count())
+        return s;
+    return Project->CalcData->NI - 1 - Project->GridRowOfSection(s);
+}
+
+// A row between surveyed sections stands for the surveyed section before it.
+int TfrmCalcdataEdit::SectionNumberOf(int index) const
+{
+    if (!Project || SectionPerRow() || index < 0 || index >= int(m_sectionOfRow.size()))
+        return index + 1;
+    for (int c = index; c >= 0; --c)
+        if (m_sectionOfRow[std::size_t(c)] >= 0)
+            return m_sectionOfRow[std::size_t(c)] + 1;
+    return 1;
 }
 
 TfrmCalcdataEdit::TRowLine TfrmCalcdataEdit::RowLine(int row) const
@@ -164,14 +243,11 @@ TfrmCalcdataEdit::TRowLine TfrmCalcdataEdit::RowLine(int row) const
     const TRCalcData& grid = *Project->CalcData;
     line.A = PlanPoint(*grid.GetUnitByIJ(row, 0));
     line.B = PlanPoint(*grid.GetUnitByIJ(row, grid.NJ - 1));
-    const int s = grid.NI - 1 - row;
-    if (s >= 0 && s < int(m_ranges.size())) {
-        line.Lmin = m_ranges[std::size_t(s)].first;
-        line.Lmax = m_ranges[std::size_t(s)].second;
-    } else if (s >= 0 && s < Project->MeshData->Count()) {
-        const TRMeshDataItem& item = *Project->MeshData->GetItem(s);
-        line.Lmin = item.MinLateral;
-        line.Lmax = item.MaxLateral;
+    const int c = grid.NI - 1 - row;
+    if (c >= 0 && c < int(m_rowRange.size()) &&
+        m_rowRange[std::size_t(c)].first != m_rowRange[std::size_t(c)].second) {
+        line.Lmin = m_rowRange[std::size_t(c)].first;
+        line.Lmax = m_rowRange[std::size_t(c)].second;
     } else {
         line.Lmax = PlanDistance(line.A, line.B);
     }
@@ -183,48 +259,48 @@ int TfrmCalcdataEdit::RowOfCurrent() const
     return Project->CalcData->NI - 1 - Chart.CurIndex;
 }
 
-// Interior nodes spread over the section's stored lateral range in proportion to their plan
+// Interior nodes spread over the row's stored lateral range in proportion to their plan
 // distance from the row's last node.
 void TfrmCalcdataEdit::FromCalcData()
 {
     std::vector<TChartSection> rows;
-    if (!Project) {
+    Chart.Survey.clear();
+    const TRCalcData* grid = Project ? Project->CalcData.get() : nullptr;
+    if (!grid || grid->NI <= 0 || grid->NJ <= 0 ||
+        int(grid->Nodes.size()) < grid->NI * grid->NJ) {
         Chart.Sections = rows;
         return;
     }
-    const TRCalcData& grid = *Project->CalcData;
-    const int ni = grid.NI, nj = grid.NJ;
-    if (ni <= 0 || nj <= 0 || int(grid.Nodes.size()) < ni * nj) {
-        Chart.Sections = rows;
-        return;
-    }
+    const int ni = grid->NI, nj = grid->NJ;
+    MapRows(ni);
     rows.resize(std::size_t(ni));
+    Chart.Survey.resize(std::size_t(ni));
     for (int i = 0; i < ni; ++i) {
-        const int s = ni - 1 - i;
+        const int c = ni - 1 - i;
         const TRowLine line = RowLine(i);
         const double h = PlanDistance(line.A, line.B);
         const double range = std::fabs(line.Lmax - line.Lmin);
-        TChartSection& section = rows[std::size_t(s)];
-        if (s < int(Chart.Survey.size()))
-            section.Distance = Chart.Survey[std::size_t(s)].Distance;
-        else if (s < Project->MeshData->Count())
-            section.Distance = Project->MeshData->GetItem(s)->Distance;
-        section.Points.push_back({0, grid.GetUnitByIJ(i, nj - 1)->Z});
+        TChartSection& section = rows[std::size_t(c)];
+        section.Distance = m_rowDistance[std::size_t(c)];
+        section.Points.push_back({line.Lmin, grid->GetUnitByIJ(i, nj - 1)->Z});
         for (int l = 1; l < nj; ++l) {
-            const TRCalcDataUnit& node = *grid.GetUnitByIJ(i, nj - 1 - l);
+            const TRCalcDataUnit& node = *grid->GetUnitByIJ(i, nj - 1 - l);
             const double d = PlanDistance(PlanPoint(node), line.B);
             section.Points.push_back({line.Lmin + (h > 0 ? range * d / h : 0.0), node.Z});
         }
+        if (const int w = m_rowSurvey[std::size_t(c)]; w >= 0)
+            Chart.Survey[std::size_t(c)] = m_working[std::size_t(w)];
     }
     Chart.Sections = std::move(rows);
 }
 
+// The ends of a surveyed row sit on the surveyed section's end laterals.
 void TfrmCalcdataEdit::ChangePointXY()
 {
     const std::size_t n = std::min(Chart.Sections.size(), Chart.Survey.size());
-    for (std::size_t s = 0; s < n; ++s) {
-        const auto& survey = Chart.Survey[s].Points;
-        auto& row = Chart.Sections[s].Points;
+    for (std::size_t c = 0; c < n; ++c) {
+        const auto& survey = Chart.Survey[c].Points;
+        auto& row = Chart.Sections[c].Points;
         if (survey.empty() || row.empty())
             continue;
         row.front().X = survey.front().X;
@@ -232,15 +308,21 @@ void TfrmCalcdataEdit::ChangePointXY()
     }
 }
 
-// The overlay is offered only on a surveyed section; distances compare as numbers, so the
-// lists' unit plays no part.
+// The overlay is offered only on a surveyed section. With a working section per row the
+// distances tell which rows are surveyed; they compare as numbers, so the lists' unit plays no
+// part.
 void TfrmCalcdataEdit::GetCalcData()
 {
     bool surveyed = false;
-    if (Chart.HasCurrent())
-        for (double d : SectionArrays.Distance)
-            if (std::fabs(d - Chart.Current().Distance) <= DistanceTolerance)
-                surveyed = true;
+    if (Chart.HasCurrent() && std::size_t(Chart.CurIndex) < m_rowSurvey.size()) {
+        if (int(m_working.size()) != int(Chart.Sections.size())) {
+            surveyed = m_rowSurvey[std::size_t(Chart.CurIndex)] >= 0;
+        } else {
+            for (double d : SectionArrays.Distance)
+                if (std::fabs(d - Chart.Current().Distance) <= DistanceTolerance)
+                    surveyed = true;
+        }
+    }
     ToolButton6->setEnabled(surveyed);
     if (!surveyed) {
         Chart.SurveyOverlay = false;

@@ -57,6 +57,10 @@ private:
     };
 
     void ReadSurvey();
+    bool SectionPerRow() const;
+    void MapRows(int ni);
+    int ChartIndexOfSection(int n) const override;
+    int SectionNumberOf(int index) const override;
     int RowOfCurrent() const;
     TRowLine RowLine(int row) const;
     // Puts node (row, NJ - 1 - k) where the inverted build mapping puts lateral x on the line,
@@ -70,7 +74,14 @@ private:
     void SaveNodes(TUndo_YokoEdit_Data& d) const;
     void RestoreNodes(const TUndo_YokoEdit_Data& d);
 
-    std::vector<std::pair<double, double>> m_ranges;  // stored lateral range of each section
+    std::vector<TChartSection> m_working;   // the working file's sections
+    std::vector<std::pair<double, double>> m_workingRanges;   // their stored lateral ranges
+    // Per chart row: its working section (-1 none), its project section (-1 none), its
+    // distance [km] and stored lateral range [m].
+    std::vector<int> m_rowSurvey;
+    std::vector<int> m_sectionOfRow;
+    std::vector<double> m_rowDistance;
+    std::vector<std::pair<double, double>> m_rowRange;
     TRowLine m_dragLine;                  // the current row's line when the drag began
     std::vector<TNodeState> m_keptNodes;  // the current row's nodes before the edit
     std::vector<TChartPoint> m_keptPoints;

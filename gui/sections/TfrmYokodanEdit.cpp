@@ -326,7 +326,8 @@ void TfrmYokodanEdit::ChooseCurrentSection()
         Chart.CurIndex = ComboBox1->currentIndex();
     } else {
         LastPlanSection = n;
-        Chart.CurIndex = n >= 1 && n <= count ? n - 1 : 0;
+        const int index = ChartIndexOfSection(n);
+        Chart.CurIndex = index >= 0 && index < count ? index : 0;
     }
     if (count == 0)
         Chart.CurIndex = -1;
@@ -372,7 +373,7 @@ void TfrmYokodanEdit::WithCurSection(const std::function<void()>& call)
     if (!Project)
         return;
     const int saved = Project->SurEdit->CurSection;
-    Project->SurEdit->CurSection = Chart.CurIndex + 1;
+    Project->SurEdit->CurSection = SectionNumberOf(Chart.CurIndex);
     call();
     Project->SurEdit->CurSection = saved;
 }
@@ -792,7 +793,7 @@ void TfrmYokodanEdit::EditMouseUp(Qt::MouseButton button, int x, int y)
         QApplication::processEvents();
         HasSelection = false;
         if (Project)
-            Project->SurEdit->CurSection = Chart.CurIndex + 1;
+            Project->SurEdit->CurSection = SectionNumberOf(Chart.CurIndex);
         if (CommitDrag()) {
             UndoList.SaveDataToUndo(Chart, Selection);
             if (!m_leaveKeepsCommit)

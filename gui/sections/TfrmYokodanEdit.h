@@ -109,6 +109,10 @@ protected:
     QString Text(const char* key) const;
     // After the sections were loaded (reloaded: read anew) at a show.
     virtual void SectionsShown(bool reloaded) { (void)reloaded; }
+    // The chart's section of the project's section number (1-based), and back; one for one
+    // here, through the grid's rows in the computational-section windows.
+    virtual int ChartIndexOfSection(int n) const { return n - 1; }
+    virtual int SectionNumberOf(int index) const { return index + 1; }
     // Puts the accepted table entry of point b into the chart and the project; false when it
     // was not taken.
     virtual bool CommitPoint(int b, double x, double y);

@@ -271,7 +271,7 @@ void TfrmYokodanEdit::RunUnRedo()
     }
     ShowReferences();
     if (Project) {
-        Project->SurEdit->CurSection = Chart.CurIndex + 1;
+        Project->SurEdit->CurSection = SectionNumberOf(Chart.CurIndex);
         m_section = Chart.HasCurrent() ? Project->MeshData->GetItem(Chart.CurIndex) : nullptr;
     }
     if (HighlightSection)

@@ -92,7 +92,7 @@ TEST_F(SurveyViewer, ListsKilometresWhateverTheUnitAndHasNoEditingTools)
         EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
     EXPECT_TRUE(unitBox.isEnabled());
     EXPECT_TRUE(DrawMeshFields().SectionWindowOpen);
-    GrabWidget(view.get(), "TfrmYokodanView.png");
+    GrabWidget(view.get(), "TfrmYokodanView-fixture.png");
 }
 
 TEST_F(SurveyViewer, EnterAndCloseChangeNoFileAndNoPoint)
@@ -209,7 +209,7 @@ TEST_F(CalcEditor, TheOverlayIsOfferedOnSurveyedDistancesOnlyInEitherUnit)
 {
     for (int unit : {0, 1}) {
         project->DistanceUnit = unit;
-        auto w = OpenWindow<TfrmCalcdataEdit>(3);   // 0.1 km, surveyed
+        auto w = OpenWindow<TfrmCalcdataEdit>(3);   // surveyed section 2
         EXPECT_TRUE(w->ToolButton6->isEnabled()) << unit;
         w->ToolButton6->click();
         EXPECT_TRUE(w->Label7->isVisible());
@@ -224,12 +224,16 @@ TEST_F(CalcEditor, TheOverlayIsOfferedOnSurveyedDistancesOnlyInEitherUnit)
 
 TEST_F(CalcEditor, ADragRewritesTheGridFileAndPutsTheNodeOnItsRowLine)
 {
-    const int nj = Grid().NJ, s = 2, row = Grid().NI - 1 - s, k = 1;
+    const int nj = Grid().NJ, k = 1;
     const QString file = Work("calcdata.txt");
-    const std::vector<std::string> others = OtherRowLines(file, row);
     QByteArray before;
     readBytes(file, before);
-    auto w = OpenWindow<TfrmCalcdataEdit>(s + 1);
+    // Surveyed section 2 lies on its grid row, chart section 4 of the seven.
+    auto w = OpenWindow<TfrmCalcdataEdit>(3);
+    const int s = w->Chart.CurIndex, row = Grid().NI - 1 - s;
+    ASSERT_EQ(row, project->GridRowOfSection(2));
+    ASSERT_EQ(s, 4);
+    const std::vector<std::string> others = OtherRowLines(file, row);
     Drag(*w, k, QPoint(25, 10));
     QByteArray after;
     readBytes(file, after);
@@ -328,7 +332,7 @@ TEST_F(CalcEditor, CloseGivesTheUnitBoxBackAndRegeneratesNothing)
 {
     const auto program = FolderState(programDir.path());
     auto w = OpenWindow<TfrmCalcdataEdit>(2);
-    GrabWidget(w.get(), "TfrmCalcdataEdit.png");
+    GrabWidget(w.get(), "TfrmCalcdataEdit-fixture.png");
     w->close();
     EXPECT_TRUE(unitBox.isEnabled());
     EXPECT_FALSE(DrawMeshFields().SectionWindowOpen);
@@ -359,7 +363,7 @@ TEST_F(CalcViewer, NoViewToolOrKeyChangesAnyFile)
     QTest::keyClicks(w->StringGrid1, "12");
     QTest::keyClick(w->StringGrid1, Qt::Key_Return);
     EXPECT_EQ(w->StringGrid1->InplaceEditor(), nullptr);
-    GrabWidget(w.get(), "TfrmCalcdataView.png");
+    GrabWidget(w.get(), "TfrmCalcdataView-fixture.png");
     w->close();
     EXPECT_EQ(Nodes(Grid()), original);
     EXPECT_EQ(FolderState(programDir.path()), program);
