@@ -8,6 +8,7 @@
 #include "TRProject.h"
 #include "TfrmScaleSet.h"
 #include "TranslateForm.h"
+#include "ViewScrollBars.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -60,20 +61,6 @@ bool Labelled(int h, int count)
     if (count <= 1080)
         return h % 4 == 0;
     return false;
-}
-
-void UpdateBar(QScrollBar* bar, int extent, int panel, int image)
-{
-    if (panel < extent) {
-        const double ratio = bar->maximum() > 0 ? double(bar->value()) / bar->maximum() : 0.0;
-        bar->setMaximum(extent - panel + 16);
-        bar->setValue(int(std::nearbyint(bar->maximum() * ratio)));
-        bar->setEnabled(true);
-    } else {
-        if (image < panel)
-            bar->setValue(0);
-        bar->setEnabled(false);
-    }
 }
 
 }  // namespace
@@ -277,8 +264,8 @@ void TfrmLengView::DrawProfile(QPainter& p, int w, int h)
 
 void TfrmLengView::UpdateScrollBars(int width, int height)
 {
-    UpdateBar(VertScrollBar, height, Panel2->height(), Image1->height());
-    UpdateBar(HorzScrollBar, width, Panel2->width(), Image1->width());
+    FitScrollBar(VertScrollBar, height, Panel2->height(), Image1->height());
+    FitScrollBar(HorzScrollBar, width, Panel2->width(), Image1->width());
 }
 
 void TfrmLengView::HorzScrollBarChange()
