@@ -2,6 +2,7 @@
 
 #include "TCaseRunSeam.h"
 #include "TChartWindowsSeam.h"
+#include "TViewWindowsSeam.h"
 #include "TMainParts.h"
 #include "TSectionEditorSeam.h"
 #include "TfrmCalcAdd.h"
@@ -42,6 +43,8 @@ TFormSet::TFormSet(TMainParts& parts)
     CaseRun = m_caseRun.get();
     m_chartWindows = parts.CreateChartWindows(*this);
     ChartWindows = m_chartWindows.get();
+    m_viewWindows = parts.CreateViewWindows(*this);
+    ViewWindows = m_viewWindows.get();
     frmMain->SetForms(this);
 }
 

@@ -8,6 +8,7 @@
 class QWidget;
 class TCaseRunSeam;
 class TChartWindowsSeam;
+class TViewWindowsSeam;
 class TMainParts;
 class TSectionEditorSeam;
 class TfrmCalcAdd;
@@ -54,6 +55,8 @@ public:
     // The survey-section viewer and the computational-section editor and viewer; null while
     // they are placeholders.
     TChartWindowsSeam* ChartWindows = nullptr;
+    // The longitudinal, bird's-eye and data views and their dialogs; null while placeholders.
+    TViewWindowsSeam* ViewWindows = nullptr;
 
 private:
     QWidget* create(TMainParts& parts, const QString& className);
@@ -63,4 +66,5 @@ private:
     std::unique_ptr<TSectionEditorSeam> m_sectionEditor;
     std::unique_ptr<TCaseRunSeam> m_caseRun;
     std::unique_ptr<TChartWindowsSeam> m_chartWindows;
+    std::unique_ptr<TViewWindowsSeam> m_viewWindows;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TChartWindowsSeam.h"
+#include "TViewWindowsSeam.h"
 
 #include <QString>
 #include <memory>
@@ -29,6 +30,12 @@ public:
     // The seam over the chart windows of the window set, made once they exist; none where
     // they are placeholders.
     virtual std::unique_ptr<TChartWindowsSeam> CreateChartWindows(const TFormSet& forms)
+    {
+        (void)forms;
+        return nullptr;
+    }
+    // The seam over the data views and their dialogs; none where they are placeholders.
+    virtual std::unique_ptr<TViewWindowsSeam> CreateViewWindows(const TFormSet& forms)
     {
         (void)forms;
         return nullptr;

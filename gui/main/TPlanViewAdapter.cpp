@@ -3,6 +3,9 @@
 #include "TPlanControls.h"
 #include "TPlanView.h"
 #include "TChartWindowsSeam.h"
+#include "TRProject.h"
+#include "TRSurEdit.h"
+#include "TViewWindowsSeam.h"
 #include "TSectionEditorSeam.h"
 #include "TfrmDrawMesh_GDI.h"
 #include "TfrmMain.h"
@@ -77,6 +80,14 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
     m_view = std::make_unique<TPlanView>(project, ControlsOf(main), &main);
     TfrmSectionEdit& c = m_view->controller();
     c.OnCloseReturn = [&main](QObject*) { main.PlanEditClosed(); };
+    // A change of the plan's current section reaches the data views after the plan's own
+    // handling.
+    c.OnSectionEdited = [this, &project, own = c.OnSectionEdited](QObject* sender) {
+        if (own)
+            own(sender);
+        if (m_views)
+            m_views->SelectSection(project.SurEdit->CurSection);
+    };
     c.SurveyEditorOpen = [this] { return m_editor && m_editor->IsOpen(); };
     c.RefreshSurveyEditor = [this] {
         if (m_editor)
@@ -158,6 +169,11 @@ void TPlanViewAdapter::ViewFlag()
 {
     if (m_view)
         m_view->controller().ViewFlag();
+}
+
+void TPlanViewAdapter::AttachViewWindows(TViewWindowsSeam* views)
+{
+    m_views = views;
 }
 
 void TPlanViewAdapter::AttachChartWindows(TChartWindowsSeam* windows)

@@ -32,9 +32,11 @@ public:
     void ViewFlag() override;
     void AttachSurveyEditor(TSectionEditorSeam* editor) override;
     void AttachChartWindows(TChartWindowsSeam* windows) override;
+    void AttachViewWindows(TViewWindowsSeam* views) override;
 
 private:
     std::unique_ptr<TPlanView> m_view;
     TSectionEditorSeam* m_editor = nullptr;
     TChartWindowsSeam* m_chartWindows = nullptr;
+    TViewWindowsSeam* m_views = nullptr;
 };

@@ -4,6 +4,7 @@
 
 class PlanTransform;
 class TChartWindowsSeam;
+class TViewWindowsSeam;
 class TRProject;
 class TSectionEditorSeam;
 class TfrmMain;
@@ -41,4 +42,6 @@ public:
     virtual void AttachSurveyEditor(TSectionEditorSeam* editor) = 0;
     // The other chart windows that a section pick opens; not owned.
     virtual void AttachChartWindows(TChartWindowsSeam* windows) { (void)windows; }
+    // The data views that follow the plan's current section; not owned.
+    virtual void AttachViewWindows(TViewWindowsSeam* views) { (void)views; }
 };

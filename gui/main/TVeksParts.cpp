@@ -7,6 +7,14 @@
 #include "TPlanViewAdapter.h"
 #include "TSectionEditorAdapter.h"
 #include "TVanteoLib.h"
+#include "TViewWindowsAdapter.h"
+#include "TfrmDmPointView.h"
+#include "TfrmLengView.h"
+#include "TfrmOverView.h"
+#include "TfrmRotSet.h"
+#include "TfrmScaleSet.h"
+#include "TfrmSerfaceView.h"
+#include "TfrmVeksOption.h"
 #include "TfrmCalcdataEdit.h"
 #include "TfrmCalcdataView.h"
 #include "TfrmMain.h"
@@ -26,7 +34,26 @@ QWidget* TVeksParts::CreateForm(const QString& className)
         return new TfrmCalcdataEdit;
     if (className == QLatin1String("TfrmCalcdataView"))
         return new TfrmCalcdataView;
+    if (className == QLatin1String("TfrmLengView"))
+        return new TfrmLengView;
+    if (className == QLatin1String("TfrmScaleSet"))
+        return new TfrmScaleSet;
+    if (className == QLatin1String("TfrmOverView"))
+        return new TfrmOverView;
+    if (className == QLatin1String("TfrmRotSet"))
+        return new TfrmRotSet;
+    if (className == QLatin1String("TfrmVeksOption"))
+        return new TfrmVeksOption;
+    if (className == QLatin1String("TfrmSerfaceView"))
+        return new TfrmSerfaceView;
+    if (className == QLatin1String("TfrmDmPointView"))
+        return new TfrmDmPointView;
     return new TPlaceholderForm(className);
+}
+
+std::unique_ptr<TViewWindowsSeam> TVeksParts::CreateViewWindows(const TFormSet& forms)
+{
+    return std::make_unique<TViewWindowsAdapter>(forms);
 }
 
 std::unique_ptr<TChartWindowsSeam> TVeksParts::CreateChartWindows(const TFormSet& forms)

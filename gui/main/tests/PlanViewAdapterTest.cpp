@@ -18,10 +18,19 @@
 #include "TfrmCalcdataView.h"
 #include "TfrmYokodanEdit.h"
 #include "TfrmYokodanView.h"
+#include "TMarkerLine.h"
+#include "TfrmLengView.h"
+#include "TfrmOverView.h"
+#include "TfrmSerfaceView.h"
+#include "TfrmVeksOption.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
@@ -247,6 +256,114 @@ TEST_F(PlanOnTheSample, TheSurveyViewerShowsTheSampleSections)
     GrabWindow(view, "TfrmYokodanView.png");
     view->close();
     EXPECT_FALSE(DrawMeshFields().SectionWindowOpen);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlanOnTheSample, EveryDataViewOpensFromItsMenuAndClosesBackToIt)
+{
+    struct View {
+        const char* className;
+        QAction* item;
+        const char* screen;
+    };
+    const View views[] = {{"TfrmLengView", main->mLengView, "TfrmLengView.png"},
+                          {"TfrmOverView", main->mOverView, "TfrmOverView.png"},
+                          {"TfrmSerfaceView", main->mSerfaceView, "TfrmSerfaceView.png"},
+                          {"TfrmDmPointView", main->mDmPointView, "TfrmDmPointView.png"}};
+    main->Project().SurEdit->CurSection = 4;
+    main->Project().SurEdit->CurLine = 7;
+    for (const View& v : views) {
+        v.item->trigger();
+        QWidget* w = forms->Form(v.className);
+        ASSERT_TRUE(w->isVisible()) << v.className;
+        EXPECT_TRUE(v.item->isChecked()) << v.className;
+        EXPECT_EQ(w->windowTitle(), v.item->text());
+        // Again: the open view only comes to the front.
+        v.item->trigger();
+        EXPECT_TRUE(v.item->isChecked()) << v.className;
+        if (auto* over = qobject_cast<TfrmOverView*>(w)) {
+            over->Image1->image().save(QStringLiteral(VEKS_SCREENS_DIR "/TfrmOverView-picture.png"));
+            // The picture sits at the bottom of the square image, where the river is.
+            over->VertScrollBar->setValue(over->VertScrollBar->maximum() * 3 / 4);
+        }
+        GrabWindow(w, v.screen);
+        w->close();
+        EXPECT_FALSE(v.item->isChecked()) << v.className;
+    }
+    EXPECT_TRUE(messages->asked.empty());
+}
+
+TEST_F(PlanOnTheSample, TheBirdsEyePictureIsThePlanAndItsMarkerFollowsThePick)
+{
+    TRProject& p = main->Project();
+    p.OverViewRotation = 0;
+    main->mOverView->trigger();
+    auto* view = qobject_cast<TfrmOverView*>(forms->Form("TfrmOverView"));
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_TRUE(QFileInfo(p.ProgramDir + "meshplots.bmp").isFile());
+    EXPECT_EQ(view->PictureWidth, main->Image2->image().width());
+    main->mSerfaceView->trigger();
+    auto* table = qobject_cast<TfrmSerfaceView*>(forms->Form("TfrmSerfaceView"));
+
+    main->ShowStep(1);
+    main->ToolButton(191)->click();
+    const int row = p.GridRowOfSection(6);
+    ClickImage1(NodePixel(row, 7));
+    ASSERT_EQ(p.SurEdit->CurSection, 7);
+    const QPoint a = p.NodeToImagePoint(p.CalcData->NJ * row);
+    EXPECT_EQ(view->Line1->X1(), a.x() + view->Image1->x());
+    EXPECT_EQ(view->Line1->Y1(),
+              (view->PictureHeight - a.y()) / 2 + view->PictureTop + view->Image1->y());
+    const auto ranges = table->StringGrid1->selectedRanges();
+    ASSERT_EQ(ranges.size(), 1);
+    EXPECT_EQ(ranges[0].topRow(), 6 * table->BlockRows() + 1);
+    editor->close();
+    view->close();
+    table->close();
+}
+
+TEST_F(PlanOnTheSample, TheOptionsAndTheRotationDialogsSetTheKeptAngle)
+{
+    TRProject& p = main->Project();
+    p.OverViewRotation = 12.0;
+    messages->answerDialog([](QDialog& d) {
+        auto& dialog = static_cast<TfrmVeksOption&>(d);
+        EXPECT_EQ(dialog.UpDown1->value(), 12);
+        dialog.UpDown1->setValue(-45);
+        GrabWindow(&dialog, "TfrmVeksOption.png");
+        dialog.Button1->click();
+        return d.result();
+    });
+    main->Option1->trigger();
+    EXPECT_EQ(p.OverViewRotation, -45.0);
+    ASSERT_TRUE(p.WriteSystemIni(p.SystemIniPath));
+    TRProject reread;
+    reread.ReadSystemIni(p.SystemIniPath);
+    EXPECT_EQ(reread.OverViewRotation, -45.0);
+
+    main->mOverView->trigger();
+    auto* view = qobject_cast<TfrmOverView*>(forms->Form("TfrmOverView"));
+    messages->answerDialog([](QDialog& d) {
+        GrabWindow(&d, "TfrmRotSet.png");
+        return int(QDialog::Rejected);
+    });
+    view->N1->trigger();
+    EXPECT_EQ(p.OverViewRotation, -45.0);
+    view->close();
+
+    main->mLengView->trigger();
+    auto* leng = qobject_cast<TfrmLengView*>(forms->Form("TfrmLengView"));
+    messages->answerDialog([](QDialog& d) {
+        GrabWindow(&d, "TfrmScaleSet.png");
+        return int(QDialog::Rejected);
+    });
+    const double axisMax = leng->AxisMax;
+    leng->Y1->trigger();
+    EXPECT_EQ(leng->AxisMax, axisMax);
+    leng->close();
 }
 
 } // namespace
