@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 // The view installs the delegate as the editor's event filter, ahead of any filter of ours, so
@@ -163,6 +164,35 @@ void StringGrid::SetSelection(int left, int top, int right, int bottom)
     const QSignalBlocker blocker(selectionModel());
     clearSelection();
     setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+}
+
+// The grid scrolls by whole rows and columns, so a bar's value is the first row or column shown.
+int StringGrid::TopRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+void StringGrid::SetTopRow(int row)
+{
+    if (row >= 0 && row < rowCount())
+        verticalScrollBar()->setValue(row);
+}
+
+int StringGrid::LeftCol() const
+{
+    return horizontalScrollBar()->value();
+}
+
+void StringGrid::SetLeftCol(int col)
+{
+    if (col >= 0 && col < columnCount())
+        horizontalScrollBar()->setValue(col);
+}
+
+int StringGrid::VisibleRowCount() const
+{
+    const int height = rowCount() > 0 ? rowHeight(0) : 0;
+    return height > 0 ? viewport()->height() / height : 0;
 }
 
 QLineEdit* StringGrid::InplaceEditor() const

@@ -44,6 +44,13 @@ public:
     bool SetCurrentCell(int col, int row);
     // Selects the rectangle of cells (inclusive) without moving the current cell.
     void SetSelection(int left, int top, int right, int bottom);
+    // The first row and column shown below and right of the fixed ones, and the number of rows
+    // shown whole; setting them scrolls.
+    int TopRow() const;
+    void SetTopRow(int row);
+    int LeftCol() const;
+    void SetLeftCol(int col);
+    int VisibleRowCount() const;
     // The in-place editor while a cell is edited, else nullptr.
     QLineEdit* InplaceEditor() const;
 

@@ -1,6 +1,8 @@
 #include "TFormSet.h"
 
 #include "TCaseRunSeam.h"
+#include "TChartWindowsSeam.h"
+#include "TViewWindowsSeam.h"
 #include "TMainParts.h"
 #include "TSectionEditorSeam.h"
 #include "TfrmCalcAdd.h"
@@ -39,6 +41,10 @@ TFormSet::TFormSet(TMainParts& parts)
     }
     m_caseRun = parts.CreateCaseRun();
     CaseRun = m_caseRun.get();
+    m_chartWindows = parts.CreateChartWindows(*this);
+    ChartWindows = m_chartWindows.get();
+    m_viewWindows = parts.CreateViewWindows(*this);
+    ViewWindows = m_viewWindows.get();
     frmMain->SetForms(this);
 }
 

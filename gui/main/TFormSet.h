@@ -7,6 +7,8 @@
 
 class QWidget;
 class TCaseRunSeam;
+class TChartWindowsSeam;
+class TViewWindowsSeam;
 class TMainParts;
 class TSectionEditorSeam;
 class TfrmCalcAdd;
@@ -50,6 +52,11 @@ public:
     TfrmCompCase* frmCompCase = nullptr;
     TSectionEditorSeam* SectionEditor = nullptr;
     TCaseRunSeam* CaseRun = nullptr;
+    // The survey-section viewer and the computational-section editor and viewer; null while
+    // they are placeholders.
+    TChartWindowsSeam* ChartWindows = nullptr;
+    // The longitudinal, bird's-eye and data views and their dialogs; null while placeholders.
+    TViewWindowsSeam* ViewWindows = nullptr;
 
 private:
     QWidget* create(TMainParts& parts, const QString& className);
@@ -58,4 +65,6 @@ private:
     std::vector<std::unique_ptr<QWidget>> m_owned;
     std::unique_ptr<TSectionEditorSeam> m_sectionEditor;
     std::unique_ptr<TCaseRunSeam> m_caseRun;
+    std::unique_ptr<TChartWindowsSeam> m_chartWindows;
+    std::unique_ptr<TViewWindowsSeam> m_viewWindows;
 };

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "TChartWindowsSeam.h"
+#include "TViewWindowsSeam.h"
+
 #include <QString>
 #include <memory>
 
 class QWidget;
 class TCaseRunSeam;
+class TFormSet;
 class TPlanViewSeam;
 class TSectionEditorSeam;
 
@@ -23,4 +27,17 @@ public:
     virtual std::unique_ptr<TPlanViewSeam> CreatePlanView() = 0;
     virtual std::unique_ptr<TSectionEditorSeam> CreateSectionEditor() = 0;
     virtual std::unique_ptr<TCaseRunSeam> CreateCaseRun() = 0;
+    // The seam over the chart windows of the window set, made once they exist; none where
+    // they are placeholders.
+    virtual std::unique_ptr<TChartWindowsSeam> CreateChartWindows(const TFormSet& forms)
+    {
+        (void)forms;
+        return nullptr;
+    }
+    // The seam over the data views and their dialogs; none where they are placeholders.
+    virtual std::unique_ptr<TViewWindowsSeam> CreateViewWindows(const TFormSet& forms)
+    {
+        (void)forms;
+        return nullptr;
+    }
 };

@@ -6,6 +6,10 @@
 #include "TPlanControls.h"
 #include "TPlanShapeView.h"
 #include "TPlanView.h"
+#include "TChartWindowsSeam.h"
+#include "TRProject.h"
+#include "TRSurEdit.h"
+#include "TViewWindowsSeam.h"
 #include "TSectionEditorSeam.h"
 #include "TfrmDrawMesh_GDI.h"
 #include "TfrmMain.h"
@@ -92,15 +96,33 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
     c.OnCloseReturn = [&main](QObject*) { main.PlanEditClosed(); };
     bindDrawLayer(main, project);
     bindBackImage(main, project);
+    // A change of the plan's current section reaches the data views after the plan's own
+    // handling.
+    c.OnSectionEdited = [this, &project, own = c.OnSectionEdited](QObject* sender) {
+        if (own)
+            own(sender);
+        if (m_views)
+            m_views->SelectSection(project.SurEdit->CurSection);
+    };
     c.SurveyEditorOpen = [this] { return m_editor && m_editor->IsOpen(); };
     c.RefreshSurveyEditor = [this] {
         if (m_editor)
             m_editor->Refresh();
     };
-    // Only the survey-section editor has landed among the chart windows a pick opens.
     c.OpenChartWindow = [this](TChartWindow window) {
-        if (m_editor && window == TChartWindow::SurveyEditor)
-            m_editor->Open();
+        if (window == TChartWindow::SurveyEditor) {
+            if (m_editor)
+                m_editor->Open();
+            return;
+        }
+        if (!m_chartWindows)
+            return;
+        switch (window) {
+        case TChartWindow::SurveyViewer: m_chartWindows->Open(QStringLiteral("TfrmYokodanView")); break;
+        case TChartWindow::CalcEditor: m_chartWindows->Open(QStringLiteral("TfrmCalcdataEdit")); break;
+        case TChartWindow::CalcViewer: m_chartWindows->Open(QStringLiteral("TfrmCalcdataView")); break;
+        case TChartWindow::SurveyEditor: break;
+        }
     };
 }
 
@@ -241,6 +263,16 @@ void TPlanViewAdapter::ViewFlag()
 {
     if (m_view)
         m_view->controller().ViewFlag();
+}
+
+void TPlanViewAdapter::AttachViewWindows(TViewWindowsSeam* views)
+{
+    m_views = views;
+}
+
+void TPlanViewAdapter::AttachChartWindows(TChartWindowsSeam* windows)
+{
+    m_chartWindows = windows;
 }
 
 void TPlanViewAdapter::AttachSurveyEditor(TSectionEditorSeam* editor)

@@ -38,6 +38,8 @@ public:
     TDrawLayerSeam* DrawLayer() override;
     TDrawLayerEditor* DrawLayerEditor() const { return m_drawLayer.get(); }
     TfrmBackImage* BackImage() const { return m_backImage.get(); }
+    void AttachChartWindows(TChartWindowsSeam* windows) override;
+    void AttachViewWindows(TViewWindowsSeam* views) override;
 
 private:
     void bindDrawLayer(TfrmMain& main, TRProject& project);
@@ -49,4 +51,6 @@ private:
     std::unique_ptr<TDrawLayerAdapter> m_drawLayerSeam;
     std::unique_ptr<TfrmBackImage> m_backImage;
     TSectionEditorSeam* m_editor = nullptr;
+    TChartWindowsSeam* m_chartWindows = nullptr;
+    TViewWindowsSeam* m_views = nullptr;
 };

@@ -4,6 +4,8 @@
 
 class PlanTransform;
 class TDrawLayerSeam;
+class TChartWindowsSeam;
+class TViewWindowsSeam;
 class TRProject;
 class TSectionEditorSeam;
 class TfrmMain;
@@ -42,4 +44,8 @@ public:
 
     // The editor that a section pick opens and that section operations refresh; not owned.
     virtual void AttachSurveyEditor(TSectionEditorSeam* editor) = 0;
+    // The other chart windows that a section pick opens; not owned.
+    virtual void AttachChartWindows(TChartWindowsSeam* windows) { (void)windows; }
+    // The data views that follow the plan's current section; not owned.
+    virtual void AttachViewWindows(TViewWindowsSeam* views) { (void)views; }
 };

@@ -1,17 +1,30 @@
 #include "TVeksParts.h"
 
 #include "TCaseRun.h"
+#include "TChartWindowsAdapter.h"
+#include "TFormSet.h"
 #include "TPlaceholderForm.h"
 #include "TPlanViewAdapter.h"
 #include "TSectionEditorAdapter.h"
 #include "TVanteoLib.h"
+#include "TViewWindowsAdapter.h"
 #include "TfrmAutoAjust.h"
 #include "TfrmBImgOrder.h"
 #include "TfrmBImgPar.h"
+#include "TfrmCalcdataEdit.h"
+#include "TfrmCalcdataView.h"
+#include "TfrmDmPointView.h"
+#include "TfrmLengView.h"
 #include "TfrmMain.h"
+#include "TfrmOverView.h"
+#include "TfrmRotSet.h"
+#include "TfrmScaleSet.h"
+#include "TfrmSerfaceView.h"
 #include "TfrmSymbolDisp.h"
 #include "TfrmVanteo.h"
+#include "TfrmVeksOption.h"
 #include "TfrmWidthColor.h"
+#include "TfrmYokodanView.h"
 
 void TVeksParts::InstallPlotDocument()
 {
@@ -30,7 +43,39 @@ QWidget* TVeksParts::CreateForm(const QString& className)
         return new TfrmBImgOrder;
     if (className == QLatin1String("TfrmAutoAjust"))
         return new TfrmAutoAjust;
+    if (className == QLatin1String("TfrmYokodanView"))
+        return new TfrmYokodanView;
+    if (className == QLatin1String("TfrmCalcdataEdit"))
+        return new TfrmCalcdataEdit;
+    if (className == QLatin1String("TfrmCalcdataView"))
+        return new TfrmCalcdataView;
+    if (className == QLatin1String("TfrmLengView"))
+        return new TfrmLengView;
+    if (className == QLatin1String("TfrmScaleSet"))
+        return new TfrmScaleSet;
+    if (className == QLatin1String("TfrmOverView"))
+        return new TfrmOverView;
+    if (className == QLatin1String("TfrmRotSet"))
+        return new TfrmRotSet;
+    if (className == QLatin1String("TfrmVeksOption"))
+        return new TfrmVeksOption;
+    if (className == QLatin1String("TfrmSerfaceView"))
+        return new TfrmSerfaceView;
+    if (className == QLatin1String("TfrmDmPointView"))
+        return new TfrmDmPointView;
     return new TPlaceholderForm(className);
+}
+
+std::unique_ptr<TViewWindowsSeam> TVeksParts::CreateViewWindows(const TFormSet& forms)
+{
+    return std::make_unique<TViewWindowsAdapter>(forms);
+}
+
+std::unique_ptr<TChartWindowsSeam> TVeksParts::CreateChartWindows(const TFormSet& forms)
+{
+    return std::make_unique<TChartWindowsAdapter>(forms.Form(QStringLiteral("TfrmYokodanView")),
+                                                  forms.Form(QStringLiteral("TfrmCalcdataEdit")),
+                                                  forms.Form(QStringLiteral("TfrmCalcdataView")));
 }
 
 std::unique_ptr<TPlanViewSeam> TVeksParts::CreatePlanView()

@@ -11,4 +11,6 @@ public:
     std::unique_ptr<TPlanViewSeam> CreatePlanView() override;
     std::unique_ptr<TSectionEditorSeam> CreateSectionEditor() override;
     std::unique_ptr<TCaseRunSeam> CreateCaseRun() override;
+    std::unique_ptr<TChartWindowsSeam> CreateChartWindows(const TFormSet& forms) override;
+    std::unique_ptr<TViewWindowsSeam> CreateViewWindows(const TFormSet& forms) override;
 };

@@ -169,6 +169,7 @@ void TfrmMain::buildMenus()
     Tool1 = menu("Tool1");
     EngineOption1 = addItem(Tool1, "EngineOption1");
     EditOption1 = addItem(Tool1, "EditOption1");
+    Option1 = addItem(Tool1, "Option1");
     mProjectLink = addItem(Tool1, "mProjectLink");
     Help1 = menu("Help1");
     HelpTop1 = addItem(Help1, "HelpTop1");

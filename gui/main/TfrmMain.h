@@ -116,6 +116,26 @@ public:
     void ClearDataFolder(const QString& Folder);
     void ViewerClosed(QWidget* Window);
 
+    // The chart windows (TfrmMainSectionViews.cpp): their binding at the first show, the reset
+    // of one by class name ("TfrmYokodanView", "TfrmCalcdataEdit", "TfrmCalcdataView"), the
+    // computational-section editor's undo reset, and the reset of all three after Open.
+    void BindChartWindows();
+    void BindViewWindows();
+    // The data views (TfrmMainSectionViews.cpp): their menu commands, close returns and the
+    // options command.
+    void mLengViewClick();
+    void mOverViewClick();
+    void mSerfaceViewClick();
+    void mDmPointViewClick();
+    void Option1Click();
+    void LengViewClosed();
+    void OverViewClosed();
+    void SerfaceViewClosed();
+    void DmPointViewClosed();
+    void ChartFormCreate(const QString& className);
+    void CalcdataEditUndoClear();
+    void ResetChartWindows();
+
     // State.
     QList<QWidget*> ViewerList;
     bool DrawDataChanged = false;
@@ -134,6 +154,7 @@ public:
         *mSerfaceView, *mDmPointView, *mDrawEdit;
     QAction *N16, *N1Separator;
     QAction *EngineOption1, *OutputOption1, *EditOption1, *About1, *HelpTop1, *mProjectLink;
+    QAction* Option1;
     QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3, *PopupMenu4, *PopupMenu5;
     QAction *N20, *SaveAs2, *Exit2, *N37, *N38, *N39, *GoTo2, *N40, *Delete2;
     QAction *GoTo1, *N28, *Delete1, *Font1, *N36;
@@ -186,6 +207,7 @@ private:
     void setDataCommandsEnabled(bool on);
     void releaseCheckButtons(std::initializer_list<int> numbers);
     void closeViews();
+    void openView(const char* className, QAction* item);
     void endProgram();
     bool askSaveChanges(const QString& secondLine);
     void saveWorkFiles();

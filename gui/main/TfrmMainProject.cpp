@@ -284,6 +284,7 @@ void TfrmMain::openCommon(const QString& title)
         p.TakeSnapshot();
         if (m_forms && m_forms->SectionEditor)
             m_forms->SectionEditor->FormCreate();
+        ResetChartWindows();
     }
     N31Click();
     ShowStep(1);

@@ -93,6 +93,8 @@ void TfrmMain::FormShow()
     if (m_forms) {
         if (m_forms->SectionEditor)
             m_forms->SectionEditor->Bind(p, TimerX, ComboBox4, m_plan.get());
+        BindChartWindows();
+        BindViewWindows();
         if (m_forms->CaseRun)
             m_forms->CaseRun->Bind(*this, p, Timer4, Timer5);
     }

@@ -72,15 +72,13 @@ int TSectionChart::Pixel(long double v)
     return int(std::trunc(std::clamp(v, -PixelLimit, PixelLimit)));
 }
 
-void TSectionChart::FMaxMin()
+// Every point counts, so that a bottom below both banks stays inside the chart.
+void TSectionChart::ExtentsOf(const std::vector<const TChartSection*>& sections)
 {
     CsvMin = CsvMax = TChartPoint{};
     bool first = true;
-    for (int index : {CurIndex, RefIndex1, RefIndex2}) {
-        if (index < 0 || index >= int(Sections.size()))
-            continue;
-        // Every point counts, so that a bottom below both banks stays inside the chart.
-        for (const TChartPoint& p : Sections[std::size_t(index)].Points) {
+    for (const TChartSection* section : sections)
+        for (const TChartPoint& p : section->Points) {
             if (first) {
                 CsvMin = CsvMax = p;
                 first = false;
@@ -90,11 +88,32 @@ void TSectionChart::FMaxMin()
             CsvMax.X = std::max(CsvMax.X, p.X);
             CsvMax.Y = std::max(CsvMax.Y, p.Y);
         }
+}
+
+void TSectionChart::FMaxMin()
+{
+    std::vector<const TChartSection*> taken;
+    const bool allSurvey = m_params.Extents == TSectionChartParams::TExtents::AllSurvey;
+    if (allSurvey && !Survey.empty()) {
+        for (const TChartSection& s : Survey)
+            taken.push_back(&s);
+    } else {
+        for (int index : {CurIndex, RefIndex1, RefIndex2})
+            if (index >= 0 && index < int(Sections.size()))
+                taken.push_back(&Sections[std::size_t(index)]);
     }
-    if (m_params.FixedExaggeration > 0)
+    ExtentsOf(taken);
+    if (allSurvey) {
+        // The elevation range spans two thirds of the lateral range; flat or pointless data
+        // keep the true scale.
+        const double dx = double(CsvMax.X - CsvMin.X), dy = double(CsvMax.Y - CsvMin.Y);
+        const double e = dx * 2 / (dy * 3);
+        VertExaggeration = dx > 0 && dy > 0 && std::isfinite(e) ? e : 1.0;
+    } else if (m_params.FixedExaggeration > 0) {
         VertExaggeration = m_params.FixedExaggeration;
-    else
+    } else {
         VertExaggeration = Sections.size() <= 15 ? 3.0 : 5.0;
+    }
     CsvMin.Y *= VertExaggeration;
     CsvMax.Y *= VertExaggeration;
 }
@@ -102,9 +121,14 @@ void TSectionChart::FMaxMin()
 void TSectionChart::MaxMin(int panelWidth)
 {
     FMaxMin();
-    const double w = panelWidth > 0 ? panelWidth : 591;
-    ImgMin = {w / 7.8, w / 20};
-    ImgMax = {w / 1.065, w / 1.948};
+    if (m_params.FitRectangle == TSectionChartParams::TFitRectangle::Fixed) {
+        ImgMin = {32, 32};
+        ImgMax = {600, 328};
+    } else {
+        const double w = panelWidth > 0 ? panelWidth : 591;
+        ImgMin = {w / 7.8, w / 20};
+        ImgMax = {w / 1.065, w / 1.948};
+    }
     ZoomMin = ImgMin;
     ZoomMax = ImgMax;
     ViewCentre = {(ImgMin.X + ImgMax.X) / 2, (ImgMin.Y + ImgMax.Y) / 2};
@@ -180,6 +204,10 @@ void TSectionChart::MapPositions(bool current, bool ref1, bool ref2)
     };
     if (current) {
         map(CurIndex, SectionPts);
+        SurveyPts.clear();
+        if (CurIndex >= 0 && CurIndex < int(Survey.size()))
+            for (const TChartPoint& p : Survey[std::size_t(CurIndex)].Points)
+                SurveyPts.push_back(CsvPtToImgPt({p.X, p.Y * VertExaggeration}));
         CalcPts.clear();
         const std::size_t n = std::min(CalcLaterals.size(), CalcElevations.size());
         for (std::size_t j = 0; j < n; ++j)
@@ -245,11 +273,31 @@ void TSectionChart::PaintGraph(QPainter& painter)
                  QPen(m_params.LineColour, m_params.LineWidth, Qt::SolidLine));
     for (const TChartPoint& p : SectionPts)
         StampMarker(painter, p, TMarker::Point);
+    DrawSurvey(painter);
     MoveStored(CalcPts, CalcPts.size(), true);
     if (RefIndex1 >= 0)
         DrawReference(painter, RefIndex1, Ref1Pts, m_params.Ref1Colour);
     if (RefIndex2 >= 0)
         DrawReference(painter, RefIndex2, Ref2Pts, m_params.Ref2Colour);
+}
+
+// The surveyed section under the overlay, in the pen the row's markers leave; its own points
+// are marked only where they are not the row's nodes.
+void TSectionChart::DrawSurvey(QPainter& painter)
+{
+    MoveStored(SurveyPts, SurveyPts.size(), false);
+    if (!SurveyOverlay)
+        return;
+    DrawPolyline(painter, SurveyPts, SurveyPts.size(), QPen(m_params.MarkerOutline, 1));
+    if (SurveyPts.size() == SectionPts.size())
+        return;
+    for (const TChartPoint& p : SurveyPts) {
+        const int x = Pixel(p.X), y = Pixel(p.Y);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(Qt::gray);
+        painter.drawEllipse(QRect(x - 3, y - 3, 6, 6));
+    }
+    painter.setBrush(Qt::NoBrush);
 }
 
 void TSectionChart::StampMarker(QPainter& painter, const TChartPoint& at, TMarker marker) const
@@ -259,6 +307,7 @@ void TSectionChart::StampMarker(QPainter& painter, const TChartPoint& at, TMarke
     if (marker == TMarker::Point) {
         radius = m_params.MarkerRadius;
         fill = m_params.MarkerColour;
+        outline = m_params.MarkerOutline;
     } else if (marker == TMarker::CalcPoint) {
         fill = outline = Qt::blue;
     }
@@ -310,9 +359,11 @@ QString TSectionChart::TickLabel(double value, int unitIndex)
 
 void TSectionChart::CreateCoordSyetem(QPainter& painter, TChartPoint p1, TChartPoint p2) const
 {
-    const QString legend1 = GetLangText(m_params.LegendSection, m_params.LegendKeys[0]);
-    const QString legend2 = GetLangText(m_params.LegendSection, m_params.LegendKeys[1]);
-    const QString legend3 = GetLangText(m_params.LegendSection, m_params.LegendKeys[2]);
+    auto legend = [this](int k) {
+        const QString& key = m_params.LegendKeys[std::size_t(k)];
+        return key.isEmpty() ? QString() : GetLangText(m_params.LegendSection, key);
+    };
+    const QString legend1 = legend(0), legend2 = legend(1), legend3 = legend(2);
     p1.Y /= VertExaggeration;
     p2.Y /= VertExaggeration;
     const double rX = double(p2.X - p1.X) / 20, rY = double(p2.Y - p1.Y) / 20;
@@ -332,13 +383,20 @@ void TSectionChart::CreateCoordSyetem(QPainter& painter, TChartPoint p1, TChartP
 
     const QColor back = m_params.LabelBackground;
     const int lx = Pixel(m_params.LegendLeft * ViewWidth), ly = Pixel(0.47L * ViewHeight);
-    DrawTextAt(painter, lx, ly, legend1, back);
+    if (!legend1.isEmpty())
+        DrawTextAt(painter, lx, ly, legend1, back);
     DrawTextAt(painter, lx, ly + LegendLineStep, legend2, back);
     DrawTextAt(painter, lx - m_params.LegendUnitBack, ly + 2 * LegendLineStep,
                UnitText(UnitIndex), back);
     DrawTextAt(painter, Pixel(0.47L * ViewWidth), Pixel(0.965L * ViewHeight),
                legend3 + UnitText(UnitIndex), back);
 
+    if (m_params.TickPositions == TSectionChartParams::TTickPositions::Stepped) {
+        if (rX > 0 && rY > 0 && std::isfinite(t0X) && std::isfinite(t0Y))
+            SteppedTicks(painter, t0X, t0Y, stepX, stepY, ppsX, ppsY,
+                         {double(p1.X) - mX, double(p1.Y) - mY});
+        return;
+    }
     // A step that is no finite positive number (a view without extent) draws no ticks.
     auto ticks = [&](double rough, double t0, double step, int span, auto drawTick) {
         if (!(rough > 0) || !std::isfinite(t0))
@@ -360,6 +418,44 @@ void TSectionChart::CreateCoordSyetem(QPainter& painter, TChartPoint p1, TChartP
     });
     ticks(rY, t0Y, stepY, m_params.TickSpanY, [&](double w, bool major) {
         const int y = Pixel(CsvPtToImgPt({0, w * VertExaggeration}).Y);
+        painter.setPen(QPen(Qt::blue, 1));
+        painter.drawLine(ax, y, ax + (major ? 10 : 5), y);
+        if (major)
+            DrawTextAt(painter, ax + 15, y, TickLabel(w, UnitIndex), back);
+    });
+}
+
+// Ticks at pixel steps from the first one, whose place follows from the origin's fraction of a
+// step: the axes of a view that never refits.
+void TSectionChart::SteppedTicks(QPainter& painter, double t0X, double t0Y, double stepX,
+                                 double stepY, double ppsX, double ppsY, TChartPoint origin) const
+{
+    const int ax = Pixel(0.05L * ViewWidth), ay = Pixel(0.95L * ViewHeight);
+    const QColor back = m_params.LabelBackground;
+    auto fraction = [](double o, double step) { return o / step - std::nearbyint(o / step); };
+    auto run = [&](double t0, double step, int span, double first, double pps, auto drawTick) {
+        double v = t0 - 10 * step;
+        double at = first - 9 * pps;   // the value T0 + k * step stands at first + k * pps
+        for (int k = 1; k < span; ++k) {
+            v += step;
+            if (std::fabs(v) < 1e-5)
+                v = 0;
+            drawTick(TickValue(v, step), IsMajorTick(v, step), at);
+            at += pps;
+        }
+    };
+    const double firstX = ax + std::trunc(ppsX * (1 - fraction(double(origin.X), stepX)));
+    run(t0X, stepX, m_params.TickSpanX, firstX, ppsX, [&](double w, bool major, double at) {
+        const int x = Pixel(at);
+        painter.setPen(QPen(Qt::blue, 1));
+        painter.drawLine(x, ay, x, ay - (major ? 10 : 5));
+        if (major)
+            DrawTextAt(painter, x, ay - 25, TickLabel(w, UnitIndex), back);
+    });
+    // Vertically the pixel steps run upwards.
+    const double firstY = ay - std::trunc(ppsY * (1 - fraction(double(origin.Y), stepY)));
+    run(t0Y, stepY, m_params.TickSpanY, firstY, -ppsY, [&](double w, bool major, double at) {
+        const int y = Pixel(at);
         painter.setPen(QPen(Qt::blue, 1));
         painter.drawLine(ax, y, ax + (major ? 10 : 5), y);
         if (major)
@@ -439,6 +535,7 @@ void TSectionChart::ZoomClick(QPainter& painter, bool zoomIn)
     ZoomMax = {ZoomMax.X + RecentreShift.X, ZoomMax.Y + RecentreShift.Y};
     shift(SectionPts, SectionPts.size());
     shift(CalcPts, CalcPts.size());
+    shift(SurveyPts, SurveyPts.size());
     if (RefIndex1 >= 0)
         shift(Ref1Pts, std::size_t(PointCountOf(RefIndex1)));
     if (RefIndex2 >= 0)

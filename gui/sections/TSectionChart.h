@@ -42,6 +42,10 @@ public:
     int RefIndex2 = -1;
     std::vector<long double> CalcLaterals;
     std::vector<long double> CalcElevations;
+    // The surveyed sections behind computational ones, section s under Sections[s]; the
+    // extents of TExtents::AllSurvey come from them, and the overlay draws the current one.
+    std::vector<TChartSection> Survey;
+    bool SurveyOverlay = false;
 
     // View state.
     double VertExaggeration = 3.0;
@@ -59,7 +63,7 @@ public:
     double ZoomStepY = 1.0;
     TChartPoint PanOffset;
     TChartPoint RecentreShift;
-    std::vector<TChartPoint> SectionPts, Ref1Pts, Ref2Pts, CalcPts;
+    std::vector<TChartPoint> SectionPts, Ref1Pts, Ref2Pts, CalcPts, SurveyPts;
     bool StepMode = false;
     bool PanMode = false;
     bool RealTimeMode = false;
@@ -127,6 +131,10 @@ public:
 
 private:
     double Scale(double sx, double sy) const;
+    void ExtentsOf(const std::vector<const TChartSection*>& sections);
+    void DrawSurvey(QPainter& painter);
+    void SteppedTicks(QPainter& painter, double t0X, double t0Y, double stepX, double stepY,
+                      double ppsX, double ppsY, TChartPoint origin) const;
     void MoveStored(std::vector<TChartPoint>& pts, std::size_t count, bool calcPoints);
     void DrawPolyline(QPainter& painter, const std::vector<TChartPoint>& pts, std::size_t count,
                       const QPen& pen) const;

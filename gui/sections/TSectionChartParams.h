@@ -5,13 +5,24 @@
 #include <array>
 
 // How the four cross-section chart windows differ: one value per row of their parameter table.
-// Each window builds its own set once and hands it to its chart engine; the editor of survey
-// sections takes YokodanEdit(). Rows whose other values need another window's own drawing
-// (fixed fit rectangles, ticks stepped in pixels, rescale-only resizes) gain them with it.
+// Each window builds its own set once and hands it to its chart engine.
 struct TSectionChartParams {
-    enum class TFitRectangle { FromPanelWidth };
-    enum class TTickPositions { Mapped };   // each tick through the data-to-pixel mapping
-    enum class TResize { Refit };           // a resize or the grid panel refits the chart
+    enum class TFitRectangle {
+        FromPanelWidth,
+        Fixed,           // (32, 32)-(600, 328), centre (316, 180)
+    };
+    enum class TTickPositions {
+        Mapped,          // each tick through the data-to-pixel mapping
+        Stepped,         // stepped in pixels from the first tick
+    };
+    enum class TResize {
+        Refit,           // a resize or the grid panel refits the chart
+        Rescale,         // they scale the drawn chart about the view centre, nothing more
+    };
+    enum class TExtents {
+        ShownSections,   // the current and reference sections; exaggeration by section count
+        AllSurvey,       // every surveyed section; exaggeration from the data
+    };
     enum class TScaleChoice {
         SmallerNonZero,  // the smaller non-zero scale of the two axes, 1.0 when both are 0
         SyWhenSmaller,   // sy when sx > sy, also when sy is 0
@@ -27,6 +38,7 @@ struct TSectionChartParams {
     QColor LineColour = Qt::black;    // current section's polyline
     int LineWidth = 1;
     QColor MarkerColour = Qt::red;    // current section's point markers
+    QColor MarkerOutline = Qt::black;
     int MarkerRadius = 3;
     QColor Ref1Colour = Qt::blue;
     QColor Ref2Colour = Qt::red;
@@ -41,13 +53,21 @@ struct TSectionChartParams {
     double LegendLeft = 0.003;        // x of the vertical-axis legend, fraction of the width
     int LegendUnitBack = 3;           // the unit line starts this many pixels further left
     QString LegendSection = QStringLiteral("YokodanEdit");
+    // Two vertical-axis lines and the horizontal title; an empty key draws no line.
     std::array<QString, 3> LegendKeys{QStringLiteral("str12"), QStringLiteral("str13"),
                                       QStringLiteral("str14")};
+    TExtents Extents = TExtents::ShownSections;
     TRealTimeStep RealTimeSections = TRealTimeStep::StepForm;  // current and reference sections
     TRealTimeStep RealTimeCalcPoints = TRealTimeStep::PlainProduct;
     bool RedrawAfterRealTime = true;  // the release after a real-time zoom ends with DrawL
     bool RedrawAfterRunOther = true;  // a step transform ends with DrawL
     TResize Resize = TResize::Refit;
 
+    // The system's inactive-caption gradient colour, the viewers' background.
+    static QColor GradientInactiveCaption() { return QColor(215, 228, 242); }
+
     static TSectionChartParams YokodanEdit() { return {}; }
+    static TSectionChartParams YokodanView();
+    static TSectionChartParams CalcdataEdit();
+    static TSectionChartParams CalcdataView();
 };

@@ -200,6 +200,13 @@ QToolButton* TSectionChartWindow::AddToolButton(const char* name, const QString&
     return button;
 }
 
+void TSectionChartWindow::HideToolButton(QToolButton* button)
+{
+    for (QAction* action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(action) == button)
+            action->setVisible(false);
+}
+
 void TSectionChartWindow::SetImageCursor(TChartCursor cursor)
 {
     m_cursor = cursor;
@@ -306,8 +313,21 @@ void TSectionChartWindow::ToolButton27Click()
     Paint([this](QPainter& p) { Chart.FitZoom(p); });
 }
 
+// The drawn chart and the zoom rectangle scale about the logical view's centre; the fit
+// rectangle stays, so the next redraw shows the same picture.
+void TSectionChartWindow::Rescale()
+{
+    Paint([this](QPainter& p) { Chart.RunOther(p); });
+    Chart.PrevViewWidth = Chart.ViewWidth;
+    Chart.PrevViewHeight = Chart.ViewHeight;
+}
+
 void TSectionChartWindow::Refit()
 {
+    if (Chart.Params().Resize == TSectionChartParams::TResize::Rescale) {
+        Rescale();
+        return;
+    }
     Chart.ViewCentre = {Chart.ViewWidth / 2.0L, Chart.ViewHeight / 2.0L};
     Chart.StepZoomRect();
     Chart.PrevViewWidth = Chart.ViewWidth;

@@ -85,6 +85,8 @@ public:
     void DrawL();
     // The first show of a program run sets the logical view size.
     void InitViewSize();
+    // The next show is a first show again.
+    void ResetViewSize() { m_viewSizeSet = false; }
 
 protected:
     // Editing hooks of the windows; the view tools call them as the tools ask.
@@ -100,11 +102,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     QToolButton* AddToolButton(const char* name, const QString& caption, const QString& hint,
                                bool checkable);
+    // Takes a tool off the bar, as the form holds it hidden.
+    void HideToolButton(QToolButton* button);
 
 private:
     void ChooseTool(QToolButton* button, TChartCursor cursor, bool hidesSelection);
     void StepZoom(double x, double y);
     void Refit();
+    void Rescale();
 
     TChartCursor m_cursor = TChartCursor::Default;
     bool m_viewSizeSet = false;

@@ -96,6 +96,8 @@ void TSectionUndo::SaveDataToUndo(const TSectionChart& chart, const std::vector<
     List.Items.resize(std::size_t(UndoPos));
     TUndo_YokoEdit_Data& entry = List.Items[std::size_t(UndoPos) - 1];
     entry = Snapshot(chart, selection);
+    if (SaveExtra)
+        SaveExtra(entry);
     // Each snapshot carries the selection of the edit that follows it.
     if (UndoPos > 1) {
         TUndo_YokoEdit_Data& previous = List.Items[std::size_t(UndoPos) - 2];
@@ -175,6 +177,8 @@ void TSectionUndo::Restore(int index, TSectionChart& chart) const
     chart.Ref1Pts = Unflatten(d.Arrays[Ref1Positions]);
     chart.Ref2Pts = Unflatten(d.Arrays[Ref2Positions]);
     chart.CalcPts = Unflatten(d.Arrays[CalcPositions]);
+    if (RestoreExtra)
+        RestoreExtra(d);
 }
 
 void TSectionUndo::NotifyButtons()

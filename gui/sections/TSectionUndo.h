@@ -23,6 +23,9 @@ public:
     bool RedoEnabled = false;
     // Called whenever UndoEnabled or RedoEnabled may have changed.
     std::function<void()> ButtonsChanged;
+    // What a window keeps in a snapshot beside the chart (the grid's nodes), and puts back.
+    std::function<void(TUndo_YokoEdit_Data&)> SaveExtra;
+    std::function<void(const TUndo_YokoEdit_Data&)> RestoreExtra;
 
     void UndoClear();
     // The base-snapshot rule, run at the start of an edit: records the state before the first

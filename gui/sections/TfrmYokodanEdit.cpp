@@ -26,18 +26,12 @@
 
 namespace {
 
-const QString Section = QStringLiteral("YokodanEdit");
 constexpr int FormWidth = 760;
 constexpr int FormClientHeight = 551;
 constexpr double LateralLimit = 9999999;
 constexpr double ChangeTolerance = 1e-5;
 constexpr int ClickBox = 3;     // [px] a release this close to the press is a click
 constexpr int GrabDistance = 3; // [px] a selected point this close to the pointer is grabbed
-
-QString Text(const char* key)
-{
-    return GetLangText(Section, QString::fromLatin1(key));
-}
 
 QString Fixed4(double v)
 {
@@ -82,8 +76,16 @@ ImageSurface* NewTitlePicture(const char* name, const QColor& colour, QWidget* p
 }  // namespace
 
 TfrmYokodanEdit::TfrmYokodanEdit(QWidget* parent)
-    : TSectionChartWindow(QStringLiteral("frmYokodanEdit"), TSectionChartParams::YokodanEdit(),
-                          parent)
+    : TfrmYokodanEdit(QStringLiteral("frmYokodanEdit"), TSectionChartParams::YokodanEdit(),
+                      QStringLiteral("YokodanEdit"), false, true, parent)
+{
+}
+
+TfrmYokodanEdit::TfrmYokodanEdit(const QString& formName, const TSectionChartParams& params,
+                                 const QString& textSection, bool viewOnly, bool withFlags,
+                                 QWidget* parent)
+    : TSectionChartWindow(formName, params, parent), m_viewOnly(viewOnly),
+      m_textSection(textSection)
 {
     setWindowTitle(QStringLiteral("横断データ編集"));
     resize(FormWidth, FormClientHeight);
@@ -121,6 +123,7 @@ TfrmYokodanEdit::TfrmYokodanEdit(QWidget* parent)
     ToolBar1->addSeparator();
     ToolButton11 = AddToolButton("ToolButton11", QStringLiteral("旗"),
                                  QStringLiteral("ブロック分割点編集"), true);
+    QAction* flagTool = ToolBar1->actions().back();
     ToolButton13 = AddToolButton("ToolButton13", QStringLiteral("↶"),
                                  QStringLiteral("元に戻す"), false);
     ToolButton15 = AddToolButton("ToolButton15", QStringLiteral("↷"),
@@ -129,7 +132,23 @@ TfrmYokodanEdit::TfrmYokodanEdit(QWidget* parent)
                                  QStringLiteral("計算断面"), true);
     ToolBar1->actions().back()->setVisible(false);   // the form holds it hidden
 
-    CreateFlagMarkers();
+    FlagMarkers.fill(nullptr);
+    Image11 = nullptr;
+    if (withFlags)
+        CreateFlagMarkers();
+    else
+        flagTool->setVisible(false);
+    if (viewOnly) {
+        StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        for (QWidget* w : {static_cast<QWidget*>(ComboBox1), static_cast<QWidget*>(ComboBox2),
+                           static_cast<QWidget*>(ComboBox3),
+                           static_cast<QWidget*>(StringGrid1)}) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Base, TSectionChartParams::GradientInactiveCaption());
+            palette.setColor(QPalette::Button, TSectionChartParams::GradientInactiveCaption());
+            w->setPalette(palette);
+        }
+    }
 
     connect(ComboBox1, &QComboBox::activated, this, &TfrmYokodanEdit::ComboBox1Select);
     connect(ComboBox2, &QComboBox::activated, this, &TfrmYokodanEdit::ComboBox2Select);
@@ -148,6 +167,11 @@ TfrmYokodanEdit::TfrmYokodanEdit(QWidget* parent)
 }
 
 TfrmYokodanEdit::~TfrmYokodanEdit() = default;
+
+QString TfrmYokodanEdit::Text(const char* key) const
+{
+    return GetLangText(m_textSection, QString::fromLatin1(key));
+}
 
 void TfrmYokodanEdit::FormCreate()
 {
@@ -187,13 +211,15 @@ void TfrmYokodanEdit::LoadFromFile(const QString& path)
         return;
     CopyProjectSections();
     if (!QFileInfo(path).isFile()) {
-        ShowError(Text("str5") + "\n" + path, Text("str6"));
+        ShowError(Text(m_loadKeys.Missing) + "\n" + path, Text(m_loadKeys.Caption));
         return;
     }
     TRMeshData file;
     file.NoErrorLog = true;
     if (!file.LoadFromCsv(path)) {
-        ShowError(Text("str7") + "\n" + Text("str8") + "\n" + path, Text("str6"));
+        ShowError(Text(m_loadKeys.Unreadable1) + "\n" + Text(m_loadKeys.Unreadable2) + "\n" +
+                      path,
+                  Text(m_loadKeys.Caption));
         return;
     }
     const TRMeshData* sections = Project ? Project->MeshData.get() : nullptr;
@@ -262,13 +288,16 @@ void TfrmYokodanEdit::FormShow()
         resize(FormWidth, FormClientHeight);
         LoadFromFile(Project ? Project->ProgramDir + QStringLiteral("Surface.csv") : QString());
         Loaded = true;
-        m_unitIsMetre = Project && Project->DistanceUnit == 1;
+        m_unitIsMetre = m_usesUnitBox && Project && Project->DistanceUnit == 1;
+        SectionsShown(true);
         FillSectionLists();
         if (TimerX)
             TimerX->start();
-        if (UnitBox)
+        if (UnitBox && m_usesUnitBox)
             UnitBox->setEnabled(false);
         LastPlanSection = -1;
+    } else {
+        SectionsShown(false);
     }
     ChooseCurrentSection();
     InitViewSize();
@@ -281,7 +310,7 @@ void TfrmYokodanEdit::FormShow()
     Chart.MaxMin(Panel4->width());
     ToolButton11ClickOff();
     ViewStrGrid();
-    CommitOnCellChange = true;
+    CommitOnCellChange = !m_viewOnly;
     GetCalcData();
     DrawL();
     TranslateForm(objectName());
@@ -297,7 +326,8 @@ void TfrmYokodanEdit::ChooseCurrentSection()
         Chart.CurIndex = ComboBox1->currentIndex();
     } else {
         LastPlanSection = n;
-        Chart.CurIndex = n >= 1 && n <= count ? n - 1 : 0;
+        const int index = ChartIndexOfSection(n);
+        Chart.CurIndex = index >= 0 && index < count ? index : 0;
     }
     if (count == 0)
         Chart.CurIndex = -1;
@@ -319,6 +349,14 @@ void TfrmYokodanEdit::ShowReferences()
 
 void TfrmYokodanEdit::FormClose()
 {
+    if (m_viewOnly) {
+        // A viewer changed nothing: nothing to regenerate and no unit box to give back.
+        Loaded = false;
+        if (TimerX)
+            TimerX->start();
+        DrawMeshFields().SectionWindowOpen = false;
+        return;
+    }
     RunMain();
     UndoList.BaseSnapshotPending = true;
     Loaded = false;
@@ -335,7 +373,7 @@ void TfrmYokodanEdit::WithCurSection(const std::function<void()>& call)
     if (!Project)
         return;
     const int saved = Project->SurEdit->CurSection;
-    Project->SurEdit->CurSection = Chart.CurIndex + 1;
+    Project->SurEdit->CurSection = SectionNumberOf(Chart.CurIndex);
     call();
     Project->SurEdit->CurSection = saved;
 }
@@ -350,13 +388,14 @@ void TfrmYokodanEdit::ComboBox1Select()
     ViewStrGrid();
     DrawL();
     WithCurSection([this] {
-        if (DrawMeshFields().ShowBlockFlags) {
+        if (DrawMeshFields().ShowBlockFlags && !m_viewOnly) {
             if (ViewFlag)
                 ViewFlag();
         } else {
             if (HighlightSection)
                 HighlightSection(-1);
-            UndoList.BaseSnapshotPending = true;
+            if (!m_viewOnly)
+                UndoList.BaseSnapshotPending = true;
         }
     });
 }
@@ -384,20 +423,32 @@ void TfrmYokodanEdit::ViewStrGrid()
             StringGrid1->SetCells(c, r, QString());
     const QString unit = m_unitIsMetre ? QStringLiteral(" m") : QStringLiteral(" km");
     StringGrid1->SetCells(0, 0, ComboBox1->currentText().trimmed() + unit);
-    StringGrid1->SetCells(0, 1, Text("str2") + QStringLiteral("(m)"));
-    StringGrid1->SetCells(0, 2, Text("str3") + QStringLiteral("(m)"));
-    StringGrid1->SetCells(0, 3, Text("str4"));
+    StringGrid1->SetCells(0, 1, Text("str2") + m_headerUnit);
+    StringGrid1->SetCells(0, 2, Text("str3") + m_headerUnit);
+    // Computational sections carry no block flags: their row 3 stays empty.
+    const bool flags = Chart.HasCurrent() && !Chart.Current().Flags.empty();
+    if (flags)
+        StringGrid1->SetCells(0, 3, Text("str4"));
     for (int k = 1; k <= count; ++k) {
         const TChartPoint& p = Chart.Current().Points[std::size_t(k - 1)];
         StringGrid1->SetCells(k, 0, QString::number(k));
         StringGrid1->SetCells(k, 1, Fixed4(double(p.X)));
         StringGrid1->SetCells(k, 2, Fixed4(double(p.Y)));
-        StringGrid1->SetCells(k, 3, QString::number(Chart.Current().Flags[std::size_t(k - 1)]));
+        if (std::size_t(k - 1) < Chart.Current().Flags.size())
+            StringGrid1->SetCells(k, 3,
+                                  QString::number(Chart.Current().Flags[std::size_t(k - 1)]));
     }
 }
 
 void TfrmYokodanEdit::StringGrid1KeyPress(QChar* key)
 {
+    if (m_viewOnly) {
+        // A viewer takes no entry: the key filter stands, Enter commits nothing.
+        const QChar k = *key;
+        if (!(k == '\b' || k == '\r' || k == '-' || k == '.' || k.isDigit()))
+            *key = QChar();
+        return;
+    }
     const QString cell = StringGrid1->Cells(StringGrid1->Col(), StringGrid1->Row());
     const QChar k = *key;
     const bool allowed = k == '\b' || k == '\r' || k == '-' || k == '.' || k.isDigit();
@@ -459,19 +510,29 @@ void TfrmYokodanEdit::CommitColumn(bool onlyChanged)
         return;
     }
     const TChartPoint& stored = Chart.Current().Points[std::size_t(b)];
-    const bool changed = std::fabs(x - double(stored.X)) > ChangeTolerance ||
-                         std::fabs(y - double(stored.Y)) > ChangeTolerance;
-    if (onlyChanged && !changed) {
+    const bool changed = std::fabs(x - double(stored.X)) > m_changeTolerance ||
+                         std::fabs(y - double(stored.Y)) > m_changeTolerance;
+    if ((onlyChanged || m_enterNeedsChange) && !changed) {
         RewriteColumn(c);
         return;
     }
+    if (!CommitPoint(b, x, y)) {
+        RewriteColumn(c);
+        return;
+    }
+    UndoList.SaveDataToUndo(Chart, Selection);
+    if (!(onlyChanged && m_leaveKeepsCommit))
+        CommitOnCellChange = false;
+}
+
+bool TfrmYokodanEdit::CommitPoint(int b, double x, double y)
+{
     ApplyPoint(b, x, y);
     Selection = {b};
     if (m_section)
         m_section->UpdateEndPoints();
     RunMain();
-    UndoList.SaveDataToUndo(Chart, Selection);
-    CommitOnCellChange = false;
+    return true;
 }
 
 void TfrmYokodanEdit::WritePointToProject(int b, double x, double y)
@@ -506,7 +567,7 @@ void TfrmYokodanEdit::StringGrid1SelectCell(int col, int row, bool* canSelect)
         *canSelect = false;
         return;
     }
-    if (CommitOnCellChange)
+    if (CommitOnCellChange && !m_viewOnly)
         CommitColumn(true);
     CellSelectable = true;
     GridColumn = col;
@@ -732,19 +793,27 @@ void TfrmYokodanEdit::EditMouseUp(Qt::MouseButton button, int x, int y)
         QApplication::processEvents();
         HasSelection = false;
         if (Project)
-            Project->SurEdit->CurSection = Chart.CurIndex + 1;
-        RunMain();
-        if (Chart.OverlayOn) {
-            GetCalcData();
-            DrawL();
+            Project->SurEdit->CurSection = SectionNumberOf(Chart.CurIndex);
+        if (CommitDrag()) {
+            UndoList.SaveDataToUndo(Chart, Selection);
+            if (!m_leaveKeepsCommit)
+                CommitOnCellChange = false;
         }
-        UndoList.SaveDataToUndo(Chart, Selection);
-        CommitOnCellChange = false;
         QApplication::restoreOverrideCursor();
         HasSelection = true;
     }
     m_pointsMoved = false;
     m_draggingPoints = false;
+}
+
+bool TfrmYokodanEdit::CommitDrag()
+{
+    RunMain();
+    if (Chart.OverlayOn) {
+        GetCalcData();
+        DrawL();
+    }
+    return true;
 }
 
 bool TfrmYokodanEdit::RunMain()

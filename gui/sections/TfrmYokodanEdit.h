@@ -23,6 +23,15 @@ public:
     explicit TfrmYokodanEdit(QWidget* parent = nullptr);
     ~TfrmYokodanEdit() override;
 
+    // The message keys of the loader: the file missing, the boxes' caption, and the two lines
+    // of the message when it cannot be read.
+    struct TLoadMessageKeys {
+        const char* Missing = "str5";
+        const char* Caption = "str6";
+        const char* Unreadable1 = "str7";
+        const char* Unreadable2 = "str8";
+    };
+
     // The plan view's calls, each fired only when set.
     std::function<void()> ViewFlag;
     std::function<void(int)> HighlightSection;   // -1: the project's current section
@@ -60,11 +69,11 @@ public:
     TSectionUndo UndoList;
     std::array<int, 10> FlagPos{};   // [1..9]: the point carrying the flag, 0 when none
 
-    void FormCreate();
+    virtual void FormCreate();
     void FormShow();
-    void FormClose();
+    virtual void FormClose();
     void LoadFromFile(const QString& path);
-    void ComboBox1Select();
+    virtual void ComboBox1Select();
     void ComboBox2Select();
     void ComboBox3Select();
     void ViewStrGrid();
@@ -74,9 +83,9 @@ public:
     void StringGrid1Click();
     static bool SetPnt(const std::vector<long double>& xs, int index, double x);
     void SelectPoint(int x, int y);
-    void RunImgPtToCsvPt();
-    bool RunMain();
-    void GetCalcData();
+    virtual void RunImgPtToCsvPt();
+    virtual bool RunMain();
+    virtual void GetCalcData();
     void ToolButton11Click();
     void ToolButton11ClickOff() override;
     void ToolButton13Click();
@@ -91,6 +100,40 @@ public:
     void Image11MouseUp();
 
 protected:
+    // The windows built on this editor: their form name, chart parameters, language section and
+    // whether they only view (no point or flag edits, no table entry, no regeneration, and
+    // distances always in km).
+    TfrmYokodanEdit(const QString& formName, const TSectionChartParams& params,
+                    const QString& textSection, bool viewOnly, bool withFlags, QWidget* parent);
+
+    QString Text(const char* key) const;
+    // After the sections were loaded (reloaded: read anew) at a show.
+    virtual void SectionsShown(bool reloaded) { (void)reloaded; }
+    // The chart's section of the project's section number (1-based), and back; one for one
+    // here, through the grid's rows in the computational-section windows.
+    virtual int ChartIndexOfSection(int n) const { return n - 1; }
+    virtual int SectionNumberOf(int index) const { return index + 1; }
+    // Puts the accepted table entry of point b into the chart and the project; false when it
+    // was not taken.
+    virtual bool CommitPoint(int b, double x, double y);
+    // The project's side of a drag's end; false when it was not taken (no snapshot follows).
+    virtual bool CommitDrag();
+    // The project's side of an undo or redo.
+    virtual void WriteRestored();
+    void ApplyPoint(int b, double x, double y);
+    void RewriteColumn(int col);
+    void ShowReferences();
+
+    const bool m_viewOnly;
+    QString m_textSection;
+    TLoadMessageKeys m_loadKeys;
+    QString m_headerUnit = QStringLiteral("(m)");   // after the table's row headers
+    double m_changeTolerance = 1e-5;   // a cell left with a smaller change commits nothing
+    bool m_leaveKeepsCommit = false;   // leaving a committed cell keeps the commit pending
+    bool m_enterNeedsChange = false;   // Enter on an unchanged cell commits nothing
+    bool m_usesUnitBox = !m_viewOnly;  // the lists follow the main window's km/m box
+    TRMeshDataItem* m_section = nullptr;   // the project's section being edited
+
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void HideSelection() override { HasSelection = false; }
@@ -99,16 +142,13 @@ protected:
     void EditMouseMove(int x, int y) override;
     void EditMouseUp(Qt::MouseButton button, int x, int y) override;
 
-private:
+protected:
     void CreateFlagMarkers();
     void FillSectionLists();
     void ChooseCurrentSection();
-    void ShowReferences();
     void CopyProjectSections();
     void CommitColumn(bool onlyChanged);
-    void ApplyPoint(int b, double x, double y);
     void WritePointToProject(int b, double x, double y);
-    void RewriteColumn(int col);
     void Repaint();
     void MarkSelection(QPainter& painter) const;
     void DragPoints(int x, int y);
@@ -117,7 +157,6 @@ private:
     void PlaceOnPoint(ImageSurface* image, int point) const;
     void SyncUndoButtons();
 
-    TRMeshDataItem* m_section = nullptr;   // the project's section being edited
     bool m_selecting = false;
     bool m_draggingPoints = false;
     bool m_pointsMoved = false;

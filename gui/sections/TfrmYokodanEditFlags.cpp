@@ -99,6 +99,8 @@ void TfrmYokodanEdit::ToolButton11ClickOff()
 {
     ToolButton11->setChecked(false);
     Chart.FlagMode = false;
+    if (!Image11)
+        return;   // a window without flags
     for (ImageSurface* marker : FlagMarkers)
         marker->hide();
     HideFlagHandle();
@@ -106,6 +108,8 @@ void TfrmYokodanEdit::ToolButton11ClickOff()
 
 void TfrmYokodanEdit::HideFlagHandle()
 {
+    if (!Image11)
+        return;
     Image11->hide();
     m_handleArmed = false;
 }
@@ -114,6 +118,8 @@ void TfrmYokodanEdit::DrawFlag()
 {
     FlagPos.fill(0);
     m_flagCarried.fill(false);
+    if (!Image11)
+        return;
     for (ImageSurface* marker : FlagMarkers)
         marker->hide();
     if (!Chart.HasCurrent())
@@ -137,6 +143,8 @@ void TfrmYokodanEdit::DrawFlag()
 
 void TfrmYokodanEdit::FlagMarkerMouseDown(int flag)
 {
+    if (m_viewOnly)
+        return;   // a viewer's markers only show where the flags are
     const ImageSurface* marker = FlagMarkers[std::size_t(flag) - 1];
     Chart.PressX = marker->x() - Image1->x();
     Chart.PressY = marker->y() - Image1->y();
@@ -240,6 +248,18 @@ void TfrmYokodanEdit::ToolButton15Click()
 
 // The restored section goes back into the project whole and exactly as the snapshot kept it;
 // its flags are the window's present ones, which are the project's.
+void TfrmYokodanEdit::WriteRestored()
+{
+    if (!m_section || !Chart.HasCurrent())
+        return;
+    const auto& points = Chart.Current().Points;
+    for (int i = 0; i < m_section->PointCount() && i < int(points.size()); ++i) {
+        m_section->Points[std::size_t(i)].Lateral = double(points[std::size_t(i)].X);
+        m_section->Points[std::size_t(i)].Elevation = double(points[std::size_t(i)].Y);
+    }
+    m_section->UpdateEndPoints();
+}
+
 void TfrmYokodanEdit::RunUnRedo()
 {
     ToolButton11ClickOff();
@@ -251,19 +271,12 @@ void TfrmYokodanEdit::RunUnRedo()
     }
     ShowReferences();
     if (Project) {
-        Project->SurEdit->CurSection = Chart.CurIndex + 1;
+        Project->SurEdit->CurSection = SectionNumberOf(Chart.CurIndex);
         m_section = Chart.HasCurrent() ? Project->MeshData->GetItem(Chart.CurIndex) : nullptr;
     }
     if (HighlightSection)
         HighlightSection(-1);
-    if (m_section && Chart.HasCurrent()) {
-        const auto& points = Chart.Current().Points;
-        for (int i = 0; i < m_section->PointCount() && i < int(points.size()); ++i) {
-            m_section->Points[std::size_t(i)].Lateral = double(points[std::size_t(i)].X);
-            m_section->Points[std::size_t(i)].Elevation = double(points[std::size_t(i)].Y);
-        }
-        m_section->UpdateEndPoints();
-    }
+    WriteRestored();
     DrawL();
     SelectedPts.clear();
     for (int k : Selection)

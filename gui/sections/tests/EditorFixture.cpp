@@ -9,6 +9,7 @@
 #include "TextFile.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -85,11 +86,11 @@ void EditorTest::SetDivision(int rowsPerInterval)
     info.Block.assign(std::size_t(std::max(flags - 1, 1)), 3);
 }
 
-void EditorTest::LoadSections(const std::vector<int>& pointCounts)
+void EditorTest::LoadSections(const std::vector<int>& pointCounts, double spacing)
 {
     TRMeshData sections;
     for (std::size_t s = 0; s < pointCounts.size(); ++s) {
-        TRMeshDataItem* item = sections.AddSection(0.1 * double(s));
+        TRMeshDataItem* item = sections.AddSection(spacing * double(s));
         const int n = pointCounts[s];
         item->ResetPoints(n);
         for (int i = 0; i < n; ++i) {
@@ -136,25 +137,44 @@ void EditorTest::LoadSample()
     messages->asked.clear();
 }
 
+void EditorTest::Wire(TfrmYokodanEdit& window)
+{
+    window.Project = project.get();
+    window.TimerX = &lockTimer;
+    window.UnitBox = &unitBox;
+    window.ViewFlag = [this] { ++plan.viewFlag; };
+    window.ClearMesh = [this] { ++plan.clearMesh; };
+    window.RedrawAll = [this] { ++plan.redrawAll; };
+    window.HighlightSection = [this](int s) { plan.highlighted.push_back(s); };
+}
+
 void EditorTest::OpenEditor(int curSection)
 {
-    project->SurEdit->CurSection = curSection;
-    editor = std::make_unique<TfrmYokodanEdit>();
-    editor->Project = project.get();
-    editor->TimerX = &lockTimer;
-    editor->UnitBox = &unitBox;
-    editor->ViewFlag = [this] { ++plan.viewFlag; };
-    editor->ClearMesh = [this] { ++plan.clearMesh; };
-    editor->RedrawAll = [this] { ++plan.redrawAll; };
-    editor->HighlightSection = [this](int s) { plan.highlighted.push_back(s); };
-    editor->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    editor = OpenWindow<TfrmYokodanEdit>(curSection);
+}
+
+void EditorTest::GrabWidget(QWidget* window, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(VEKS_SCREENS_DIR));
+    window->grab().save(QStringLiteral(VEKS_SCREENS_DIR "/") + name);
 }
 
 void EditorTest::Grab(const QString& name)
 {
-    QDir().mkpath(QStringLiteral(VEKS_SCREENS_DIR));
-    editor->grab().save(QStringLiteral(VEKS_SCREENS_DIR "/") + name);
+    GrabWidget(editor.get(), name);
+}
+
+std::map<QString, QByteArray> EditorTest::FolderState(const QString& folder)
+{
+    std::map<QString, QByteArray> state;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            state[path] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    }
+    return state;
 }
 
 const TRMeshDataPoint& EditorTest::ProjectPoint(int s, int i) const

@@ -7,9 +7,11 @@
 
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,12 +36,28 @@ protected:
     void LoadFourSections();
     // A copy of the bundled sample project, regenerated without refinement.
     void LoadSample();
-    // Sections from a list of point counts, all alike otherwise.
-    void LoadSections(const std::vector<int>& pointCounts);
+    // Sections from a list of point counts, all alike otherwise, `spacing` km apart.
+    void LoadSections(const std::vector<int>& pointCounts, double spacing = 0.1);
     void SetDivision(int rowsPerInterval);
     // Creates and shows the editor on the project's current section number.
     void OpenEditor(int curSection);
     void Grab(const QString& name);
+    // Fills a window's project, timer, unit box and plan calls as the main window does.
+    void Wire(TfrmYokodanEdit& window);
+    // Creates, wires and shows a window on the project's current section number.
+    template <class Window>
+    std::unique_ptr<Window> OpenWindow(int curSection)
+    {
+        project->SurEdit->CurSection = curSection;
+        auto window = std::make_unique<Window>();
+        Wire(*window);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+    static void GrabWidget(QWidget* window, const QString& name);
+    // Every file under a folder with a hash of its bytes.
+    static std::map<QString, QByteArray> FolderState(const QString& folder);
 
     QString Work(const char* name) const { return project->ProgramDir + name; }
     // Point i of project section s.
