@@ -1,9 +1,11 @@
 #include "TPlanViewAdapter.h"
 
 #include "TPlanControls.h"
+#include "TPlanTools.h"
 #include "TPlanView.h"
 #include "TSectionEditorSeam.h"
 #include "TfrmDrawMesh_GDI.h"
+#include "TfrmHorzEdit.h"
 #include "TfrmMain.h"
 #include "TfrmSectionEdit.h"
 
@@ -86,6 +88,8 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
         if (m_editor && window == TChartWindow::SurveyEditor)
             m_editor->Open();
     };
+    m_tools = std::make_unique<TPlanTools>(main, project, c);
+    m_tools->AttachSurveyEditor(m_editor);
 }
 
 PlanTransform* TPlanViewAdapter::Transform()
@@ -93,10 +97,13 @@ PlanTransform* TPlanViewAdapter::Transform()
     return m_view ? &m_view->renderer() : nullptr;
 }
 
-// The tool bar controllers of the modes are not here yet; mode 0 clears the plan's layers.
+// The background-image controller is not here yet; mode 0 also clears the plan's layers.
 void TPlanViewAdapter::SwitchEditMode(uint8_t mode)
 {
-    if (mode != 0 || !m_view)
+    if (!m_view)
+        return;
+    m_tools->SwitchEditMode(mode);
+    if (mode != 0)
         return;
     TfrmSectionEdit& c = m_view->controller();
     c.ClearBackImage();
@@ -152,4 +159,30 @@ void TPlanViewAdapter::ViewFlag()
 void TPlanViewAdapter::AttachSurveyEditor(TSectionEditorSeam* editor)
 {
     m_editor = editor;
+    if (m_tools)
+        m_tools->AttachSurveyEditor(editor);
+}
+
+void TPlanViewAdapter::DivisionCommand()
+{
+    if (m_tools)
+        m_tools->horzEdit().ToolButton9Click();
+}
+
+void TPlanViewAdapter::ResetAttrUndoPositions()
+{
+    if (m_tools)
+        m_tools->ResetAttrUndoPositions();
+}
+
+void TPlanViewAdapter::DropNodeCache()
+{
+    if (m_tools)
+        m_tools->DropNodeCache();
+}
+
+void TPlanViewAdapter::CloseAttrWindows()
+{
+    if (m_tools)
+        m_tools->CloseAttrWindows();
 }

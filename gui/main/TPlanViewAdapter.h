@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TPlanTools;
 class TPlanView;
 struct TPlanControls;
 
@@ -31,8 +32,15 @@ public:
     void HighlightSection(int section) override;
     void ViewFlag() override;
     void AttachSurveyEditor(TSectionEditorSeam* editor) override;
+    void DivisionCommand() override;
+    void ResetAttrUndoPositions() override;
+    void DropNodeCache() override;
+    void CloseAttrWindows() override;
+
+    TPlanTools* Tools() { return m_tools.get(); }
 
 private:
     std::unique_ptr<TPlanView> m_view;
+    std::unique_ptr<TPlanTools> m_tools;
     TSectionEditorSeam* m_editor = nullptr;
 };

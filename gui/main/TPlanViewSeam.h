@@ -38,4 +38,13 @@ public:
     virtual void ViewFlag() = 0;
     // The editor that a section pick opens and that section operations refresh; not owned.
     virtual void AttachSurveyEditor(TSectionEditorSeam* editor) = 0;
+
+    // What the step wizard asks of the plan's tools: the grid division command with its
+    // regeneration (the plan tool bar's division button); the attribute undo positions back
+    // to 1; the step copy's attribute values read again at the next display; the attribute
+    // dialogs closed.
+    virtual void DivisionCommand() {}
+    virtual void ResetAttrUndoPositions() {}
+    virtual void DropNodeCache() {}
+    virtual void CloseAttrWindows() {}
 };

@@ -5,7 +5,12 @@
 #include "TPlanViewAdapter.h"
 #include "TSectionEditorAdapter.h"
 #include "TVanteoLib.h"
+#include "TfrmAttrSet.h"
+#include "TfrmCalTable.h"
 #include "TfrmMain.h"
+#include "TfrmMakeSectionHor.h"
+#include "TfrmMakeSectionVer.h"
+#include "TfrmSetNumber.h"
 #include "TfrmVanteo.h"
 
 void TVeksParts::InstallPlotDocument()
@@ -15,6 +20,16 @@ void TVeksParts::InstallPlotDocument()
 
 QWidget* TVeksParts::CreateForm(const QString& className)
 {
+    if (className == QLatin1String("TfrmMakeSectionHor"))
+        return new TfrmMakeSectionHor;
+    if (className == QLatin1String("TfrmMakeSectionVer"))
+        return new TfrmMakeSectionVer;
+    if (className == QLatin1String("TfrmAttrSet"))
+        return new TfrmAttrSet;
+    if (className == QLatin1String("TfrmSetNumber"))
+        return new TfrmSetNumber;
+    if (className == QLatin1String("TfrmCalTable"))
+        return new TfrmCalTable;
     return new TPlaceholderForm(className);
 }
 
