@@ -168,6 +168,9 @@ void TfrmSectionEdit::AttrMouseUp(Qt::KeyboardModifiers modifiers)
         else
             CalTable->ShowPlanSelection = true;
     }
+    // In the attribute step the mouse-up repaints the layer; elsewhere the selection shows now.
+    if (WizardStep != 5)
+        RefreshAttrDisplay();
 }
 
 void TfrmSectionEdit::SelectNodes(bool ctrl)

@@ -173,7 +173,7 @@ bool TfrmSetNumber::ApplyToSelection()
 // The box just left stores its value first, as leaving it does.
 bool TfrmSetNumber::storeBox()
 {
-    if (ComBox->isVisible()) {
+    if (!AttrIsReal(*Project->CalcData, Project->SurEdit->EditAttr)) {
         ComBoxExit();
         return true;
     }
