@@ -76,7 +76,7 @@ TfrmAttrSet::TfrmAttrSet(QWidget* parent) : QDialog(parent)
     grid->addWidget(Button1, 4, 0);
     grid->addWidget(Button2, 4, 1);
     grid->addWidget(Button3, 4, 2);
-    resize(357, 198);
+    resize(380, 280);
 
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TfrmAttrSet::ComboBox1Change);
     connect(PageControl1, &QTabBar::currentChanged, this, &TfrmAttrSet::tabChanged);
@@ -238,7 +238,7 @@ void TfrmAttrSet::fill(const Values& source)
             k >= 0)
             v = source[std::size_t(m_shownReach)][std::size_t(b)][std::size_t(k)];
         // A flag shows True for every value other than 0.
-        StringGrid1->SetCells(1, b, real        ? QString::number(v, 'g', 17)
+        StringGrid1->SetCells(1, b, real        ? QString::number(v, 'g', 15)
                                     : std::trunc(v) != 0 ? QStringLiteral("True")
                                                          : QStringLiteral("False"));
     }

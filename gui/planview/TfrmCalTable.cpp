@@ -157,7 +157,7 @@ void TfrmCalTable::ViewData()
         StringGrid1->SetCells(5, r, QString::number(u.Z, 'f', 4));
         for (int k = 0; k < defs; ++k) {
             const double v = NodeAttrValue(grid, n, k);
-            StringGrid1->SetCells(6 + k, r, AttrIsReal(grid, k) ? QString::number(v, 'g', 17)
+            StringGrid1->SetCells(6 + k, r, AttrIsReal(grid, k) ? QString::number(v, 'g', 15)
                                                                 : flagText(v));
         }
     }

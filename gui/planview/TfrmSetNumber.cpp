@@ -112,7 +112,7 @@ void TfrmSetNumber::RefreshValue()
     }
     const double v = NodeAttrValue(grid, node, k);
     if (real)
-        Edit1->setText(QString::number(v, 'g', 17));
+        Edit1->setText(QString::number(v, 'g', 15));
     else
         ComBox->setCurrentIndex(v != 0 ? 0 : 1);
 }
