@@ -111,6 +111,13 @@ bool TfrmCalTable::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TfrmCalTable::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (Project)
+        FormShow();
+}
+
 void TfrmCalTable::FormShow()
 {
     Edit1->hide();
