@@ -77,13 +77,13 @@ void TPlanTools::bindDialogs()
         m_ver->Plan = &m_plan;
         m_ver->RefreshViews = refresh;
         m_ver->OnUndoCtrl = [](QObject*, int) {};
-        // Only an executed division is saved, under the project's own name, and read again.
+        // Only an executed division is saved, under the project's own name; the open
+        // command's completion then shows it again.
         m_ver->OnCloseReturn = [this](QObject*) {
             if (m_ver->result() != QDialog::Accepted || m_project.ProjectFile.isEmpty())
                 return;
-            if (m_project.Save(m_project.ProjectFile, 0) && m_project.Open(m_project.ProjectFile))
+            if (m_project.Save(m_project.ProjectFile, 0))
                 m_main.Open1Click(nullptr);
-            m_project.CancelFlag = false;
         };
     }
     if (m_setNumber) {

@@ -134,4 +134,21 @@ TEST_F(PlanToolsOnTheMainWindow, CrossDivisionCancelWritesNothing)
     EXPECT_EQ(ReadAll(project().ProgramDir + "calcdata.txt"), work);
 }
 
+TEST_F(PlanToolsOnTheMainWindow, CrossDivisionExecuteSavesUnderTheProjectsName)
+{
+    main->mVerDivide->trigger();
+    auto* dialog = qobject_cast<TfrmMakeSectionVer*>(forms->Form("TfrmMakeSectionVer"));
+    ASSERT_EQ(dialog->StringGrid1->RowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        dialog->StringGrid1->SetCells(1, r, "2");
+    dialog->Button1Click();
+    EXPECT_EQ(project().CalcData->NJ, 7);
+    QStringList settings;
+    ASSERT_TRUE(readTextLines(project().DataDir + "Surface.txt", settings));
+    EXPECT_TRUE(settings.contains("Block1=2"));
+    EXPECT_TRUE(ReadAll(project().DataDir + "calcdata.txt").startsWith(
+        QByteArray::number(project().CalcData->NI).rightJustified(5) + ",    7"));
+    EXPECT_FALSE(project().IsModified());
+}
+
 } // namespace
