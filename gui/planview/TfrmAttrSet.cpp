@@ -242,7 +242,8 @@ void TfrmAttrSet::fill(const Values& source)
                                     : std::trunc(v) != 0 ? QStringLiteral("True")
                                                          : QStringLiteral("False"));
     }
-    StringGrid1->setEditTriggers(real ? QAbstractItemView::AllEditTriggers
+    StringGrid1->setEditTriggers(real ? QAbstractItemView::DoubleClicked |
+                                            QAbstractItemView::AnyKeyPressed
                                       : QAbstractItemView::NoEditTriggers);
     ComboBox2->hide();
     if (blocks > 0)
