@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -89,8 +90,9 @@ public:
     std::array<std::vector<std::vector<double>>, UndoAttrs> AttrUndoStacks;
     bool AttrTableDirty = false;
     QWidget* MainWindowHandle = nullptr;
-    TfrmSetNumber* SetNumber = nullptr;   // the attribute dialogs; not owned
-    TfrmCalTable* CalTable = nullptr;
+    // The attribute dialogs; not owned, and they may go first when the program ends.
+    QPointer<TfrmSetNumber> SetNumber;
+    QPointer<TfrmCalTable> CalTable;
     // Block flags: the section whose flags are shown.
     TRMeshDataItem* CurrentSectionItem = nullptr;
     // The survey-section editor's flag state around a refresh after a drop; set by the host.
