@@ -25,6 +25,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 template <typename T>
@@ -167,13 +169,12 @@ void TPlanTools::bindAttrToolBar()
     a.Panel1 = m_kind;
     m_main.ComboBox2->setMinimumWidth(120);
     // The bar's value boxes and their buttons have no task here: they stay out of sight.
-    for (int n : {40, 46})
-        m_main.ToolButton(n)->setVisible(false);
-    for (QAction* action : m_main.ToolBar5->actions()) {
-        QWidget* w = m_main.ToolBar5->widgetForAction(action);
-        if (w == m_main.Edit5 || w == m_main.Edit6 || w == m_main.UpDown5)
+    const QWidget* idle[] = {m_main.ToolButton(40), m_main.ToolButton(46), m_main.Edit5,
+                             m_main.Edit6, m_main.UpDown5};
+    for (QAction* action : m_main.ToolBar5->actions())
+        if (std::find(std::begin(idle), std::end(idle),
+                      m_main.ToolBar5->widgetForAction(action)) != std::end(idle))
             action->setVisible(false);
-    }
     m_main.ToolButton(90)->setEnabled(false);
     m_main.ToolButton(91)->setEnabled(false);
     a.BindHandlers();

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -95,6 +96,8 @@ TEST_F(PlanToolsOnTheMainWindow, TheAttributeToolBarSelectsSetsAndShowsTheTable)
 {
     main->mAttrInput->trigger();
     EXPECT_TRUE(main->ToolBar5->isVisible());
+    for (QWidget* idle : {static_cast<QWidget*>(button(40)), static_cast<QWidget*>(main->Edit5)})
+        EXPECT_FALSE(idle->isVisible());
     EXPECT_TRUE(main->Image8->isVisible());
     ASSERT_EQ(main->ComboBox2->count(), 2);
     main->ComboBox2->setCurrentIndex(0);
