@@ -5,6 +5,7 @@
 #include "TFormSet.h"
 #include "TPlanControls.h"
 #include "TPlanShapeView.h"
+#include "TPlanTools.h"
 #include "TPlanView.h"
 #include "TChartWindowsSeam.h"
 #include "TRProject.h"
@@ -12,6 +13,7 @@
 #include "TViewWindowsSeam.h"
 #include "TSectionEditorSeam.h"
 #include "TfrmDrawMesh_GDI.h"
+#include "TfrmHorzEdit.h"
 #include "TfrmMain.h"
 #include "TfrmAutoAjust.h"
 #include "TfrmBImgOrder.h"
@@ -124,6 +126,8 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
         case TChartWindow::SurveyEditor: break;
         }
     };
+    m_tools = std::make_unique<TPlanTools>(main, project, c);
+    m_tools->AttachSurveyEditor(m_editor);
 }
 
 void TPlanViewAdapter::bindDrawLayer(TfrmMain& main, TRProject& project)
@@ -197,12 +201,13 @@ PlanTransform* TPlanViewAdapter::Transform()
     return m_view ? &m_view->renderer() : nullptr;
 }
 
-// Mode 3 shows the background-image tool and any other closes it; mode 0 also clears the
-// plan's layers.
+// Each mode shows its tool bar controller (3: the background-image tool) and closes the
+// others; mode 0 also clears the plan's layers.
 void TPlanViewAdapter::SwitchEditMode(uint8_t mode)
 {
     if (!m_view)
         return;
+    m_tools->SwitchEditMode(mode);
     if (m_backImage) {
         if (mode == 3)
             m_backImage->Show();
@@ -278,4 +283,30 @@ void TPlanViewAdapter::AttachChartWindows(TChartWindowsSeam* windows)
 void TPlanViewAdapter::AttachSurveyEditor(TSectionEditorSeam* editor)
 {
     m_editor = editor;
+    if (m_tools)
+        m_tools->AttachSurveyEditor(editor);
+}
+
+void TPlanViewAdapter::DivisionCommand()
+{
+    if (m_tools)
+        m_tools->horzEdit().ToolButton9Click();
+}
+
+void TPlanViewAdapter::ResetAttrUndoPositions()
+{
+    if (m_tools)
+        m_tools->ResetAttrUndoPositions();
+}
+
+void TPlanViewAdapter::DropNodeCache()
+{
+    if (m_tools)
+        m_tools->DropNodeCache();
+}
+
+void TPlanViewAdapter::CloseAttrWindows()
+{
+    if (m_tools)
+        m_tools->CloseAttrWindows();
 }

@@ -8,6 +8,7 @@ class TDrawLayerAdapter;
 class TfrmBackImage;
 class TDrawLayerEditor;
 class TPlanShapeView;
+class TPlanTools;
 class TPlanView;
 struct TPlanControls;
 
@@ -40,6 +41,12 @@ public:
     TfrmBackImage* BackImage() const { return m_backImage.get(); }
     void AttachChartWindows(TChartWindowsSeam* windows) override;
     void AttachViewWindows(TViewWindowsSeam* views) override;
+    void DivisionCommand() override;
+    void ResetAttrUndoPositions() override;
+    void DropNodeCache() override;
+    void CloseAttrWindows() override;
+
+    TPlanTools* Tools() { return m_tools.get(); }
 
 private:
     void bindDrawLayer(TfrmMain& main, TRProject& project);
@@ -50,6 +57,7 @@ private:
     std::unique_ptr<TDrawLayerEditor> m_drawLayer;
     std::unique_ptr<TDrawLayerAdapter> m_drawLayerSeam;
     std::unique_ptr<TfrmBackImage> m_backImage;
+    std::unique_ptr<TPlanTools> m_tools;
     TSectionEditorSeam* m_editor = nullptr;
     TChartWindowsSeam* m_chartWindows = nullptr;
     TViewWindowsSeam* m_views = nullptr;

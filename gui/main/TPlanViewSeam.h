@@ -48,4 +48,13 @@ public:
     virtual void AttachChartWindows(TChartWindowsSeam* windows) { (void)windows; }
     // The data views that follow the plan's current section; not owned.
     virtual void AttachViewWindows(TViewWindowsSeam* views) { (void)views; }
+
+    // What the step wizard asks of the plan's tools: the grid division command with its
+    // regeneration (the plan tool bar's division button); the attribute undo positions back
+    // to 1; the step copy's attribute values read again at the next display; the attribute
+    // dialogs closed.
+    virtual void DivisionCommand() {}
+    virtual void ResetAttrUndoPositions() {}
+    virtual void DropNodeCache() {}
+    virtual void CloseAttrWindows() {}
 };

@@ -8,18 +8,23 @@
 #include "TSectionEditorAdapter.h"
 #include "TVanteoLib.h"
 #include "TViewWindowsAdapter.h"
+#include "TfrmAttrSet.h"
 #include "TfrmAutoAjust.h"
 #include "TfrmBImgOrder.h"
 #include "TfrmBImgPar.h"
+#include "TfrmCalTable.h"
 #include "TfrmCalcdataEdit.h"
 #include "TfrmCalcdataView.h"
 #include "TfrmDmPointView.h"
 #include "TfrmLengView.h"
 #include "TfrmMain.h"
+#include "TfrmMakeSectionHor.h"
+#include "TfrmMakeSectionVer.h"
 #include "TfrmOverView.h"
 #include "TfrmRotSet.h"
 #include "TfrmScaleSet.h"
 #include "TfrmSerfaceView.h"
+#include "TfrmSetNumber.h"
 #include "TfrmSymbolDisp.h"
 #include "TfrmVanteo.h"
 #include "TfrmVeksOption.h"
@@ -63,6 +68,16 @@ QWidget* TVeksParts::CreateForm(const QString& className)
         return new TfrmSerfaceView;
     if (className == QLatin1String("TfrmDmPointView"))
         return new TfrmDmPointView;
+    if (className == QLatin1String("TfrmMakeSectionHor"))
+        return new TfrmMakeSectionHor;
+    if (className == QLatin1String("TfrmMakeSectionVer"))
+        return new TfrmMakeSectionVer;
+    if (className == QLatin1String("TfrmAttrSet"))
+        return new TfrmAttrSet;
+    if (className == QLatin1String("TfrmSetNumber"))
+        return new TfrmSetNumber;
+    if (className == QLatin1String("TfrmCalTable"))
+        return new TfrmCalTable;
     return new TPlaceholderForm(className);
 }
 

@@ -101,6 +101,11 @@ void TfrmSectionEdit::BindHandlers()
         {ToolButton125, &TfrmSectionEdit::ToolButton125Click},
         {ToolButton87, &TfrmSectionEdit::ToolButton87Click},
         {ToolButton88, &TfrmSectionEdit::ToolButton88Click},
+        {ToolButton11, &TfrmSectionEdit::ToolButton11Click},
+        {ToolButton12, &TfrmSectionEdit::ToolButton12Click},
+        {ToolButton13, &TfrmSectionEdit::ToolButton13Click},
+        {ToolButton14, &TfrmSectionEdit::ToolButton14Click},
+        {ToolButton123, &TfrmSectionEdit::ToolButton123Click},
     };
     for (const auto& [button, handler] : clicks)
         if (button)
@@ -259,10 +264,6 @@ void TfrmSectionEdit::ReleaseDrawTools()
     }
 }
 
-void TfrmSectionEdit::RefreshAttrDisplay() {}
-
-void TfrmSectionEdit::ViewFlag() {}
-
 std::unique_ptr<TRSurEdit> TfrmSectionEdit::CloneBackSettings(const TRSurEdit& source) const
 {
     auto copy = std::make_unique<TRSurEdit>();
@@ -332,6 +333,8 @@ void TfrmSectionEdit::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifi
         case 3: InsertAtDistance(x, y); break;
         case 4: InsertBetween(x, y); break;
         case 5: DeleteSection(x, y); break;
+        case 17: AttrMouseDown(x, y); break;
+        case 25: FlagMouseDown(x, y); break;
         case 10:
             if (MarkerCount >= 0 && MarkerCount <= 5) {
                 showMarker(MarkerCount, x, y);
@@ -392,11 +395,14 @@ void TfrmSectionEdit::Image1MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModi
     case 13: Image1->setCursor(planCursor(25)); break;
     case 14: Image1->setCursor(Qt::DragMoveCursor); break;
     case 15: SetRotateCursor(); break;
+    case 17: AttrMouseMove(x, y); break;
+    case 25: FlagMouseMove(x, y); break;
     default: break;
     }
 }
 
-void TfrmSectionEdit::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+void TfrmSectionEdit::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                    int x, int y)
 {
     if (button == Qt::RightButton && (Mode == 7 || (Mode >= 11 && Mode <= 15))) {
         if (PopupMenu5)
@@ -406,6 +412,10 @@ void TfrmSectionEdit::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifier
         return;
     DragScrollOn = 0;
     UpPointExt = ext(x, y);
+    if (Mode == 17)
+        AttrMouseUp(modifiers);
+    else if (Mode == 25)
+        FlagMouseUp();
     if (Mode >= 13 && Mode <= 15)
         backgroundRelease(x, y);
     else if ((Mode == 20 || Mode == 21) && ZoomStep)
@@ -677,4 +687,6 @@ void TfrmSectionEdit::RedrawAll()
         AllLayers->Redraw();
         AllLayers->SetViewScale(view.HorzScale / 100);
     }
+    if (!Project->DataDir.isEmpty())
+        Project->WriteDistanceFile();
 }

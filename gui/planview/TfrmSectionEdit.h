@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -17,6 +18,9 @@
 
 class PlanLayers;
 class QToolButton;
+class TRMeshDataItem;
+class TfrmCalTable;
+class TfrmSetNumber;
 class TRProject;
 class TRSurEdit;
 class TfrmDrawMesh_GDI;
@@ -73,6 +77,30 @@ public:
     uint8_t Mode = 0;
     uint8_t PreviousMode = 0;
 
+    // Node attributes: node pixels, the step copy's values, the selection (-1 marks a node
+    // taken out), the rubber band and the per-attribute undo stacks of slots 0 to 5.
+    static constexpr int UndoAttrs = 6;
+    std::vector<TExtPoint> NodePixels;
+    std::vector<std::vector<double>> BaseValues;   // [attribute][node]
+    bool NodeCacheBuilt = false;
+    std::vector<int> SelectedNodes;
+    std::vector<int> PreviousSelection;
+    int RubberBandTick = 0;
+    QPoint RubberCorner;
+    bool Selecting = false;
+    bool SelectShift = false;
+    std::array<int, UndoAttrs> AttrUndoPos{1, 1, 1, 1, 1, 1};
+    std::array<std::vector<std::vector<double>>, UndoAttrs> AttrUndoStacks;
+    bool AttrTableDirty = false;
+    QWidget* MainWindowHandle = nullptr;
+    // The attribute dialogs; not owned, and they may go first when the program ends.
+    QPointer<TfrmSetNumber> SetNumber;
+    QPointer<TfrmCalTable> CalTable;
+    // Block flags: the section whose flags are shown.
+    TRMeshDataItem* CurrentSectionItem = nullptr;
+    // The survey-section editor's flag state around a refresh after a drop; set by the host.
+    std::function<void()> RefreshSurveyEditorFlags;
+
     // Connects the controls' events to the handlers below.
     void BindHandlers();
 
@@ -91,8 +119,21 @@ public:
     void ResetTools();
     void ReleaseDrawTools();
     void RefreshAttrDisplay();
-    // Shows the block flags of the project's current section; the flag tools fill it.
+    void PaintAttrLayer();
+    void ToolButton11Click();
+    void ToolButton12Click();
+    void ToolButton13Click();
+    void ToolButton14Click();
+    void UndoButtonOnOff();
+    // Starts every attribute's undo history afresh with one snapshot of the grid.
+    void ResetAttrUndo();
+    // Pushes a snapshot of attribute k after its values changed and the grid was written.
+    void PushAttrUndo(int k);
+    // Writes the grid to the program folder's calcdata.txt; one error naming it on failure.
+    bool SaveGrid();
+    // Shows the block flags of the project's current section.
     void ViewFlag();
+    void ToolButton123Click();
     std::unique_ptr<TRSurEdit> CloneBackSettings(const TRSurEdit& source) const;
     void SetRotateCursor();
     // What a host binds to OnSectionEdited until the plan tool bar takes it: after an insert or
@@ -129,6 +170,15 @@ public:
     void SaveView();
     void RestoreView();
 
+    // Node selection and flag dragging on Image1.
+    void AttrMouseDown(int x, int y);
+    void AttrMouseMove(int x, int y);
+    void AttrMouseUp(Qt::KeyboardModifiers modifiers);
+    void SelectNodes(bool ctrl);
+    void FlagMouseDown(int x, int y);
+    void FlagMouseMove(int x, int y);
+    void FlagMouseUp();
+
 private:
     const QImage& backPicture(const QString& fileName);
     void fireSectionEdited();
@@ -149,6 +199,10 @@ private:
     void openChartWindow();
     void setUndoRedo(bool undo, bool redo);
     std::array<QToolButton*, 6> viewButtons() const;
+    void drawRubberBand(const QPoint& corner);
+    void setAttrValues(int k, const std::vector<double>& values);
+    void dragFlag();
+    int flagTarget(int s) const;
 
     std::map<QString, QImage> m_backPictures;   // background pictures by path, as read
     bool m_backLimitArmed = false;   // the size warning may come at the next drawing

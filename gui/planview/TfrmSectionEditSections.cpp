@@ -218,6 +218,7 @@ void TfrmSectionEdit::InsertAtDistance(int x, int y)
     Project->PlanRedoSteps = 0;
     setUndoRedo(true, false);
     Project->TakeSnapshot();
+    Project->WritePreIni();
     ToolButton196Click();
 }
 
@@ -258,6 +259,7 @@ void TfrmSectionEdit::InsertBetween(int x, int y)
         Project->TakeSnapshot();
         Project->PlanRedoSteps = 0;
         setUndoRedo(true, false);
+        Project->WritePreIni();
     } else {
         MessageService::instance().message(RprjText("str22"),
                                            QStringLiteral("meshGenerateError"), MsgType::Error,
@@ -300,6 +302,7 @@ void TfrmSectionEdit::DeleteSection(int x, int y)
         Project->TakeSnapshot();
         Project->PlanRedoSteps = 0;
         setUndoRedo(true, false);
+        Project->WritePreIni();
         redrawInKeptView();
         SetMode(0);
         Image1->unsetCursor();
@@ -320,6 +323,7 @@ void TfrmSectionEdit::ToolButton87Click()
         setUndoRedo(false, true);
     else
         setUndoRedo(true, true);
+    Project->WritePreIni();
 }
 
 void TfrmSectionEdit::ToolButton88Click()
@@ -331,4 +335,5 @@ void TfrmSectionEdit::ToolButton88Click()
     --Project->PlanRedoSteps;
     if (Project->PlanRedoSteps == 0 && ToolButton88)
         ToolButton88->setEnabled(false);
+    Project->WritePreIni();
 }
