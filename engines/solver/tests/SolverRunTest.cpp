@@ -345,6 +345,15 @@ INSTANTIATE_TEST_SUITE_P(
         InputErrorCase{"MissingMeshStructureFile",
                        ReplaceInCase("[end]", "[structure set for mesh]\r\n\"mesh.txt\"\r\n[end]"),
                        {"mesh.txt"}},
+        InputErrorCase{"SecondaryFlowWithoutBedSection",
+                       [](const CaseFolder& c) {
+                           std::string text = c.read("Case.dat");
+                           const std::size_t from = text.find("[bed variation condition]");
+                           text.erase(from, text.find("[special set]") - from);
+                           c.write("Case.dat", text);
+                           c.setValue("secondary flow", "1");
+                       },
+                       {"Case.dat", "二次流の計算に要るカルマン定数が 0 以下です"}},
         InputErrorCase{"ContinueWithoutEarlierRun", SetValue("continue", "1"),
                        {"Case.full.out"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
