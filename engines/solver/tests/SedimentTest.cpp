@@ -340,4 +340,6 @@ TEST(Bed, UniformFlowKeepsTheBedForEightHours)
                 eightHours, ch.hn);
     EXPECT_LT(eightHours, 0.0005 * ch.hn);
     EXPECT_LE(eightHours, fourHours * 1.01);
+    // The extrapolated inflow level of uniform flow is that of the bed slope to the last bit.
+    EXPECT_EQ(eightHours, 0.0);
 }
