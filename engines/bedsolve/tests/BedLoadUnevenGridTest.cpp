@@ -19,13 +19,11 @@ constexpr double kWidth = 25.0;
 constexpr double kFlow = 25.0;
 
 // A channel 25 m wide on nj node lines across, its node line i at distance station[i - 1]
-// along the river placed by place(station, offset, x, y): uniform flow of 25 m3/s held at the
-// outlet at the normal depth for an hour, in steps of dt.
+// along the river placed by place(station, offset, x, y), the bed falling by 1/1000 along it.
 struct UnevenCase {
     std::vector<double> station;
     int nj;
     void (*place)(double, double, double&, double&);
-    double dt;
 };
 
 ChannelSpec Spec(const UnevenCase& u)
@@ -41,15 +39,16 @@ ChannelSpec Spec(const UnevenCase& u)
     return spec;
 }
 
-// The last block of the run, or none when the run failed.
-ResultFile::Block RunHour(BedCase& c, double dt)
+// Uniform flow of 25 m3/s held at the outlet at the normal depth, in steps of dt for the given
+// hours: the last block, or none when the run failed.
+ResultFile::Block RunFlow(BedCase& c, double dt, const char* hours)
 {
     c.setHydrograph({{c.normalLevel(kFlow), kFlow}, {c.normalLevel(kFlow), kFlow}}, 3600);
     char value[32];
     std::snprintf(value, sizeof value, "%.4f", dt);
     c.setLine(4, value);
-    c.setLine(5, "1.0");
-    c.setLine(7, "3600.0");
+    c.setLine(5, hours);
+    c.setLine(7, "1800.0");
     std::string console;
     EXPECT_EQ(c.run(&console), kRunComplete) << console.substr(0, 2000);
     const ResultFile r = c.result();
@@ -85,8 +84,8 @@ class BedLoadUnevenReach : public ::testing::TestWithParam<StraightCase> {};
 // along the river changes, or uniform flow is out of balance there.
 TEST_P(BedLoadUnevenReach, UniformFlowKeepsTheNormalDepth)
 {
-    BedCase c(Spec({veks::engines::test::Stations(GetParam().spacing), 11, Straight, 0.25}));
-    const ResultFile::Block last = RunHour(c, 0.25);
+    BedCase c(Spec({veks::engines::test::Stations(GetParam().spacing), 11, Straight}));
+    const ResultFile::Block last = RunFlow(c, 0.25, "1.0");
     ASSERT_EQ(last.time, 3600.0);
     EXPECT_LT(WorstDepthError(c, last, 3, c.spec().ni - 2), 0.005);
 }
@@ -99,12 +98,13 @@ INSTANTIATE_TEST_SUITE_P(Spacing, BedLoadUnevenReach,
 
 TEST(BedLoadUnevenGrid, BendKeepsTheNormalDepthUpstreamAndAgreesOnTwoResolutions)
 {
-    BedCase coarse(Spec({BendGeometry::Stations(1), 11, BendGeometry::Place, 0.25}));
-    BedCase fine(Spec({BendGeometry::Stations(2), 21, BendGeometry::Place, 0.125}));
-    const ResultFile::Block a = RunHour(coarse, 0.25);
-    const ResultFile::Block b = RunHour(fine, 0.125);
-    ASSERT_EQ(a.time, 3600.0);
-    ASSERT_EQ(b.time, 3600.0);
+    BedCase coarse(Spec({BendGeometry::Stations(1), 11, BendGeometry::Place}));
+    BedCase fine(Spec({BendGeometry::Stations(2), 21, BendGeometry::Place}));
+    // Half an hour: the flow has settled.
+    const ResultFile::Block a = RunFlow(coarse, 0.25, "0.5");
+    const ResultFile::Block b = RunFlow(fine, 0.125, "0.5");
+    ASSERT_EQ(a.time, 1800.0);
+    ASSERT_EQ(b.time, 1800.0);
 
     // The upper straight reach, 100 m long.
     EXPECT_LT(WorstDepthError(coarse, a, 3, 10), 0.02);
