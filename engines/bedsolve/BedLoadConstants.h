@@ -23,6 +23,8 @@ inline constexpr double kStraightRadius = 1e8;         // radius of a straight n
 inline constexpr double kDispersion = F32(5.93f);      // K = 5.93 u* h
 inline constexpr double kTinySpeed = F32(0.001f);      // dispersion: direction undefined [m/s]
 inline constexpr double kTinyConcentration = F32(1e-9f);
+// Suspended exchange: dt w0 profile / h above this is too stiff for the explicit step.
+inline constexpr double kStiffExchange = 0.5;
 inline constexpr double kPickupStep = F32(0.001f);     // argument step of the pick-up table
 inline constexpr double kPickupExp = F32(1.61f);
 inline constexpr double kPickupS = F32(2.65f);

@@ -44,7 +44,8 @@ bool RunTimeLoop(BedLoadRunData& run, engines::LineFile& result, const std::stri
             log.fail(*message, engines::kRunAborted);
             return false;
         }
-        if (s.KSTEP % p.KMOD == 0 && outputStart <= s.time)
+        // The last step always gives a block, on the output grid or not.
+        if ((s.KSTEP % p.KMOD == 0 || s.KSTEP == p.KEND) && outputStart <= s.time)
             WriteBedLoadResultBlock(result, s, s.time, console);
         if (s.KSTEP % 1000 == 0) {
             console << "STEP=" << engines::FormatInteger(s.KSTEP, 10) << "  T="

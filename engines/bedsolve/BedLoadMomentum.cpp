@@ -31,6 +31,54 @@ double LowerFlux(double vel, const Line5& q, bool quick)
     return vel * (0.5 * (q.m1 + q.c) - C / 8.0);
 }
 
+// The value at the face between c and p1 that UpperFlux carries (at vel 0, the one of vel > 0).
+double UpperValue(double vel, const Line5& q, bool quick)
+{
+    if (!quick)
+        return vel >= 0.0 ? q.c : q.p1;
+    const double C = vel < 0.0 ? q.p2 - 2.0 * q.p1 + q.c : q.p1 - 2.0 * q.c + q.m1;
+    return 0.5 * (q.c + q.p1) - C / 8.0;
+}
+
+// The value at the face between m1 and c that LowerFlux carries.
+double LowerValue(double vel, const Line5& q, bool quick)
+{
+    if (!quick)
+        return vel >= 0.0 ? q.m1 : q.c;
+    const double C = vel < 0.0 ? q.p1 - 2.0 * q.c + q.m1 : q.c - 2.0 * q.m1 + q.m2;
+    return 0.5 * (q.m1 + q.c) - C / 8.0;
+}
+
+// Change of a face metric carried by the advection of one direction: the advection of the
+// metric from the same upwind values with the same weights (velocity over Jacobian of the two
+// flux faces), less the face's own metric. With the basis change built from it, the
+// advection of uniform flow cancels on any spacing.
+double MetricChange(double upperWeight, double upperVel, double lowerWeight, double lowerVel,
+                    const Line5& m, bool quick)
+{
+    return upperWeight * (UpperValue(upperVel, m, quick) - m.c)
+           - lowerWeight * (LowerValue(lowerVel, m, quick) - m.c);
+}
+
+// The metric f of the faces along a grid line through the face (i, j), k = -2..2 steps of
+// (di, dj): the mean of f at a face's nodes (a, b) and (a + ei, b + ej). A face off the grid
+// takes the metric of the face (i, j), so that no change is seen there. The outer two only
+// for the QUICK form, which needs them.
+Line5 FaceMetricLine(const BedLoadState& s, const Field& f, int i, int j, int di, int dj, int ei,
+                     int ej, bool quick)
+{
+    const double own = 0.5 * (f(i, j) + f(i + ei, j + ej));
+    auto at = [&](int k) {
+        const int a = i + di * k;
+        const int b = j + dj * k;
+        const bool onGrid = a >= 1 && b >= 1 && a + ei <= s.NI && b + ej <= s.NJ;
+        return onGrid ? 0.5 * (f(a, b) + f(a + ei, b + ej)) : own;
+    };
+    if (!quick)
+        return {own, at(-1), own, at(1), own};
+    return {at(-2), at(-1), own, at(1), at(2)};
+}
+
 // f(i + di k, j + dj k) for k = -2..2; entries outside the arrays read as 0.
 Line5 Gather(const Field& f, int i, int j, int di, int dj, int NI, int NJ)
 {
@@ -218,7 +266,6 @@ void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
             const double UL = 0.5 * (s.Uxi(i - 1, j) + s.Uxi(i, j));
             const double Vt = 0.5 * (s.Vet(i - 1, j + 1) + s.Vet(i, j + 1));
             const double Vb = 0.5 * (s.Vet(i - 1, j) + s.Vet(i, j));
-            const double Vbar = 0.5 * (Vt + Vb);
             const bool quickI = QuickAlongIForX(s, i, j, p);
             const bool quickJ = QuickAlongJForX(s, i, j, p);
             const Line5 qi = Gather(s.Qxi, i, j, 1, 0, NI, NJ);
@@ -228,15 +275,15 @@ void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
             const double Gt = UpperFlux(Vt, qj, quickJ);
             const double Gb = LowerFlux(Vb, qj, quickJ);
 
-            const double U = s.Uxi(i, j);
-            auto mx = [&](int k) { return 0.5 * (s.xix(k, j) + s.xix(k, j + 1)); };
-            auto my = [&](int k) { return 0.5 * (s.xiy(k, j) + s.xiy(k, j + 1)); };
-            const double dxix_dxi = (mx(i + 1) - mx(i - 1)) / (2.0 * p.dxi);
-            const double dxiy_dxi = (my(i + 1) - my(i - 1)) / (2.0 * p.dxi);
-            const double dxix_deta = (s.xix(i, j + 1) - s.xix(i, j)) / p.deta;
-            const double dxiy_deta = (s.xiy(i, j + 1) - s.xiy(i, j)) / p.deta;
-            const double M = f.qx / f.Jf * (U * dxix_dxi + Vbar * dxix_deta)
-                             + f.qy / f.Jf * (U * dxiy_dxi + Vbar * dxiy_deta);
+            auto basis = [&](const Field& m) {
+                return MetricChange(UR / s.Jc(i, j), UR, UL / s.Jc(i - 1, j), UL,
+                                    FaceMetricLine(s, m, i, j, 1, 0, 0, 1, quickI), quickI)
+                           / p.dxi
+                       + MetricChange(Vt / s.J(i, j + 1), Vt, Vb / s.J(i, j), Vb,
+                                      FaceMetricLine(s, m, i, j, 0, 1, 0, 1, quickJ), quickJ)
+                             / p.deta;
+            };
+            const double M = f.qx * basis(s.xix) + f.qy * basis(s.xiy);
             const double A = (FR / s.Jc(i, j) - FL / s.Jc(i - 1, j)) / p.dxi
                              + (Gt / s.J(i, j + 1) - Gb / s.J(i, j)) / p.deta - M;
 
@@ -287,7 +334,6 @@ void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p)
             const double Ul = 0.5 * (s.Uxi(i, j - 1) + s.Uxi(i, j));
             const double VT = 0.5 * (s.Vet(i, j) + s.Vet(i, j + 1));
             const double VB = 0.5 * (s.Vet(i, j - 1) + s.Vet(i, j));
-            const double Ubar = 0.5 * (Ur + Ul);
             const bool quickI = QuickAlongIForY(s, i, j, p);
             const bool quickJ = QuickAlongJForY(s, i, j, p);
             const Line5 qi = Gather(s.Qet, i, j, 1, 0, NI, NJ);
@@ -297,15 +343,15 @@ void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p)
             const double GT = UpperFlux(VT, qj, quickJ);
             const double GB = LowerFlux(VB, qj, quickJ);
 
-            const double V = s.Vet(i, j);
-            auto mx = [&](int k) { return 0.5 * (s.etx(i, k) + s.etx(i + 1, k)); };
-            auto my = [&](int k) { return 0.5 * (s.ety(i, k) + s.ety(i + 1, k)); };
-            const double detx_dxi = (s.etx(i + 1, j) - s.etx(i, j)) / p.dxi;
-            const double dety_dxi = (s.ety(i + 1, j) - s.ety(i, j)) / p.dxi;
-            const double detx_deta = (mx(j + 1) - mx(j - 1)) / (2.0 * p.deta);
-            const double dety_deta = (my(j + 1) - my(j - 1)) / (2.0 * p.deta);
-            const double M = f.qx / f.Jf * (Ubar * detx_dxi + V * detx_deta)
-                             + f.qy / f.Jf * (Ubar * dety_dxi + V * dety_deta);
+            auto basis = [&](const Field& m) {
+                return MetricChange(Ur / s.J(i + 1, j), Ur, Ul / s.J(i, j), Ul,
+                                    FaceMetricLine(s, m, i, j, 1, 0, 1, 0, quickI), quickI)
+                           / p.dxi
+                       + MetricChange(VT / s.Jc(i, j), VT, VB / s.Jc(i, j - 1), VB,
+                                      FaceMetricLine(s, m, i, j, 0, 1, 1, 0, quickJ), quickJ)
+                             / p.deta;
+            };
+            const double M = f.qx * basis(s.etx) + f.qy * basis(s.ety);
             const double A = (Fr_ / s.J(i + 1, j) - Fl / s.J(i, j)) / p.dxi
                              + (GT / s.Jc(i, j) - GB / s.Jc(i, j - 1)) / p.deta - M;
 

@@ -94,12 +94,12 @@ void WriteBedLoadResultBlock(engines::LineFile& file, BedLoadState& s, double ti
     file.line(Captions({"i", "j", "u(m/s)", "v(m/s)", "h(m)", "zb(m)", "dzb(m)"}));
     for (int i = 1; i <= s.NI; ++i) {
         for (int j = 1; j <= s.NJ; ++j) {
+            // A rigid node keeps its bed; its change still shows the scour of the erodible
+            // cells beside it.
             double zn = NodeMean(s, s.zc, i, j);
-            double dzb = NodeMean(s, s.zc, i, j) - NodeMean(s, s.zc0, i, j);
-            if (s.flgn(i, j) == 0) {
+            const double dzb = NodeMean(s, s.zc, i, j) - NodeMean(s, s.zc0, i, j);
+            if (s.flgn(i, j) == 0)
                 zn = std::max(zn, s.zn0(i, j));
-                dzb = std::max(dzb, 0.0);
-            }
             s.zn(i, j) = zn;
             file.line(FormatInteger(i, 5) + "," + FormatInteger(j, 5) + "," + Cell(s.u(i, j))
                       + Cell(s.v(i, j)) + Cell(NodeMean(s, s.h, i, j)) + Cell(zn) + Cell(dzb));

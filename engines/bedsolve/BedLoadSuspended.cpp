@@ -244,7 +244,18 @@ void ComputeSuspendedTransport(BedLoadState& s, const BedLoadParams& p, bool fir
                 continue;
             }
             const double beta = 15.0 * s.w0[i] / us;
-            const double cb = beta * s.cs(i, j) / (1.0 - std::exp(-beta));
+            const double profile = beta / (1.0 - std::exp(-beta));
+            // Deposition relaxes cs toward its equilibrium at the rate w0 profile / h. In slow
+            // water over coarse sand that rate is beyond what the explicit step can follow and
+            // cs would oscillate without bound, dumping it on the bed; there the cell takes
+            // the equilibrium that the exchange enforces, and exchanges nothing net.
+            if (p.dt * s.w0[i] * profile / s.h(i, j) > kStiffExchange) {
+                s.cs(i, j) = s.csNew(i, j) = Equilibrium(s.pick(i, j), beta);
+                s.dcsOld(i, j) = 0.0;
+                s.dzbSusp(i, j) = 0.0;
+                continue;
+            }
+            const double cb = profile * s.cs(i, j);
             const double S = s.w0[i] * (s.pick(i, j) - cb);
             const double Jc = s.Jc(i, j);
             const double R = (-(FR - FL) / p.dxi - (GT - GB) / p.deta + S / Jc + (DR - DL) / p.dxi

@@ -176,23 +176,36 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
         }
     }
 
-    // 8-10. Upstream level from the second column, raised by the bed slope over the column
-    // spacing as in the cold start (a flat level would leave the inflow column too shallow
-    // on a sloping bed and feed too much sediment), not below the lowest bed + hst. A dry
-    // second column gives that floor also where the bed lies below the datum.
+    // 8-10. Upstream level: the water surface of the second and third columns extrapolated
+    // to the first, row by row, so that backwater and drawdown reach the inflow as they are;
+    // where the third column is dry, the bed slope over the column spacing as in the cold
+    // start (a flat level would leave the inflow column too shallow on a sloping bed and feed
+    // too much sediment). The mean over the wet cells of the second column, not below the
+    // lowest bed + hst; a dry second column gives that floor also where the bed lies below
+    // the datum.
     double Hu = 0.0;
     int wetCount = 0;
     {
+        // The third column is a computed one from five node columns on.
+        const bool third = mx >= 5;
+        const double d1 = CentreLineSpacing(s, 1);
+        const double ratio =
+            third ? (d1 + CentreLineSpacing(s, 2)) / (CentreLineSpacing(s, 2) + CentreLineSpacing(s, 3))
+                  : 0.0;
         double sum = 0.0;
         for (int j = 1; j <= ny - 1; ++j) {
             const std::size_t c = s.cell(2, j);
-            if (s.h[c] > hst) {
-                sum += s.h[c] + s.zb[c];
-                ++wetCount;
-            }
+            if (!(s.h[c] > hst))
+                continue;
+            const double H2 = s.h[c] + s.zb[c];
+            const std::size_t c3 = s.cell(3, j);
+            const double rise =
+                third && s.h[c3] > hst ? (H2 - (s.h[c3] + s.zb[c3])) * ratio : p.slope * d1;
+            sum += H2 + rise;
+            ++wetCount;
         }
         if (wetCount > 0)
-            Hu = sum / static_cast<float>(wetCount) + p.slope * CentreLineSpacing(s, 1);
+            Hu = sum / static_cast<float>(wetCount);
     }
     const double zmin = LowestBed(s, 1);
     const bool floor = wetCount == 0 || zmin + hst >= Hu;

@@ -175,16 +175,20 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                 const std::size_t d = VS >= 0.0 ? f - W : f;
                 const double Aeta = qxi[c] * VN * s.invJ[k1] - qxi[d] * VS * s.invJ[k0];
 
-                const double Vf = 0.25 * (V[f - 1] + V[f] + V[f + W - 1] + V[f + W]);
-                // The face means of the metrics on the neighbouring xi-faces i+1 and i-1.
-                auto basis = [&](const std::vector<double>& m, const std::vector<double>& mf,
-                                 double qf) {
-                    return -((m[k1] - m[k0]) * Vf + (mf[f + 1] - mf[f - 1]) * Uown * 0.5) * qf;
+                // The change of the basis is the advection of the face metric, differenced
+                // from the same upwind faces with the same weights, less the metric of the face
+                // itself: uniform flow is then in balance on any spacing. The bank rows 0 and
+                // ny hold no metric, but the velocity that reaches them there is 0.
+                auto basis = [&](const std::vector<double>& mf, double qf) {
+                    const double m = mf[f];
+                    return -Jf * qf
+                           * ((mf[a] - m) * UR * s.invJc[R] - (mf[b] - m) * UL * s.invJc[L]
+                              + (mf[c] - m) * VN * s.invJ[k1] - (mf[d] - m) * VS * s.invJ[k0]);
                 };
                 const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
                 const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
-                const double Mx = basis(s.xi_x, s.xix_fxi, qxf);
-                const double My = basis(s.xi_y, s.xiy_fxi, qyf);
+                const double Mx = basis(s.xix_fxi, qxf);
+                const double My = basis(s.xiy_fxi, qyf);
 
                 const double hN = j == ny - 1 ? hf : s.h_node[k1];
                 const double hS = j == 1 ? hf : s.h_node[k0];
@@ -270,16 +274,19 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                 const std::size_t b = UW >= 0.0 ? f - 1 : f;
                 const double Aalong = qeta[a] * UE * s.invJ[k1] - qeta[b] * UW * s.invJ[k0];
 
-                const double Uf = 0.25 * (U[f - W] + U[f - W + 1] + U[f] + U[f + 1]);
-                // The face means of the metrics on the neighbouring eta-faces j+1 and j-1.
-                auto basis = [&](const std::vector<double>& m, const std::vector<double>& mf,
-                                 double qf) {
-                    return -((mf[f + W] - mf[f - W]) * Vown * 0.5 + (m[k1] - m[k0]) * Uf) * qf;
+                // The basis change as along xi. Column mx holds no eta-face metric: there the
+                // face takes its own.
+                const std::size_t aMetric = i + 1 < mx ? a : f;
+                auto basis = [&](const std::vector<double>& mf, double qf) {
+                    const double m = mf[f];
+                    return -Jf * qf
+                           * ((mf[c] - m) * VR * s.invJc[R] - (mf[d] - m) * VL * s.invJc[L]
+                              + (mf[aMetric] - m) * UE * s.invJ[k1] - (mf[b] - m) * UW * s.invJ[k0]);
                 };
                 const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
                 const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
-                const double Mx = basis(s.eta_x, s.etax_feta, qxf);
-                const double My = basis(s.eta_y, s.etay_feta, qyf);
+                const double Mx = basis(s.etax_feta, qxf);
+                const double My = basis(s.etay_feta, qyf);
 
                 const double hE = s.h_node[k1];
                 const double hW = s.h_node[k0];

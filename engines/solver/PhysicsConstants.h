@@ -58,7 +58,7 @@ inline constexpr double kSecondary2 = F32(15.6f);  // N = 5 x - 15.6 x^2 + 37.5 
 inline constexpr double kSecondary3 = 37.5;
 
 // Threads for the row loops of a grid of the given number of array elements: at most those
-// that OpenMP offers (OMP_NUM_THREADS, else the machine's), and at least kCellsPerThread
+// that OpenMP offers (OMP_NUM_THREADS, else the idle cores; ChooseStepThreads), and at least kCellsPerThread
 // cells each, since for fewer the start of a thread costs more than it saves. The results
 // do not depend on it.
 inline constexpr std::size_t kCellsPerThread = 1000;

@@ -104,6 +104,28 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
     }
 }
 
+void SetUpRunState(SolverState& s, SolverParams& p, Hydrograph& hq, RunInputs& in,
+                   const std::string& workDir, const std::string& previousFull,
+                   std::ostream& console)
+{
+    ReadGridFile(in.grid, s, p, workDir, in.param.name(), console);
+    console << "地盤データ読込完了" << '\n' << '\n';
+    ReadHydrograph(in.hydro, hq, s, p, console);
+    console << "流量ハイドロ読込完了" << '\n' << '\n';
+
+    if (const auto bad = ComputeGridMetrics(s)) {
+        throw engines::InputError(in.grid.name() + ": the grid cell at node "
+                                  + std::to_string(bad->first) + " "
+                                  + std::to_string(bad->second) + " has no area");
+    }
+    CheckOrientation(s, in.grid.name());
+    SetInitialState(s, p, hq, previousFull, console);
+    ComputeContravariantVelocity(s);
+
+    if (p.ibed != 0)
+        physics::InitSuspendedLoad(s, p);
+}
+
 int RunSimulation(RunFiles& files, RunInputs& in, const std::string& workDir, SolverIo& io)
 {
     std::ostream& console = io.console;
@@ -140,22 +162,7 @@ int RunSimulation(RunFiles& files, RunInputs& in, const std::string& workDir, So
     Open(full, ResolvePath(workDir, files.full_file));
     Open(chk, ResolvePath(workDir, files.chk_file));
 
-    ReadGridFile(in.grid, s, p, workDir, in.param.name(), console);
-    console << "地盤データ読込完了" << '\n' << '\n';
-    ReadHydrograph(in.hydro, hq, s, p, console);
-    console << "流量ハイドロ読込完了" << '\n' << '\n';
-
-    if (const auto bad = ComputeGridMetrics(s)) {
-        throw engines::InputError(in.grid.name() + ": the grid cell at node "
-                                  + std::to_string(bad->first) + " "
-                                  + std::to_string(bad->second) + " has no area");
-    }
-    CheckOrientation(s, in.grid.name());
-    SetInitialState(s, p, hq, previousFull, console);
-    ComputeContravariantVelocity(s);
-
-    if (p.ibed != 0)
-        physics::InitSuspendedLoad(s, p);
+    SetUpRunState(s, p, hq, in, workDir, previousFull, console);
     const std::string resultPath = ResolvePath(workDir, files.result_file);
     if (!WriteRunSummary(resultPath, files, s, p))
         throw engines::OutputError(resultPath + ".txt: the file cannot be written");

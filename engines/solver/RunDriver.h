@@ -3,6 +3,7 @@
 #include "RunFiles.h"
 #include "SolverState.h"
 
+#include <iosfwd>
 #include <string>
 
 // The run driver of VekSolver: reads the inputs, sets up the state once, writes the head and
@@ -25,6 +26,13 @@ struct RunInputs {
 // after a numerical abort); throws InputError or OutputError naming the file.
 int RunSimulation(RunFiles& files, RunInputs& inputs, const std::string& workDir,
                   SolverIo& io);
+
+// Reads the grid and the hydrograph into s, allocated for the grid, and sets up the state of
+// step 0 for the parameters already read into p (a continued run from previousFull); throws
+// InputError naming the file.
+void SetUpRunState(SolverState& s, SolverParams& p, Hydrograph& hq, RunInputs& in,
+                   const std::string& workDir, const std::string& previousFull,
+                   std::ostream& console);
 
 // One step of the time loop in its fixed order: boundaries, continuity, curvature, secondary
 // flow (when switched on), eddy viscosity, momentum, time-level advance, node velocities, and,

@@ -1,8 +1,11 @@
+#include "EngineThreads.h"
 #include "SolverMain.h"
 
 #include <iostream>
 
-int main()
+int main(int, char** argv)
 {
+    veks::engines::RestartWithPassiveThreads(argv);
+    veks::solver::ChooseStepThreads();
     return veks::solver::SolverMain(".", std::cout);
 }

@@ -38,7 +38,7 @@ BedCase::BedCase(const ChannelSpec& spec) : EngineCaseFolder("bedsolve-test"), m
             double y = x0 * std::sin(angle) + y0 * std::cos(angle);
             if (spec.place)
                 spec.place(i, j, x, y);
-            double z = -spec.slope * x0;
+            double z = -spec.slope * (spec.station ? spec.station(i) : x0);
             if (spec.bump)
                 z += spec.bump(i, j);
             const int flag = spec.flag ? spec.flag(i, j) : 1;
@@ -78,7 +78,9 @@ double BedCase::normalDepth(double q) const
 
 double BedCase::normalLevel(double q) const
 {
-    const double xLastCell = (m_spec.ni - 1.5) * m_spec.dx;
+    const double xLastCell = m_spec.station
+                                 ? 0.5 * (m_spec.station(m_spec.ni - 1) + m_spec.station(m_spec.ni))
+                                 : (m_spec.ni - 1.5) * m_spec.dx;
     return -m_spec.slope * xLastCell + normalDepth(q);
 }
 

@@ -24,6 +24,9 @@ struct ChannelSpec {
     double turn = 0.0;
     // Places node (i, j) in plan instead of the straight channel.
     std::function<void(int, int, double&, double&)> place;
+    // Distance along the river of node line i [m], which the bed falls along; (i - 1) dx when
+    // empty.
+    std::function<double(int)> station;
 };
 
 class BedCase : public EngineCaseFolder {

@@ -153,6 +153,20 @@ TEST(BedLoadFiles, AnOutputStartAfterTheEndLeavesItsLineInTheLog)
     EXPECT_EQ(c.lines("Solver.log").at(0), " 出力開始時刻が計算終了時刻より遅い");
 }
 
+TEST(BedLoadFiles, AnEndOffTheOutputGridStillEndsWithItsBlock)
+{
+    // 0.1 h with blocks every 100 s: 0, 100, 200, 300, then the end at 360 s.
+    BedCase c;
+    c.setLine(5, "0.1");
+    c.setLine(7, "100.0");
+    ASSERT_EQ(c.run(), kRunComplete);
+    const ResultFile r = c.result();
+    std::vector<double> times;
+    for (const ResultFile::Block& b : r.blocks)
+        times.push_back(b.time);
+    EXPECT_EQ(times, (std::vector<double>{0.0, 100.0, 200.0, 300.0, 360.0}));
+}
+
 TEST(BedLoadFiles, AMirroredGridIsRefusedNamingTheGridFile)
 {
     ChannelSpec spec;

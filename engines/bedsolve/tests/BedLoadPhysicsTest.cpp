@@ -1,5 +1,6 @@
 #include "BedCase.h"
 
+#include "BedLoadMain.h"
 #include "BedLoadRun.h"
 #include "EngineLog.h"
 #include "EngineSettings.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 using veks::bedsolve::AdvanceBedLoadStep;
@@ -73,6 +75,50 @@ TEST(BedLoadPhysics, RisingFloodClosesItsWaterBudgetAndSettlesToTheNewNormalFlow
     for (int i = 3; i <= 38; ++i)
         for (int j = 1; j <= 11; ++j)
             EXPECT_NEAR(At(last, 11, i, j, 4), hn, 0.01 * hn) << i << " " << j;
+}
+
+// The sample project's grid and flood under the engine's own parameter template: two hours
+// in steps of 0.5 s with the bed moving from the start, the hydrograph's hour and its last
+// row after it. The floodplain by the outlet falls dry on the falling limb, and the slow water
+// there over 2 mm sand makes the suspended exchange stiff.
+TEST(BedLoadPhysics, TheSampleFloodRunsToItsEndAndClosesItsWaterBudget)
+{
+    EngineCaseFolder c("bedsolve-sample");
+    const std::filesystem::path sample =
+        std::filesystem::path(VEKS_SOURCE_DIR) / "data" / "sample" / "Sample.file";
+    std::filesystem::copy_file(sample / "calcdata.txt", c.dir() / "calcdata.txt");
+    std::filesystem::copy_file(sample / "Case1" / "HQ.dat", c.dir() / "HQ.dat");
+    std::filesystem::copy_file(std::filesystem::path(VEKS_BIN_DIR) / "Solver/en/bedsolve/Case.dat",
+                               c.dir() / "Case.dat");
+    c.write("bedsolve.set", "------sample------\r\n\"" + c.path("Case.dat") + "\"\r\n\""
+                                + c.path("calcdata.txt") + "\"\r\n\"" + c.path("HQ.dat")
+                                + "\"\r\n\"" + c.path("Case.out") + "\"\r\n\""
+                                + c.path("Solver.log") + "\"\r\n");
+    BedLoadRunData run;
+    std::ostringstream log, console;
+    veks::bedsolve::PrepareBedLoadRun(
+        run, veks::engines::ReadEngineSettings(c.path("bedsolve.set")), c.dir().string(), log,
+        console);
+    BedLoadState& s = run.s;
+    ASSERT_EQ(run.p.KEND, 14400);
+    const double start = InteriorWater(s, s.h);
+    double booked = 0.0, inflow = 0.0, previous = 0.0;
+    for (s.KSTEP = 1; s.KSTEP <= run.p.KEND; ++s.KSTEP) {
+        const double net = NetInflow(s);
+        booked += run.p.dt * (s.KSTEP == 1 ? net : 1.5 * net - 0.5 * previous);
+        previous = net;
+        for (int j = 1; j <= s.NJ - 1; ++j)
+            inflow += run.p.dt * s.Qxi(2, j) / s.Jf(2, j);
+        AdvanceBedLoadStep(s, run.p, run.hq, true, console);
+        const std::optional<std::string> unusable = veks::bedsolve::FindUnusableState(s);
+        ASSERT_FALSE(unusable) << *unusable;
+    }
+    EXPECT_NEAR(InteriorWater(s, s.h) - start, booked, 0.01 * inflow);
+
+    // The engine itself takes the same steps to the end.
+    std::ostringstream quiet;
+    ASSERT_EQ(veks::bedsolve::BedLoadMain(c.dir().string(), quiet), kRunComplete);
+    EXPECT_EQ(c.result().blocks.back().time, 7200.0);
 }
 
 struct BumpCase {

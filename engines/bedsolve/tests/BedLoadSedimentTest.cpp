@@ -79,9 +79,10 @@ TEST(BedLoadSediment, RigidUpstreamRowsErodeBelowThemAndTheBedBudgetCloses)
     BedCase c(spec);
     BedOnForTheLastHalfHour(c);
     const ResultFile::Block b = LastBlock(c);
-    // The scour below the rigid rows is deepest at their edge and dies out downstream.
+    // The scour below the rigid rows is deepest at their edge and dies out downstream; the
+    // rigid node line at the edge shows the scour of the cells beside it.
     for (int j = 2; j <= NJ - 1; ++j) {
-        for (int i = 3; i <= 4; ++i)
+        for (int i = 2; i <= 4; ++i)
             EXPECT_LT(Dzb(b, i, j), 0.0) << i << " " << j;
         for (int i = 3; i <= NI - 3; ++i)
             EXPECT_GE(std::fabs(Dzb(b, i, j)), std::fabs(Dzb(b, i + 1, j))) << i << " " << j;

@@ -252,8 +252,9 @@ TEST(Backwater, BedHourKeepsTheSurfaceSmoothAndDepositsEverywhere)
         if (i < mx - 2) {
             EXPECT_LT(ch.centre(i + 1), ch.centre(i)) << i;
         }
-        if (i > 2 && i < mx - 2) {
-            EXPECT_LT(std::fabs(ch.centre(i + 1) - 2.0 * ch.centre(i) + ch.centre(i - 1)), 1e-3)
+        // The inflow column's level follows the surface, so column 2 is as smooth as the rest.
+        if (i < mx - 2) {
+            EXPECT_LT(std::fabs(ch.centre(i + 1) - 2.0 * ch.centre(i) + ch.centre(i - 1)), 5e-4)
                 << i;
         }
         double lo = ch.level(i, 1), hi = lo;

@@ -251,7 +251,11 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"NoGrainSize", [](SolverParams& p) { WithBed(p); p.d = 0.0; }, false},
         CheckCase{"GrainAsLightAsWater", [](SolverParams& p) { WithBed(p); p.s = 1.0; }, false},
         CheckCase{"PorosityOne", [](SolverParams& p) { WithBed(p); p.lambda = 1.0; }, false},
-        CheckCase{"NoKarmanConstant", [](SolverParams& p) { WithBed(p); p.kappa = 0.0; }, false}),
+        CheckCase{"NoKarmanConstant", [](SolverParams& p) { WithBed(p); p.kappa = 0.0; }, false},
+        CheckCase{"SecondaryFlowWithoutKarmanConstant",
+                  [](SolverParams& p) { p.isecflow = 1; p.kappa = 0.0; }, false},
+        CheckCase{"SecondaryFlowWithKarmanConstant",
+                  [](SolverParams& p) { p.isecflow = 1; p.kappa = 0.4; }, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

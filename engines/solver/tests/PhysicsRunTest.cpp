@@ -1,4 +1,9 @@
 #include "CaseFolder.h"
+#include "InitialState.h"
+#include "ItemReader.h"
+#include "GridFile.h"
+#include "ParameterReader.h"
+#include "RunDriver.h"
 #include "SolverMain.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
@@ -62,4 +68,71 @@ TEST(PhysicsRun, SampleCaseRunsEndToEnd)
         largest = std::max(largest, std::fabs(std::stod(f[6])));
     }
     EXPECT_GT(largest, 0.01);
+}
+
+namespace {
+
+using veks::solver::SolverState;
+
+// Water of the cells i = 2..mx-2 [m3].
+double InteriorWater(const SolverState& s)
+{
+    double sum = 0.0;
+    for (int j = 1; j <= s.ny - 1; ++j)
+        for (int i = 2; i <= s.mx - 2; ++i)
+            sum += s.h[s.cell(i, j)] * s.invJc[s.cell(i, j)];
+    return sum;
+}
+
+// Discharge through the xi-faces of node line i [m3/s].
+double SectionFlow(const SolverState& s, int i)
+{
+    double sum = 0.0;
+    for (int j = 1; j <= s.ny - 1; ++j)
+        sum += s.qxi[s.face(i, j)] * s.invJf_xi[s.face(i, j)];
+    return sum;
+}
+
+}  // namespace
+
+TEST(PhysicsRun, SampleFloodUnderTheTemplateClosesItsWaterBudget)
+{
+    // The engine's own parameter template with the sample's grid and flood, to its end.
+    CaseFolder c;
+    const fs::path sample = fs::path(VEKS_SOURCE_DIR) / "data" / "sample" / "Sample.file";
+    const auto copy = fs::copy_options::overwrite_existing;
+    fs::copy_file(sample / "calcdata.txt", c.dir() / "calcdata.txt", copy);
+    fs::copy_file(sample / "Case1" / "HQ.dat", c.dir() / "HQ.dat", copy);
+    fs::copy_file(fs::path(VEKS_BIN_DIR) / "Solver/en/VekSolver/Case.dat", c.dir() / "Case.dat",
+                  copy);
+    using veks::engines::ItemReader;
+    ItemReader param = ItemReader::FromFile(c.path("Case.dat"));
+    ItemReader grid = ItemReader::FromFile(c.path("calcdata.txt"));
+    ItemReader hydro = ItemReader::FromFile(c.path("HQ.dat"));
+    veks::solver::RunInputs inputs{param, grid, hydro};
+    std::ostringstream console, log;
+    veks::solver::SolverIo io{console, log};
+    SolverState s;
+    veks::solver::SolverParams p;
+    veks::solver::Hydrograph hq;
+    const auto [mx, ny] = veks::engines::ReadGridSize(grid);
+    s.allocate(mx, ny);
+    veks::solver::InitArrays(s, p, console);
+    veks::solver::ReadParameterFile(param, p, c.dir().string(), console);
+    veks::solver::SetUpRunState(s, p, hq, inputs, c.dir().string(), "", console);
+    ASSERT_EQ(p.nt, 36000);
+
+    const double start = InteriorWater(s);
+    double booked = 0.0, inflow = 0.0, previous = 0.0;
+    for (int it = 1; it <= p.nt; ++it) {
+        const double net = SectionFlow(s, 2) - SectionFlow(s, mx - 1);
+        booked += p.dt * (it == 1 ? net : 1.5 * net - 0.5 * previous);
+        previous = net;
+        inflow += p.dt * SectionFlow(s, 2);
+        s.it = it;
+        s.time = p.dt * it;
+        veks::solver::AdvanceOneStep(s, p, hq, io, p.ibed != 0 && it >= p.n_bed0);
+        ASSERT_EQ(s.ierr, 0) << log.str();
+    }
+    EXPECT_NEAR(InteriorWater(s) - start, booked, 0.01 * inflow);
 }

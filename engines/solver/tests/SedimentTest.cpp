@@ -317,8 +317,9 @@ TEST(Suspended, StiffExchangeInShallowWaterStaysAtEquilibrium)
 
 TEST(Bed, UniformFlowKeepsTheBedForEightHours)
 {
-    // The inflow column takes the level of the bed slope, so that it feeds the sediment the
-    // flow carries; a flat inflow level fed 1.5 % more and the reach aggraded from there.
+    // The inflow column takes the level of the surface of columns 2 and 3, in uniform flow
+    // that of the bed slope, so that it feeds the sediment the flow carries; a flat inflow
+    // level fed 1.5 % more and the reach aggraded from there.
     SandChannel ch;
     const int hour = static_cast<int>(3600.0 / ch.p.dt + 0.5);
     auto largestChange = [&] {
@@ -339,4 +340,6 @@ TEST(Bed, UniformFlowKeepsTheBedForEightHours)
                 eightHours, ch.hn);
     EXPECT_LT(eightHours, 0.0005 * ch.hn);
     EXPECT_LE(eightHours, fourHours * 1.01);
+    // The extrapolated inflow level of uniform flow is that of the bed slope to the last bit.
+    EXPECT_EQ(eightHours, 0.0);
 }

@@ -345,6 +345,15 @@ INSTANTIATE_TEST_SUITE_P(
         InputErrorCase{"MissingMeshStructureFile",
                        ReplaceInCase("[end]", "[structure set for mesh]\r\n\"mesh.txt\"\r\n[end]"),
                        {"mesh.txt"}},
+        InputErrorCase{"SecondaryFlowWithoutBedSection",
+                       [](const CaseFolder& c) {
+                           std::string text = c.read("Case.dat");
+                           const std::size_t from = text.find("[bed variation condition]");
+                           text.erase(from, text.find("[special set]") - from);
+                           c.write("Case.dat", text);
+                           c.setValue("secondary flow", "1");
+                       },
+                       {"Case.dat", "二次流の計算に要るカルマン定数が 0 以下です"}},
         InputErrorCase{"ContinueWithoutEarlierRun", SetValue("continue", "1"),
                        {"Case.full.out"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -413,5 +422,39 @@ TEST(SolverProgram, RunsInItsFolderAndReportsInputErrors)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), kInputFailed);
 }
+
+struct WaitPolicyCase {
+    const char* name;
+    const char* environment;  // what the shell sets before it starts the engine
+    bool passive;             // whether the computing process's threads wait without spinning
+};
+
+class SolverProgramThreads : public ::testing::TestWithParam<WaitPolicyCase> {};
+
+// Started from a shell with no wait policy, the engine's threads still wait without spinning;
+// a policy that the user names stands. The OpenMP run time reports on every start of the
+// program how long its threads spin before they sleep: 0 is the passive wait.
+TEST_P(SolverProgramThreads, WaitWithoutSpinningUnlessTheUserSaysOtherwise)
+{
+    CaseFolder c;
+    const std::string program = std::string(VEKS_BIN_DIR) + "/VekSolver";
+    const std::string command = "cd '" + c.dir().string() + "' && env -u OMP_WAIT_POLICY "
+                                + GetParam().environment + " OMP_DISPLAY_ENV=verbose '" + program
+                                + "' > out.txt 2> env.txt";
+    ASSERT_EQ(std::system(command.c_str()), 0) << c.read("env.txt");
+    EXPECT_EQ(ParseResult(c.lines("Case.out")).blocks.size(), 7u);
+    std::string last;
+    for (const std::string& line : c.lines("env.txt"))
+        if (Contains(line, "GOMP_SPINCOUNT"))
+            last = line;
+    ASSERT_FALSE(last.empty()) << c.read("env.txt");
+    EXPECT_EQ(Contains(last, "= '0'"), GetParam().passive) << c.read("env.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Policies, SolverProgramThreads,
+    ::testing::Values(WaitPolicyCase{"NoneNamed", "", true},
+                      WaitPolicyCase{"UserActive", "OMP_WAIT_POLICY=ACTIVE", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,41 @@
+#include "EngineThreads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace veks::engines {
+
+void RestartWithPassiveThreads(char** argv)
+{
+    if (std::getenv("OMP_WAIT_POLICY") != nullptr)
+        return;
+    if (setenv("OMP_WAIT_POLICY", "PASSIVE", 1) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+}
+
+int IdleCores(int procs, const std::string& loadavg)
+{
+    procs = std::max(procs, 1);
+    char* end = nullptr;
+    const double load = std::strtod(loadavg.c_str(), &end);
+    if (end == loadavg.c_str() || !std::isfinite(load) || load <= 0.0)
+        return procs;
+    const double busy = std::min(std::round(load), static_cast<double>(procs));
+    return std::max(1, procs - static_cast<int>(busy));
+}
+
+int IdleCores(int procs)
+{
+    // The file is one short line: its first 64 bytes hold the load.
+    std::ifstream file("/proc/loadavg");
+    char text[65] = {};
+    file.read(text, 64);
+    return IdleCores(procs, std::string(text, static_cast<std::size_t>(file.gcount())));
+}
+
+}  // namespace veks::engines

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// How an engine's OpenMP threads share a machine that other programs use too: they wait for
+// work without spinning, and by default no more of them run than there are idle cores.
+
+namespace veks::engines {
+
+// Sets OMP_WAIT_POLICY to PASSIVE where the environment names no policy, and then runs the
+// program again in its own process, since the OpenMP run time reads its environment once,
+// when it is loaded. Returns where nothing was to be set, or when the program could not be
+// run again (its threads then wait as the run time chooses).
+void RestartWithPassiveThreads(char** argv);
+
+// Cores that the load average of /proc/loadavg (its first field, the last minute) leaves
+// idle out of procs, at least 1. A text without a usable load leaves every core idle.
+int IdleCores(int procs, const std::string& loadavg);
+
+// The same from the machine's own /proc/loadavg.
+int IdleCores(int procs);
+
+}  // namespace veks::engines
