@@ -118,8 +118,11 @@ void TfrmMain::FormShow()
 
     // Only a first argument ending in ".vek" exactly names a project to open.
     if (!CommandLine.isEmpty() && CommandLine.first().endsWith(QLatin1String(".vek"))) {
-        p.Open(QFileInfo(CommandLine.first()).absoluteFilePath());
-        if (!p.CancelFlag)
+        const QString path = QFileInfo(CommandLine.first()).absoluteFilePath();
+        // A file that is no project was refused by Open: there is nothing to show.
+        const bool isProject = IsProjectFile(path);
+        p.Open(path);
+        if (isProject && !p.CancelFlag)
             Open1Click(nullptr);
         p.CancelFlag = false;
     }

@@ -260,7 +260,7 @@ void TfrmSectionEdit::InsertBetween(int x, int y)
         setUndoRedo(true, false);
     } else {
         MessageService::instance().message(RprjText("str22"),
-                                           QStringLiteral("meshGenerateError"), MsgType::Error,
+                                           GenerateErrorCaption(), MsgType::Error,
                                            MsgButtons::Ok);
     }
     ToolButton196Click();

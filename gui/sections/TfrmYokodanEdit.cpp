@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -177,6 +178,20 @@ void TfrmYokodanEdit::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
+}
+
+// However the window leaves the screen (closed, hidden by a caller), the main window's lock
+// and unit box follow; a minimised window is still open.
+void TfrmYokodanEdit::hideEvent(QHideEvent* event)
+{
+    TSectionChartWindow::hideEvent(event);
+    if (isVisible())
+        return;
+    DrawMeshFields().SectionWindowOpen = false;
+    if (TimerX)
+        TimerX->start();
+    if (UnitBox)
+        UnitBox->setEnabled(true);
 }
 
 // The working file stands for the project's sections only when it matches them one for one;
@@ -469,7 +484,7 @@ void TfrmYokodanEdit::CommitColumn(bool onlyChanged)
     Selection = {b};
     if (m_section)
         m_section->UpdateEndPoints();
-    RunMain();
+    RunEdited();
     UndoList.SaveDataToUndo(Chart, Selection);
     CommitOnCellChange = false;
 }
@@ -733,7 +748,7 @@ void TfrmYokodanEdit::EditMouseUp(Qt::MouseButton button, int x, int y)
         HasSelection = false;
         if (Project)
             Project->SurEdit->CurSection = Chart.CurIndex + 1;
-        RunMain();
+        RunEdited();
         if (Chart.OverlayOn) {
             GetCalcData();
             DrawL();
@@ -745,6 +760,14 @@ void TfrmYokodanEdit::EditMouseUp(Qt::MouseButton button, int x, int y)
     }
     m_pointsMoved = false;
     m_draggingPoints = false;
+}
+
+// The project's sections changed: they are to be saved, and the grid follows them.
+bool TfrmYokodanEdit::RunEdited()
+{
+    if (Project)
+        Project->MeshData->Modified = true;
+    return RunMain();
 }
 
 bool TfrmYokodanEdit::RunMain()

@@ -76,6 +76,7 @@ public:
     void SelectPoint(int x, int y);
     void RunImgPtToCsvPt();
     bool RunMain();
+    bool RunEdited();
     void GetCalcData();
     void ToolButton11Click();
     void ToolButton11ClickOff() override;
@@ -93,6 +94,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void HideSelection() override { HasSelection = false; }
     void HideFlagHandle() override;
     void EditMouseDown(int x, int y) override;
