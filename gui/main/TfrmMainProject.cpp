@@ -390,7 +390,7 @@ void TfrmMain::Property1Click()
     TRProject& p = *m_project;
     TfrmProjectInfo& dialog = *m_forms->frmProjectInfo;
     const TVeksPluginItem* engine = p.CalcPlugins->Current();
-    dialog.load({p.Author, p.CreateDate, FromCommaText(p.Comment),
+    dialog.load({p.Author, p.CreateDate, CommentLines(p.Comment),
                  engine ? engine->Caption : QString()});
     if (MessageService::instance().runModal(dialog) != QDialog::Accepted)
         return;

@@ -265,7 +265,7 @@ void TfrmParamEdit::load(const TParamEditValues& values)
     edtMkDate->setText(values.MkDate);
     edtAuthor->setText(values.Author);
     edtHQFile->setText(values.HQFile);
-    m_loadedMemo = FromCommaText(values.Comment).join('\n');
+    m_loadedMemo = CommentLines(values.Comment).join('\n');
     Memo1->setPlainText(m_loadedMemo);
     (values.CalcMethod == 1 ? RadioButton2 : RadioButton1)->setChecked(true);
     std::size_t n = 0;

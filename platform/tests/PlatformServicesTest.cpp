@@ -140,6 +140,25 @@ TEST(CommaText, LinesWithBlanksAreQuotedAndReadBack)
     EXPECT_TRUE(FromCommaText("").isEmpty());
 }
 
+TEST(CommaText, CommentLinesKeepLinesWithBlanksWhole)
+{
+    struct Case {
+        const char* text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"Synthetic curved reach", {"Synthetic curved reach"}},
+        {"(no comment)", {"(no comment)"}},
+        {"first, second line ", {"first", "second line"}},
+        {"a,\"b, c\",\"say \"\"hi\"\"\"", {"a", "b, c", "say \"hi\""}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommentLines(QString::fromUtf8(c.text)), c.lines) << c.text;
+    const QStringList lines{"one", "two words", "x,y"};
+    EXPECT_EQ(CommentLines(ToCommaText(lines)), lines);
+}
+
 TEST(MessageService, ModalWindowsAreAnsweredByTheScriptOrRejected)
 {
     EnsureApplication();
