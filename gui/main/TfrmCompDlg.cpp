@@ -94,7 +94,8 @@ QString TfrmCompDlg::text(const char* key) const
 void TfrmCompDlg::FormShow()
 {
     const TVeksPluginItem* engine = m_project.CalcPlugins->Current();
-    setWindowTitle(text("str1") + (engine ? engine->Caption : QString()));
+    // The language file's value loses its trailing blank to the trimming of ini values.
+    setWindowTitle(text("str1") + (engine ? " " + engine->Caption : QString()));
     Button1->setEnabled(true);
     ListView1->clear();
     ListView2->clear();

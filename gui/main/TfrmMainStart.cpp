@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTimer>
@@ -97,8 +98,9 @@ void TfrmMain::FormShow()
     }
     ToolBar6->hide();
 
-    if (p.LookUpDir.isEmpty())
-        p.LookUpDir = p.ProgramDir;
+    // The project dialogs start in the user's own folder, not among the program's files.
+    if (p.LookUpDir.isEmpty() || SameFilePath(p.LookUpDir, p.ProgramDir))
+        p.LookUpDir = QDir::homePath();
     if (!p.CalcPlugins->Current())
         runEngineList();
     if (!p.CalcPlugins->Current()) {

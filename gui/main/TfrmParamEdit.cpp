@@ -1,6 +1,7 @@
 #include "TfrmParamEdit.h"
 
 #include "CommaText.h"
+#include "FileDialogTexts.h"
 #include "LangText.h"
 #include "MessageService.h"
 #include "Rprj.h"
@@ -379,7 +380,8 @@ void TfrmParamEdit::Button3Click()
 {
     FileQuestion question;
     question.caption = text("str15");
-    question.folder = QFileInfo(edtHQFile->text()).absolutePath();
+    question.folder = FileDialogTexts::StartFolder(edtHQFile->text(),
+                                                   QFileInfo(m_case.ParamPath).absolutePath());
     const QString chosen = MessageService::instance().openFileName(question);
     if (chosen.isEmpty())
         return;
@@ -421,7 +423,8 @@ void TfrmParamEdit::Button4Click()
     }
     FileQuestion question;
     question.caption = text("str16");
-    question.folder = FirstAttachedPath;
+    question.folder = FileDialogTexts::StartFolder(FirstAttachedPath,
+                                                   QFileInfo(m_case.ParamPath).absolutePath());
     const QString picked = MessageService::instance().openFileName(question);
     if (picked.isEmpty())
         return;

@@ -693,6 +693,8 @@ void TfrmVanteo::Open1Click()
     const QString path = MessageService::instance().openFileName(question);
     if (path.isEmpty())
         return;
+    // The caption the viewer was started with named the plot it was started on.
+    m_captionText.clear();
     repaint();
     ShowPlotFile(path);
 }

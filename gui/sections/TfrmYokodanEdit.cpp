@@ -402,6 +402,12 @@ void TfrmYokodanEdit::ViewStrGrid()
     StringGrid1->SetCells(0, 1, Text("str2") + QStringLiteral("(m)"));
     StringGrid1->SetCells(0, 2, Text("str3") + QStringLiteral("(m)"));
     StringGrid1->SetCells(0, 3, Text("str4"));
+    // The row headers show whole, in either language.
+    int header = 80;
+    for (int r = 0; r < StringGrid1->RowCount(); ++r)
+        header = std::max(header, StringGrid1->fontMetrics().horizontalAdvance(
+                                      StringGrid1->Cells(0, r)) + 16);
+    StringGrid1->SetColWidths(0, header);
     for (int k = 1; k <= count; ++k) {
         const TChartPoint& p = Chart.Current().Points[std::size_t(k - 1)];
         StringGrid1->SetCells(k, 0, QString::number(k));

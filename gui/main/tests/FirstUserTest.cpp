@@ -13,6 +13,7 @@
 #include "TRSurEdit.h"
 #include "TextFile.h"
 #include "TfrmMain.h"
+#include "TfrmCompDlg.h"
 #include "TfrmNewDlg.h"
 
 #include <QCryptographicHash>
@@ -20,6 +21,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -256,6 +259,29 @@ TEST_F(FirstUser, NewProjectNeedsNoSaveRightAfterItWasMade)
     EXPECT_FALSE(main->Project().IsModified());
     ASSERT_TRUE(main->Save1Click());
     EXPECT_FALSE(main->Project().IsModified());
+}
+
+TEST_F(FirstUser, SmallTextsOfTheFirstSession)
+{
+    // The project dialogs start in the user's folder, not among the program's files.
+    messages->answerFile(QString());
+    main->New1Click();
+    ASSERT_EQ(messages->saveQuestions.size(), 1u);
+    EXPECT_EQ(messages->saveQuestions[0].folder, QDir::homePath());
+
+    // The new-project dialog labels its fields.
+    TfrmNewDlg& dialog = *forms->frmNewDlg;
+    dialog.FormShow();
+    EXPECT_EQ(dialog.Label2->buddy(), dialog.Edit1);
+    EXPECT_EQ(dialog.Label1->buddy(), dialog.ComboBox1);
+    EXPECT_FALSE(dialog.Label2->text().isEmpty());
+
+    // The run dialog's caption keeps the blank before the engine's name.
+    OpenSample();
+    forms->frmCompDlg->FormShow();
+    EXPECT_EQ(forms->frmCompDlg->windowTitle(),
+              GetLangText("CompDlg", "str1") + " VekSolver");
+    EXPECT_TRUE(forms->frmCompDlg->windowTitle().endsWith("- VekSolver"));
 }
 
 }  // namespace

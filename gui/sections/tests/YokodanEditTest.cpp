@@ -524,6 +524,16 @@ TEST_F(YokodanEditView, HidingThePointGridEnlargesTheViewAndRefits)
     EXPECT_EQ(editor->Chart.ViewHeight, height);
 }
 
+TEST_F(YokodanEditView, TheRowHeadersShowWhole)
+{
+    LoadSample();
+    OpenEditor(1);
+    StringGrid* grid = editor->StringGrid1;
+    for (int r = 0; r < grid->RowCount(); ++r)
+        EXPECT_GT(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(grid->Cells(0, r)))
+            << grid->Cells(0, r).toStdString();
+}
+
 TEST_F(YokodanEditView, AWiderWindowWidensTheLogicalView)
 {
     LoadFourSections();
