@@ -218,7 +218,6 @@ QString TfrmParamEdit::text(const char* key) const
 void TfrmParamEdit::FormShow()
 {
     THQParam::LoadStatus = QStringLiteral("0");
-    setWindowTitle(text("str6") + " - " + m_case.Title);
     buildPages();
     load(m_values);
     const TOutParam& r = m_case.Results;
@@ -231,6 +230,8 @@ void TfrmParamEdit::FormShow()
     Memo1->setEnabled(m_editable);
     ListBox1->setEnabled(m_editable);
     TranslateForm(QStringLiteral("frmParamEdit"));
+    // The caption names the case, after the section's own caption.
+    setWindowTitle(text("str6") + " - " + m_case.Title);
 }
 
 void TfrmParamEdit::buildPages()
@@ -239,7 +240,8 @@ void TfrmParamEdit::buildPages()
     for (int i = 0; i < m_case.Count(); ++i) {
         const TRParamItem& section = *m_case.GetSection(i);
         auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        // Numbered after the first page, TabSheet1, so that its translation finds it alone.
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 2));
         page->setMinimumHeight(26 * section.Count() + 16);
         PageControl1->addTab(page, section.Name);
         for (int j = 0; j < section.Count(); ++j, ++n) {

@@ -14,8 +14,10 @@
 #include "TfrmErrLog.h"
 #include "TfrmFileSave.h"
 #include "TfrmOption.h"
+#include "ToolPictures.h"
 #include "WinPlot.h"
 
+#include <QHash>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -202,10 +204,16 @@ void TfrmVanteo::buildMenus()
 QToolButton* TfrmVanteo::addToolButton(const char* name, const QString& text,
                                        void (TfrmVanteo::*handler)())
 {
+    static const QHash<QString, QString> pictures{
+        {"ToolButton1", "open"},     {"ToolButton3", "save"},     {"ToolButton4", "print"},
+        {"ToolButton5", "copy"},     {"ToolButton7", "zoom-in"},  {"ToolButton8", "previous"},
+        {"ToolButton9", "next"},     {"ToolButton10", "play"},    {"ToolButton13", "stop"},
+    };
     auto* button = new QToolButton(ToolBar1);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
     button->setToolTip(text);
+    GiveToolPicture(button, pictures.value(button->objectName()));
     button->setAutoRaise(true);
     button->setFixedHeight(23);
     ToolBar1->addWidget(button);
