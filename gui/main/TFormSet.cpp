@@ -1,5 +1,6 @@
 #include "TFormSet.h"
 
+#include "ScreenPlacement.h"
 #include "TCaseRunSeam.h"
 #include "TMainParts.h"
 #include "TSectionEditorSeam.h"
@@ -40,6 +41,8 @@ TFormSet::TFormSet(TMainParts& parts)
     m_caseRun = parts.CreateCaseRun();
     CaseRun = m_caseRun.get();
     frmMain->SetForms(this);
+    for (QWidget* window : m_windows)
+        ScreenPlacement::Keep(window, frmMain);
 }
 
 TFormSet::~TFormSet()

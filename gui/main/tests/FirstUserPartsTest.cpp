@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -172,5 +173,39 @@ INSTANTIATE_TEST_SUITE_P(
                                    e.close();
                                }}),
     [](const testing::TestParamInfo<EditorExit>& info) { return info.param.name; });
+
+TEST_F(FirstSession, WindowsOpenWhollyOnTheMainWindowsScreenAtTheSamePlace)
+{
+    const QRect area = main->screen()->availableGeometry();
+    main->mCompCaseClick();
+    std::vector<std::pair<QWidget*, std::function<void()>>> windows{
+        {forms->Form("TfrmCompCase"), [this] { main->mCompCaseClick(); }},
+        {forms->Form("TfrmCompDlg"), [this] { forms->Form("TfrmCompDlg")->show(); }},
+        {editor, [this] { OpenEditorOn(1); }},
+    };
+    for (auto& [window, show] : windows) {
+        show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(window->isVisible()) << window->objectName().toStdString();
+        const QRect first = window->frameGeometry();
+        EXPECT_TRUE(area.contains(first)) << window->objectName().toStdString();
+        window->close();
+        QCoreApplication::processEvents();
+        show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->frameGeometry().topLeft(), first.topLeft())
+            << window->objectName().toStdString();
+        window->close();
+        // Left beyond the screen and larger than it, as another screen arrangement leaves it.
+        QCoreApplication::processEvents();
+        window->move(area.right() + 500, area.bottom() + 300);
+        window->resize(area.size() * 2);
+        show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << window->objectName().toStdString();
+        window->close();
+    }
+}
 
 }  // namespace
