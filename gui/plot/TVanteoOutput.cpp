@@ -56,10 +56,11 @@ int filterIndex(const QString& pipeFilter, const QString& chosen)
 // end whatever happens.
 class OutputState {
 public:
-    OutputState(QSlider* slider, QLabel* status) : m_slider(slider), m_status(status)
+    OutputState(QSlider* slider, QLabel* status, const QString& text)
+        : m_slider(slider), m_status(status)
     {
         m_slider->hide();
-        m_status->setText(QStringLiteral("出力中"));
+        m_status->setText(text);
         m_status->repaint();
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -220,7 +221,9 @@ void TVanteoOutput::Save()
         return;
     Outcome outcome = Outcome::Failed;
     {
-        OutputState state(m_window.TrackBar1, m_window.Panel3);
+        OutputState state(m_window.TrackBar1, m_window.Panel3,
+                          m_window.Captions().Text(QStringLiteral("msg_Writing"),
+                                                   QStringLiteral("出力中")));
         switch (index) {
         case 1: outcome = SavePagesAsImage(file, BMP, 0, first, last); break;
         case 2: outcome = SavePagesAsImage(file, WMF, 0, first, last); break;
@@ -235,7 +238,9 @@ void TVanteoOutput::Save()
         }
     }
     if (outcome == Outcome::Saved)
-        MessageService::instance().message(QStringLiteral("保存しました。"), Title(),
+        MessageService::instance().message(
+            m_window.Captions().Text(QStringLiteral("msg_Saved"), QStringLiteral("保存しました。")),
+            Title(),
                                            MsgType::Information, MsgButtons::Ok);
 }
 
