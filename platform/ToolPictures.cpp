@@ -289,9 +289,15 @@ const QHash<QString, Painter>& painters()
              sheet(p);
              crossSection(p, QRectF(7, 9, 10, 7), kWater);
          }},
-        {"grid-division", [](QPainter& p) { river(p, QRectF(2, 4, 20, 16)); grid(p, QRectF(3, 3, 18, 18), 4, 4); }},
+        {"grid-division", [](QPainter& p) {
+             river(p, QRectF(2, 4, 20, 16));
+             grid(p, QRectF(3, 3, 18, 18), 4, 4);
+         }},
         {"background-image", [](QPainter& p) { picture(p); }},
-        {"survey-edit", [](QPainter& p) { crossSection(p, QRectF(3, 5, 18, 13), kWater); flag(p, kRed); }},
+        {"survey-edit", [](QPainter& p) {
+             crossSection(p, QRectF(3, 5, 18, 13), kWater);
+             flag(p, kRed);
+         }},
         {"object-edit", [](QPainter& p) {
              crossSection(p, QRectF(3, 6, 18, 14));
              p.fillRect(QRectF(10, 8, 4, 10), QColor(160, 160, 160));
@@ -384,10 +390,15 @@ const QHash<QString, Painter>& painters()
              p.drawEllipse(QPointF(8, 3), 2.5, 2.5);
              p.drawEllipse(QPointF(16, 21), 2.5, 2.5);
          }},
-        {"section-delete", [](QPainter& p) { lineOnSection(p, true, kInk); cross(p, {17, 17}, 4); }},
+        {"section-delete", [](QPainter& p) {
+             lineOnSection(p, true, kInk);
+             cross(p, {17, 17}, 4);
+         }},
         {"undo", [](QPainter& p) { curvedArrow(p, true); }},
         {"redo", [](QPainter& p) { curvedArrow(p, false); }},
-        {"image-load", [](QPainter& p) { pictureWith(p, [](QPainter& q) { plus(q, {18, 18}, 4); }); }},
+        {"image-load", [](QPainter& p) {
+             pictureWith(p, [](QPainter& q) { plus(q, {18, 18}, 4); });
+         }},
         {"show-hide", [](QPainter& p) {
              p.setPen(pen(kInk, 1.6));
              p.setBrush(Qt::white);
@@ -422,7 +433,9 @@ const QHash<QString, Painter>& painters()
              p.setBrush(Qt::NoBrush);
              p.drawRect(QRectF(1.5, 3.5, 21, 17));
          }},
-        {"image-zoom-in", [](QPainter& p) { pictureWith(p, [](QPainter& q) { plus(q, {18, 18}, 4, kInk); }); }},
+        {"image-zoom-in", [](QPainter& p) {
+             pictureWith(p, [](QPainter& q) { plus(q, {18, 18}, 4, kInk); });
+         }},
         {"image-zoom-out", [](QPainter& p) {
              pictureWith(p, [](QPainter& q) {
                  q.setPen(pen(kInk, 2.2));
@@ -455,7 +468,9 @@ const QHash<QString, Painter>& painters()
         {"image-position", [](QPainter& p) {
              pictureWith(p, [](QPainter& q) { letter(q, "xy", QRectF(11, 13, 13, 11)); });
          }},
-        {"image-delete", [](QPainter& p) { pictureWith(p, [](QPainter& q) { cross(q, {18, 18}, 4); }); }},
+        {"image-delete", [](QPainter& p) {
+             pictureWith(p, [](QPainter& q) { cross(q, {18, 18}, 4); });
+         }},
         {"batch-attribute", [](QPainter& p) {
              grid(p, QRectF(3, 3, 18, 18), 3, 3);
              p.fillRect(QRectF(3.5, 3.5, 17, 5.5), kGold);
@@ -501,9 +516,18 @@ const QHash<QString, Painter>& painters()
              p.setPen(pen(kRed, 2.0));
              p.drawArc(QRectF(2, 2, 20, 20), 20 * 16, 140 * 16);
          }},
-        {"line", [](QPainter& p) { p.setPen(pen(kInk, 2.2)); p.drawLine(QPointF(3, 20), QPointF(21, 4)); }},
-        {"circle", [](QPainter& p) { p.setPen(pen(kInk, 2.0)); p.drawEllipse(QPointF(12, 12), 8, 8); }},
-        {"rectangle", [](QPainter& p) { p.setPen(pen(kInk, 2.0)); p.drawRect(QRectF(3, 6, 18, 12)); }},
+        {"line", [](QPainter& p) {
+             p.setPen(pen(kInk, 2.2));
+             p.drawLine(QPointF(3, 20), QPointF(21, 4));
+         }},
+        {"circle", [](QPainter& p) {
+             p.setPen(pen(kInk, 2.0));
+             p.drawEllipse(QPointF(12, 12), 8, 8);
+         }},
+        {"rectangle", [](QPainter& p) {
+             p.setPen(pen(kInk, 2.0));
+             p.drawRect(QRectF(3, 6, 18, 12));
+         }},
         {"arrow", [](QPainter& p) { arrow(p, {3, 20}, {20, 4}); }},
         {"text", [](QPainter& p) { letter(p, "A", QRectF(2, 2, 20, 20)); }},
         {"tree", [](QPainter& p) { tree(p); }},

@@ -239,7 +239,8 @@ void TVanteoOutput::Save()
     }
     if (outcome == Outcome::Saved)
         MessageService::instance().message(
-            m_window.Captions().Text(QStringLiteral("msg_Saved"), QStringLiteral("保存しました。")),
+            m_window.Captions().Text(QStringLiteral("msg_Saved"),
+                                     QStringLiteral("保存しました。")),
             Title(),
                                            MsgType::Information, MsgButtons::Ok);
 }
