@@ -76,6 +76,33 @@ QStringList FromCommaText(const QString& text)
     return items;
 }
 
+QStringList CommentLines(const QString& text)
+{
+    QStringList lines;
+    if (text.trimmed().isEmpty())
+        return lines;
+    QString line;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == '"') {
+            if (quoted && i + 1 < text.size() && text[i + 1] == '"') {
+                line += '"';
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == ',' && !quoted) {
+            lines << line.trimmed();
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    lines << line.trimmed();
+    return lines;
+}
+
 QStringList MemoLines(const QString& text)
 {
     return text.isEmpty() ? QStringList() : text.split('\n');

@@ -9,5 +9,9 @@ QString ToCommaText(const QStringList& items);
 // Reads comma text back; outside quotes blanks separate items as commas do.
 QStringList FromCommaText(const QString& text);
 
+// The lines of a comment kept as comma text, for a memo: only commas outside quotes separate
+// them, so a line written with blanks and without quotes stays whole; blanks around a line go.
+QStringList CommentLines(const QString& text);
+
 // The lines of a memo's text; an empty memo has none.
 QStringList MemoLines(const QString& text);

@@ -150,9 +150,15 @@ void TCaseRun::setSectionControls(bool enabled)
 
 void TCaseRun::TimerXTimer()
 {
-    if (!m_main || BatchActive())
-        return;   // retried every 500 ms until the run has ended
-    const bool lock = !m_main->SectionLockOn || DrawMeshFields().SectionWindowOpen;
+    if (!m_main)
+        return;
+    if (BatchActive()) {
+        m_main->TimerX->start();   // retried every 500 ms until the run has ended
+        return;
+    }
+    // The lock follows whether a section window is on the screen, not the number of shows and
+    // closes: two of them within one period of the timer must not leave it the wrong way.
+    const bool lock = DrawMeshFields().SectionWindowOpen;
     m_main->SectionLockOn = lock;
     setSectionControls(!lock);
     m_main->TimerX->stop();

@@ -1,5 +1,6 @@
 #include "TFormSet.h"
 
+#include "ScreenPlacement.h"
 #include "TCaseRunSeam.h"
 #include "TChartWindowsSeam.h"
 #include "TViewWindowsSeam.h"
@@ -46,6 +47,8 @@ TFormSet::TFormSet(TMainParts& parts)
     m_viewWindows = parts.CreateViewWindows(*this);
     ViewWindows = m_viewWindows.get();
     frmMain->SetForms(this);
+    for (QWidget* window : m_windows)
+        ScreenPlacement::Keep(window, frmMain);
 }
 
 TFormSet::~TFormSet()

@@ -1,5 +1,7 @@
 #include "TPluginListForm.h"
 
+#include "ToolPictures.h"
+
 #include <QHBoxLayout>
 #include <QToolBar>
 #include <QToolButton>
@@ -19,6 +21,9 @@ TPluginListForm::TPluginListForm(const QString& name, const QStringList& command
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(QStringLiteral("ToolButton%1").arg(k + 1));
         button->setText(commands.value(k));
+        static const char* const pictures[] = {"add", "delete", "select", "done"};
+        GiveToolPicture(button, QString::fromLatin1(pictures[k]));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         ToolBar1->addWidget(button);
         *buttons[k] = button;
     }

@@ -1,5 +1,6 @@
 #include "TVeksParts.h"
 
+#include "ScreenPlacement.h"
 #include "TCaseRun.h"
 #include "TChartWindowsAdapter.h"
 #include "TFormSet.h"
@@ -109,6 +110,7 @@ std::unique_ptr<TCaseRunSeam> TVeksParts::CreateCaseRun()
     run->OpenViewer = [](const QString& plotFile, const QString& caption,
                          TfrmMain& owner) -> QWidget* {
         TfrmVanteo* viewer = TVanteoLib::ShowViewer(plotFile, caption);
+        ScreenPlacement::Keep(viewer, &owner);
         if (viewer)
             QObject::connect(viewer, &TfrmVanteo::OnCloseReturn, &owner,
                              [&owner](TfrmVanteo* sender) { owner.ViewerClosed(sender); });

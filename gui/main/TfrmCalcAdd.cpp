@@ -89,7 +89,7 @@ void TfrmCalcAdd::FormShow()
         Edit4->setText(Item->InitSet);
         Edit5->setText(Item->AttrSet);
         Edit2->setText(Item->Author);
-        Memo1->setPlainText(FromCommaText(Item->Comment).join('\n'));
+        Memo1->setPlainText(CommentLines(Item->Comment).join('\n'));
     }
     TranslateForm(QStringLiteral("frmCalcAdd"));
 }

@@ -85,7 +85,7 @@ void TfrmCalcPlugIn::TreeView1Click()
     row("str6", QFileInfo(e.InitSet).fileName(), e.InitDateTime);
     row("str7", QFileInfo(e.AttrSet).fileName(), e.AttrDateTime);
     row("str8", e.Author, QString());
-    row("str9", FromCommaText(e.Comment).join(' '), QString());
+    row("str9", CommentLines(e.Comment).join(' '), QString());
     ListView1->resizeColumnToContents(0);
 }
 

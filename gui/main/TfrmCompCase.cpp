@@ -7,6 +7,7 @@
 #include "TRProject.h"
 #include "TVeksPlugin.h"
 #include "TfrmParamEdit.h"
+#include "ToolPictures.h"
 #include "TranslateForm.h"
 
 #include <QCloseEvent>
@@ -60,17 +61,19 @@ TfrmCompCase::TfrmCompCase(TRProject& project, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    auto button = [&](const char* name, const QString& caption) {
+    auto button = [&](const char* name, const QString& caption, const char* picture) {
         auto* b = new QToolButton(ToolBar1);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
+        GiveToolPicture(b, QString::fromLatin1(picture));
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         ToolBar1->addWidget(b);
         return b;
     };
-    ToolButton1 = button("ToolButton1", QStringLiteral("新規ケース"));
-    ToolButton2 = button("ToolButton2", QStringLiteral("削除"));
-    ToolButton3 = button("ToolButton3", QStringLiteral("コピー"));
-    ToolButton6 = button("ToolButton6", QStringLiteral("ケース編集"));
+    ToolButton1 = button("ToolButton1", QStringLiteral("新規ケース"), "add");
+    ToolButton2 = button("ToolButton2", QStringLiteral("削除"), "delete");
+    ToolButton3 = button("ToolButton3", QStringLiteral("コピー"), "copy");
+    ToolButton6 = button("ToolButton6", QStringLiteral("ケース編集"), "edit");
     column->addWidget(ToolBar1);
 
     auto* row = new QHBoxLayout;

@@ -94,7 +94,6 @@ QString TfrmCompDlg::text(const char* key) const
 void TfrmCompDlg::FormShow()
 {
     const TVeksPluginItem* engine = m_project.CalcPlugins->Current();
-    setWindowTitle(text("str1") + (engine ? engine->Caption : QString()));
     Button1->setEnabled(true);
     ListView1->clear();
     ListView2->clear();
@@ -105,6 +104,9 @@ void TfrmCompDlg::FormShow()
             ListView1->addItem(entryOf(c));
     }
     TranslateForm(QStringLiteral("frmCompDlg"));
+    // The caption names the engine, after the section's own caption. The language file's
+    // value loses its trailing blank to the trimming of ini values.
+    setWindowTitle(text("str1") + (engine ? " " + engine->Caption : QString()));
 }
 
 void TfrmCompDlg::Button3Click()

@@ -81,7 +81,7 @@ void TfrmDispAdd::FormShow()
     Edit1->setText(m_item->Caption);
     Edit3->setText(m_item->ExePath);
     Edit2->setText(m_item->Author);
-    Memo1->setPlainText(FromCommaText(m_item->Comment).join('\n'));
+    Memo1->setPlainText(CommentLines(m_item->Comment).join('\n'));
 }
 
 void TfrmDispAdd::Button3Click()

@@ -70,7 +70,7 @@ void TfrmDispPlugIn::TreeView1Click()
     new QTreeWidgetItem(ListView1, {text("str4"), t.Caption});
     new QTreeWidgetItem(ListView1, {text("str5"), t.ExePath});
     new QTreeWidgetItem(ListView1, {text("str6"), t.Author});
-    new QTreeWidgetItem(ListView1, {text("str7"), FromCommaText(t.Comment).join(' ')});
+    new QTreeWidgetItem(ListView1, {text("str7"), CommentLines(t.Comment).join(' ')});
     ListView1->resizeColumnToContents(0);
 }
 

@@ -6,6 +6,7 @@
 #include "TMainParts.h"
 #include "TPlanViewSeam.h"
 #include "TRProject.h"
+#include "ToolPictures.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -44,6 +45,44 @@ const LinkedButton kLinkedButtons[] = {
     {11, &TfrmMain::mOverView},    {15, &TfrmMain::mSerfaceView},  {16, &TfrmMain::mDmPointView},
     {85, &TfrmMain::mDrawEdit},
 };
+
+// The picture of every tool button, by its number; its hint comes from the language file.
+struct ButtonPicture {
+    int number;
+    const char* kind;
+};
+
+const ButtonPicture kButtonPictures[] = {
+    {3, "save"}, {23, "sections-input"}, {6, "grid-division"}, {7, "background-image"},
+    {8, "survey-edit"}, {5, "object-edit"}, {10, "attribute"}, {18, "cases"}, {20, "run"},
+    {12, "plan"}, {13, "section-view"}, {14, "profile"}, {11, "bird-eye"},
+    {15, "table-sections"}, {16, "table-grid"}, {85, "draw-layer"}, {63, "layer-toggle"},
+    {24, "zoom-in"}, {25, "zoom-out"},
+    {39, "grid-division"}, {41, "select-section"}, {42, "select-longitudinal"},
+    {43, "section-insert-1"}, {44, "section-insert-2"}, {45, "section-delete"}, {86, "redo"},
+    {87, "undo"}, {88, "redo"}, {89, "undo"},
+    {27, "image-load"}, {29, "show-hide"}, {31, "auto-fit"}, {32, "clear"},
+    {61, "image-zoom-in"}, {62, "image-zoom-out"}, {73, "image-zoom"}, {74, "image-move"},
+    {75, "image-rotate"}, {77, "image-order"}, {83, "image-select"},
+    {36, "batch-attribute"}, {38, "point-pick"}, {40, "attribute-step-back"},
+    {46, "attribute-step-on"}, {47, "attribute-value"}, {48, "table-attributes"}, {90, "undo"},
+    {91, "redo"},
+    {58, "shape-select"}, {59, "shape-delete"}, {60, "shape-move"}, {64, "line"},
+    {65, "circle"}, {66, "rectangle"}, {67, "arrow"}, {68, "text"}, {69, "tree"},
+    {70, "bridge"}, {71, "weir"}, {72, "house"}, {78, "shape-rotate"}, {81, "font"},
+    {82, "symbols"}, {84, "width-colour"},
+    {191, "select-section"}, {192, "select-longitudinal"}, {193, "zoom-in"},
+    {194, "zoom-out"}, {195, "zoom-real"}, {196, "pan"}, {197, "fit"}, {124, "block-colours"},
+    {125, "distance-marks"}, {123, "block-flags"},
+};
+
+const char* pictureOf(int number)
+{
+    for (const ButtonPicture& b : kButtonPictures)
+        if (b.number == number)
+            return b.kind;
+    return "";
+}
 
 // The check buttons of the main tool bar: the modes of the plan view.
 const int kCheckButtons[] = {85, 6, 7, 8, 5, 10};
@@ -206,7 +245,7 @@ QToolButton* TfrmMain::addButton(QToolBar* bar, int number)
 {
     auto* button = new QToolButton(bar);
     button->setObjectName(QStringLiteral("ToolButton%1").arg(number));
-    button->setText(QString::number(number));
+    GiveToolPicture(button, QString::fromLatin1(pictureOf(number)));
     bar->addWidget(button);
     m_buttons[number] = button;
     return button;
@@ -253,6 +292,8 @@ void TfrmMain::buildToolBars()
     ToolButtonX28 = named(new QToolButton(ToolBar4), "ToolButtonX28");
     ToolBar4->addWidget(ToolButtonb28);
     ToolBar4->addWidget(ToolButtonX28);
+    GiveToolPicture(ToolButtonb28, QStringLiteral("image-position"));
+    GiveToolPicture(ToolButtonX28, QStringLiteral("image-delete"));
     Edit1 = edit(ToolBar4, "Edit1");
     UpDown1 = upDown(ToolBar4, "UpDown1");
     Edit2 = edit(ToolBar4, "Edit2");
@@ -277,8 +318,11 @@ void TfrmMain::buildToolBars()
     ComboBox4 = combo(ToolBar7, "ComboBox4");
     ComboBox4->addItems({QStringLiteral("km"), QStringLiteral("m")});
 
-    for (const LinkedButton& link : kLinkedButtons)
+    // A linked button shows its item: the item carries the button's picture.
+    for (const LinkedButton& link : kLinkedButtons) {
+        (this->*(link.item))->setIcon(ToolPicture(QString::fromLatin1(pictureOf(link.number))));
         ToolButton(link.number)->setDefaultAction(this->*(link.item));
+    }
     for (int n : kCheckButtons)
         ToolButton(n)->setCheckable(true);
     ToolButton(63)->setCheckable(true);

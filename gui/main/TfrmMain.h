@@ -216,6 +216,7 @@ private:
     void showToolList(int firstKey, TVeksPlugin* list);
     void rebuildToolMenu(QMenu* menu, QAction* after, bool results);
     void openCommon(const QString& title);
+    void leaveProject();
     void drawHover(ImageSurface* image, bool hover);
 
     std::unique_ptr<TRProject> m_project;

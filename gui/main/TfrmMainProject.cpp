@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -59,6 +60,9 @@ QString dataFolderOf(const QString& projectFile)
 {
     return ChangeFileExt(projectFile, QStringLiteral(".file"));
 }
+
+// The tool buttons of the project commands, disabled while no project is open.
+constexpr int ProjectButtons[] = {3, 23, 6, 7, 8, 5, 10, 18, 20, 12, 13, 14, 11, 15, 16, 85};
 
 struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -102,6 +106,9 @@ void TfrmMain::New1Click()
     m_newProjectPath = withVekExtension(QFileInfo(chosen).absoluteFilePath());
 
     setDataCommandsEnabled(false);
+    for (int n : ProjectButtons)
+        if (QToolButton* button = ToolButton(n))
+            button->setEnabled(false);
     SwitchEditMode(0);
     if (m_plan)
         m_plan->SetMode(0);
@@ -137,14 +144,9 @@ void TfrmMain::mSerfaceInputClick()
     for (;;) {
         dialog.FormShow();
         if (MessageService::instance().runModal(dialog) != QDialog::Accepted) {
-            sections.InputCancelled = true;
             // Nothing of the new project exists: no path to save to, nothing to save.
-            p.ProjectFile.clear();
-            p.DataDir.clear();
-            p.SurEdit->Modified = false;
-            sections.Modified = false;
-            p.ParamList->Clear();
-            ShowTitleScreen();
+            leaveProject();
+            sections.InputCancelled = true;
             return;
         }
         sections.SourceFile = dialog.SourceFile();
@@ -187,11 +189,18 @@ void TfrmMain::mSerfaceInputClick()
     PushSplitUndo(info.Block, info.SplitID, info.Split, info.SplitP1, info.SplitP2,
                   p.SnapshotIndex, info.BlockNum(), info.SplitNum());
 
-    p.RegenerateGrid(0);
-    p.CalcData->LoadFromFile(p.ProgramDir + "calcdata.txt");
+    // A generation that failed has said why; the project then has no grid rather than a
+    // part of one.
+    if (p.RegenerateGrid(0)) {
+        p.CalcData->LoadFromFile(p.ProgramDir + "calcdata.txt");
+        p.CopyIntoDataDir(p.ProgramDir + "calcdata.csv");
+        p.CopyIntoDataDir(p.ProgramDir + "calcdata.txt");
+    } else {
+        p.CalcData->ClearGrid();
+        for (const char* name : {"calcdata.txt", "calcdata.csv"})
+            QFile::remove(p.ProgramDir + QString::fromLatin1(name));
+    }
     sections.LoadFromFile(p.DataDir + "Surface.csv", 0);
-    p.CopyIntoDataDir(p.ProgramDir + "calcdata.csv");
-    p.CopyIntoDataDir(p.ProgramDir + "calcdata.txt");
 
     N1->setEnabled(true);
     Show1->setEnabled(true);
@@ -236,8 +245,11 @@ void TfrmMain::Open1Click(QObject* Sender)
                                                    MsgButtons::YesNo) != MsgResult::Yes)
                 return;
         }
+        // A file that is no project was refused by Open with its message; the open project
+        // stays as it was.
+        const bool isProject = IsProjectFile(path);
         p.Open(path);
-        if (p.CancelFlag) {
+        if (p.CancelFlag || !isProject) {
             p.CancelFlag = false;
             return;
         }
@@ -259,6 +271,9 @@ void TfrmMain::openCommon(const QString& title)
         p.DataUndo->Clear();
         setWindowTitle(title);
         setDataCommandsEnabled(true);
+        for (int n : ProjectButtons)
+            if (QToolButton* button = ToolButton(n))
+                button->setEnabled(true);
         releaseCheckButtons({85, 6, 7, 8, 5, 10});
         for (int n : {86, 87, 88, 89})
             ToolButton(n)->setEnabled(false);
@@ -314,7 +329,9 @@ void TfrmMain::saveWorkFiles()
 {
     TRProject& p = *m_project;
     const bool running = m_forms && m_forms->CaseRun && m_forms->CaseRun->BatchActive();
-    QStringList names{QStringLiteral("Surface.csv"), QStringLiteral("calcdata.csv")};
+    // The work Surface.csv is the generator's input, after a refinement one section per grid
+    // row: the project's surveyed sections, which Save has written, are never replaced by it.
+    QStringList names{QStringLiteral("calcdata.csv")};
     // The engines of a running batch read the data folder's calcdata.txt.
     if (!running)
         names << QStringLiteral("calcdata.txt");
@@ -375,7 +392,7 @@ void TfrmMain::Property1Click()
     TRProject& p = *m_project;
     TfrmProjectInfo& dialog = *m_forms->frmProjectInfo;
     const TVeksPluginItem* engine = p.CalcPlugins->Current();
-    dialog.load({p.Author, p.CreateDate, FromCommaText(p.Comment),
+    dialog.load({p.Author, p.CreateDate, CommentLines(p.Comment),
                  engine ? engine->Caption : QString()});
     if (MessageService::instance().runModal(dialog) != QDialog::Accepted)
         return;
@@ -393,16 +410,31 @@ void TfrmMain::N20Click()
 {
     if (!askSaveChanges(mainText(38)))
         return;
+    leaveProject();
+}
+
+// Back to the title screen as at a fresh start: no project in memory, no project command, so
+// that no save or run can write into the project that was closed and Open takes it anew.
+void TfrmMain::leaveProject()
+{
     TRProject& p = *m_project;
+    SwitchEditMode(0);
+    if (m_plan) {
+        m_plan->SetMode(0);
+        m_plan->ClearMesh();
+    }
     ShowTitleScreen();
-    p.MeshData->Modified = false;
-    p.SurEdit->Modified = false;
-    for (int i = 0; i < p.ParamList->Count(); ++i)
-        p.ParamList->GetCase(i)->Modified = false;
+    setWindowTitle(QStringLiteral("VekS -"));
+    setDataCommandsEnabled(false);
+    for (int n : ProjectButtons)
+        if (QToolButton* button = ToolButton(n))
+            button->setEnabled(false);
+    p.CloseProject();
     p.ClearBackImages();
     if (m_plan && m_plan->DrawLayer())
         m_plan->DrawLayer()->ClearLayer();
     DrawDataChanged = false;
+    m_newProjectPath.clear();
     if (m_forms) {
         for (const char* name : {"TfrmBImgPar", "TfrmCalTable", "TfrmSetNumber"}) {
             if (QWidget* w = m_forms->Form(QString::fromLatin1(name)); w && w->isVisible())

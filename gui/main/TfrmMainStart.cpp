@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTimer>
@@ -100,8 +101,9 @@ void TfrmMain::FormShow()
     }
     ToolBar6->hide();
 
-    if (p.LookUpDir.isEmpty())
-        p.LookUpDir = p.ProgramDir;
+    // The project dialogs start in the user's own folder, not among the program's files.
+    if (p.LookUpDir.isEmpty() || SameFilePath(p.LookUpDir, p.ProgramDir))
+        p.LookUpDir = QDir::homePath();
     if (!p.CalcPlugins->Current())
         runEngineList();
     if (!p.CalcPlugins->Current()) {
@@ -121,8 +123,11 @@ void TfrmMain::FormShow()
 
     // Only a first argument ending in ".vek" exactly names a project to open.
     if (!CommandLine.isEmpty() && CommandLine.first().endsWith(QLatin1String(".vek"))) {
-        p.Open(QFileInfo(CommandLine.first()).absoluteFilePath());
-        if (!p.CancelFlag)
+        const QString path = QFileInfo(CommandLine.first()).absoluteFilePath();
+        // A file that is no project was refused by Open: there is nothing to show.
+        const bool isProject = IsProjectFile(path);
+        p.Open(path);
+        if (isProject && !p.CancelFlag)
             Open1Click(nullptr);
         p.CancelFlag = false;
     }

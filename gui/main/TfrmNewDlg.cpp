@@ -15,9 +15,11 @@
 #include "TranslateForm.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -33,6 +35,10 @@ TfrmNewDlg::TfrmNewDlg(TRProject& project, QWidget* parent)
     Image1->setImageSize(380, 165, Qt::white);
     LabeledEdit1 = new LabeledEdit(QStringLiteral("LabeledEdit1"), this);
     LabeledEdit1->edit()->setReadOnly(true);
+    Label1 = new QLabel(QStringLiteral("計算エンジン"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("横断面ファイル"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     Edit1 = new QLineEdit(this);
@@ -50,9 +56,13 @@ TfrmNewDlg::TfrmNewDlg(TRProject& project, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->addWidget(Image1, 0, 0, 1, 3);
     grid->addWidget(LabeledEdit1, 1, 0, 1, 3);
-    grid->addWidget(ComboBox1, 2, 0, 1, 3);
-    grid->addWidget(Edit1, 3, 0, 1, 2);
+    grid->addWidget(Label1, 2, 0);
+    grid->addWidget(ComboBox1, 2, 1, 1, 2);
+    grid->addWidget(Label2, 3, 0);
+    grid->addWidget(Edit1, 3, 1);
     grid->addWidget(Button1, 3, 2);
+    Label1->setBuddy(ComboBox1);
+    Label2->setBuddy(Edit1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Button2);
@@ -100,7 +110,8 @@ void TfrmNewDlg::DrawCover()
 void TfrmNewDlg::Button1Click()
 {
     const QString chosen = MessageService::instance().openFileName(
-        OpenDialog1->question(QFileInfo(Edit1->text()).absolutePath()));
+        OpenDialog1->question(FileDialogTexts::StartFolder(
+            Edit1->text(), QFileInfo(QDir::cleanPath(m_project.ProjectFile)).absolutePath())));
     if (!chosen.isEmpty())
         Edit1->setText(chosen);
 }

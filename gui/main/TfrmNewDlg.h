@@ -6,6 +6,7 @@ class FileDialogTexts;
 class ImageSurface;
 class LabeledEdit;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TRProject;
@@ -30,7 +31,9 @@ public:
 
     ImageSurface* Image1;
     LabeledEdit* LabeledEdit1;
+    QLabel* Label1;   // labels the engine list
     QComboBox* ComboBox1;
+    QLabel* Label2;   // labels the section file
     QLineEdit* Edit1;
     QPushButton *Button1, *Button2, *Button3;
     FileDialogTexts* OpenDialog1;

@@ -1,6 +1,7 @@
 #include "TfrmParamEdit.h"
 
 #include "CommaText.h"
+#include "FileDialogTexts.h"
 #include "LangText.h"
 #include "MessageService.h"
 #include "Rprj.h"
@@ -217,7 +218,6 @@ QString TfrmParamEdit::text(const char* key) const
 void TfrmParamEdit::FormShow()
 {
     THQParam::LoadStatus = QStringLiteral("0");
-    setWindowTitle(text("str6") + " - " + m_case.Title);
     buildPages();
     load(m_values);
     const TOutParam& r = m_case.Results;
@@ -230,6 +230,8 @@ void TfrmParamEdit::FormShow()
     Memo1->setEnabled(m_editable);
     ListBox1->setEnabled(m_editable);
     TranslateForm(QStringLiteral("frmParamEdit"));
+    // The caption names the case, after the section's own caption.
+    setWindowTitle(text("str6") + " - " + m_case.Title);
 }
 
 void TfrmParamEdit::buildPages()
@@ -238,7 +240,8 @@ void TfrmParamEdit::buildPages()
     for (int i = 0; i < m_case.Count(); ++i) {
         const TRParamItem& section = *m_case.GetSection(i);
         auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        // Numbered after the first page, TabSheet1, so that its translation finds it alone.
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 2));
         page->setMinimumHeight(26 * section.Count() + 16);
         PageControl1->addTab(page, section.Name);
         for (int j = 0; j < section.Count(); ++j, ++n) {
@@ -265,7 +268,7 @@ void TfrmParamEdit::load(const TParamEditValues& values)
     edtMkDate->setText(values.MkDate);
     edtAuthor->setText(values.Author);
     edtHQFile->setText(values.HQFile);
-    m_loadedMemo = FromCommaText(values.Comment).join('\n');
+    m_loadedMemo = CommentLines(values.Comment).join('\n');
     Memo1->setPlainText(m_loadedMemo);
     (values.CalcMethod == 1 ? RadioButton2 : RadioButton1)->setChecked(true);
     std::size_t n = 0;
@@ -379,7 +382,8 @@ void TfrmParamEdit::Button3Click()
 {
     FileQuestion question;
     question.caption = text("str15");
-    question.folder = QFileInfo(edtHQFile->text()).absolutePath();
+    question.folder = FileDialogTexts::StartFolder(edtHQFile->text(),
+                                                   QFileInfo(m_case.ParamPath).absolutePath());
     const QString chosen = MessageService::instance().openFileName(question);
     if (chosen.isEmpty())
         return;
@@ -421,7 +425,8 @@ void TfrmParamEdit::Button4Click()
     }
     FileQuestion question;
     question.caption = text("str16");
-    question.folder = FirstAttachedPath;
+    question.folder = FileDialogTexts::StartFolder(FirstAttachedPath,
+                                                   QFileInfo(m_case.ParamPath).absolutePath());
     const QString picked = MessageService::instance().openFileName(question);
     if (picked.isEmpty())
         return;

@@ -262,7 +262,7 @@ void TfrmSectionEdit::InsertBetween(int x, int y)
         Project->WritePreIni();
     } else {
         MessageService::instance().message(RprjText("str22"),
-                                           QStringLiteral("meshGenerateError"), MsgType::Error,
+                                           GenerateErrorCaption(), MsgType::Error,
                                            MsgButtons::Ok);
     }
     ToolButton196Click();

@@ -7,9 +7,11 @@
 #include "PlotFormat.h"
 #include "PlotMetafileTarget.h"
 #include "PlotPatterns.h"
+#include "PlotDxfTarget.h"
 #include "PlotPdfTarget.h"
 #include "TAcrobat.h"
 #include "TAviCtl.h"
+#include "TDrwXFmt.h"
 #include "TOdfDocument.h"
 #include "TVanteoSettings.h"
 #include "TfrmFileSave.h"
@@ -31,7 +33,7 @@ namespace {
 
 const QString kSaveFilter = QStringLiteral(
     "Bitmap（*.bmp）|*.bmp|Metafile（*.wmf）|*.wmf|JPEG (*.jpg)|*.jpg|"
-    "Video clip (*.avi)|*.avi|PDF (*.pdf)|*.pdf");
+    "Video clip (*.avi)|*.avi|PDF (*.pdf)|*.pdf|DXF (*.dxf)|*.dxf");
 constexpr int kMaxPatterns = PlotPatterns::kBuiltInCount + 1;
 constexpr int kNamesShown = 10;
 
@@ -54,10 +56,11 @@ int filterIndex(const QString& pipeFilter, const QString& chosen)
 // end whatever happens.
 class OutputState {
 public:
-    OutputState(QSlider* slider, QLabel* status) : m_slider(slider), m_status(status)
+    OutputState(QSlider* slider, QLabel* status, const QString& text)
+        : m_slider(slider), m_status(status)
     {
         m_slider->hide();
-        m_status->setText(QStringLiteral("出力中"));
+        m_status->setText(text);
         m_status->repaint();
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -207,7 +210,7 @@ void TVanteoOutput::Save()
     int first = 0, last = 0;
     if (!ChoosePageRange(first, last))
         return;
-    static const char* const kExtensions[] = {".bmp", ".wmf", ".jpg", ".avi", ".pdf"};
+    static const char* const kExtensions[] = {".bmp", ".wmf", ".jpg", ".avi", ".pdf", ".dxf"};
     const int index = filterIndex(kSaveFilter, chosenFilter);
     const QString extension = QString::fromLatin1(kExtensions[index - 1]);
     const QString base = BaseName(file);
@@ -218,7 +221,9 @@ void TVanteoOutput::Save()
         return;
     Outcome outcome = Outcome::Failed;
     {
-        OutputState state(m_window.TrackBar1, m_window.Panel3);
+        OutputState state(m_window.TrackBar1, m_window.Panel3,
+                          m_window.Captions().Text(QStringLiteral("msg_Writing"),
+                                                   QStringLiteral("出力中")));
         switch (index) {
         case 1: outcome = SavePagesAsImage(file, BMP, 0, first, last); break;
         case 2: outcome = SavePagesAsImage(file, WMF, 0, first, last); break;
@@ -228,11 +233,15 @@ void TVanteoOutput::Save()
             outcome = VanteoSettings().AcrbatVector ? SaveVectorOutput(file, 0, first, last)
                                                     : SaveRasterOutput(file, true, 0, first, last);
             break;
+        case 6: outcome = SaveDxfOutput(file, 0, first, last); break;
         default: break;
         }
     }
     if (outcome == Outcome::Saved)
-        MessageService::instance().message(QStringLiteral("保存しました。"), Title(),
+        MessageService::instance().message(
+            m_window.Captions().Text(QStringLiteral("msg_Saved"),
+                                     QStringLiteral("保存しました。")),
+            Title(),
                                            MsgType::Information, MsgButtons::Ok);
 }
 
@@ -326,6 +335,37 @@ TVanteoOutput::Outcome TVanteoOutput::SaveRasterOutput(const QString& file, bool
     ShowError(QStringLiteral("The file cannot be written: ") + name +
                   (pdf || avi.ErrorText().isEmpty() ? QString() : "\n" + avi.ErrorText()),
               Title());
+    return Outcome::Failed;
+}
+
+// The vector branch for CAD: every page of the range into one drawing, written only when
+// all of it was drawn.
+TVanteoOutput::Outcome TVanteoOutput::SaveDxfOutput(const QString& file, double zoom, int first,
+                                                    int last)
+{
+    const QString name = BaseName(file) + ".dxf";
+    TDrwXFmt dxf;
+    dxf.PageCount = last - first + 1;
+    if (!dxf.BeginFile(name))
+        return NotMade(name);
+    bool ok = true;
+    {
+        BusyPlot plot;
+        m_window.SetupPlot(*plot, zoom == 0 ? m_window.ZoomStep() : zoom);
+        plot->KeepOpen = true;
+        for (int page = first; page <= last; ++page) {
+            m_window.Panel3->setText(QStringLiteral("Now Drawing ..."));
+            m_window.Panel3->repaint();
+            TPlotDxfTarget target(dxf, page - first);
+            plot->DrawToTarget(target, m_window.PlotFileName(), page);
+            dxf.EndPage();
+        }
+        ok = dxf.EndFile();
+    }
+    m_window.DrawCurrentPage();
+    if (ok)
+        return Outcome::Saved;
+    ShowError(QStringLiteral("The file cannot be written: ") + name, Title());
     return Outcome::Failed;
 }
 
@@ -438,7 +478,8 @@ void TVanteoOutput::Copy()
 void TVanteoOutput::LoadBrush()
 {
     m_window.OpenDialog2->setFilter(QStringLiteral("ビットマップ(*.bmp)|*.bmp"));
-    const QString file = MessageService::instance().openFileName(m_window.OpenDialog2->question());
+    const QString file = MessageService::instance().openFileName(m_window.OpenDialog2->question(
+        FileDialogTexts::StartFolder(m_window.PlotFileName())));
     if (file.isEmpty())
         return;
     const QImage picture(file);

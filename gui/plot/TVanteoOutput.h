@@ -37,6 +37,7 @@ public:
     Outcome SaveRasterOutput(const QString& file, bool pdf, double zoom, int first, int last);
     // Pages drawn as vector drawings into a PDF.
     Outcome SaveVectorOutput(const QString& file, double zoom, int first, int last);
+    Outcome SaveDxfOutput(const QString& file, double zoom, int first, int last);
     void PrintPages(bool allPages, int from, int to);
 
     // The printer the commands print on; its printer and copies are the user's.

@@ -1,5 +1,7 @@
 #include "TfrmFileSave.h"
 
+#include "TVanteoCaptions.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -44,8 +46,10 @@ TfrmFileSave::TfrmFileSave(QWidget* owner) : QDialog(owner)
     grid->addWidget(PrintPageNums, 1, 0);
     grid->addWidget(MinPage, 1, 1);
     auto* fromLabel = new QLabel(QStringLiteral("ページから（&F）"), range);
+    fromLabel->setObjectName(QStringLiteral("FromLabel"));
     fromLabel->setBuddy(MinPage);
     auto* toLabel = new QLabel(QStringLiteral("ページまで（&T）"), range);
+    toLabel->setObjectName(QStringLiteral("ToLabel"));
     toLabel->setBuddy(MaxPage);
     grid->addWidget(fromLabel, 1, 2);
     grid->addWidget(MaxPage, 1, 3);
@@ -137,4 +141,23 @@ bool TfrmFileSave::eventFilter(QObject* watched, QEvent* event)
             MinPageEnter(edit);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TfrmFileSave::ApplyCaptions(const TVanteoCaptions& captions)
+{
+    auto caption = [&](const char* key, auto* widget, auto set) {
+        const QString text = captions.Text(QString::fromLatin1(key));
+        if (widget && !text.isEmpty())
+            (widget->*set)(text);
+    };
+    caption("saveWindow", static_cast<QWidget*>(this), &QWidget::setWindowTitle);
+    caption("saveWindow_Range", findChild<QGroupBox*>(QStringLiteral("GroupBox1")),
+            &QGroupBox::setTitle);
+    caption("saveWindow_All", PrintAllPage, &QAbstractButton::setText);
+    caption("saveWindow_Pages", PrintPageNums, &QAbstractButton::setText);
+    caption("saveWindow_Selection", PrintSelection, &QAbstractButton::setText);
+    caption("saveWindow_From", findChild<QLabel*>(QStringLiteral("FromLabel")), &QLabel::setText);
+    caption("saveWindow_To", findChild<QLabel*>(QStringLiteral("ToLabel")), &QLabel::setText);
+    caption("saveWindow_OK", OkButton, &QAbstractButton::setText);
+    caption("saveWindow_Cancel", CancelButton, &QAbstractButton::setText);
 }

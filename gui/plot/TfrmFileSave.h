@@ -10,6 +10,8 @@ class QRadioButton;
 
 // The viewer's page-range dialog for saving: all pages or a range of them. Owned by its
 // viewer window.
+class TVanteoCaptions;
+
 class TfrmFileSave : public QDialog {
     Q_OBJECT
 public:
@@ -20,6 +22,8 @@ public:
     };
 
     explicit TfrmFileSave(QWidget* owner);
+    // The captions of the caption file, where it has them.
+    void ApplyCaptions(const TVanteoCaptions& captions);
 
     void load(const Values& values);
     Values values() const;

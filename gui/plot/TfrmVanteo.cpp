@@ -14,6 +14,7 @@
 #include "TfrmErrLog.h"
 #include "TfrmFileSave.h"
 #include "TfrmOption.h"
+#include "ToolPictures.h"
 #include "WinPlot.h"
 
 #include <QApplication>
@@ -22,11 +23,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
@@ -54,6 +57,11 @@ constexpr MenuCaption kMenuCaptions[] = {
     {"Viewmenu_Zoom", "Zoom1"}, {"Viewmenu_Previous", "Forward1"},
     {"Viewmenu_Next", "BackFeed1"}, {"Viewmenu_Play", "AniPlay1"},
     {"Viewmenu_Stop", "AniStop1"}, {"Viewmenu_Option", "Option1"},
+};
+
+constexpr MenuCaption kMoreMenuCaptions[] = {
+    {"Exportmenu_JustSystem", "JustSystem1"}, {"Helpmenu_Vanteo", "VanteoH1"},
+    {"Helpmenu_Run", "FileRun1"},
 };
 
 // Run-log lines that report no fault: the version line, page ends and direct controls.
@@ -202,10 +210,16 @@ void TfrmVanteo::buildMenus()
 QToolButton* TfrmVanteo::addToolButton(const char* name, const QString& text,
                                        void (TfrmVanteo::*handler)())
 {
+    static const QHash<QString, QString> pictures{
+        {"ToolButton1", "open"},     {"ToolButton3", "save"},     {"ToolButton4", "print"},
+        {"ToolButton5", "copy"},     {"ToolButton7", "zoom-in"},  {"ToolButton8", "previous"},
+        {"ToolButton9", "next"},     {"ToolButton10", "play"},    {"ToolButton13", "stop"},
+    };
     auto* button = new QToolButton(ToolBar1);
     button->setObjectName(QString::fromLatin1(name));
     button->setText(text);
     button->setToolTip(text);
+    GiveToolPicture(button, pictures.value(button->objectName()));
     button->setAutoRaise(true);
     button->setFixedHeight(23);
     ToolBar1->addWidget(button);
@@ -373,12 +387,32 @@ void TfrmVanteo::connectHandlers()
 void TfrmVanteo::ApplyCaptions()
 {
     m_captions.Load();
-    if (!m_captions.Exists())
-        return;
-    for (const MenuCaption& c : kMenuCaptions) {
-        const QString text = m_captions.Text(QString::fromLatin1(c.key));
-        if (auto* action = findChild<QAction*>(QString::fromLatin1(c.component)))
-            action->setText(text);
+    if (m_captions.Exists()) {
+        for (const MenuCaption& c : kMenuCaptions) {
+            const QString text = m_captions.Text(QString::fromLatin1(c.key));
+            if (auto* action = findChild<QAction*>(QString::fromLatin1(c.component)))
+                action->setText(text);
+        }
+        // Items that the caption file of the system does not name: our keys, where given.
+        for (const MenuCaption& c : kMoreMenuCaptions) {
+            auto* action = findChild<QAction*>(QString::fromLatin1(c.component));
+            const QString text = m_captions.Text(QString::fromLatin1(c.key));
+            if (action && !text.isEmpty())
+                action->setText(text);
+        }
+    }
+    // Each tool button's hint is the caption of the menu item it stands for.
+    static const std::pair<const char*, const char*> kButtonItems[] = {
+        {"ToolButton1", "Open1"},    {"ToolButton3", "Save1"},     {"ToolButton4", "Print1"},
+        {"ToolButton5", "Copy1"},    {"ToolButton7", "Zoom1"},     {"ToolButton8", "Forward1"},
+        {"ToolButton9", "BackFeed1"}, {"ToolButton10", "AniPlay1"}, {"ToolButton13", "AniStop1"},
+    };
+    static const QRegularExpression accelerator(QStringLiteral("\\(&.\\)|&"));
+    for (const auto& [button, item] : kButtonItems) {
+        auto* b = findChild<QToolButton*>(QString::fromLatin1(button));
+        auto* a = findChild<QAction*>(QString::fromLatin1(item));
+        if (b && a)
+            b->setToolTip(a->text().remove(accelerator).trimmed());
     }
 }
 
@@ -431,12 +465,17 @@ TfrmFileSave* TfrmVanteo::FileSaveDialog() const
 
 void TfrmVanteo::CreateDialogs()
 {
-    if (!m_frmFileSave)
+    if (!m_frmFileSave) {
         m_frmFileSave = new TfrmFileSave(this);
+        m_frmFileSave->ApplyCaptions(m_captions);
+    }
     if (!m_frmErrLog)
         m_frmErrLog = new TfrmErrLog(this);
-    if (!m_frmOption)
+    if (!m_frmOption) {
         m_frmOption = new TfrmOption(this);
+        if (m_captions.HasOptionTexts())
+            m_frmOption->ApplyCaptions(m_captions);
+    }
 }
 
 void TfrmVanteo::FreeDialogs()
@@ -693,6 +732,8 @@ void TfrmVanteo::Open1Click()
     const QString path = MessageService::instance().openFileName(question);
     if (path.isEmpty())
         return;
+    // The caption the viewer was started with named the plot it was started on.
+    m_captionText.clear();
     repaint();
     ShowPlotFile(path);
 }

@@ -189,6 +189,7 @@ private:
     // A widget on the tool bar is shown and hidden through its tool bar action.
     void ShowToolWidget(QWidget* widget, bool visible);
     void ApplyCaptions();
+    const TVanteoCaptions& Captions() const { return m_captions; }
     void CreateDialogs();
     void FreeDialogs();
     void ShowLoadWarnings(const QStringList& unreadable);

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,35 @@ QString TrimText(const QString& text)
     return text.mid(first, last - first);
 }
 
+bool IsProjectFile(const QString& path)
+{
+    // Five short lines; a file far larger than that is not one, whatever it holds.
+    constexpr qint64 MaxProjectFileBytes = 64 * 1024;
+    constexpr int ProjectFileLines = 5;
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxProjectFileBytes)
+        return false;
+    QByteArray bytes;
+    if (!readBytes(path, bytes) || !bytes.endsWith('\n'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return false;
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    const QStringList lines = splitTextLines(text);
+    if (lines.size() != ProjectFileLines)
+        return false;
+    for (const QString& line : lines) {
+        for (const QChar c : line) {
+            if ((c.unicode() < ' ' && c != '\t') || c.unicode() == 0x7f)
+                return false;
+        }
+    }
+    return true;
+}
+
 QString NowDateTimeText()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd H:mm:ss"));
@@ -40,6 +70,11 @@ QString TodayText()
 QString RprjText(const char* key)
 {
     return GetLangText(QStringLiteral("Rprj"), QString::fromLatin1(key));
+}
+
+QString GenerateErrorCaption()
+{
+    return GetLangText(QStringLiteral("meshGenerate"), QStringLiteral("str11"));
 }
 
 QString FileNamePart(const QString& path)

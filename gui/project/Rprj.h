@@ -17,6 +17,11 @@ int FileSizeOf(const QString& path);
 // counts as packed). A file that is missing or unreadable gives false and sets *ok to false.
 bool IsPackedFile(const QString& path, bool* ok = nullptr);
 
+// True when the file is a project file: a regular file of UTF-8 text in five lines (author,
+// creation date, engine caption, engine program, comment), each ended by a line end, with no
+// control character inside a line. A file cut short or of other bytes is none.
+bool IsProjectFile(const QString& path);
+
 // Trims blanks and control characters at both ends, as the text readers of the system do.
 QString TrimText(const QString& text);
 
@@ -26,6 +31,8 @@ QString TodayText();
 
 // The project unit's message of key in the [Rprj] section of the language file.
 QString RprjText(const char* key);
+// The caption of the grid generator's messages, from the language file.
+QString GenerateErrorCaption();
 
 // The file-name part of a path, for "/" and stored "\" separators alike.
 QString FileNamePart(const QString& path);

@@ -37,6 +37,19 @@ const TRCalcDataUnit* TRCalcData::GetUnitByIJ(int I0, int J0) const
     return const_cast<TRCalcData*>(this)->GetUnitByIJ(I0, J0);
 }
 
+void TRCalcData::ClearGrid()
+{
+    NodeCount = 0;
+    NI = 0;
+    NJ = 0;
+    Nodes.clear();
+    LineAttr.Clear();
+    FileName.clear();
+    Captions.clear();
+    NotSaved = true;
+    Generated = false;
+}
+
 void TRCalcData::ResizeNodes(int NI, int NJ)
 {
     this->NI = NI;

@@ -40,6 +40,8 @@ public:
     const TRCalcDataUnit* GetUnitByIJ(int I0, int J0) const;
     // Makes NI x NJ empty nodes with their Index (I and J are left 0).
     void ResizeNodes(int NI, int NJ);
+    // Leaves no grid: no nodes, no edge attributes, nothing read (the definitions stay).
+    void ClearGrid();
 
     // Writes the ordinary layout when a path is given and Captions has five entries or the grid
     // is Generated; true also when there was nothing to write. False on an empty path or when

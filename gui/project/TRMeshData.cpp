@@ -226,6 +226,18 @@ void CompleteSection(TRMeshDataItem* s, int rows)
         s->AttrRowCount = std::max(rows - 5, 0);
 }
 
+// True when the file's last byte ends a line. A file written by the system always ends so; one
+// that does not was cut in its last line.
+bool EndsWithLineEnd(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return true;
+    char last = 0;
+    return !file.seek(file.size() - 1) || !file.getChar(&last) || last == '\n' ||
+           last == '\r';
+}
+
 // A section may hold this many points: the rows of a real river section stay far below it, and
 // a damaged count cannot make the reader allocate without bound.
 constexpr int MaxSectionPoints = 100000;
@@ -261,6 +273,23 @@ bool TRMeshData::LoadFromCsv(const QString& Path)
     CsvFlagCheck flagCheck(errors, MinFlagCount);
     TRMeshDataItem* section = nullptr;
     int r = 0;
+    bool rowCut = false;   // the section's last row holds fewer cells than points
+    const bool lastLineWhole = EndsWithLineEnd(Path);
+    qsizetype lastRead = -1;
+    // A section that ends before its flag row, or whose row the end of a cut file shortened,
+    // is no section of the river: it goes, and the log names the file and the line.
+    auto completeSection = [&] {
+        if (section && (r < 5 || rowCut)) {
+            errors << Lang("str5") + ":" + Lang("str81") + SectionPlace(section->Distance) +
+                          " " + Lang("str20") + " " + Path + ", " + Lang("str82") + " " +
+                          QString::number(lastRead + 1) + Lang("str21");
+            Delete(Count() - 1);
+            section = nullptr;
+            return;
+        }
+        CompleteSection(section, r);
+        section = nullptr;
+    };
     // A refused file: the message names the problem and where, and no half-read section stays.
     auto refuse = [&](const QString& reason) {
         ShowError(reason + "\n" + FileName + ", " +
@@ -283,9 +312,10 @@ bool TRMeshData::LoadFromCsv(const QString& Path)
         if (cells.isEmpty())
             continue;
         if (!cells[0].isEmpty() && r > 0) {
-            CompleteSection(section, r);
+            completeSection();
             r = 0;
         }
+        lastRead = index;
         if (r == 0) {
             double v[2] = {};
             long double xy[4] = {};
@@ -294,6 +324,13 @@ bool TRMeshData::LoadFromCsv(const QString& Path)
                 ok = c < 2 ? ParseReal(cells[c], v[c]) : ParseExtended(cells[c], xy[c - 2]);
             int n = 0;
             IntCell count = ok ? ParseIntegerCell(cells[6], n) : IntCell::NotNumber;
+            if (count != IntCell::Ok && !lastLineWhole && index == lines.size() - 1) {
+                errors << Lang("str5") + ":" + Lang("str81") + " " + Lang("str20") + " " + Path +
+                              ", " + Lang("str82") + " " + QString::number(index + 1) +
+                              Lang("str21");
+                r = 0;
+                break;
+            }
             if (count == IntCell::NotNumber) {
                 Clear();
                 return false;
@@ -346,12 +383,13 @@ bool TRMeshData::LoadFromCsv(const QString& Path)
                 section->MinLateral = section->Points.front().Lateral;
                 section->MaxLateral = section->Points.back().Lateral;
             }
+            rowCut = !lastLineWhole && index == lines.size() - 1 && cells.size() - 1 < count;
             if (r == 4)
                 flagCheck.check(*section);
         }
         ++r;
     }
-    CompleteSection(section, r);
+    completeSection();
 
     if (!NoErrorLog) {
         ErrorLogFile = ChangeFileExt(Path, QStringLiteral("DataErr.log"));

@@ -61,12 +61,18 @@ TRProject::TRProject()
     , ProgramDir(withSlash(::ProgramDir()))
     , WorkDir(withSlash(::ProgramDir()))
 {
-    // The generator's work files belong to the running program, not to a project.
-    for (const char* name : {"Surface.csv", "calcdata.txt", "LineParameter.dat", "calcdata.csv"})
-        QFile::remove(ProgramDir + QString::fromLatin1(name));
+    RemoveWorkFiles();
 }
 
 TRProject::~TRProject() = default;
+
+// The generator's work files belong to the running program and to the grid in memory, never to
+// another project.
+void TRProject::RemoveWorkFiles()
+{
+    for (const char* name : {"Surface.csv", "calcdata.txt", "LineParameter.dat", "calcdata.csv"})
+        QFile::remove(ProgramDir + QString::fromLatin1(name));
+}
 
 void TRProject::New()
 {
@@ -80,6 +86,27 @@ void TRProject::New()
     ParamList->Clear();
     BackImageList.clear();
     SplitFileCounts.clear();
+    // The grid of the project before must not stand for the new river when its sections
+    // cannot be read or its generation fails.
+    DivideMeshData->Clear();
+    CalcData->ClearGrid();
+    VerticCalcData->ClearGrid();
+    RemoveWorkFiles();
+}
+
+void TRProject::CloseProject()
+{
+    New();
+    EngineCaption.clear();
+    EngineExeName.clear();
+    CasesInUse = false;
+    SurEdit->Modified = false;
+    MeshData->Modified = false;
+    MeshData->SourceFile.clear();
+    DataUndo->Clear();
+    SnapshotIndex = 0;
+    SnapshotCount = 0;
+    SnapshotTaken = false;
 }
 
 void TRProject::ReadProjectFile(const QString& path)
@@ -112,6 +139,11 @@ bool TRProject::Open(const QString& path)
 {
     if (path.isEmpty())
         return false;
+    // Nothing of a file that is no project is taken: no engine question, nothing written.
+    if (!IsProjectFile(path)) {
+        ShowError(RprjText("str81") + "\n" + path, RprjText("str9"));
+        return false;
+    }
     // A cancelled Open keeps the project that is open; a later Save must not write it over
     // the project that was not opened.
     const QStringList before{ProjectFile, DataDir, Author, CreateDate, EngineCaption,
@@ -244,7 +276,9 @@ bool TRProject::Save(const QString& path, int mode)
     if (mode == 1) {
         MeshData->Modified = true;
         SurEdit->Modified = true;
-        for (int i = 0; i < ParamList->Count(); ++i)
+        // The cases are written only once the wizard reached the case step: a mark raised
+        // before it would ask for a save that cannot clear it.
+        for (int i = 0; CasesInUse && i < ParamList->Count(); ++i)
             ParamList->GetCase(i)->Modified = true;
     }
     if (MarkedReadOnly(DataDir) || MarkedReadOnly(path)) {

@@ -109,6 +109,9 @@ public:
 
     // The document.
     void New();
+    // Leaves no project behind: the document as New leaves it, without a path, with every
+    // modified mark cleared, so that nothing of the closed project is written afterwards.
+    void CloseProject();
     void ReadProjectFile(const QString& path);
     // Opens a project; false when it could not be loaded (errors were shown) or was cancelled
     // (CancelFlag set).
@@ -197,5 +200,7 @@ public:
 
 private:
     bool WriteProjectFile(QString* failed);
+    // Deletes the generator's work files of the program folder.
+    void RemoveWorkFiles();
     QString DataFile(const QString& name) const { return DataDir + name; }
 };

@@ -25,7 +25,7 @@ void showGenerateError(const QString& reasonKey)
     const QString reason = GetLangText(QStringLiteral("meshGenerate"), reasonKey);
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
-    ShowError(text, QStringLiteral("meshGenerateError"));
+    ShowError(text, GenerateErrorCaption());
 }
 
 bool hasObjectElevation(const TRMeshDataItem& section)

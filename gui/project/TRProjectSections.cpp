@@ -180,7 +180,7 @@ TRMeshDataItem* TRProject::InsertSectionAt(double x)
         return nullptr;
     const int i = c * b + o;
     if (i >= rows.Count()) {
-        MessageService::instance().message(failure, QStringLiteral("meshGenerateError"),
+        MessageService::instance().message(failure, GenerateErrorCaption(),
                                            MsgType::Error, MsgButtons::Ok);
         return nullptr;
     }

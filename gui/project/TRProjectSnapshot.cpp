@@ -53,7 +53,7 @@ bool allExist(const SnapshotFiles& f)
 void showSnapshotError(const QString& key, const QString& detail)
 {
     ShowError(GetLangText(QStringLiteral("meshGenerate"), key) + QLatin1Char('\n') + detail,
-              QStringLiteral("meshGenerateError"));
+              GenerateErrorCaption());
 }
 
 } // namespace

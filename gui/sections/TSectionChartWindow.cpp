@@ -2,7 +2,9 @@
 
 #include "ImageSurface.h"
 #include "StringGrid.h"
+#include "ToolPictures.h"
 
+#include <QHash>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFrame>
@@ -187,6 +189,26 @@ TSectionChartWindow::TSectionChartWindow(const QString& formName,
 
 TSectionChartWindow::~TSectionChartWindow() = default;
 
+namespace {
+
+// The picture of each tool button of the cross-section windows, by its name.
+QString pictureOf(const QString& name)
+{
+    static const QHash<QString, QString> pictures{
+        {"ToolButton1", "select"},         {"ToolButton3", "zoom-in"},
+        {"ToolButton5", "zoom-out"},       {"ToolButton7", "zoom-real"},
+        {"ToolButton9", "pan"},            {"ToolButton11", "block-flags"},
+        {"ToolButton13", "undo"},          {"ToolButton15", "redo"},
+        {"ToolButton17", "computational-points"}, {"ToolButton19", "widen"},
+        {"ToolButton21", "narrow"},        {"ToolButton23", "stretch"},
+        {"ToolButton25", "shrink"},        {"ToolButton27", "fit"},
+        {"ToolButton29", "points-table"},
+    };
+    return pictures.value(name);
+}
+
+}  // namespace
+
 QToolButton* TSectionChartWindow::AddToolButton(const char* name, const QString& caption,
                                                 const QString& hint, bool checkable)
 {
@@ -194,6 +216,7 @@ QToolButton* TSectionChartWindow::AddToolButton(const char* name, const QString&
     button->setObjectName(QString::fromLatin1(name));
     button->setText(caption);
     button->setToolTip(hint);
+    GiveToolPicture(button, pictureOf(button->objectName()));
     button->setCheckable(checkable);
     button->setAutoRaise(true);
     ToolBar1->addWidget(button);

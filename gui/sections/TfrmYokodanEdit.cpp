@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -201,6 +202,20 @@ void TfrmYokodanEdit::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
+}
+
+// However the window leaves the screen (closed, hidden by a caller), the main window's lock
+// and unit box follow; a minimised window is still open.
+void TfrmYokodanEdit::hideEvent(QHideEvent* event)
+{
+    TSectionChartWindow::hideEvent(event);
+    if (isVisible())
+        return;
+    DrawMeshFields().SectionWindowOpen = false;
+    if (TimerX)
+        TimerX->start();
+    if (UnitBox)
+        UnitBox->setEnabled(true);
 }
 
 // The working file stands for the project's sections only when it matches them one for one;
@@ -429,6 +444,12 @@ void TfrmYokodanEdit::ViewStrGrid()
     const bool flags = Chart.HasCurrent() && !Chart.Current().Flags.empty();
     if (flags)
         StringGrid1->SetCells(0, 3, Text("str4"));
+    // The row headers show whole, in either language.
+    int header = 80;
+    for (int r = 0; r < StringGrid1->RowCount(); ++r)
+        header = std::max(header, StringGrid1->fontMetrics().horizontalAdvance(
+                                      StringGrid1->Cells(0, r)) + 16);
+    StringGrid1->SetColWidths(0, header);
     for (int k = 1; k <= count; ++k) {
         const TChartPoint& p = Chart.Current().Points[std::size_t(k - 1)];
         StringGrid1->SetCells(k, 0, QString::number(k));
@@ -531,7 +552,7 @@ bool TfrmYokodanEdit::CommitPoint(int b, double x, double y)
     Selection = {b};
     if (m_section)
         m_section->UpdateEndPoints();
-    RunMain();
+    RunEdited();
     return true;
 }
 
@@ -808,12 +829,20 @@ void TfrmYokodanEdit::EditMouseUp(Qt::MouseButton button, int x, int y)
 
 bool TfrmYokodanEdit::CommitDrag()
 {
-    RunMain();
+    RunEdited();
     if (Chart.OverlayOn) {
         GetCalcData();
         DrawL();
     }
     return true;
+}
+
+// The project's sections changed: they are to be saved, and the grid follows them.
+bool TfrmYokodanEdit::RunEdited()
+{
+    if (Project)
+        Project->MeshData->Modified = true;
+    return RunMain();
 }
 
 bool TfrmYokodanEdit::RunMain()

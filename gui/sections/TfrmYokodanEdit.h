@@ -85,6 +85,7 @@ public:
     void SelectPoint(int x, int y);
     virtual void RunImgPtToCsvPt();
     virtual bool RunMain();
+    bool RunEdited();
     virtual void GetCalcData();
     void ToolButton11Click();
     void ToolButton11ClickOff() override;
@@ -136,6 +137,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void HideSelection() override { HasSelection = false; }
     void HideFlagHandle() override;
     void EditMouseDown(int x, int y) override;

@@ -229,7 +229,7 @@ void TfrmYokodanEdit::Image11MouseUp()
             p->Flag = k;
         m_section->UpdateEndPoints();
     }
-    RunMain();
+    RunEdited();
     FlagPos[std::size_t(k)] = int(to);
     ViewStrGrid();
 }
@@ -283,7 +283,7 @@ void TfrmYokodanEdit::RunUnRedo()
         if (std::size_t(k) < Chart.SectionPts.size())
             SelectedPts.push_back(Chart.SectionPts[std::size_t(k)]);
     m_pointsMoved = false;
-    RunMain();
+    RunEdited();
     ViewStrGrid();
     QApplication::restoreOverrideCursor();
 }

@@ -5,10 +5,12 @@
 #include "SingleInstance.h"
 #include "TestApplication.h"
 #include "TextFile.h"
+#include "ToolPictures.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QToolButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -138,6 +140,47 @@ TEST(CommaText, LinesWithBlanksAreQuotedAndReadBack)
     EXPECT_EQ(FromCommaText(ToCommaText(lines)), lines);
     EXPECT_EQ(FromCommaText("one two,three"), QStringList({"one", "two", "three"}));
     EXPECT_TRUE(FromCommaText("").isEmpty());
+}
+
+TEST(CommaText, CommentLinesKeepLinesWithBlanksWhole)
+{
+    struct Case {
+        const char* text;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"Synthetic curved reach", {"Synthetic curved reach"}},
+        {"(no comment)", {"(no comment)"}},
+        {"first, second line ", {"first", "second line"}},
+        {"a,\"b, c\",\"say \"\"hi\"\"\"", {"a", "b, c", "say \"hi\""}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommentLines(QString::fromUtf8(c.text)), c.lines) << c.text;
+    const QStringList lines{"one", "two words", "x,y"};
+    EXPECT_EQ(CommentLines(ToCommaText(lines)), lines);
+}
+
+TEST(ToolPictures, EveryKindHasAPictureOfItsOwnAndAnUnknownOneAPlainTile)
+{
+    EnsureApplication();
+    const QStringList kinds{"save", "open", "zoom-in", "zoom-out", "undo", "redo",
+                            "section-insert-1", "section-insert-2", "block-flags", "run"};
+    QList<QImage> seen;
+    for (const QString& kind : kinds) {
+        ASSERT_TRUE(HasToolPicture(kind)) << kind.toStdString();
+        const QImage image = ToolPicture(kind).pixmap(24, 24).toImage();
+        EXPECT_FALSE(image.isNull()) << kind.toStdString();
+        EXPECT_FALSE(seen.contains(image)) << kind.toStdString();
+        seen << image;
+    }
+    EXPECT_FALSE(HasToolPicture("no-such-kind"));
+    EXPECT_FALSE(ToolPicture("no-such-kind").isNull());
+    QToolButton button;
+    button.setText("24");
+    GiveToolPicture(&button, "zoom-in");
+    EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_FALSE(button.icon().isNull());
 }
 
 TEST(MessageService, ModalWindowsAreAnsweredByTheScriptOrRejected)

@@ -45,7 +45,8 @@ void DrawProfile(PlotRun& run)
         range = std::max(range, limits.range());
     }
     // Water levels and the original bed of the drawn profiles widen the limits only where
-    // they would leave the panels.
+    // they would leave the panels. The limit rule of the plot takes the bed alone; a water
+    // level drawn outside its panel is a wrong plot, so this widening is kept on purpose.
     for (const int n : run.settings.numbers) {
         const int j = std::min(n, r.ny);
         for (int i = 1; i <= r.nx; ++i) {

@@ -1,5 +1,7 @@
 #include "LangFile.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QWidget>
 
@@ -22,6 +24,16 @@ LangFile::LangFile(const QString& path) : m_ini(path)
 {
     m_lang = m_ini.readString(QStringLiteral("LANG"), QStringLiteral("lang"),
                               QStringLiteral("EN"));
+    // The dialogs live in the display tools' folder of an installation: its language choice,
+    // in the program folder above, decides their language as it decides every window's.
+    const QString choice = QFileInfo(path).absoluteDir().absoluteFilePath(
+        QStringLiteral("../EJSel.ini"));
+    const IniFile installation(choice);
+    if (installation.exists())
+        m_lang = installation.readString(QStringLiteral("Language"), QStringLiteral("Select"))
+                             .trimmed() == QLatin1String("0")
+                     ? QStringLiteral("JP")
+                     : QStringLiteral("EN");
 }
 
 QString LangFile::text(const QString& key, const QString& builtIn) const

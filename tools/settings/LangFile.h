@@ -8,7 +8,8 @@ class QWidget;
 
 // The language file of a settings dialog (langjyuudan.ini, langOudan.ini, langheimen.ini):
 // section LANG, key lang names the section of the texts (default "EN"); a missing file or
-// key gives the built-in text.
+// key gives the built-in text. In an installation the language choice EJSel.ini of the program
+// folder above the dialogs' folder decides instead: "0" JP, anything else EN.
 
 namespace veks::settings {
 

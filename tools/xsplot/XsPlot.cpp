@@ -36,7 +36,9 @@ BedLimits SectionLimits(const PlotResult& r, int i, float margin)
     return limits;
 }
 
-// The section's limits, widened where its water level would leave the panel.
+// The section's limits, widened where its water level would leave the panel. The limit rule
+// of the plot takes the bed alone; a water level drawn outside its panel is a wrong plot, so
+// this widening is kept on purpose.
 BedLimits PanelLimits(const PlotResult& r, int i, float margin)
 {
     BedLimits limits = SectionLimits(r, i, margin);

@@ -221,7 +221,6 @@ TEST_F(AnnotationOnTheSample, EveryShapeComesBackAfterSaveCloseAndOpen)
     main->N20Click();
     EXPECT_EQ(editor->CurrentLayer.Count(), 0);
     messages->answerFile(projectFile);
-    messages->answer(MsgResult::Yes);   // if asked to load the same file again
     main->Open1Click(main->Open1);
     ASSERT_EQ(editor->CurrentLayer.Count(), 9);
     EXPECT_EQ(editor->ShapeSerial, 9);
@@ -277,7 +276,6 @@ TEST_F(BackgroundOnTheSample, LoadedPicturesAreCopiedListedDeletedAndComeBackAft
     main->N20Click();
     EXPECT_TRUE(p.BackImageList.empty());
     messages->answerFile(projectFile);
-    messages->answer(MsgResult::Yes);   // if asked to load the same file again
     main->Open1Click(main->Open1);
     ASSERT_EQ(p.BackImageList.size(), 2u);
     EXPECT_EQ(p.BackImageList.front().Name, "aerial.png");

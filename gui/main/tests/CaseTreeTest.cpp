@@ -1,5 +1,6 @@
 #include "CaseRunTestSupport.h"
 
+#include "CommaText.h"
 #include "LangText.h"
 #include "TFormSet.h"
 #include "TRParamData.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -153,6 +155,24 @@ TEST_F(CaseTree, OkWithoutChangesWritesTheCaseFilesAgainByteForByte)
     EXPECT_EQ(ReadAll(data + "Case1/Case.dat"), caseDat);
     EXPECT_EQ(ReadAll(data + "Case1/HQ.dat"), hq);
     EXPECT_TRUE(messages->asked.empty());
+}
+
+TEST_F(CaseTree, TheCommentMemoKeepsLinesWithBlanksWhole)
+{
+    TRParamData& c = *P().ParamList->GetCase(0);
+    c.Comment = "Flood of 2026 with bed change";
+    Pick(0);
+    Edit([](TfrmParamEdit& e) {
+        EXPECT_EQ(e.Memo1->toPlainText(), "Flood of 2026 with bed change");
+        e.Memo1->setPlainText("Flood of 2026 with bed change\nsecond line");
+        e.Button1->click();
+    });
+    EXPECT_EQ(CommentLines(c.Comment),
+              QStringList({"Flood of 2026 with bed change", "second line"}));
+    Edit([](TfrmParamEdit& e) {
+        EXPECT_EQ(e.Memo1->toPlainText(), "Flood of 2026 with bed change\nsecond line");
+        e.Button2->click();
+    });
 }
 
 TEST_F(CaseTree, AnEmptyFieldIsRefusedAndChangesNothing)

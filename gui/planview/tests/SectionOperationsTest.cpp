@@ -112,7 +112,8 @@ TEST_F(SectionOperations, RefusedInsertBetweenTakesNoSnapshot)
     EXPECT_EQ(project->SnapshotCount, snapshots);
     ASSERT_FALSE(messages->asked.empty());
     EXPECT_EQ(messages->asked.back().text, RprjText("str22"));
-    EXPECT_EQ(messages->asked.back().caption, "meshGenerateError");
+    EXPECT_EQ(messages->asked.back().caption, GenerateErrorCaption());
+    EXPECT_FALSE(messages->asked.back().caption.isEmpty());
     EXPECT_FALSE(host->ToolButton87->isEnabled());
     EXPECT_EQ(project->PlanRedoSteps, 0);
 }

@@ -428,6 +428,50 @@ bool runPython(const char* module, const QString& script, const QString& file, Q
 
 } // namespace
 
+TEST_F(VanteoOutputTest, DxfOfTwoPagesIsADrawingThatCadReadersTake)
+{
+    TfrmVanteo* w = open(env.write("drawing.plt", drawingPages(2)));
+    answerRange(w, 1, 2);
+    save(w, 6, env.path("cad.dxf"));
+    ASSERT_TRUE(QFileInfo::exists(env.path("cad.dxf")));
+    EXPECT_EQ(savedMessages(), 1);
+    QString out;
+    const QString script = QStringLiteral(
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "msp = doc.modelspace()\n"
+        "print('polylines', len(msp.query('LWPOLYLINE')))\n"
+        "print('red', len([e for e in msp.query('LWPOLYLINE') if e.dxf.color == 1]))\n"
+        "for t in msp.query('TEXT'): print('text', t.dxf.text)\n"
+        "xs = [p[0] for e in msp.query('LWPOLYLINE') for p in e.get_points()]\n"
+        "print('wide', max(xs) - min(xs) > 400)\n"
+        "print('errors', len(doc.audit().errors))\n");
+    if (!runPython("ezdxf", script, env.path("cad.dxf"), out) && out.isEmpty())
+        GTEST_SKIP() << "ezdxf is not installed";
+    // The red box of each page, in red.
+    const auto number = [&out](const char* key) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QString::fromLatin1(key) + " (\\d+)").match(out);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    EXPECT_GE(number("polylines"), 2) << out.toStdString();
+    EXPECT_EQ(number("red"), number("polylines")) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("text 縦断図")), 2) << out.toStdString();
+    EXPECT_EQ(out.count(QStringLiteral("text a(b)c")), 2) << out.toStdString();
+    EXPECT_TRUE(out.contains("wide True")) << out.toStdString();   // the pages side by side
+    EXPECT_TRUE(out.contains("errors 0")) << out.toStdString();
+}
+
+TEST_F(VanteoOutputTest, TheSaveFilterNamesEachTypeOnce)
+{
+    const QStringList entries =
+        FileDialogTexts::qtFilter(TVanteoOutput::SaveFilter()).split(QStringLiteral(";;"));
+    ASSERT_EQ(entries.size(), 6);
+    EXPECT_EQ(entries[0], "Bitmap (*.bmp)");
+    EXPECT_EQ(entries[1], "Metafile (*.wmf)");
+    EXPECT_EQ(entries[5], "DXF (*.dxf)");
+}
+
 TEST_F(VanteoOutputTest, SpreadsheetExportHasOneTablePerPageInOrder)
 {
     TfrmVanteo* w = open(writePages("three.plt", 3));

@@ -86,6 +86,15 @@ TEST_F(VanteoWindow, SecondPageIsGrabbedForReview)
     grab(w, "TfrmVanteo");
 }
 
+TEST_F(VanteoWindow, AnotherOpenedPlotGivesTheTitleItsName)
+{
+    TfrmVanteo* w = open(writePages("three.plt", 3), "Longitudinal profile");
+    const QString other = writePages("other.plt", 1);
+    messages->answerFile(other);
+    w->Open1Click();
+    EXPECT_EQ(w->windowTitle(), "Vanteo - " + other);
+}
+
 TEST_F(VanteoWindow, OnePageFileKeepsPlayDisabled)
 {
     TfrmVanteo* w = open(writePages("one.plt", 1));

@@ -1,6 +1,7 @@
 #include "GridTestProject.h"
 
 #include "GridWorkData.h"
+#include "Rprj.h"
 #include "TMeshGenerateInfo.h"
 #include "TRCalcData.h"
 #include "TRMeshData.h"
@@ -137,7 +138,7 @@ TEST_F(GridProjectTest, RefusedDivisionKeepsTheGridAndSaysWhy)
     setDivision({3}, {1}, {1, 1, 1});  // three blocks, but only three flagged points
     EXPECT_FALSE(project->RegenerateGrid(0));
     ASSERT_FALSE(messages->asked.empty());
-    EXPECT_EQ(messages->asked.back().caption, "meshGenerateError");
+    EXPECT_EQ(messages->asked.back().caption, GenerateErrorCaption());
     EXPECT_EQ(project->CalcData->NJ, 5);
 }
 

@@ -157,6 +157,20 @@ TEST_F(YokodanEditGrid, ALateralPastANeighbourRevertsAndWritesNothing)
     EXPECT_EQ(ProjectPoint(1, 2).Lateral, 30.0);
 }
 
+TEST_F(YokodanEditGrid, ATypedPointMarksTheSectionsModifiedARevertedOneDoesNot)
+{
+    LoadFourSections();
+    OpenEditor(2);
+    project->MeshData->Modified = false;
+    TypeIntoCell(3, 1, "30.0001");   // past the neighbour: reverted
+    EXPECT_FALSE(project->MeshData->Modified);
+    editor->close();
+    EXPECT_FALSE(project->MeshData->Modified);
+    editor->show();
+    TypeIntoCell(3, 1, "25.5");
+    EXPECT_TRUE(project->MeshData->Modified);
+}
+
 TEST_F(YokodanEditGrid, KeysOtherThanNumberKeysAreDroppedAndAMinusAloneIsReverted)
 {
     LoadFourSections();
@@ -242,6 +256,17 @@ TEST_F(YokodanEditDrag, ADragLeftPastTheNeighbourStopsOnItsLateral)
     EXPECT_EQ(ProjectPoint(1, 2).Lateral, ProjectPoint(1, 1).Lateral);
     EXPECT_EQ(plan.redrawAll, 1);
     EXPECT_TRUE(editor->ToolButton13->isEnabled());
+}
+
+TEST_F(YokodanEditDrag, ADraggedPointMarksTheSectionsModified)
+{
+    LoadFourSections();
+    OpenEditor(2);
+    project->MeshData->Modified = false;
+    const QPoint p = PointPixel(2);
+    SelectAndDrag(p, p, 2, QPoint(0, -10));
+    EXPECT_NE(ProjectPoint(1, 2).Elevation, 4.0);
+    EXPECT_TRUE(project->MeshData->Modified);
 }
 
 TEST_F(YokodanEditDrag, AnInteriorRunDraggedUpStopsAtTheHighestPoint)
@@ -352,6 +377,22 @@ TEST_F(YokodanEditFlags, MarkersSitOnTheFlaggedPointsAndADragStopsBeforeTheNextF
     EXPECT_EQ(file->GetItem(0)->Points[3].Flag, 0);
     EXPECT_EQ(editor->StringGrid1->Cells(10, 3), "2");
     EXPECT_EQ(plan.redrawAll, 1);
+}
+
+TEST_F(YokodanEditFlags, AMovedFlagAndAnUndoneEditMarkTheSectionsModified)
+{
+    LoadSample();
+    OpenEditor(1);
+    project->MeshData->Modified = false;
+    editor->ToolButton11->click();
+    DragFlag(2, 3, 11);
+    EXPECT_TRUE(project->MeshData->Modified);
+    editor->ToolButton11->click();
+    TypeIntoCell(6, 2, "19.5");
+    project->MeshData->Modified = false;
+    editor->ToolButton13->click();
+    EXPECT_EQ(ProjectPoint(0, 5).Elevation, 20.0426);
+    EXPECT_TRUE(project->MeshData->Modified);
 }
 
 TEST_F(YokodanEditFlags, MarkersFollowAStepZoom)
@@ -481,6 +522,16 @@ TEST_F(YokodanEditView, HidingThePointGridEnlargesTheViewAndRefits)
     editor->ToolButton29->click();
     EXPECT_TRUE(editor->Panel2->isVisible());
     EXPECT_EQ(editor->Chart.ViewHeight, height);
+}
+
+TEST_F(YokodanEditView, TheRowHeadersShowWhole)
+{
+    LoadSample();
+    OpenEditor(1);
+    StringGrid* grid = editor->StringGrid1;
+    for (int r = 0; r < grid->RowCount(); ++r)
+        EXPECT_GT(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(grid->Cells(0, r)))
+            << grid->Cells(0, r).toStdString();
 }
 
 TEST_F(YokodanEditView, AWiderWindowWidensTheLogicalView)

@@ -2,21 +2,25 @@
 #include "xsset/TForm1.h"
 
 #include "DialogFixture.h"
+#include "LangFile.h"
 #include "TForm2.h"
 #include "TSectionGrid.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
 
 using namespace veks::settings::testing;
 using veks::plot::testing::CaseOut;
+using veks::settings::LangFile;
 
 class LonsetDialog : public DialogFolder {
 protected:
@@ -150,6 +154,44 @@ TEST_F(LonsetDialog, LanguageFileChoosesTextsAndFonts)
     lonset::TForm1 second(true);
     EXPECT_EQ(second.windowTitle(), "Specify longitudinal profiles");
     EXPECT_EQ(second.font().family(), jp);  // lonset2 keeps its fonts
+}
+
+TEST_F(LonsetDialog, TheInstallationsLanguageChoosesTheTexts)
+{
+    // An installation: the dialogs in Post/, the language choice in the program folder above.
+    const QString post = dir.filePath("Post");
+    ASSERT_TRUE(QDir().mkpath(post));
+    for (const char* name : {"langjyuudan.ini", "langOudan.ini", "langheimen.ini"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SETTINGS_INSTALL_DIR "/") + name,
+                                post + "/" + name));
+    ASSERT_TRUE(QFile::copy(dir.filePath("POST.ini"), post + "/POST.ini"));
+    SetProgramDir(post);
+    auto choose = [this](const char* select) {
+        write("EJSel.ini", {"[Language]", std::string("Select=") + select});
+    };
+    auto japanese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](QChar c) { return c.unicode() >= 0x3000; });
+    };
+    for (const char* name : {"langjyuudan.ini", "langOudan.ini", "langheimen.ini"}) {
+        choose("1");
+        EXPECT_EQ(LangFile(post + "/" + name).lang(), "EN") << name;
+        choose(" 0 ");
+        EXPECT_EQ(LangFile(post + "/" + name).lang(), "JP") << name;
+    }
+    choose("1");
+    {
+        lonset::TForm1 form;
+        form.show();
+        QStringList texts{form.windowTitle(), form.Label10->text(), form.Label11->text(),
+                          form.GroupBox1->title(), form.GroupBox2->title()};
+        for (const QString& t : texts)
+            EXPECT_FALSE(japanese(t)) << t.toStdString();
+        Grab(form, "TForm1-lonset-en");
+    }
+    choose("0");
+    lonset::TForm1 form;
+    EXPECT_TRUE(japanese(form.windowTitle())) << form.windowTitle().toStdString();
 }
 
 TEST_F(LonsetDialog, NoResultFileOffersNothing)
