@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -48,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static EngineFuzzCase fuzzCase(VEKS_FUZZ_SEED_CASE);
     const std::string file = VEKS_FUZZ_FILE;
     const std::string& folder = fuzzCase.prepare(file, data, size);
-    // Post.ini names the result relative to the tool's folder.
+    // Post.ini names the result relative to the tool's folder; libFuzzer's own paths are
+    // relative to the folder it was started in, which is current again after the run.
+    const std::filesystem::path started = std::filesystem::current_path();
     if (::chdir(folder.c_str()) != 0)
         return 0;
     std::ostringstream console, errors;
@@ -60,5 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         RewritingDialog dialog(folder + "/xsplot.ini");
         veks::plot::XsPlotMain(folder, console, errors, dialog);
     }
+    std::filesystem::current_path(started);
     return 0;
 }

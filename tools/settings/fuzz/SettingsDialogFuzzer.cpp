@@ -12,8 +12,6 @@
 #include <QFile>
 #include <QPushButton>
 
-#include <unistd.h>
-
 #include <utility>
 #include <vector>
 
@@ -44,9 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzEnvironment& env = FuzzEnvironment::instance();
     static const std::vector<std::pair<QString, QByteArray>> seeds = SeedFiles();
-    // POST.ini names the result and Distance.txt relative to the tool's folder.
-    static const bool inFolder = ::chdir(QFile::encodeName(env.folder()).constData()) == 0;
-    if (!inFolder)
+    // POST.ini names the result and Distance.txt relative to the tool's folder; libFuzzer's
+    // own paths are relative to the folder it was started in, which is current again after.
+    const QString started = QDir::currentPath();
+    if (!QDir::setCurrent(env.folder()))
         return 0;
     for (const auto& [name, bytes] : seeds)
         env.write(name, reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
@@ -62,5 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         planset::TForm1 form;
     }
+    QDir::setCurrent(started);
     return 0;
 }
