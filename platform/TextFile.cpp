@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 QStringList splitTextLines(const QString& text)
@@ -21,8 +22,15 @@ QStringList splitTextLines(const QString& text)
     return lines;
 }
 
+bool isRegularFile(const QString& path)
+{
+    return QFileInfo(path).isFile();
+}
+
 bool readBytes(const QString& path, QByteArray& bytes)
 {
+    if (!isRegularFile(path))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

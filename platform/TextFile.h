@@ -10,7 +10,11 @@
 // Splits text into lines; a final line end does not add an empty line.
 QStringList splitTextLines(const QString& text);
 
-// Reads the whole file; false when it cannot be opened.
+// True when path names a regular file (through links): the readers open nothing else, since a
+// device or a pipe could give without end, or never.
+bool isRegularFile(const QString& path);
+
+// Reads the whole file; false when it cannot be opened or is not a regular file.
 bool readTextFile(const QString& path, QString& text);
 bool readTextLines(const QString& path, QStringList& lines);
 

@@ -31,8 +31,11 @@ run_one() {
     local name="$1" seconds="$2" build="$3" bin="$4"
     local corpus="$build/corpus/$name" findings="$build/findings/$name"
     mkdir -p "$corpus" "$findings"
+    # Numbered, since seeds of one target may share a name (Case.dat of several folders).
+    local n=0
     while IFS= read -r seed; do
-        [ -n "$seed" ] && cp -n "$seed" "$corpus/seed-$(basename "$seed")" 2>/dev/null || true
+        n=$((n + 1))
+        [ -n "$seed" ] && cp -n "$seed" "$corpus/seed-$n-$(basename "$seed")" 2>/dev/null || true
     done <"$bin/$name.seeds"
     local dict=()
     [ -f "$bin/$name.dict" ] && dict=("-dict=$bin/$name.dict")

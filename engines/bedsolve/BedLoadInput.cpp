@@ -83,9 +83,10 @@ void ReadBedLoadParameters(const PositionalCaseFile& file, BedLoadParams& p, std
     }
     const double steps = p.endHours * 3600.0 / p.dt + 0.5;
     const double outputSteps = p.outputInterval / p.dt + 0.5;
-    p.KEND = std::isfinite(steps) && steps < 9.0e18 ? static_cast<long long>(steps) : -1;
-    p.KMOD = std::isfinite(outputSteps) && outputSteps < 9.0e18
-                 ? static_cast<long long>(outputSteps) : 0;
+    // Only counts a long long holds are converted; the rest are refused below.
+    auto fits = [](double v) { return v >= 0.0 && v < 9.0e18; };
+    p.KEND = fits(steps) ? static_cast<long long>(steps) : -1;
+    p.KMOD = fits(outputSteps) ? static_cast<long long>(outputSteps) : 0;
     p.slope = 1.0 / p.inverseSlope;
     p.kappa = kKappa;
     p.g = kGravity;

@@ -35,6 +35,10 @@ void TimeCheck(const PositionalCaseFile& file, int line, bool ok, const char* te
 
 constexpr int kMaxClasses = 100;
 constexpr int kMaxLayers = 1000;
+// Values of the deposit-layer store (nodes x classes x layers, 8 bytes each): 80 MB.
+constexpr long long kMaxLayerValues = 10000000;
+// A node flag is written as an integer of at most 15 characters.
+constexpr double kMaxNodeFlag = 1.0e14;
 
 void CheckSwitches(const PositionalCaseFile& file, const MixParams& p)
 {
@@ -175,6 +179,10 @@ void ReadMixParameters(const PositionalCaseFile& file, MixRun& r, const MixTexts
             "the grain diameter must be greater than 0");
     file.require(21, p.DTRATIO > 0.0 && std::isfinite(p.DTRATIO),
             "the ratio of the time steps must be greater than 0");
+    // A step too small for the clock's magnitude would leave the clock where it is.
+    const double step = p.DTRATIO * p.DT;
+    file.require(7, p.TIME + step > p.TIME && p.TEND + step > p.TEND,
+            "the time step is too small to move the clock between the start and end times");
     file.require(22, p.ICAL == 1 || (p.EM > 0.0 && std::isfinite(p.EM)),
             "the thickness of the exchange layer must be greater than 0");
     CheckSwitches(file, p);
@@ -217,6 +225,8 @@ void ReadMixGridNodes(ItemReader& file, MixRun& r)
             if (!std::isfinite(a.TE1(i, j)) || !std::isfinite(a.TE2(i, j))
                 || !std::isfinite(a.TE3(i, j)) || !(a.TE4(i, j) >= 0.0))
                 file.fail("a node needs finite coordinates and a roughness of 0 or more");
+            if (!(std::fabs(a.NTE1(i, j)) < kMaxNodeFlag))
+                file.fail("a node flag must lie between -1e14 and 1e14");
         });
 }
 
@@ -252,19 +262,30 @@ std::optional<FlowRestart> PrepareMixRun(MixRun& r, const engines::EngineSetting
     std::optional<ItemReader> sectionFile;
     if (sectionData)
         sectionFile = OpenAttached(files, workDir, 0, settingsPath, "section-data");
-    std::optional<ItemReader> grainFile;
+    // The grain classes are read before anything is sized by their count.
+    std::vector<Section> grains;
+    std::vector<double> diameters;
     if (r.p.IBED == 2) {
-        grainFile = OpenAttached(files, workDir, sectionData ? 1 : 0, settingsPath, "grain-class");
-        ReadClassCount(*grainFile, r);
+        ItemReader grainFile =
+            OpenAttached(files, workDir, sectionData ? 1 : 0, settingsPath, "grain-class");
+        ReadClassCount(grainFile, r);
+        grains = ReadGrainClasses(grainFile, r.NK, diameters);
     }
+    const long long layerValues =
+        static_cast<long long>(r.NX) * r.NY * r.NK * static_cast<long long>(r.p.NL);
+    param.require(23, layerValues <= kMaxLayerValues,
+                  "the deposit layers of this grid and these grain classes would need "
+                  + std::to_string(layerValues / 125000) + " MB; at most 80 MB are taken");
     r.allocate();
     ReadMixGridNodes(grid, r);
     PrepareMixGrid(r);
     ReadMixHydrograph(hydro, r);
     if (sectionFile)
         ApplySectionData(r, ReadSectionData(*sectionFile));
-    if (grainFile)
-        ApplyGrainClasses(r, ReadGrainClasses(*grainFile, r.NK, r.a.DI));
+    if (r.p.IBED == 2) {
+        r.a.DI = std::move(diameters);
+        ApplyGrainClasses(r, grains);
+    }
     if (r.p.ISTART == 1)
         return std::nullopt;
     FlowRestart restart = ReadFlowRestart(ResolvePath(workDir, "Flow.prn"), r);

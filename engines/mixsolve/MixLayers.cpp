@@ -206,8 +206,11 @@ void UpdateExchangeLayer(MixRun& r, int i, int j, double& s, double zb)
     if (eb >= kFull * EM && eo >= kFull * EM) {
         if (std::fabs(s) >= eo) {
             ReportLimit(r, i, j, s, eo);
-            // Booked in parts smaller than the layer, so that the layers follow the bed.
-            const int parts = static_cast<int>(std::ceil(std::fabs(s) / (kLimit * eo)));
+            // Booked in parts smaller than the layer, so that the layers follow the bed. A
+            // change deeper than NL + 1 layers renews or empties the whole record: it goes in
+            // at most NL + 1 parts, which bounds the work of one node.
+            const double wanted = std::ceil(std::fabs(s) / (kLimit * eo));
+            const int parts = wanted < r.p.NL + 1 ? static_cast<int>(wanted) : r.p.NL + 1;
             for (int n = 0; n < parts; ++n)
                 MEAN_DIAMETER(r, s / parts, i, j, 1.0 / parts);
         } else {

@@ -24,6 +24,7 @@ constexpr int kHeadValues = 35;
 constexpr int kNodeValues = 12;
 // Positions (from 0) of the integers in the head record of Flow.prn.
 constexpr int kIntegerPositions[] = {17, 18, 25, 26, 29, 30, 31};
+constexpr int kFirstBedRowPosition = 29;
 
 void SetConstants(MixConstants& c)
 {
@@ -345,6 +346,11 @@ FlowRestart ReadFlowRestart(const std::string& path, const MixRun& r)
         file.fail("the restart holds a time integration other than the two-stage step");
     if (restart.values[31] == 1)
         file.fail("the restart holds the secondary-flow stress term, which this engine lacks");
+    // The first bed row bounds the loops over the rows.
+    const double ibeg = restart.values[kFirstBedRowPosition];
+    if (!(ibeg >= 1 && ibeg <= r.NX - 1))
+        file.fail("the first bed row of the restart must lie between 1 and "
+                  + std::to_string(r.NX - 1));
     if (std::fabs(restart.values[34] - r.ZSHIFT) > 1.0e-9 * std::max(1.0, std::fabs(r.ZSHIFT)))
         file.fail("the restart was written for another grid (its datum differs)");
     for (long long k = kHeadValues; k < expected; ++k) {
@@ -368,10 +374,16 @@ std::vector<double> ReadSedimentRestart(const std::string& path, const MixRun& r
     }
     std::vector<double> values;
     values.reserve(static_cast<std::size_t>(expected));
+    // Each node holds ET, NB, then per class FM, FT and NL deposit layers; NB counts the
+    // layers in use and indexes them.
+    const long long perNode = 2 + static_cast<long long>(r.NK) * (2 + r.p.NL);
     for (long long k = 0; k < expected; ++k) {
         const double v = file.readReal();
         if (!std::isfinite(v))
             file.fail("a value of the restart is not a finite number");
+        if (k % perNode == 1 && !(v >= 0 && v <= r.p.NL && v == std::floor(v)))
+            file.fail("a layer count of the restart must be a whole number from 0 to "
+                      + std::to_string(r.p.NL));
         values.push_back(v);
     }
     return values;

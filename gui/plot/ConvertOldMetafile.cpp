@@ -1,6 +1,7 @@
 #include "ConvertOldMetafile.h"
 
-#include <QFile>
+#include "TextFile.h"
+
 #include <QSaveFile>
 
 namespace {
@@ -104,11 +105,9 @@ bool ConvertOldMetafileBytes(QByteArray& bytes)
 
 bool ConvertOldMetafile(const QString& path)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readBytes(path, bytes))
         return false;
-    QByteArray bytes = in.readAll();
-    in.close();
     if (!ConvertOldMetafileBytes(bytes))
         return false;
     QSaveFile out(path);

@@ -11,6 +11,7 @@
 #include "TVanteoLib.h"
 #include "TVanteoOutput.h"
 #include "TVanteoSettings.h"
+#include "TextFile.h"
 #include "TfrmErrLog.h"
 #include "TfrmFileSave.h"
 #include "TfrmOption.h"
@@ -501,7 +502,7 @@ void TfrmVanteo::FormShow()
     if (m_plotFileName.isEmpty())
         return;
     QFile probe(m_plotFileName);
-    if (!probe.open(QIODevice::ReadOnly)) {
+    if (!isRegularFile(m_plotFileName) || !probe.open(QIODevice::ReadOnly)) {
         const QString name = m_plotFileName;
         ShowNothing();
         ShowError(QStringLiteral("The plot file cannot be read: ") + name,

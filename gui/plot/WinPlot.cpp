@@ -7,6 +7,7 @@
 #include "PlotPrinter.h"
 #include "PlotPrinterTarget.h"
 #include "ProgramDir.h"
+#include "TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -219,7 +220,7 @@ bool TWinPlot::ReadStart()
     AbortRequest = false;
     if (!KeepOpen || PlayCount == 0 || !(m_file && m_file->isOpen())) {
         m_file = std::make_unique<QFile>(FileName);
-        const bool opened = m_file->open(QIODevice::ReadOnly);
+        const bool opened = isRegularFile(FileName) && m_file->open(QIODevice::ReadOnly);
         PageNo = 1;
         LineNumber = 0;
         if (!opened) {

@@ -143,7 +143,7 @@ bool IsPackedFile(const QString& path, bool* ok)
     if (ok)
         *ok = false;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!isRegularFile(path) || !file.open(QIODevice::ReadOnly))
         return false;
     // Only the first line matters; a packed file is binary, so look at bytes.
     QByteArray head = file.read(4096);

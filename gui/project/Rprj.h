@@ -48,10 +48,8 @@ bool SameFilePath(const QString& a, const QString& b);
 bool CopyFileOver(const QString& source, const QString& target);
 
 // The grid renderer's section arrays, filled by TRProject::ReadSectionArrays.
+// Each section holds as many point slots as its widest row (at least one).
 struct TSectionArrays {
-    // Point slots a section starts with; a wider section grows its own.
-    static constexpr int MaxPoints = 300;
-
     std::vector<double> Distance;   // distance of the section [km]
     std::vector<double> Spacing;    // second header value
     std::vector<double> X1, Y1, X2, Y2;   // plan end points [m]

@@ -4,6 +4,7 @@
 #include "TextFile.h"
 
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@ struct Cell {
 };
 
 // Splits at commas; blanks around a cell are dropped; a cell that starts with a double quote
-// keeps its commas up to the closing quote (a doubled quote stands for one).
+// keeps its commas up to the closing quote (a doubled quote stands for one). Unquoted texts
+// live in a deque, which keeps them in place while more are added.
 void splitCells(const char* p, const char* end, std::vector<Cell>& cells,
-                std::vector<std::string>& unquoted)
+                std::deque<std::string>& unquoted)
 {
     cells.clear();
     unquoted.clear();
@@ -90,10 +92,11 @@ void addSection(TSectionArrays& a, const double (&v)[6], int count)
     a.X2.push_back(v[4]);
     a.Y2.push_back(v[5]);
     a.Count.push_back(count);
-    a.Lateral.emplace_back(TSectionArrays::MaxPoints, 0.0L);
-    a.Elevation.emplace_back(TSectionArrays::MaxPoints, 0.0L);
-    a.Roughness.emplace_back(TSectionArrays::MaxPoints, 0.0);
-    a.Flags.emplace_back(TSectionArrays::MaxPoints, 0);
+    // One slot to start with: the rows grow them to what their lines hold.
+    a.Lateral.emplace_back(1, 0.0L);
+    a.Elevation.emplace_back(1, 0.0L);
+    a.Roughness.emplace_back(1, 0.0);
+    a.Flags.emplace_back(1, 0);
 }
 
 // Row r (1 lateral, 2 elevation, 3 third value, 4 flag) of the last section; false on a cell
@@ -101,7 +104,7 @@ void addSection(TSectionArrays& a, const double (&v)[6], int count)
 bool storeRow(TSectionArrays& a, int r, const std::vector<Cell>& cells)
 {
     const auto s = std::size_t(a.SectionCount() - 1);
-    // A section wider than the slots grows them; the line itself bounds the growth.
+    // A row wider than the slots grows them; the line itself bounds the growth.
     const std::size_t width = cells.size() - 1;
     if (width > a.Lateral[s].size()) {
         a.Lateral[s].resize(width, 0.0L);
@@ -140,7 +143,7 @@ SectionArrayRead ReadSectionArrayFile(const QString& path, TSectionArrays& a, in
     if (bytes.startsWith("\xEF\xBB\xBF"))
         p += 3;
     std::vector<Cell> cells;
-    std::vector<std::string> unquoted;
+    std::deque<std::string> unquoted;
     int r = 0;
     for (line = 1; p < end; ++line) {
         const void* feed = std::memchr(p, '\n', std::size_t(end - p));

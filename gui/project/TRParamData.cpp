@@ -37,6 +37,33 @@ void TRParamData::AttachFile(const QString& source)
     OtherFiles.push_back(std::move(entry));
 }
 
+namespace {
+
+// What a parameter file may hold: engine templates have a few sections of some hundred entries.
+constexpr int kMaxSections = 1000;
+constexpr int kMaxEntries = 100000;
+
+// Calls take(line) for each line of text (LF, CR LF or CR ends) until it returns false.
+template <typename Take>
+void ForEachLine(const QString& text, Take take)
+{
+    const QStringView all(text);
+    qsizetype start = 0;
+    const qsizetype n = all.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && all[end] != u'\n' && all[end] != u'\r')
+            ++end;
+        if (!take(all.mid(start, end - start)))
+            return;
+        if (end < n && all[end] == u'\r' && end + 1 < n && all[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 bool TRParamData::LoadFromFile(const QString& path, int mode, QString* error)
 {
     ParamPath = path;
@@ -47,27 +74,39 @@ bool TRParamData::LoadFromFile(const QString& path, int mode, QString* error)
             *error = path;
         return false;
     }
-    QStringList lines;
-    if (!readTextLines(path, lines)) {
+    QString text;
+    if (!readTextFile(path, text)) {
         if (error)
             *error = path;
         return false;
     }
     m_sections.clear();
     TRParamItem* current = nullptr;
-    for (const QString& raw : lines) {
-        const QString line = TrimText(raw);
+    int lineNumber = 0;
+    int entries = 0;
+    QString refused;
+    ForEachLine(text, [&](QStringView raw) {
+        ++lineNumber;
+        const QString line = TrimText(raw.toString());
         if (line.isEmpty() || line.startsWith('!'))
-            continue;
+            return true;
         if (line == QLatin1String("[end]"))
-            break;
+            return false;
         if (line.startsWith('[')) {
+            if (int(m_sections.size()) == kMaxSections) {
+                refused = QStringLiteral("more than %1 sections").arg(kMaxSections);
+                return false;
+            }
             const qsizetype close = line.lastIndexOf(']');
             current = AddSection(close < 0 ? QString() : line.mid(1, close - 1));
-            continue;
+            return true;
         }
         if (!current)
-            continue;
+            return true;
+        if (++entries > kMaxEntries) {
+            refused = QStringLiteral("more than %1 entries").arg(kMaxEntries);
+            return false;
+        }
         const qsizetype bang = line.indexOf('!');
         const QString value = bang < 0 ? QString() : line.left(bang).trimmed();
         const QString rest = bang < 0 ? line : line.mid(bang + 1);
@@ -76,10 +115,17 @@ bool TRParamData::LoadFromFile(const QString& path, int mode, QString* error)
             current->AddEntry(value, rest, QStringLiteral("None"));
         else
             current->AddEntry(value, rest.left(second).trimmed(), rest.mid(second + 1));
-    }
+        return true;
+    });
     if (mode == 1 && !PackFile(path)) {
         if (error)
             *error = path;
+        return false;
+    }
+    if (!refused.isEmpty()) {
+        m_sections.clear();
+        if (error)
+            *error = QStringLiteral("%1: line %2: %3").arg(path).arg(lineNumber).arg(refused);
         return false;
     }
     return true;

@@ -92,7 +92,7 @@ bool TRProject::WriteDanmenPostIni(const QString& path, int n, QString* failed)
             *failed = what;
         return false;
     };
-    if (!in.open(QIODevice::ReadOnly))
+    if (!isRegularFile(caseOut) || !in.open(QIODevice::ReadOnly))
         return fail(caseOut);
     QByteArray line;
     for (int i = 0; i < 4 && !in.atEnd(); ++i)

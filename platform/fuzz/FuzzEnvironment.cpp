@@ -2,7 +2,7 @@
 
 #include "ProgramDir.h"
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 
 FuzzEnvironment& FuzzEnvironment::instance()
 {
@@ -16,7 +16,7 @@ FuzzEnvironment::FuzzEnvironment()
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    m_app = new QGuiApplication(argc, argv);
+    m_app = new QApplication(argc, argv);
     m_messages = std::make_unique<ScriptedMessageService>();
     SetProgramDir(m_dir.path());
 }

@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <memory>
 
-class QGuiApplication;
+class QApplication;
 
-// What the fuzz targets of the Qt readers share: a headless application, a message service
-// that answers every question, a scratch program folder, and the input written to a file
-// there for the readers that take a path. One per fuzz process.
+// What the fuzz targets of the Qt readers share: a headless application (with widgets, for
+// the readers that live in windows), a message service that answers every question, a
+// scratch program folder, and the input written to a file there for the readers that take a
+// path. One per fuzz process.
 class FuzzEnvironment {
 public:
     static FuzzEnvironment& instance();
@@ -26,7 +27,7 @@ public:
 private:
     FuzzEnvironment();
 
-    QGuiApplication* m_app = nullptr;   // kept to the end: Qt's globals go before statics
+    QApplication* m_app = nullptr;   // kept to the end: Qt's globals go before statics
     QTemporaryDir m_dir;
     std::unique_ptr<ScriptedMessageService> m_messages;
 };

@@ -1,7 +1,11 @@
 #include "TextFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -48,6 +52,36 @@ TEST(TextFile, FailedWritesAreReported)
     EXPECT_FALSE(writeTextLinesCrLf(dir.filePath("missing/t.txt"), {"x"}));
     QStringList lines;
     EXPECT_FALSE(readTextLines(dir.filePath("missing.txt"), lines));
+}
+
+}  // namespace
+
+namespace {
+
+// A device, a pipe or a folder where a file is expected is refused at once: a device gives
+// without end, a pipe may never give.
+TEST(TextFile, ReadsOnlyRegularFiles)
+{
+    QTemporaryDir dir;
+    const QString device = dir.filePath("device.txt");
+    const QString pipe = dir.filePath("pipe.txt");
+    const QString folder = dir.filePath("folder.txt");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {device, pipe, folder}) {
+        EXPECT_FALSE(isRegularFile(path)) << path.toStdString();
+        QByteArray bytes;
+        EXPECT_FALSE(readBytes(path, bytes)) << path.toStdString();
+        QStringList lines;
+        EXPECT_FALSE(readTextLines(path, lines)) << path.toStdString();
+    }
+    const QString link = dir.filePath("link.txt");
+    ASSERT_TRUE(writeBytes(dir.filePath("file.txt"), "a\r\n"));
+    ASSERT_TRUE(QFile::link(dir.filePath("file.txt"), link));
+    QStringList lines;
+    EXPECT_TRUE(readTextLines(link, lines));
+    EXPECT_EQ(lines, QStringList{"a"});
 }
 
 }  // namespace

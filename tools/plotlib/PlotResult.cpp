@@ -2,11 +2,32 @@
 
 #include "InputError.h"
 
+#include <cmath>
+
 namespace veks::plot {
 
 using veks::engines::InputError;
 using veks::engines::Item;
 using veks::engines::ItemReader;
+
+namespace {
+
+// Values the drawing can scale and round to hundredths, far past any length or level [m].
+constexpr double kLargestValue = 1.0e15;
+
+}  // namespace
+
+float PlotResult::value(double v) const
+{
+    if (!(std::fabs(v) <= kLargestValue))
+        m_reader.fail("a value is not a number between -1e15 and 1e15");
+    return static_cast<float>(v);
+}
+
+float PlotResult::value(const Item& item) const
+{
+    return value(m_reader.toReal(item));
+}
 
 PlotResult::PlotResult(const std::string& path) : m_reader(ItemReader::FromFile(path)) {}
 
@@ -17,7 +38,7 @@ void PlotResult::readCounts()
         if (!m_reader.readLine())
             m_reader.fail("the head ends early");
     }
-    hst = static_cast<float>(m_reader.readReal());
+    hst = value(m_reader.readReal());
     const std::vector<Item> counts = m_reader.read(2);
     if (counts.size() < 2 || counts[0].null || counts[1].null)
         m_reader.fail("the node counts are missing");
@@ -49,9 +70,9 @@ void PlotResult::readHead()
             if (row.size() < 5)
                 m_reader.fail("a node row is short");
             const std::size_t k = at(i, j);
-            x[k] = static_cast<float>(m_reader.toReal(row[2]));
-            y[k] = static_cast<float>(m_reader.toReal(row[3]));
-            z0[k] = static_cast<float>(m_reader.toReal(row[4]));
+            x[k] = value(row[2]);
+            y[k] = value(row[3]);
+            z0[k] = value(row[4]);
         }
     }
 }
@@ -70,7 +91,7 @@ bool PlotResult::nextBlock()
     const auto timeItems = m_reader.readOrEnd(1);
     if (!timeItems || timeItems->empty())
         return false;
-    const float t = static_cast<float>(m_reader.toReal(timeItems->front()));
+    const float t = value(timeItems->front());
     if (!m_reader.readLine())
         return false;
     try {
@@ -80,8 +101,8 @@ bool PlotResult::nextBlock()
                 if (row.size() < 7)
                     m_reader.fail("a result row is short");
                 const std::size_t k = at(i, j);
-                h[k] = static_cast<float>(m_reader.toReal(row[4]));
-                zb[k] = static_cast<float>(m_reader.toReal(row[5]));
+                h[k] = value(row[4]);
+                zb[k] = value(row[5]);
             }
         }
     } catch (const InputError&) {

@@ -40,6 +40,9 @@ public:
 
 private:
     void readCounts();
+    // A value of the file as a float; throws InputError naming file and line past +-1e15.
+    float value(double v) const;
+    float value(const veks::engines::Item& item) const;
 
     veks::engines::ItemReader m_reader;
 };

@@ -28,6 +28,19 @@ bool ToWhole(const QString& text, int& value)
     return ok;
 }
 
+// The fields of a comma-separated line up to the first empty one, in one pass over the line.
+QStringList FieldsUpToAnEmptyOne(const QString& line)
+{
+    QStringList fields;
+    for (const QStringView part : QStringView(line).split(u',')) {
+        const QString field = TrimBlanks(part.toString());
+        if (field.isEmpty())
+            break;
+        fields << field;
+    }
+    return fields;
+}
+
 }  // namespace
 
 void ReadPostIniInto(TDoc& doc, const QString& folder)
@@ -76,6 +89,9 @@ void ReadCaseOutInto(TDoc& doc)
     int ni = 0, nj = 0;
     if (!ToWhole(GetField(lines[3], 0), ni) || !ToWhole(GetField(lines[3], 1), nj))
         return;
+    // The head holds a line per node: counts the file has no room for are no counts.
+    if (ni < 1 || nj < 1 || static_cast<long long>(ni) * nj > L)
+        return;
     doc.NI = ni;
     doc.NJ = nj;
     bool ok = false;
@@ -88,15 +104,8 @@ void ReadCaseOutInto(TDoc& doc)
     const long long T = (L - N - 5) >= 0 ? (L - N - 5) / (N + 2) : 0;
     for (long long k = 0; k < T; ++k)
         doc.Times << GetField(lines[N * (k + 1) + 2 * k + 5], 0);
-    if (T > 0) {
-        const QString captions = lines[N + 6];
-        for (int f = 0;; ++f) {
-            const QString name = GetField(captions, f);
-            if (name.isEmpty())
-                break;
-            doc.ColumnNames << name;
-        }
-    }
+    if (T > 0)
+        doc.ColumnNames << FieldsUpToAnEmptyOne(lines[N + 6]);
 }
 
 QStringList LoadSettingsHead(const QString& path, const QString& elevationMargin)
@@ -113,12 +122,15 @@ QStringList LoadSettingsHead(const QString& path, const QString& elevationMargin
 
 void DeletePlotFile(const QString& resultPath, const QString& name)
 {
-    if (resultPath.isEmpty())
+    // Only a case folder, the one that holds the result, loses its plot file; a path that
+    // names no result leaves every folder alone.
+    if (resultPath.isEmpty() || !isRegularFile(resultPath))
         return;
     const QString folder = QString::fromStdString(
         veks::plot::FolderOfStoredPath(resultPath.toStdString()));
     const QString path = folder + name;
-    if (QFileInfo::exists(path))
+    const QFileInfo plot(path);
+    if (plot.isFile() && !plot.isSymLink())
         QFile::remove(path);
 }
 

@@ -27,7 +27,8 @@ void ReadCaseOutInto(TDoc& doc);
 // The first four lines of the old settings file; a missing file or line gives the default.
 QStringList LoadSettingsHead(const QString& path, const QString& elevationMargin);
 
-// Removes <folder of the result path>/<name> when it exists; nothing without a path.
+// Removes <folder of the result path>/<name> when the result file is there and the plot file
+// is a file of that folder (no link); nothing without a path.
 void DeletePlotFile(const QString& resultPath, const QString& name);
 
 }  // namespace veks::settings

@@ -112,6 +112,12 @@ const BadInput kBadInputs[] = {
     {"output start after the end", [](const BedCase& c) { c.setLine(6, "2.01"); }, "Case.dat, line 6"},
     {"time step 0", [](const BedCase& c) { c.setLine(4, "0.0"); }, "Case.dat, line 4"},
     {"output interval under half a step", [](const BedCase& c) { c.setLine(7, "0.2"); }, "Case.dat, line 7"},
+    {"a run length of -1e300 h", [](const BedCase& c) {
+         c.setLine(5, "-1e300");
+         c.setLine(6, "-1e300");
+     }, "Case.dat, line 5"},
+    {"an output interval of -1e300 s", [](const BedCase& c) { c.setLine(7, "-1e300"); },
+     "Case.dat, line 7"},
     {"threshold depth 0", [](const BedCase& c) { c.setLine(15, "0.0"); }, "Case.dat, line 15"},
     {"inverse slope 0", [](const BedCase& c) { c.setLine(16, "0.0"); }, "Case.dat, line 16"},
     {"continue flag 2", [](const BedCase& c) { c.setLine(2, "2"); }, "Case.dat, line 2"},

@@ -3,6 +3,7 @@
 #include "MessageService.h"
 #include "PackFile.h"
 #include "RiverTestSupport.h"
+#include "SectionArrayReader.h"
 #include "THQParam.h"
 #include "TRLineAttr.h"
 #include "TRMeshData.h"
@@ -11,9 +12,12 @@
 #include "TMeshGenerateInfo.h"
 #include "TextFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -88,6 +92,23 @@ const HostileFile kFiles[] = {
          return error;
      },
      {"line 1", "1000000 rows announced"}},
+    {"PlainParametersOpenASectionPerLine", "Case.dat", [] { return Repeat("[\r\n", 1001); },
+     [](const QString& path, ScriptedMessageService&) {
+         TRParamData data;
+         QString error;
+         EXPECT_FALSE(data.LoadFromFile(path, 0, &error));
+         return error;
+     },
+     {"line 1001", "more than 1000 sections"}},
+    {"PlainParametersHoldMoreEntriesThanAnyTemplate", "Case.dat",
+     [] { return "[a]\r\n" + Repeat("0!\r\n", 100001); },
+     [](const QString& path, ScriptedMessageService&) {
+         TRParamData data;
+         QString error;
+         EXPECT_FALSE(data.LoadFromFile(path, 0, &error));
+         return error;
+     },
+     {"line 100002", "more than 100000 entries"}},
     {"ManyUnknownEdgeCaptionsGiveOneWarning", "LineParameter.dat", UnknownEdgeBlocks,
      [](const QString& path, ScriptedMessageService& messages) {
          TRLineAttr attrs;
@@ -123,6 +144,73 @@ TEST_P(HostileProjectFile, IsRefusedWithAMessageNamingTheFileAndStaysUnchanged)
 INSTANTIATE_TEST_SUITE_P(
     Readers, HostileProjectFile, testing::ValuesIn(kFiles),
     [](const testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.name); });
+
+// Section arrays the plan view reads at every repaint: what the file holds, and no more.
+struct HostileArrays {
+    const char* name;
+    QByteArray bytes;
+    std::function<void(const TSectionArrays&)> check;
+};
+
+const HostileArrays kArrays[] = {
+    // The unquoted texts of a line stay in place while the line's later cells are split.
+    {"TwoQuotedCellsOnANineteenByteLine", "\"1\",\"2\",0,0,0,0,1\r\n",
+     [](const TSectionArrays& a) {
+         ASSERT_EQ(a.SectionCount(), 1);
+         EXPECT_EQ(a.Distance[0], 1.0);
+         EXPECT_EQ(a.Spacing[0], 2.0);
+         EXPECT_EQ(a.Count[0], 1);
+     }},
+    // Headers claim 300 points each but hold no row: one slot per section.
+    {"MegabyteOfHeadersWithoutRows", Repeat("1,10,0,0,40,0,300\r\n", 52000),
+     [](const TSectionArrays& a) {
+         ASSERT_EQ(a.SectionCount(), 52000);
+         for (int s = 0; s < a.SectionCount(); ++s) {
+             ASSERT_EQ(a.Lateral[s].size(), 1u);
+             ASSERT_EQ(a.Flags[s].size(), 1u);
+             ASSERT_EQ(a.Count[s], 300);
+         }
+     }},
+};
+
+class HostileSectionArrays : public testing::TestWithParam<HostileArrays> {};
+
+TEST_P(HostileSectionArrays, HoldWhatTheFileHolds)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Surface.csv");
+    ASSERT_TRUE(writeBytes(path, GetParam().bytes));
+    TSectionArrays arrays;
+    int line = 0;
+    ASSERT_EQ(ReadSectionArrayFile(path, arrays, line), SectionArrayRead::Read);
+    GetParam().check(arrays);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, HostileSectionArrays, testing::ValuesIn(kArrays),
+                         [](const testing::TestParamInfo<HostileArrays>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A project's files linked to a device or made pipes are no files: they read as missing, at
+// once, where reading would give without end or never.
+TEST(HostileDevices, ProjectFilesThatAreNoFilesReadAsMissing)
+{
+    for (const bool pipe : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Surface.txt");
+        if (pipe)
+            ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QFile::link("/dev/zero", path));
+        TRSurEdit settings;
+        settings.LoadFromFile(path);
+        EXPECT_EQ(settings.GenerateInfo->SplitNum(), 1) << pipe;
+        TSectionArrays arrays;
+        int line = 0;
+        EXPECT_EQ(ReadSectionArrayFile(path, arrays, line), SectionArrayRead::Unreadable) << pipe;
+        EXPECT_FALSE(IsPackedFile(path)) << pipe;
+    }
+}
 
 TEST(HostileSurfaceTxt, LargeSplitCountLoadsAndSavesEveryRange)
 {

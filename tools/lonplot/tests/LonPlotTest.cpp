@@ -258,3 +258,20 @@ TEST_F(LonPlotRun, BuiltProgramStartsTheDialogBesideIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A bed of 1e300 in a block cannot be drawn: the run stops naming the result file's line.
+TEST_F(LonPlotRun, BedPastAnyDrawingIsRefusedNamingTheLine)
+{
+    std::vector<std::string> lines = result.lines();
+    const std::size_t row = 5 + result.nx * result.ny + 2;  // node (1, 1) of the first block
+    lines[row] = "    1,    1,         0.5000,         0.0000,         0.2000,          1e300,"
+                 "         0.0000,";
+    WriteFile(caseDir + "/Case.out", Lines(lines));
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(errors.str().find("Case.out, line " + std::to_string(row + 1)), std::string::npos)
+        << errors.str();
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using namespace veks::plot;
@@ -78,5 +80,50 @@ TEST(PlotResultFile, DamagedHeadNamesFileAndLine)
     PlotResult big(folder.file("Case.out"));
     EXPECT_THROW(big.readHead(), InputError);
 }
+
+// Values no drawing can scale: refused with the file and line, in the head or in a block.
+struct OutOfRange {
+    const char* name;
+    std::function<void(CaseOut&)> spoil;
+    const char* line;
+};
+
+const OutOfRange kOutOfRange[] = {
+    {"BedOf1e300", [](CaseOut& c) { c.bed = [](int i, int) { return i == 2 ? 1e300 : 0.0; }; },
+     "Case.out, line 8"},
+    {"DepthOf1e100",
+     [](CaseOut& c) {
+         c.depth = [](int i, int, double t) { return t > 0 && i == 3 ? 1e100 : 0.2; };
+     },
+     "Case.out, line 26"},
+    {"BedChangeOf1e16",
+     [](CaseOut& c) { c.change = [](int, int, double t) { return t > 0 ? 1e16 : 0.0; }; },
+     "Case.out, line 22"},
+    {"TimeOf1e300", [](CaseOut& c) { c.times = {0.0, 1e300}; }, "Case.out, line 20"},
+};
+
+class PlotResultValues : public ::testing::TestWithParam<OutOfRange> {};
+
+TEST_P(PlotResultValues, OutOfRangeIsRefusedNamingFileAndLine)
+{
+    TempFolder folder;
+    CaseOut c;
+    c.nx = 3;
+    c.ny = 2;
+    GetParam().spoil(c);
+    c.write(folder.file("Case.out"));
+    PlotResult r(folder.file("Case.out"));
+    try {
+        r.readHead();
+        while (r.nextBlock()) {
+        }
+        FAIL() << "read to the end";
+    } catch (const InputError& e) {
+        EXPECT_NE(std::string(e.what()).find(GetParam().line), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PlotResultValues, ::testing::ValuesIn(kOutOfRange),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -249,7 +249,7 @@ void TForm1::InitWizard()
     cmbStartTime->setCurrentIndex(Doc.Times.isEmpty() ? -1 : 0);
     cmbEndTime->setCurrentIndex(Doc.Times.isEmpty() ? -1 : 0);
     EdCountofParticle->setText(QString::number(Doc.NJ));
-    edMaximumParticle->setText(QString::number(10 * Doc.NJ));
+    edMaximumParticle->setText(QString::number(10LL * Doc.NJ));
     edOutputTimeInterval->setText(Doc.OutputInterval);
     edParticleTimeInterval->setText(Doc.OutputInterval);
     edCountofStreamLine->setText(QString::number(Doc.NJ));
