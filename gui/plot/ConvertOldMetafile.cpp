@@ -1,7 +1,8 @@
 #include "ConvertOldMetafile.h"
 
+#include "TextFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -111,6 +112,5 @@ bool ConvertOldMetafile(const QString& path)
     in.close();
     if (!ConvertOldMetafileBytes(bytes))
         return false;
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    return writeBytes(path, bytes);
 }
