@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DurableFile.h"
 #include "ProcessService.h"
 #include "TRSurEdit.h"
 
@@ -37,6 +38,7 @@ struct TBatchProcess {
     QString PidFile;            // <engine>.pid in the engine folder
     bool ScriptSeen = false;    // the script wrote its id
     int64_t LauncherEndedMs = 0;   // when the launcher was first found ended [ms since epoch]
+    std::vector<int> Queue;        // the cases the batch runs
 };
 
 // The one project document of VekS: the project file <name>.vek, its data folder <name>.file
@@ -176,6 +178,10 @@ public:
     bool WriteEngineSetFile(int caseIndex, const QString& path);
     // True while the batch last started runs.
     bool BatchActive();
+    // After the batch ended: a case stays computed only when its engine ended with status 0;
+    // the others are marked not computed and one error box names each with its status and
+    // the engine's message. False when one failed.
+    bool FinishRun();
     void ShowSolverLog(int caseIndex);
     void ShowSolverTxt(int caseIndex);
     // The case's folder in the data folder, with a trailing "/".
@@ -192,7 +198,20 @@ public:
     bool WriteDistanceFile();
     bool WritePreIni();
 
+    // Lets another instance open the project this object holds.
+    void ReleaseProjectLock() { ProjectLock.release(); }
+    // The program folder's work files belong to this instance (their lock is held); without it
+    // they are neither removed nor copied into a project.
+    bool WorkFilesHeld() const { return WorkLock.held(); }
+
 private:
     bool WriteProjectFile(QString* failed);
+    bool SaveFiles(int mode, QStringList& failed);
+    // Takes the lock of the project at path into lock (nothing when this object holds it
+    // already); false, after an error box, when another instance holds it.
+    bool LockProject(const QString& path, veks::files::FileLock& lock);
+
+    veks::files::FileLock WorkLock;      // the program folder's work files
+    veks::files::FileLock ProjectLock;   // the open project
     QString DataFile(const QString& name) const { return DataDir + name; }
 };

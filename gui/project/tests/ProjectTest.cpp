@@ -194,6 +194,8 @@ TEST_F(ProjectFixture, SaveWritesTheProjectAndOpenReadsItBack)
                                                          "  12.00000, 200.00000,\r\n"
                                                          "  13.00000, 400.00000,\r\n"));
 
+    // A project held by another object cannot be opened until it lets go.
+    p.ReleaseProjectLock();
     TRProject q;
     AddEngine(q, "VekSolver");
     q.SelectEngine("VekSolver");
