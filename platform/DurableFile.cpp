@@ -173,8 +173,20 @@ FileReplacer::FileReplacer(const std::string& path) : m_path(path)
                       + std::to_string(g_temporaryCount++);
     }
     m_fd = createExclusive(m_temporary);
-    if (m_fd < 0)
+    if (m_fd < 0) {
         fail("cannot be written");
+        return;
+    }
+    // The new file keeps the permissions of the one it replaces.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        ::fchmod(m_fd, st.st_mode & 07777);
+}
+
+void FileReplacer::setMode(unsigned mode)
+{
+    if (m_fd >= 0)
+        ::fchmod(m_fd, mode & 07777);
 }
 
 FileReplacer::~FileReplacer()
@@ -270,6 +282,7 @@ bool CopyWhole(const std::string& source, const std::string& target, std::string
         return false;
     }
     FileReplacer out(target);
+    out.setMode(st.st_mode);
     char buffer[2048];
     bool readFailed = false;
     for (;;) {

@@ -38,6 +38,8 @@ public:
     bool good() const { return m_fd >= 0 && m_error.empty(); }
     bool write(const void* data, std::size_t size);
     bool write(std::string_view text) { return write(text.data(), text.size()); }
+    // Permission bits of the new file (by default those of the file it replaces).
+    void setMode(unsigned mode);
     // Syncs and closes the temporary; false (temporary removed) on any error.
     bool stage();
     // Stages when not yet staged, then renames it over the target (or, inside a commit
@@ -59,7 +61,8 @@ private:
 };
 
 bool ReplaceWhole(const std::string& path, std::string_view bytes, std::string* error = nullptr);
-// Copies a regular file through a temporary and a rename; a missing source copies nothing.
+// Copies a regular file with its permissions through a temporary and a rename; a missing
+// source copies nothing.
 bool CopyWhole(const std::string& source, const std::string& target, std::string* error = nullptr);
 
 // Opens a file that grows while it is written (a log, a result the monitor watches): a link

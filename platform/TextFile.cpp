@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 QStringList splitTextLines(const QString& text)
 {
     QStringList lines;
@@ -77,6 +79,13 @@ bool ReplacingFile::openFor(const QString& path)
     return m_replacer->good()
            && QFile::open(m_replacer->descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
                           QFileDevice::DontCloseHandle);
+}
+
+void ReplacingFile::copyModeFrom(const QString& source)
+{
+    struct stat st{};
+    if (m_replacer && ::stat(QFile::encodeName(source).constData(), &st) == 0)
+        m_replacer->setMode(st.st_mode);
 }
 
 bool ReplacingFile::commit()

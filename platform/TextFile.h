@@ -47,6 +47,8 @@ public:
     ReplacingFile();
     ~ReplacingFile() override;
     bool openFor(const QString& path);
+    // Gives the new file the permission bits of source.
+    void copyModeFrom(const QString& source);
     bool commit();
     void discard();
 

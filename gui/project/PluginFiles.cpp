@@ -43,7 +43,10 @@ bool copyWithDate(const QString& source, const QString& target)
     if (!readBytes(source, bytes))
         return false;
     ReplacingFile copy;
-    return copy.openFor(target) && copy.write(bytes) == bytes.size()
+    if (!copy.openFor(target))
+        return false;
+    copy.copyModeFrom(source);
+    return copy.write(bytes) == bytes.size()
            && copy.setFileTime(from.lastModified(), QFileDevice::FileModificationTime)
            && copy.commit();
 }

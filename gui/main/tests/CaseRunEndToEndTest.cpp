@@ -31,6 +31,40 @@ namespace {
 
 class CaseRunEndToEnd : public CaseRunFixture {};
 
+// The engine reads the names of a project folder holding quotes from its settings file.
+TEST_F(CaseRunEndToEnd, AProjectFolderNamedWithQuotesComputes)
+{
+    const QString engine = bin + "Solver/jp/VekSolver/VekSolver";
+    QFile::remove(engine);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SOLVER_PATH), engine));
+    OpenSample(QStringLiteral("say \"hi\" it's"));
+    TRParamData& c = *P().ParamList->GetCase(0);
+    TRParamItem& parameters = *c.FindSection("parameter");
+    parameters.Values[2] = "0.01";
+    parameters.Values[4] = "12.0";
+    c.Modified = true;
+    ASSERT_TRUE(P().ParamList->SaveCases(data, 0));
+    messages->answerDialog([](QDialog& d) {
+        auto& dialog = static_cast<TfrmCompDlg&>(d);
+        dialog.ListView1->setCurrentRow(0);
+        dialog.Button3->click();
+        dialog.Button1->click();
+        return dialog.result();
+    });
+    main->mCompDlgClick();
+    QElapsedTimer clock;
+    clock.start();
+    while (!main->ToolButton(20)->isEnabled() && clock.elapsed() < 120000) {
+        QThread::msleep(200);
+        main->Timer4Timer();
+    }
+    ASSERT_TRUE(main->ToolButton(20)->isEnabled());
+    EXPECT_TRUE(QFileInfo(data + "Case1/Case.out").size() > 0);
+    EXPECT_EQ(ReadAll(data + "Case1/Engine.status"), "0\n");
+    EXPECT_TRUE(P().ParamList->GetCase(0)->Calculated);
+    EXPECT_TRUE(messages->asked.empty());
+}
+
 TEST_F(CaseRunEndToEnd, TheSampleCaseRunsAndItsResultIsShown)
 {
     // The bundled engine as the build made it.
