@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace veks::engines;
@@ -101,6 +102,29 @@ TEST_F(ReplaceFileSet, LineFileReportsAFullDisk)
         file.line("a line of the result");
     EXPECT_FALSE(file.close());
     veks::files::SetFaultPlan({});
+}
+
+// A file system that really fills, where the machine lets us mount a small tmpfs.
+TEST_F(ReplaceFileSet, SmallFileSystemKeepsTheOldFileAndReportsTheFullDisk)
+{
+    const fs::path small = dir / "small";
+    fs::create_directory(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here";
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { ::umount(at.c_str()); }
+    } unmount{small};
+    const std::string target = (small / "Case.out").string();
+    const std::string big(100 * 1024, 'x');
+    ReplaceFile(target, "old");
+    EXPECT_THROW(ReplaceFile(target, big), OutputError);
+    EXPECT_THROW(ReplaceFiles({{target, big}}), OutputError);
+    EXPECT_EQ(read("small/Case.out"), "old");
+    LineFile file((small / "Solver.txt").string());
+    for (int i = 0; i < 10000; ++i)
+        file.line("a line of the console output");
+    EXPECT_FALSE(file.close());
 }
 
 }  // namespace
