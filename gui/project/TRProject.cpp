@@ -326,22 +326,20 @@ bool TRProject::Save(const QString& path, int mode)
 bool TRProject::SaveFiles(int mode, QStringList& failed)
 {
     if (MeshData->Modified || CalcData->NotSaved) {
-        QStringList riverFailed;
         if (!MeshData->SaveToCsv(DataFile("Surface.csv"), 0))
-            riverFailed << DataFile("Surface.csv");
+            failed << DataFile("Surface.csv");
         if (!MeshData->SaveObjectCsv(DataFile("Object.csv"), 0))
-            riverFailed << DataFile("Object.csv");
+            failed << DataFile("Object.csv");
         // The engines of a running batch read the data folder's grid: it stays as it is,
         // and the sections stay marked for the next save.
         const bool running = BatchActive();
         if (!running && !CalcData->SaveToFile(DataFile("calcdata.txt")))
-            riverFailed << DataFile("calcdata.txt");
+            failed << DataFile("calcdata.txt");
         if (!CalcData->LineAttr.SaveToFile(DataFile("LineParameter.dat")))
-            riverFailed << DataFile("LineParameter.dat");
+            failed << DataFile("LineParameter.dat");
         // Work files another instance wrote are never taken into this project.
         if (WorkFilesHeld() && !CopyIntoDataDir(ProgramDir + "calcdata.csv"))
-            riverFailed << DataFile("calcdata.csv");
-        failed << riverFailed;
+            failed << DataFile("calcdata.csv");
         if (running)
             MeshData->Modified = true;
     }

@@ -113,10 +113,12 @@ public:
     void New();
     void ReadProjectFile(const QString& path);
     // Opens a project; false when it could not be loaded (errors were shown) or was cancelled
-    // (CancelFlag set).
+    // (CancelFlag set; also when another instance holds the project). A save that was killed
+    // midway is finished first.
     bool Open(const QString& path);
-    // Writes the project file and the data folder (mode 1: save as a new project). On failure
-    // one error names what could not be written and the modified flags stay set.
+    // Writes the project file and the data folder (mode 1: save as a new project) as one
+    // commit, the project file last. On failure nothing is replaced, one error names every
+    // file that could not be written and the modified flags stay set.
     bool Save(const QString& path, int mode);
     void SelectEngine(const QString& caption);
     bool IsModified() const;
