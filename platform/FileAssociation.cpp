@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "ProgramDir.h"
+#include "TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,9 +31,7 @@ QString xmlEscaped(const QString& text)
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-        && file.flush())
+    if (writeBytes(path, bytes))
         return true;
     if (error)
         *error = path;

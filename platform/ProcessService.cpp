@@ -43,16 +43,19 @@ ProcessIdentity ProcessService::Start(const QString& program, const QStringList&
 }
 
 int ProcessService::Run(const QString& program, const QStringList& arguments,
-                        const QString& folder)
+                        const QString& folder, QByteArray* errors)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setStandardInputFile(QProcess::nullDevice());
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setProcessChannelMode(errors ? QProcess::ForwardedOutputChannel
+                                         : QProcess::ForwardedChannels);
     process.start(program, arguments);
     if (!process.waitForStarted(-1))
         return -1;
     process.waitForFinished(-1);
+    if (errors)
+        *errors = process.readAllStandardError();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 

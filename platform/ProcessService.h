@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -23,8 +24,9 @@ public:
     static ProcessIdentity Start(const QString& program, const QStringList& arguments,
                                  const QString& folder);
     // Starts the program and waits for its end without a time limit; its exit code, or -1
-    // when it could not be started or crashed.
-    static int Run(const QString& program, const QStringList& arguments, const QString& folder);
+    // when it could not be started or crashed. With errors, its standard error is kept there.
+    static int Run(const QString& program, const QStringList& arguments, const QString& folder,
+                   QByteArray* errors = nullptr);
 
     // The identity of a running process by its id; invalid when there is none.
     static ProcessIdentity Identify(int64_t pid);

@@ -1,8 +1,11 @@
 #include "TextFile.h"
 
+#include "DurableFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <sys/stat.h>
 
 QStringList splitTextLines(const QString& text)
 {
@@ -60,16 +63,58 @@ bool readTextLines(const QString& path, QStringList& lines)
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
-    // Written to a temporary file and renamed, so a failed write leaves the old file whole.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
+    return veks::files::ReplaceWhole(QFile::encodeName(path).toStdString(),
+                                     std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+bool copyFileDurably(const QString& source, const QString& target)
+{
+    return veks::files::CopyWhole(QFile::encodeName(source).toStdString(),
+                                  QFile::encodeName(target).toStdString());
+}
+
+ReplacingFile::ReplacingFile() = default;
+
+ReplacingFile::~ReplacingFile()
+{
+    discard();
+}
+
+bool ReplacingFile::openFor(const QString& path)
+{
+    m_replacer = std::make_unique<veks::files::FileReplacer>(QFile::encodeName(path).toStdString());
+    setFileName(path);
+    return m_replacer->good()
+           && QFile::open(m_replacer->descriptor(), QIODevice::WriteOnly | QIODevice::Unbuffered,
+                          QFileDevice::DontCloseHandle);
+}
+
+void ReplacingFile::copyModeFrom(const QString& source)
+{
+    struct stat st{};
+    if (m_replacer && ::stat(QFile::encodeName(source).constData(), &st) == 0)
+        m_replacer->setMode(st.st_mode);
+}
+
+bool ReplacingFile::commit()
+{
+    if (!m_replacer)
         return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QFile::close();
+    const bool ok = m_replacer->commit();
+    m_replacer.reset();
+    return ok;
+}
+
+void ReplacingFile::discard()
+{
+    QFile::close();
+    m_replacer.reset();
+}
+
+qint64 ReplacingFile::writeData(const char* data, qint64 size)
+{
+    return m_replacer && m_replacer->write(data, size_t(size)) ? size : -1;
 }
 
 bool writeTextLinesCrLf(const QString& path, const QStringList& lines)

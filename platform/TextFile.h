@@ -1,8 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+namespace veks::files {
+class FileReplacer;
+}
 
 // Text files of the system: UTF-8, written with CR LF; read with LF or CR LF and an optional
 // UTF-8 byte-order mark.
@@ -18,9 +25,13 @@ bool isRegularFile(const QString& path);
 bool readTextFile(const QString& path, QString& text);
 bool readTextLines(const QString& path, QStringList& lines);
 
-// Writes every line followed by CR LF; false when the file cannot be written completely.
+// Writers of the family (DurableFile.h): the file is replaced only when every byte was written
+// and synced, else the old file stays and the result is false. A link is replaced, never
+// followed. Writes every line followed by CR LF.
 bool writeTextLinesCrLf(const QString& path, const QStringList& lines);
 bool writeBytes(const QString& path, const QByteArray& bytes);
+// Copies a file through a temporary and a rename; a missing source copies nothing.
+bool copyFileDurably(const QString& source, const QString& target);
 bool readBytes(const QString& path, QByteArray& bytes);
 
 // Builds a CR LF text in memory, to be written with writeBytes or save().
@@ -32,4 +43,22 @@ public:
 
 private:
     QByteArray m_bytes;
+};
+
+// A file written with seeks (a clip, a document) that replaces its target only on commit().
+class ReplacingFile : public QFile {
+public:
+    ReplacingFile();
+    ~ReplacingFile() override;
+    bool openFor(const QString& path);
+    // Gives the new file the permission bits of source.
+    void copyModeFrom(const QString& source);
+    bool commit();
+    void discard();
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    std::unique_ptr<veks::files::FileReplacer> m_replacer;
 };

@@ -1,15 +1,23 @@
 #include "EngineLog.h"
 
+#include "DurableFile.h"
+
 #include <cstdio>
 #include <ostream>
+#include <unistd.h>
 
 namespace veks::engines {
 
 bool EngineLog::open(const std::string& path)
 {
     m_path = path;
-    m_log.open(path, std::ios::binary | std::ios::trunc);
-    if (!m_log) {
+    // Created as a file of its own: a link standing there is not followed.
+    const int fd = files::OpenGrowing(path);
+    if (fd >= 0) {
+        ::close(fd);
+        m_log.open(path, std::ios::binary | std::ios::trunc);
+    }
+    if (fd < 0 || !m_log) {
         m_console << path << ": the file cannot be created" << '\n';
         return false;
     }

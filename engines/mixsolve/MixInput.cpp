@@ -288,9 +288,14 @@ std::optional<FlowRestart> PrepareMixRun(MixRun& r, const engines::EngineSetting
     }
     if (r.p.ISTART == 1)
         return std::nullopt;
-    FlowRestart restart = ReadFlowRestart(ResolvePath(workDir, "Flow.prn"), r);
-    if (r.p.ISTART == 2 && r.p.IBED == 2)
-        restart.sediment = ReadSedimentRestart(ResolvePath(workDir, "Sediment.prn"), r);
+    const std::string flowPath = ResolvePath(workDir, "Flow.prn");
+    FlowRestart restart = ReadFlowRestart(flowPath, r);
+    if (r.p.ISTART == 2 && r.p.IBED == 2) {
+        const std::string sedimentPath = ResolvePath(workDir, "Sediment.prn");
+        RestartStamp stamp;
+        restart.sediment = ReadSedimentRestart(sedimentPath, r, &stamp);
+        CheckRestartPair(flowPath, restart, sedimentPath, stamp);
+    }
     return restart;
 }
 

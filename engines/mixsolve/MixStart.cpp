@@ -22,6 +22,11 @@ namespace {
 
 constexpr int kHeadValues = 35;
 constexpr int kNodeValues = 12;
+// The stamp of a restart set: RSV3 and RSV4 in the head of Flow.prn, two records at the end
+// of Sediment.prn.
+constexpr int kStampPosition = 19;
+constexpr long long kStampValues = 2;
+
 // Positions (from 0) of the integers in the head record of Flow.prn.
 constexpr int kIntegerPositions[] = {17, 18, 25, 26, 29, 30, 31};
 constexpr int kFirstBedRowPosition = 29;
@@ -362,13 +367,15 @@ FlowRestart ReadFlowRestart(const std::string& path, const MixRun& r)
     return restart;
 }
 
-std::vector<double> ReadSedimentRestart(const std::string& path, const MixRun& r)
+std::vector<double> ReadSedimentRestart(const std::string& path, const MixRun& r,
+                                        RestartStamp* stamp)
 {
     engines::ItemReader file = engines::ItemReader::FromFile(path);
     const long long expected =
         static_cast<long long>(r.NX) * r.NY * (2 + static_cast<long long>(r.NK) * (2 + r.p.NL));
     const long long present = static_cast<long long>(file.filledLineCount());
-    if (present != expected) {
+    const bool stamped = present == expected + kStampValues;
+    if (present != expected && !stamped) {
         file.fail("the restart file holds " + std::to_string(present) + " values; the case needs "
                   + std::to_string(expected));
     }
@@ -386,11 +393,38 @@ std::vector<double> ReadSedimentRestart(const std::string& path, const MixRun& r
                       + std::to_string(r.p.NL));
         values.push_back(v);
     }
+    if (stamped && stamp) {
+        stamp->time = file.readReal();
+        stamp->count = file.readReal();
+    }
     return values;
+}
+
+RestartStamp FlowStamp(const FlowRestart& restart)
+{
+    return {restart.values[kStampPosition], restart.values[kStampPosition + 1]};
+}
+
+void CheckRestartPair(const std::string& flowPath, const FlowRestart& flow,
+                      const std::string& sedimentPath, const RestartStamp& sediment)
+{
+    const RestartStamp stamp = FlowStamp(flow);
+    if (stamp == sediment)
+        return;
+    const auto text = [](const RestartStamp& s) {
+        return "time " + engines::FreeReal(s.time) + ", write " + engines::FreeReal(s.count);
+    };
+    throw engines::InputError(flowPath + " and " + sedimentPath
+                              + ": the restart files are not of one output (" + text(stamp)
+                              + " against " + text(sediment) + ")");
 }
 
 void MAKING_TEMP_FILES(MixRun& r, const std::string& flowPath, const std::string& sedimentPath)
 {
+    // Both files carry one stamp, so that a pair torn by a kill between the renames is found.
+    static int writes = 0;
+    r.c.RSV3 = r.p.TIME;
+    r.c.RSV4 = ++writes;
     const HeadSlots slots = Slots(r);
     std::string flow;
     for (int k = 0; k < kHeadValues; ++k) {
@@ -420,6 +454,7 @@ void MAKING_TEMP_FILES(MixRun& r, const std::string& flowPath, const std::string
             }
         }
     }
+    sediment += engines::FreeReal(r.c.RSV3) + "\r\n" + engines::FreeReal(r.c.RSV4) + "\r\n";
     engines::ReplaceFiles({{flowPath, flow}, {sedimentPath, sediment}});
 }
 

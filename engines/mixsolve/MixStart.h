@@ -17,13 +17,27 @@ struct FlowRestart {
     std::vector<double> sediment;  // Sediment.prn, read for a continued mixed-sand bed
 };
 
+// The stamp both restart files of one output carry: the clock and the number of the restart
+// write. Flow.prn holds it in its reserved RSV3 and RSV4, Sediment.prn in two records after
+// its values; files written without one hold 0 and 0.
+struct RestartStamp {
+    double time = 0.0;
+    double count = 0.0;
+    bool operator==(const RestartStamp&) const = default;
+};
+RestartStamp FlowStamp(const FlowRestart& restart);
+// Refuses, naming both files, a Sediment.prn that is not of the output of flow.
+void CheckRestartPair(const std::string& flowPath, const FlowRestart& flow,
+                      const std::string& sedimentPath, const RestartStamp& sediment);
+
 void INITIAL(MixRun& r);
 // Hot start (restart given) and the completion of both starts.
 void READING_TEMP_FILES(MixRun& r, const FlowRestart* restart);
 // Reads and checks Flow.prn for the run's sizes; throws InputError naming the file.
 FlowRestart ReadFlowRestart(const std::string& path, const MixRun& r);
 // Reads and checks Sediment.prn for the run's sizes; throws InputError naming the file.
-std::vector<double> ReadSedimentRestart(const std::string& path, const MixRun& r);
+std::vector<double> ReadSedimentRestart(const std::string& path, const MixRun& r,
+                                        RestartStamp* stamp = nullptr);
 // Replaces Flow.prn and Sediment.prn in the folder as a pair; throws OutputError.
 void MAKING_TEMP_FILES(MixRun& r, const std::string& flowPath, const std::string& sedimentPath);
 

@@ -11,6 +11,10 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <ostream>
 
 namespace veks::solver {
@@ -175,9 +179,26 @@ void ReadArray(ItemReader& file, SolverState& s, std::vector<double>& a)
     }
 }
 
+// The file up to its last line end: a run killed while writing leaves a cut line.
+ItemReader WholeLines(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
+        throw engines::InputError(path + ": not a regular file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw engines::InputError(path + ": the file cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string whole = text.str();
+    whole.erase(whole.find_last_of('\n') == std::string::npos ? 0
+                                                               : whole.find_last_of('\n') + 1);
+    return ItemReader::FromText(path, whole);
+}
+
 void Restart(SolverState& s, const std::string& previousFull, std::ostream& console)
 {
-    ItemReader file = ItemReader::FromFile(previousFull);
+    ItemReader file = WholeLines(previousFull);
     const std::vector<Item> size = file.read(2);
     if (size.size() < 2 || file.toInt(size[0]) != s.mx || file.toInt(size[1]) != s.ny) {
         file.fail("the state was written for another grid than " + std::to_string(s.mx) + " x "
@@ -189,21 +210,38 @@ void Restart(SolverState& s, const std::string& previousFull, std::ostream& cons
     for (int k = 0; k < 3; ++k)
         ReadArray(file, s, dropped);
 
+    // Each state is read aside and taken only when it is complete: a run killed while it
+    // wrote continues from the last state it wrote whole.
+    const auto arrays = StateArrays(s);
+    std::vector<std::vector<double>> read;
+    for (const std::vector<double>* a : arrays)
+        read.push_back(*a);
     int states = 0;
+    double last = 0.0;
     for (;;) {
-        const std::optional<std::vector<Item>> time = file.readOrEnd(1);
-        if (!time)
+        try {
+            const std::optional<std::vector<Item>> time = file.readOrEnd(1);
+            if (!time)
+                break;
+            if (time->empty() || (*time)[0].null)
+                file.fail("a state time is missing");
+            const double t = file.toReal((*time)[0]);
+            for (std::size_t k = 0; k < arrays.size(); ++k)
+                ReadArray(file, s, read[k]);
+            for (std::size_t k = 0; k < arrays.size(); ++k)
+                *arrays[k] = read[k];
+            console << " - " << engines::FreeReal(t) << '\n';
+            last = t;
+            ++states;
+        } catch (const engines::InputError&) {
+            if (states == 0)
+                file.fail("the file holds no complete state");
             break;
-        if (time->empty() || (*time)[0].null)
-            file.fail("a state time is missing");
-        const double t = file.toReal((*time)[0]);
-        console << " - " << engines::FreeReal(t) << '\n';
-        for (std::vector<double>* a : StateArrays(s))
-            ReadArray(file, s, *a);
-        ++states;
+        }
     }
     if (states == 0)
-        file.fail("the file holds no state");
+        file.fail("the file holds no complete state");
+    console << "継続計算の開始時刻 (continued from) = " << engines::FreeReal(last) << '\n';
     for (int i = 1; i <= s.mx; ++i) {
         for (int j = 1; j <= s.ny; ++j) {
             s.h_new[s.cell(i, j)] = s.h[s.cell(i, j)];

@@ -18,9 +18,10 @@ namespace veks::solver {
 // it = 0; prints "配列初期化完了".
 void InitArrays(SolverState& s, SolverParams& p, std::ostream& console);
 
-// p.icont == 0: cold start (may replace hq.hq_level[1]); p.icont == 1: the last state of the
-// full-state file previousFull, which is only read. Throws InputError naming that file when
-// it is missing, written for another grid, or ends inside a state.
+// p.icont == 0: cold start (may replace hq.hq_level[1]); p.icont == 1: the last complete
+// state of the full-state file previousFull, which is only read; a state cut by a killed run
+// is passed over and the time continued from is printed. Throws InputError naming that file
+// when it is missing, written for another grid, or holds no complete state.
 void SetInitialState(SolverState& s, const SolverParams& p, Hydrograph& hq,
                      const std::string& previousFull, std::ostream& console);
 

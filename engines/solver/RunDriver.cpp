@@ -5,6 +5,7 @@
 #include "BoundaryConditions.h"
 #include "Continuity.h"
 #include "Curvature.h"
+#include "DurableFile.h"
 #include "DepthMeans.h"
 #include "EddyViscosity.h"
 #include "FixedFormat.h"
@@ -27,8 +28,11 @@
 #include <fstream>
 #include <new>
 #include <ostream>
+#include <unistd.h>
 
 namespace veks::solver {
+
+namespace files = veks::files;
 
 using engines::FormatInteger;
 using engines::FormatText;
@@ -78,8 +82,11 @@ void EmptyRunOutputs(RunFiles files, const std::string& workDir, int icont)
     for (const std::string& name :
          {files.result_file, files.full_file, files.chk_file, files.result_file + ".txt"}) {
         const std::string path = ResolvePath(workDir, name);
-        if (std::ifstream(path).good())
-            std::ofstream(path, std::ios::binary | std::ios::trunc);
+        if (std::ifstream(path).good()) {
+            const int fd = files::OpenGrowing(path);
+            if (fd >= 0)
+                ::close(fd);
+        }
     }
 }
 

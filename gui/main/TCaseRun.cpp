@@ -19,10 +19,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,6 +63,28 @@ QString TCaseRun::mainText(int n) const
 {
     return GetLangText(QStringLiteral("main"), QStringLiteral("str%1").arg(n));
 }
+
+namespace {
+
+// What tells a plot file written now from an earlier one.
+struct PlotStamp {
+    bool exists = false;
+    ino_t inode = 0;
+    int64_t modified = 0;   // ns
+    off_t size = 0;
+    bool operator==(const PlotStamp&) const = default;
+};
+
+PlotStamp plotStamp(const QString& path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    return {true, st.st_ino, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            st.st_size};
+}
+
+}  // namespace
 
 bool TCaseRun::BatchActive()
 {
@@ -104,6 +129,8 @@ void TCaseRun::Timer4Timer()
     // A terminal that took the script but never ran it: the user must know nothing was run.
     if (batch.Launcher.valid() && !batch.ScriptSeen)
         ShowError(RprjText("str47") + "\n" + batch.ScriptPath, RprjText("str9"));
+    else
+        m_project->FinishRun();
     batch = TBatchProcess();
     m_project->ShowSolverLog(m_project->RunCaseIndex);
 }
@@ -244,9 +271,20 @@ void TCaseRun::ShowResult(int tool)
     if (!ProcessService::IsExecutableFile(toolPath))
         return;
     const QFileInfo program(toolPath);
-    ProcessService::Run(program.absoluteFilePath(), {}, program.absolutePath());
     const QString plot = p.DataDir + c.Folder + program.completeBaseName() + ".plt";
-    if (!QFileInfo(plot).isFile() || !OpenViewer)
+    const PlotStamp before = plotStamp(plot);
+    QByteArray errors;
+    const int status =
+        ProcessService::Run(program.absoluteFilePath(), {}, program.absolutePath(), &errors);
+    if (status != 0) {
+        ShowError(RprjText("str64") + "\n" + toolPath + "\nstatus " + QString::number(status)
+                      + "\n" + QString::fromLocal8Bit(errors.left(2000)).trimmed(),
+                  mainText(37));
+        return;
+    }
+    // An earlier run's plot is not this run's.
+    const PlotStamp after = plotStamp(plot);
+    if (!after.exists || after == before || !OpenViewer)
         return;
     if (QWidget* viewer = OpenViewer(plot, item.Caption, *m_main))
         m_main->ViewerList.append(viewer);

@@ -1,9 +1,12 @@
 #include "VekSProgram.h"
 
+#include "MessageService.h"
 #include "NumericLocale.h"
+#include "Rprj.h"
 #include "SingleInstance.h"
 #include "TFormSet.h"
 #include "TMainParts.h"
+#include "TRProject.h"
 #include "TfrmMain.h"
 
 #include <QApplication>
@@ -21,6 +24,11 @@ int RunVekS(int argc, char** argv, TMainParts& parts)
     parts.InstallPlotDocument();
     TFormSet forms(parts);
     TfrmMain& main = *forms.frmMain;
+    // Two instances on one program folder would mix their grid work files.
+    if (!main.Project().WorkFilesHeld()) {
+        ShowError(RprjText("str61") + "\n" + main.Project().ProgramDir, RprjText("str9"));
+        return 1;
+    }
     QObject::connect(&guard, &SingleInstance::activateRequested, &main, [&main] {
         if (main.isMinimized())
             main.showNormal();

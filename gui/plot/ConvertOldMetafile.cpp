@@ -2,7 +2,7 @@
 
 #include "TextFile.h"
 
-#include <QSaveFile>
+#include <QFile>
 
 namespace {
 
@@ -110,6 +110,5 @@ bool ConvertOldMetafile(const QString& path)
         return false;
     if (!ConvertOldMetafileBytes(bytes))
         return false;
-    QSaveFile out(path);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    return writeBytes(path, bytes);
 }

@@ -81,8 +81,7 @@ bool TAviCtl::Open(const QString& path)
 {
     if (!(Interval > 0) || !std::isfinite(Interval) || Interval * kMicro > kMaxFileSize)
         return fail(QStringLiteral("The animation interval must be above 0 s: %1").arg(Interval));
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_file.openFor(path))
         return fail(QStringLiteral("The file cannot be created: ") + path);
     m_frames = 0;
     m_width = m_height = 0;
@@ -150,6 +149,7 @@ bool TAviCtl::Close()
     head.tag("LIST").u32(n * (s + 8) + 4);
     const bool written = m_file.write(index.bytes()) == index.bytes().size() && m_file.seek(0) &&
                          m_file.write(head.bytes()) == head.bytes().size();
-    m_file.close();
-    return written || fail(QStringLiteral("The clip could not be written: ") + m_file.fileName());
+    const bool committed = written && m_file.commit();
+    m_file.discard();
+    return committed || fail(QStringLiteral("The clip could not be written: ") + m_file.fileName());
 }

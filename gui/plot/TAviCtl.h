@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextFile.h"
+
 #include <QFile>
 #include <QImage>
 #include <QString>
@@ -34,7 +36,7 @@ public:
 private:
     bool fail(const QString& text);
 
-    QFile m_file;
+    ReplacingFile m_file;
     QString m_error;
     int m_width = 0;
     int m_height = 0;

@@ -12,6 +12,7 @@
 #include "TAcrobat.h"
 #include "TAviCtl.h"
 #include "TDrwXFmt.h"
+#include "TextFile.h"
 #include "TOdfDocument.h"
 #include "TVanteoSettings.h"
 #include "TfrmFileSave.h"
@@ -24,7 +25,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QSlider>
 
 #include <algorithm>
@@ -170,7 +170,9 @@ bool TVanteoOutput::ConfirmReplace(const QStringList& names, const QString& chos
 
 bool TVanteoOutput::WriteImage(const QImage& image, const QString& name, const char* format)
 {
-    if (image.save(name, format))
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format) && writeBytes(name, bytes))
         return true;
     ShowError(QStringLiteral("The file cannot be written: ") + name, Title());
     return false;
@@ -178,9 +180,7 @@ bool TVanteoOutput::WriteImage(const QImage& image, const QString& name, const c
 
 bool TVanteoOutput::WriteMetafile(const QByteArray& bytes, const QString& name)
 {
-    QSaveFile file(name);
-    bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-              file.commit();
+    bool ok = writeBytes(name, bytes);
     // The old-format fix-up runs on every saved .wmf.
     if (ok && name.endsWith(QLatin1String(".wmf")))
         ok = ConvertOldMetafile(name);

@@ -46,25 +46,10 @@ bool InflateBytes(const QByteArray& packed, QByteArray& plain)
 
 namespace {
 
-// The packed or unpacked form goes to "<name>.temp" first, which then replaces the file.
+// The packed or unpacked form goes to a temporary first, which then replaces the file.
 bool ReplaceThroughTemp(const QString& path, const QByteArray& bytes)
 {
-    const QString temp = ChangeFileExt(path, QStringLiteral(".temp"));
-    QFile::remove(temp);
-    QFile file(temp);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    file.close();
-    if (!written) {
-        QFile::remove(temp);
-        return false;
-    }
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temp);
-        return false;
-    }
-    return true;
+    return writeBytes(path, bytes);
 }
 
 }  // namespace

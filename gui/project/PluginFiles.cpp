@@ -1,6 +1,7 @@
 #include "PluginFiles.h"
 
 #include "ProgramDir.h"
+#include "TextFile.h"
 #include "TVeksPlugin.h"
 
 #include <QDateTime>
@@ -38,23 +39,16 @@ bool copyWithDate(const QString& source, const QString& target)
     const QFileInfo from(source);
     if (!from.isFile())
         return false;
-    const QString partial = target + ".part";
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial))
+    QByteArray bytes;
+    if (!readBytes(source, bytes))
         return false;
-    QFile copy(partial);
-    if (!copy.open(QIODevice::ReadWrite)
-        || !copy.setFileTime(from.lastModified(), QFileDevice::FileModificationTime)) {
-        QFile::remove(partial);
+    ReplacingFile copy;
+    if (!copy.openFor(target))
         return false;
-    }
-    copy.close();
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+    copy.copyModeFrom(source);
+    return copy.write(bytes) == bytes.size()
+           && copy.setFileTime(from.lastModified(), QFileDevice::FileModificationTime)
+           && copy.commit();
 }
 
 struct PlannedCopy {

@@ -194,7 +194,10 @@ bool TRParamList::LoadCases(const QString& dataDir, QString* error)
         c->Results.LoadFromFile(caseDir + "Case.out");
         if (!readProperties(caseDir + "Property.dat", *c, caseDir, error))
             return false;
-        if (QFileInfo::exists(caseDir + "Case.out"))
+        // A result left by an engine that did not end with status 0 is no computed case.
+        QByteArray status;
+        if (QFileInfo::exists(caseDir + "Case.out")
+            && (!readBytes(caseDir + "Engine.status", status) || status.trimmed() == "0"))
             c->Calculated = true;
     }
     return true;

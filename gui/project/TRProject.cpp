@@ -26,6 +26,16 @@ QString defaultComment()
     return "(" + RprjText("str1") + ")";
 }
 
+// The journal of an interrupted save, in the data folder.
+const QString kJournal = QStringLiteral("Save.journal");
+
+// The folder of the project file: the journal names its files from there.
+QString projectFolder(const QString& projectFile)
+{
+    const qsizetype slash = projectFile.lastIndexOf('/');
+    return slash < 0 ? QStringLiteral("./") : projectFile.left(slash + 1);
+}
+
 QString withSlash(const QString& folder)
 {
     return folder.endsWith('/') ? folder : folder + '/';
@@ -70,6 +80,12 @@ TRProject::~TRProject() = default;
 // another project.
 void TRProject::RemoveWorkFiles()
 {
+    // The generator's work files belong to the running program, not to a project; another
+    // instance on this program folder keeps its own.
+    if (!WorkLock.held() &&
+        WorkLock.acquire(QFile::encodeName(ProgramDir + "VekS.lock").toStdString()) ==
+            veks::files::FileLock::Result::HeldByOther)
+        return;
     for (const char* name : {"Surface.csv", "calcdata.txt", "LineParameter.dat", "calcdata.csv"})
         QFile::remove(ProgramDir + QString::fromLatin1(name));
 }
@@ -81,6 +97,7 @@ void TRProject::New()
     Comment = defaultComment();
     ProjectFile.clear();
     DataDir.clear();
+    ReleaseProjectLock();
     SurEdit->Reset();
     MeshData->Clear();
     ParamList->Clear();
@@ -148,6 +165,19 @@ bool TRProject::Open(const QString& path)
     // the project that was not opened.
     const QStringList before{ProjectFile, DataDir, Author, CreateDate, EngineCaption,
                              EngineExeName, Comment};
+    const QString dataDir = ChangeFileExt(path, QStringLiteral(".file")) + "/";
+    veks::files::FileLock lock;
+    if (!LockProject(path, lock)) {
+        CancelFlag = true;
+        return false;
+    }
+    // A save that was killed midway is finished first, so that one whole save is read.
+    if (!veks::files::RecoverCommit(QFile::encodeName(dataDir + kJournal).toStdString(),
+                                    QFile::encodeName(projectFolder(path)).toStdString())) {
+        ShowError(RprjText("str62") + "\n" + dataDir + kJournal, RprjText("str9"));
+        CancelFlag = true;
+        return false;
+    }
     ReadProjectFile(path);
 
     bool engineChanged = false;
@@ -175,6 +205,8 @@ bool TRProject::Open(const QString& path)
             EngineExeName = exeName;
         }
     }
+    if (lock.held())
+        ProjectLock.takeOver(lock);
     // Only a changed engine is written back, so a project on read-only media still opens.
     if (engineChanged) {
         QString failed;
@@ -286,71 +318,102 @@ bool TRProject::Save(const QString& path, int mode)
                   RprjText("str9"));
         return false;
     }
-    if (!QDir().mkpath(DataDir))
-        failed << DataDir;
-
-    if (const TVeksPluginItem* engine = CalcPlugins->Current())
-        EngineExeName = FileNamePart(engine->ExePath);
-    QString projectFailed;
-    if (!WriteProjectFile(&projectFailed)) {
-        // Nothing else is written next to a project file that could not be written.
-        ShowError(RprjText("str40") + "\n" + projectFailed, RprjText("str9"));
+    if (!QDir().mkpath(DataDir)) {
+        ShowError(RprjText("str40") + "\n" + DataDir, RprjText("str9"));
         return false;
     }
+    veks::files::FileLock lock;
+    if (!LockProject(path, lock))
+        return false;
+    if (lock.held())
+        ProjectLock.takeOver(lock);
 
+    // One commit: every file is staged, then all replace the old ones, the project file last.
+    // Anything that could not be written leaves the whole old save and every flag raised.
+    const bool meshModified = MeshData->Modified;
+    const bool gridNotSaved = CalcData->NotSaved;
+    const bool settingsModified = SurEdit->Modified;
+    std::vector<bool> casesModified;
+    for (int i = 0; i < ParamList->Count(); ++i)
+        casesModified.push_back(ParamList->GetCase(i)->Modified);
+    veks::files::CommitSet set(QFile::encodeName(DataFile(kJournal)).toStdString(),
+                               QFile::encodeName(projectFolder(path)).toStdString());
+    if (SaveFiles(mode, failed) && set.commit())
+        return true;
+    set.rollBack();
+    for (const std::string& name : set.failed()) {
+        const QString file = QFile::decodeName(QByteArray::fromStdString(name));
+        if (!failed.contains(file))
+            failed << file;
+    }
+    MeshData->Modified = MeshData->Modified || meshModified;
+    CalcData->NotSaved = CalcData->NotSaved || gridNotSaved;
+    SurEdit->Modified = SurEdit->Modified || settingsModified;
+    for (int i = 0; i < ParamList->Count() && i < int(casesModified.size()); ++i) {
+        TRParamData* c = ParamList->GetCase(i);
+        c->Modified = c->Modified || casesModified[size_t(i)];
+        // A case folder made for this save holds nothing now.
+        QDir().rmdir(DataDir + c->Folder);
+    }
+    ShowError(RprjText("str40") + "\n" + failed.join('\n'), RprjText("str9"));
+    return false;
+}
+
+bool TRProject::SaveFiles(int mode, QStringList& failed)
+{
     if (MeshData->Modified || CalcData->NotSaved) {
-        QStringList riverFailed;
         if (!MeshData->SaveToCsv(DataFile("Surface.csv"), 0))
-            riverFailed << DataFile("Surface.csv");
+            failed << DataFile("Surface.csv");
         if (!MeshData->SaveObjectCsv(DataFile("Object.csv"), 0))
-            riverFailed << DataFile("Object.csv");
+            failed << DataFile("Object.csv");
         // The engines of a running batch read the data folder's grid: it stays as it is,
         // and the sections stay marked for the next save.
         const bool running = BatchActive();
         if (!running && !CalcData->SaveToFile(DataFile("calcdata.txt")))
-            riverFailed << DataFile("calcdata.txt");
+            failed << DataFile("calcdata.txt");
         if (!CalcData->LineAttr.SaveToFile(DataFile("LineParameter.dat")))
-            riverFailed << DataFile("LineParameter.dat");
-        if (!CopyIntoDataDir(ProgramDir + "calcdata.csv"))
-            riverFailed << DataFile("calcdata.csv");
-        if (!riverFailed.isEmpty()) {
-            // Keep the sections marked, so that closing asks again and the next Save retries.
-            MeshData->Modified = true;
-            failed << riverFailed;
-        }
+            failed << DataFile("LineParameter.dat");
+        // Work files another instance wrote are never taken into this project.
+        if (WorkFilesHeld() && !CopyIntoDataDir(ProgramDir + "calcdata.csv"))
+            failed << DataFile("calcdata.csv");
         if (running)
             MeshData->Modified = true;
     }
 
-    // The division counts belong to the settings: a failed Split.txt keeps them marked.
-    bool settingsWritten = true;
     if (!QFileInfo::exists(DataFile("Split.txt")) && SplitFileCounts.size() >= 2) {
         QStringList lines;
         for (int count : SplitFileCounts)
             lines << QString::number(count);
-        if (!writeTextLinesCrLf(DataFile("Split.txt"), lines)) {
+        if (!writeTextLinesCrLf(DataFile("Split.txt"), lines))
             failed << DataFile("Split.txt");
-            settingsWritten = false;
-        }
     }
 
-    if (!SurEdit->SaveToFile(DataFile("Surface.txt"))) {
+    if (!SurEdit->SaveToFile(DataFile("Surface.txt")))
         failed << DataFile("Surface.txt");
-        settingsWritten = false;
-    }
-    if (!SaveBackImages(DataFile("BackImage.csv"))) {
+    if (!SaveBackImages(DataFile("BackImage.csv")))
         failed << DataFile("BackImage.csv");
-        settingsWritten = false;
-    }
-    if (!settingsWritten)
-        SurEdit->Modified = true;
 
     if (CasesInUse)
         ParamList->SaveCases(DataDir, mode == 1 ? 1 : 0, &failed);
 
-    if (failed.isEmpty())
+    if (const TVeksPluginItem* engine = CalcPlugins->Current())
+        EngineExeName = FileNamePart(engine->ExePath);
+    QString projectFailed;
+    if (!WriteProjectFile(&projectFailed))
+        failed << projectFailed;
+    return failed.isEmpty();
+}
+
+bool TRProject::LockProject(const QString& path, veks::files::FileLock& lock)
+{
+    const QString lockPath = ChangeFileExt(path, QStringLiteral(".file")) + "/VekS.lock";
+    const std::string lockName = QFile::encodeName(lockPath).toStdString();
+    if (ProjectLock.held() && ProjectLock.path() == lockName)
         return true;
-    ShowError(RprjText("str40") + "\n" + failed.join('\n'), RprjText("str9"));
+    // Unavailable: no data folder yet, or a read-only one, where nothing is written either.
+    if (lock.acquire(lockName) != veks::files::FileLock::Result::HeldByOther)
+        return true;
+    ShowError(RprjText("str60") + "\n" + path, RprjText("str9"));
     return false;
 }
 

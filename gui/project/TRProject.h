@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DurableFile.h"
 #include "ProcessService.h"
 #include "TRSurEdit.h"
 
@@ -37,6 +38,7 @@ struct TBatchProcess {
     QString PidFile;            // <engine>.pid in the engine folder
     bool ScriptSeen = false;    // the script wrote its id
     int64_t LauncherEndedMs = 0;   // when the launcher was first found ended [ms since epoch]
+    std::vector<int> Queue;        // the cases the batch runs
 };
 
 // The one project document of VekS: the project file <name>.vek, its data folder <name>.file
@@ -114,10 +116,12 @@ public:
     void CloseProject();
     void ReadProjectFile(const QString& path);
     // Opens a project; false when it could not be loaded (errors were shown) or was cancelled
-    // (CancelFlag set).
+    // (CancelFlag set; also when another instance holds the project). A save that was killed
+    // midway is finished first.
     bool Open(const QString& path);
-    // Writes the project file and the data folder (mode 1: save as a new project). On failure
-    // one error names what could not be written and the modified flags stay set.
+    // Writes the project file and the data folder (mode 1: save as a new project) as one
+    // commit, the project file last. On failure nothing is replaced, one error names every
+    // file that could not be written and the modified flags stay set.
     bool Save(const QString& path, int mode);
     void SelectEngine(const QString& caption);
     bool IsModified() const;
@@ -182,6 +186,10 @@ public:
     bool WriteEngineSetFile(int caseIndex, const QString& path);
     // True while the batch last started runs.
     bool BatchActive();
+    // After the batch ended: a case stays computed only when its engine ended with status 0;
+    // the others are marked not computed and one error box names each with its status and
+    // the engine's message. False when one failed.
+    bool FinishRun();
     void ShowSolverLog(int caseIndex);
     void ShowSolverTxt(int caseIndex);
     // The case's folder in the data folder, with a trailing "/".
@@ -198,9 +206,23 @@ public:
     bool WriteDistanceFile();
     bool WritePreIni();
 
+    // Lets another instance open the project this object holds.
+    void ReleaseProjectLock() { ProjectLock.release(); }
+    // The program folder's work files belong to this instance (their lock is held); without it
+    // they are neither removed nor copied into a project.
+    bool WorkFilesHeld() const { return WorkLock.held(); }
+
 private:
     bool WriteProjectFile(QString* failed);
-    // Deletes the generator's work files of the program folder.
+    // Deletes the generator's work files of the program folder, unless another instance
+    // holds them.
     void RemoveWorkFiles();
+    bool SaveFiles(int mode, QStringList& failed);
+    // Takes the lock of the project at path into lock (nothing when this object holds it
+    // already); false, after an error box, when another instance holds it.
+    bool LockProject(const QString& path, veks::files::FileLock& lock);
+
+    veks::files::FileLock WorkLock;      // the program folder's work files
+    veks::files::FileLock ProjectLock;   // the open project
     QString DataFile(const QString& name) const { return DataDir + name; }
 };

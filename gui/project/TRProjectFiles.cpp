@@ -32,8 +32,7 @@ bool copyTree(const QString& source, const QString& target)
         if (entry.isDir()) {
             ok = copyTree(entry.filePath(), to) && ok;
         } else {
-            QFile::remove(to);
-            ok = QFile::copy(entry.filePath(), to) && ok;
+            ok = copyFileDurably(entry.filePath(), to) && ok;
         }
     }
     return ok;
@@ -122,21 +121,8 @@ bool TRProject::CopyFileBlockwise(const QString& source, const QString& target)
     // Copying a file onto itself would truncate it first.
     if (SameFilePath(source, target))
         return true;
-    QFile in(source);
-    QFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    char buffer[2048];
-    for (;;) {
-        const qint64 got = in.read(buffer, sizeof buffer);
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break;
-        if (out.write(buffer, got) != got)
-            return false;
-    }
-    return out.flush();
+    // Through a temporary and a rename: a kill or a full disk leaves the old target whole.
+    return copyFileDurably(source, target);
 }
 
 bool TRProject::CopyFile(const QString& source, const QString& destination)

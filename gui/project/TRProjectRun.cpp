@@ -31,15 +31,33 @@ QString echoLine(const QString& text)
     return QStringLiteral("printf '%s\\n' ") + shellQuoted(text);
 }
 
+// A name in double quotes as the engines read it: an inner quote is doubled.
 QString dqQuoted(const QString& path)
 {
-    return '"' + path + '"';
+    QString inner = path;
+    inner.replace('"', QStringLiteral("\"\""));
+    return '"' + inner + '"';
+}
+
+// The engine's exit status and standard error, kept beside the case.
+const QString kStatusFile = QStringLiteral("Engine.status");
+const QString kErrorFile = QStringLiteral("Engine.err");
+
+// Runs the engine keeping its status and standard error in the case folder; the error is
+// shown on the console afterwards. A case folder gone during the run leaves no status.
+QString engineLine(const QString& exe, const QString& caseDir, const QString& toLog)
+{
+    const QString status = shellQuoted(caseDir + kStatusFile);
+    const QString error = shellQuoted(caseDir + kErrorFile);
+    return shellQuoted(exe) + toLog + " 2> " + error + "; printf '%s\\n' \"$?\" > " + status
+           + "; cat -- " + error + " >&2 2> /dev/null";
 }
 
 // The lines of one case: the plain form, or with its log appended to Solver.txt.
 QStringList caseBlock(const QString& title, const QString& setN, const QString& set,
-                      const QString& exe, const QString& solverTxt, bool redirected)
+                      const QString& exe, const QString& caseDir, bool redirected)
 {
+    const QString solverTxt = caseDir + "Solver.txt";
     const QString toLog = " >> " + shellQuoted(solverTxt);
     const QString date = QStringLiteral("date +%x < Dmy");
     const QString time = QStringLiteral("date +%X < Dmy");
@@ -47,15 +65,18 @@ QStringList caseBlock(const QString& title, const QString& setN, const QString& 
     const QString ended = echoLine("[" + title + "] *** " + RprjText("str3") + ":*** ");
     QStringList lines;
     lines << echoLine("--- (BatchFile Echo) Start Case = " + title + " ---")
-          << "cp -f -- " + shellQuoted(setN) + " " + shellQuoted(set);
+          << "cp -f -- " + shellQuoted(setN) + " " + shellQuoted(set)
+          << "rm -f -- " + shellQuoted(caseDir + kStatusFile) + " "
+                 + shellQuoted(caseDir + kErrorFile);
     if (!redirected) {
         lines << date << time << started << echoLine("--- (BatchFile Echo) Execute Start:")
-              << shellQuoted(exe) << echoLine("--- (BatchFile Echo) Execute End:") << ended
+              << engineLine(exe, caseDir, QString())
+              << echoLine("--- (BatchFile Echo) Execute End:") << ended
               << date << time << echoLine("-----");
         return lines;
     }
     lines << date + toLog << time + toLog << date << time << started + toLog
-          << echoLine("--- (BatchFile Echo) Execute Start:") << shellQuoted(exe) + toLog
+          << echoLine("--- (BatchFile Echo) Execute Start:") << engineLine(exe, caseDir, toLog)
           << echoLine("--- (BatchFile Echo) Execute End:") << ended + toLog << date + toLog
           << time + toLog << date << time << echoLine("-----") + toLog << echoLine("-----");
     return lines;
@@ -134,7 +155,7 @@ bool TRProject::RunCases(const QString& batchPath, const std::vector<TRParamData
         if (!WriteEngineSetFile(c.Index, folder + "/" + setN))
             return writeFailed(folder + "/" + setN);
         script << caseBlock(c.Title, setN, exeInfo.completeBaseName() + ".set", exe,
-                            CaseDir(c.Index) + "Solver.txt", RedirectOutput);
+                            CaseDir(c.Index), RedirectOutput);
     }
     QFile::remove(base + ".set");
     script << echoLine("*** " + RprjText("str4") + " ***")
@@ -164,7 +185,9 @@ bool TRProject::RunCases(const QString& batchPath, const std::vector<TRParamData
             return false;
         }
     }
+    BatchProcess.Queue.clear();
     for (TRParamData* c : queue) {
+        BatchProcess.Queue.push_back(c->Index);
         c->Calculated = true;
         ++c->Property8;
         c->Modified = true;
@@ -183,6 +206,35 @@ bool TRProject::RunCases(const QString& batchPath, const std::vector<TRParamData
             ShowSolverTxt(RunCaseIndex);
     }
     return true;
+}
+
+bool TRProject::FinishRun()
+{
+    QStringList failures;
+    for (int index : BatchProcess.Queue) {
+        TRParamData* c = ParamList->GetCase(index);
+        if (!c)
+            continue;
+        const QString caseDir = CaseDir(index);
+        QByteArray status;
+        const bool ended = readBytes(caseDir + kStatusFile, status);
+        if (ended && status.trimmed() == "0")
+            continue;
+        c->Calculated = false;
+        c->Modified = true;
+        QByteArray error;
+        readBytes(caseDir + kErrorFile, error);
+        constexpr int kShown = 2000;
+        failures << "[" + c->Title + "] " + caseDir + "\n"
+                        + (ended ? "status " + QString::fromUtf8(status.trimmed())
+                                 : QStringLiteral("status -"))
+                        + "\n" + QString::fromUtf8(error.left(kShown)).trimmed();
+    }
+    BatchProcess.Queue.clear();
+    if (failures.isEmpty())
+        return true;
+    ShowError(RprjText("str63") + "\n" + failures.join("\n\n"), RprjText("str9"));
+    return false;
 }
 
 bool TRProject::BatchActive()

@@ -37,8 +37,9 @@ TEST(MixsolveFiles, ContinuedRunFollowsTheUninterruptedOne)
     part.setLine(6, "3600.0");
     ASSERT_EQ(part.run(), 0);
     EXPECT_EQ(Values(part.read("Flow.prn")), 35u + 13u * nx * ny);
+    // The sediment values, then the stamp of the set.
     EXPECT_EQ(Values(part.read("Sediment.prn")),
-              static_cast<std::size_t>(nx * ny * (2 + 1 * (2 + 5))));
+              static_cast<std::size_t>(nx * ny * (2 + 1 * (2 + 5))) + 2u);
 
     part.setLine(3, "3");
     part.setLine(4, "3600.0");

@@ -1,3 +1,4 @@
+#include "DurableFile.h"
 #include "MixCase.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +163,34 @@ TEST(MixsolveMixedSand, ContinuedRunFollowsTheUninterruptedOne)
                 EXPECT_NEAR(sb.fm[k], sa.fm[k], 1e-4) << i << " " << j;
         }
     }
+}
+
+// A restart pair torn by a failed second rename (or a kill between the renames): the
+// continued run refuses it naming both files; the whole set continues.
+TEST(MixsolveMixedSand, TornRestartPairIsRefusedNamingBothFiles)
+{
+    const std::vector<std::vector<double>> fractions(3, {2.0, 2.0, 4.0});
+    MixCase c;
+    SetMixedSand(c, GrainFile(fractions, 975.0));
+    c.setLine(6, "4800.0");
+    ASSERT_EQ(c.run(), 0);
+    const std::string flow = c.read("Flow.prn");
+    const std::string sediment = c.read("Sediment.prn");
+    c.setLine(3, "2");
+    c.setLine(4, "4800.0");
+    c.setLine(5, "4800.0");
+    c.setLine(6, "5400.0");
+    veks::files::SetFaultPlan({-1, 1, -1});
+    EXPECT_EQ(c.run(), 3);
+    veks::files::SetFaultPlan({});
+    EXPECT_NE(c.read("Flow.prn"), flow);
+    EXPECT_EQ(c.read("Sediment.prn"), sediment);
+    std::string console;
+    EXPECT_EQ(c.run(&console), 1);
+    EXPECT_NE(console.find((c.dir() / "Flow.prn").string()), std::string::npos) << console;
+    EXPECT_NE(console.find((c.dir() / "Sediment.prn").string()), std::string::npos) << console;
+    c.write("Flow.prn", flow);
+    EXPECT_EQ(c.run(&console), 0) << console;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 using namespace veks::solver;
@@ -113,6 +115,7 @@ TEST(FullState, RestartReadsBackExactlyTheLastState)
     CaseFolder c;
     veks::engines::LineFile full(c.path("Case.full.out"));
     WriteFullState(full, s, p);
+    const SolverState first = s;
     for (std::vector<double>* a : {&s.h, &s.c, &s.qbxi})
         for (double& v : *a)
             v = v / 3.0 + 0.1;  // values with all their digits
@@ -136,12 +139,37 @@ TEST(FullState, RestartReadsBackExactlyTheLastState)
     }
     EXPECT_NE(console.str().find(" - 0.0\n - 60.0\n"), std::string::npos);
 
-    // A file that ends inside a state, or one written for another grid, is refused.
-    std::vector<std::string> lines = c.lines("Case.full.out");
-    lines.pop_back();
-    c.writeLines("Case.full.out", lines);
-    EXPECT_THROW(SetInitialState(r, p, hq, c.path("Case.full.out"), console),
-                 veks::engines::InputError);
+    // A run killed while writing: the file ends inside the last state, at a line end or
+    // inside a line. The run continues from the state before and says so.
+    std::ifstream in(c.path("Case.full.out"), std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t lastLine = whole.rfind('\n', whole.size() - 2) + 1;
+    for (const std::size_t cut : {lastLine, lastLine + 4, whole.size() - 3}) {
+        std::ofstream(c.path("Case.full.out"), std::ios::binary | std::ios::trunc)
+            << whole.substr(0, cut);
+        SolverState cutRun = Channel(p, hq);
+        std::ostringstream said;
+        SetInitialState(cutRun, p, hq, c.path("Case.full.out"), said);
+        EXPECT_NE(said.str().find("(continued from) = 0.0\n"), std::string::npos) << cut;
+        for (int i = 1; i <= 5; ++i) {
+            for (int j = 1; j <= 3; ++j) {
+                EXPECT_EQ(cutRun.h[s.idx(i, j)], first.h[s.idx(i, j)]) << cut;
+                EXPECT_EQ(cutRun.c[s.idx(i, j)], first.c[s.idx(i, j)]) << cut;
+            }
+        }
+    }
+    // No complete state, or a file written for another grid: refused, naming the file.
+    const std::size_t secondState = whole.find("\n 60.0") + 1;
+    for (const std::size_t cut : {secondState - 200, secondState - 7}) {
+        std::ofstream(c.path("Case.full.out"), std::ios::binary | std::ios::trunc)
+            << whole.substr(0, cut);
+        try {
+            SetInitialState(r, p, hq, c.path("Case.full.out"), console);
+            ADD_FAILURE() << cut;
+        } catch (const veks::engines::InputError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.path("Case.full.out")), std::string::npos);
+        }
+    }
     c.writeLines("Case.full.out", {" 4 3", " 1.0", " 0.01"});
     EXPECT_THROW(SetInitialState(r, p, hq, c.path("Case.full.out"), console),
                  veks::engines::InputError);

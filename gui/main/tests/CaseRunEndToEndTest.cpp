@@ -3,6 +3,7 @@
 #include "TCaseRun.h"
 #include "TFormSet.h"
 #include "TLogViewer.h"
+#include "TRMeshData.h"
 #include "TRParamData.h"
 #include "TRParamItem.h"
 #include "TRParamList.h"
@@ -30,6 +31,86 @@
 namespace {
 
 class CaseRunEndToEnd : public CaseRunFixture {};
+
+// The engine reads the names of a project folder holding quotes from its settings file.
+TEST_F(CaseRunEndToEnd, AProjectFolderNamedWithQuotesComputes)
+{
+    const QString engine = bin + "Solver/jp/VekSolver/VekSolver";
+    QFile::remove(engine);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SOLVER_PATH), engine));
+    OpenSample(QStringLiteral("say \"hi\" it's"));
+    TRParamData& c = *P().ParamList->GetCase(0);
+    TRParamItem& parameters = *c.FindSection("parameter");
+    parameters.Values[2] = "0.01";
+    parameters.Values[4] = "12.0";
+    c.Modified = true;
+    ASSERT_TRUE(P().ParamList->SaveCases(data, 0));
+    messages->answerDialog([](QDialog& d) {
+        auto& dialog = static_cast<TfrmCompDlg&>(d);
+        dialog.ListView1->setCurrentRow(0);
+        dialog.Button3->click();
+        dialog.Button1->click();
+        return dialog.result();
+    });
+    main->mCompDlgClick();
+    QElapsedTimer clock;
+    clock.start();
+    while (!main->ToolButton(20)->isEnabled() && clock.elapsed() < 120000) {
+        QThread::msleep(200);
+        main->Timer4Timer();
+    }
+    ASSERT_TRUE(main->ToolButton(20)->isEnabled());
+    EXPECT_TRUE(QFileInfo(data + "Case1/Case.out").size() > 0);
+    EXPECT_EQ(ReadAll(data + "Case1/Engine.status"), "0\n");
+    EXPECT_TRUE(P().ParamList->GetCase(0)->Calculated);
+    EXPECT_TRUE(messages->asked.empty());
+}
+
+// Links inside a project to files outside: open, save and a run replace the links and leave
+// what they point at as it was.
+TEST_F(CaseRunEndToEnd, LinksInTheProjectAreNeverWrittenThrough)
+{
+    const QString engine = bin + "Solver/jp/VekSolver/VekSolver";
+    QFile::remove(engine);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SOLVER_PATH), engine));
+    const QString vek = CopySample("linked");
+    const QString projectData = QFileInfo(vek).absolutePath() + "/Sample.file/";
+    const QString outside = work + "outside/";
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QStringList linked{"SurfaceDataErr.log", "Case1/Case.out", "Case1/Solver.log"};
+    const auto link = [&](const QString& name) {
+        const QString target = outside + QFileInfo(name).fileName();
+        ASSERT_TRUE(writeBytes(target, "kept " + name.toUtf8()));
+        QFile::remove(projectData + name);
+        ASSERT_TRUE(QFile::link(target, projectData + name));
+    };
+    link(linked[0]);
+    OpenSample("linked");
+    // Linked once the case is open, so that it is still to be computed.
+    link(linked[1]);
+    link(linked[2]);
+    P().MeshData->Modified = true;
+    ASSERT_TRUE(P().Save(P().ProjectFile, 0));
+    TRParamData& c = *P().ParamList->GetCase(0);
+    TRParamItem& parameters = *c.FindSection("parameter");
+    parameters.Values[2] = "0.01";
+    parameters.Values[4] = "12.0";
+    c.Modified = true;
+    ASSERT_TRUE(P().ParamList->SaveCases(data, 0));
+    // The run as the dialog starts it: the case's result file stands there already.
+    ASSERT_TRUE(P().RunCases(bin + "Solver/jp/VekSolver/VekSolver.sh", {&c}, true));
+    QElapsedTimer clock;
+    clock.start();
+    while (P().BatchActive() && clock.elapsed() < 120000)
+        QThread::msleep(200);
+    main->Timer4Timer();
+    EXPECT_TRUE(P().ParamList->GetCase(0)->Calculated);
+    for (const QString& name : linked)
+        EXPECT_EQ(ReadAll(outside + QFileInfo(name).fileName()), "kept " + name.toUtf8())
+            << name.toStdString();
+    EXPECT_FALSE(QFileInfo(projectData + "Case1/Case.out").isSymLink());
+    EXPECT_GT(QFileInfo(projectData + "Case1/Case.out").size(), 0);
+}
 
 TEST_F(CaseRunEndToEnd, TheSampleCaseRunsAndItsResultIsShown)
 {

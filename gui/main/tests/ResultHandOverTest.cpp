@@ -77,6 +77,34 @@ TEST_F(ResultHandOver, WritesTheFourFilesRunsTheToolInItsFolderAndOpensThePlot)
     EXPECT_TRUE(messages->asked.empty());
 }
 
+// A tool that fails, or ends well without writing a plot: the plot of an earlier run is not
+// shown as this run's; a failure shows the tool's message and status.
+TEST_F(ResultHandOver, APlotIsShownOnlyWhenTheToolWroteItInThisRun)
+{
+    ASSERT_TRUE(writeBytes(data + "Case1/Case.out", CaseOut(45)));
+    ASSERT_TRUE(writeBytes(data + "Case1/lonplot.plt", "earlier plot\n"));
+    struct ToolCase {
+        const char* body;
+        const char* message;
+    };
+    for (const ToolCase& c : {ToolCase{"echo 'no result for this case' >&2\nexit 1",
+                                       "no result for this case"},
+                              ToolCase{"exit 0", nullptr}}) {
+        Script(tool, c.body);
+        messages->asked.clear();
+        Show();
+        EXPECT_TRUE(parts.OpenedViewers.isEmpty()) << c.body;
+        if (!c.message) {
+            EXPECT_TRUE(messages->asked.empty());
+            continue;
+        }
+        ASSERT_EQ(messages->asked.size(), 1u);
+        EXPECT_TRUE(messages->asked[0].text.contains(c.message));
+        EXPECT_TRUE(messages->asked[0].text.contains("status 1"));
+        EXPECT_TRUE(messages->asked[0].text.contains(tool));
+    }
+}
+
 TEST_F(ResultHandOver, ACaseWithoutResultsIsRefusedAndNothingIsWritten)
 {
     Show();

@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
+
 namespace {
 
 QString q(const QString& text)
@@ -95,11 +97,14 @@ TEST_F(RunBatch, OneCaseGivesTheReferenceScriptAndItsSettingsFile)
         "cd -- " + q(folder) + " || exit 1",
         echo("--- (BatchFile Echo) Start Case = " + title + " ---"),
         "cp -f -- 'VekSolver.set0' 'VekSolver.set'",
+        "rm -f -- " + q(data + "Case1/Engine.status") + " " + q(data + "Case1/Engine.err"),
         "date +%x < Dmy",
         "date +%X < Dmy",
         echo("[" + title + "] *** " + RprjText("str2") + ":*** "),
         echo("--- (BatchFile Echo) Execute Start:"),
-        q(exe),
+        q(exe) + " 2> " + q(data + "Case1/Engine.err") + "; printf '%s\\n' \"$?\" > "
+            + q(data + "Case1/Engine.status") + "; cat -- " + q(data + "Case1/Engine.err")
+            + " >&2 2> /dev/null",
         echo("--- (BatchFile Echo) Execute End:"),
         echo("[" + title + "] *** " + RprjText("str3") + ":*** "),
         "date +%x < Dmy",
@@ -147,8 +152,8 @@ TEST_F(RunBatch, TwoRedirectedCasesWithAnAttachment)
     EXPECT_EQ(set1.value(6), "\"" + data + "Case2/inflow.txt\"");
     QStringList script;
     ASSERT_TRUE(readTextLines(Base() + ".sh", script));
-    EXPECT_EQ(script.size(), 39);
-    EXPECT_EQ(script.value(5), "date +%x < Dmy >> " + q(data + "Case1/Solver.txt"));
+    EXPECT_EQ(script.size(), 41);
+    EXPECT_EQ(script.value(6), "date +%x < Dmy >> " + q(data + "Case1/Solver.txt"));
     EXPECT_TRUE(QFileInfo::exists(engineDir + "VekSolver.set0"));
 }
 
@@ -174,6 +179,64 @@ TEST_F(RunBatch, OutsideTextsNeverRunAsCommands)
     EXPECT_TRUE(log.contains("[" + title + "] *** " + RprjText("str2") + ":*** "))
         << log.join('\n').toStdString();
     EXPECT_TRUE(log.contains("engine ran"));
+}
+
+// Engines that did not end with status 0: the case is named with its status and the engine's
+// message, and stays not computed, also when the project is opened again.
+TEST_F(RunBatch, AFailedEngineIsReportedByCaseAndLeavesItNotComputed)
+{
+    enum Fault { Removed, Killed, FolderDeleted };
+    struct FailedRun {
+        const char* name;
+        const char* engine;
+        Fault fault;
+        const char* status;
+    };
+    for (const FailedRun& run :
+         {FailedRun{"removed", "exit 0", Removed, "status 127"},
+          FailedRun{"killed", "echo $$ > \"$0.engine\"\nexec sleep 30", Killed, "status 137"},
+          FailedRun{"folder deleted", "sleep 4\nexit 0", FolderDeleted, "status -"}}) {
+        SCOPED_TRACE(run.name);
+        const QString exe = FakeEngine(run.engine);
+        OpenSample(QStringLiteral("projects %1").arg(run.name));
+        messages->asked.clear();
+        if (run.fault == Removed)
+            ASSERT_TRUE(QFile::remove(exe));
+        RunDialog({0}, "Button1");
+        QElapsedTimer clock;
+        clock.start();
+        bool acted = run.fault == Removed;
+        while (!main->ToolButton(20)->isEnabled() && clock.elapsed() < 20000) {
+            if (!acted && clock.elapsed() > 2000) {
+                acted = true;
+                if (run.fault == Killed) {
+                    QByteArray pid;
+                    ASSERT_TRUE(readBytes(exe + ".engine", pid));
+                    ::kill(pid.trimmed().toInt(), SIGKILL);
+                } else {
+                    ASSERT_TRUE(QDir(data + "Case1").removeRecursively());
+                }
+            }
+            main->Timer4Timer();
+            QThread::msleep(100);
+        }
+        ASSERT_TRUE(main->ToolButton(20)->isEnabled());
+        const auto report = std::find_if(
+            messages->asked.begin(), messages->asked.end(),
+            [](const auto& a) { return a.text.startsWith(RprjText("str63")); });
+        ASSERT_NE(report, messages->asked.end());
+        EXPECT_TRUE(report->text.contains("[SampleFlood]"));
+        EXPECT_TRUE(report->text.contains(run.status)) << report->text.toStdString();
+        EXPECT_FALSE(P().ParamList->GetCase(0)->Calculated);
+        if (run.fault == Killed) {
+            // A result left behind does not make the case computed when it is loaded again.
+            ASSERT_TRUE(writeBytes(data + "Case1/Case.out", CaseOut(45)));
+            TRParamList reloaded;
+            ASSERT_TRUE(reloaded.LoadCases(data));
+            EXPECT_FALSE(reloaded.GetCase(0)->Calculated);
+        }
+        forms.reset();
+    }
 }
 
 TEST_F(RunBatch, AGeneratorErrorWritesNothingToTheEngineFolder)

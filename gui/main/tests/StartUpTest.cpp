@@ -255,7 +255,7 @@ TEST_F(StartUp, TheAssociationIsWrittenOnlyOnYes)
 }
 
 // The program itself, started twice from one program file and once from a renamed copy.
-TEST_F(StartUp, ASecondStartEndsAndARenamedCopyRunsBeside)
+TEST_F(StartUp, ASecondStartEndsAndARenamedCopyOnTheSameFolderIsRefused)
 {
     const QString program = QStringLiteral(VEKS_BIN_DIR) + "/VekS";
     ASSERT_TRUE(QFileInfo(program).isExecutable());
@@ -286,8 +286,10 @@ TEST_F(StartUp, ASecondStartEndsAndARenamedCopyRunsBeside)
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    // A renamed copy is a program of its own, but the work files of the folder are taken.
     ASSERT_TRUE(start(renamed, "VekS-copy"));
-    EXPECT_FALSE(renamed.waitForFinished(1000));
+    EXPECT_TRUE(renamed.waitForFinished(5000));
+    EXPECT_EQ(renamed.exitCode(), 1);
     EXPECT_EQ(first.state(), QProcess::Running);
     for (QProcess* p : {&first, &renamed}) {
         p->terminate();

@@ -72,8 +72,7 @@ bool TDrwXFmt::BeginFile(const QString& path)
 {
     if (PageCount <= 0)
         return false;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_file.openFor(path))
         return false;
     m_out.clear();
     m_handle = 0;
@@ -101,8 +100,8 @@ bool TDrwXFmt::EndFile()
     writeHeader(m_handle + 1);
     writeClasses();
     const QByteArray file = m_out + body;
-    const bool ok = m_file.write(file) == file.size();
-    m_file.close();
+    const bool ok = m_file.write(file) == file.size() && m_file.commit();
+    m_file.discard();
     return ok;
 }
 

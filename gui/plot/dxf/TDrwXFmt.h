@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextFile.h"
+
 #include "TDXFCanvas.h"
 
 #include <QByteArray>
@@ -44,7 +46,7 @@ private:
     void ownedObject(const char* type, int owner);
 
     std::unique_ptr<TDXFCanvas> m_canvas;
-    QFile m_file;
+    ReplacingFile m_file;
     QByteArray m_out;
     int m_handle = 0;
 };

@@ -147,8 +147,7 @@ bool TAcrobat::create(const QString& path)
 {
     if (PageCount <= 0)
         return false;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!m_file.openFor(path))
         return false;
     m_offsets.assign(1, 0);
     m_kids.clear();
@@ -354,9 +353,9 @@ bool TAcrobat::EndRaster()
 
 bool TAcrobat::finish()
 {
-    if (m_file.error() != QFile::NoError)
+    if (m_file.error() != QFile::NoError || m_failed || !m_file.commit())
         m_failed = true;
-    m_file.close();
+    m_file.discard();
     m_offsets.clear();
     m_kids.clear();
     return Ok();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TextFile.h"
+
 #include "TAcroCanvas.h"
 
 #include <QByteArray>
@@ -70,7 +72,7 @@ private:
     bool finish();
 
     std::unique_ptr<TAcroCanvas> m_canvas;
-    QFile m_file;
+    ReplacingFile m_file;
     std::vector<qint64> m_offsets;
     std::vector<int> m_kids;
     int m_objectCount = 0;

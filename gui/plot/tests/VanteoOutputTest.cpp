@@ -1,5 +1,6 @@
 #include "ViewerTestSupport.h"
 
+#include "DurableFile.h"
 #include "FileDialogTexts.h"
 #include "ImageSurface.h"
 #include "PlotPatterns.h"
@@ -159,6 +160,26 @@ TEST_F(VanteoOutputTest, JpegRangeWritesNumberedPagesCutToTheFile)
     EXPECT_TRUE(QFileInfo::exists(env.path("cut0011.bmp")));
     EXPECT_TRUE(QFileInfo::exists(env.path("cut0012.bmp")));
     EXPECT_FALSE(QFileInfo::exists(env.path("cut0013.bmp")));
+}
+
+// A disk that fills while a picture or metafile is written: an error naming the file, the old
+// file kept, and no word of success.
+TEST_F(VanteoOutputTest, ExportCutByAFullDiskIsAnErrorAndKeepsTheOldFile)
+{
+    TfrmVanteo* w = open(writePages("one.plt", 1));
+    for (const auto& [index, name] : {std::pair{3, "base.jpg"}, std::pair{2, "base.wmf"}}) {
+        env.write(name, {"old"});
+        const QByteArray old = readAll(env.path(name));
+        messages->answer(MsgResult::Yes);
+        veks::files::SetFaultPlan({100, -1, -1});
+        save(w, index, env.path(name));
+        veks::files::SetFaultPlan({});
+        EXPECT_EQ(savedMessages(), 0) << name;
+        EXPECT_TRUE(std::any_of(messages->asked.begin(), messages->asked.end(),
+                                [&](const auto& a) { return a.text.contains(name); }))
+            << name;
+        EXPECT_EQ(readAll(env.path(name)), old) << name;
+    }
 }
 
 TEST_F(VanteoOutputTest, OneQuestionNamesTheFilesItWouldReplace)

@@ -194,6 +194,8 @@ TEST_F(ProjectFixture, SaveWritesTheProjectAndOpenReadsItBack)
                                                          "  12.00000, 200.00000,\r\n"
                                                          "  13.00000, 400.00000,\r\n"));
 
+    // A project held by another object cannot be opened until it lets go.
+    p.ReleaseProjectLock();
     TRProject q;
     AddEngine(q, "VekSolver");
     q.SelectEngine("VekSolver");
@@ -290,17 +292,17 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockedCase{"CaseFile", "Case2/Case.dat"}),
     [](const testing::TestParamInfo<BlockedCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ProjectFixture, UnwritableSplitFileReportsOnceAndStaysModified)
+TEST_F(ProjectFixture, LinkAtTheSplitFileIsReplacedNotFollowed)
 {
     TRProject p;
     Build(p);
     ASSERT_TRUE(QDir().mkpath(root + "river.file"));
-    // A link to nowhere: no Split.txt is found, and none can be written through it.
+    // A link to nowhere: no Split.txt is found, and none is written through it.
     ASSERT_TRUE(QFile::link(root + "nowhere/Split.txt", root + "river.file/Split.txt"));
-    EXPECT_FALSE(p.Save(root + "river.vek", 0));
-    ASSERT_EQ(messages.asked.size(), 1u);
-    EXPECT_TRUE(messages.asked[0].text.contains("Split.txt"));
-    EXPECT_TRUE(p.IsModified());
+    EXPECT_TRUE(p.Save(root + "river.vek", 0));
+    EXPECT_FALSE(QFileInfo(root + "river.file/Split.txt").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(root + "nowhere"));
+    EXPECT_FALSE(p.IsModified());
 }
 
 TEST_F(ProjectFixture, SaveIntoReadOnlyDataFolderReportsOnce)
