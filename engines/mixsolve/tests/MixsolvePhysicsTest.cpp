@@ -96,12 +96,22 @@ TEST(MixsolvePhysics, SteadyInflowKeepsNormalDepthSymmetricAndSteady)
     }
 }
 
+// The bank rows show the flow along the bank, as fast as their neighbours nearly, on every
+// grid.
 TEST(MixsolvePhysics, TurnedGridsGiveTheSameFlow)
 {
     MixCase original;
     ASSERT_EQ(original.run(), 0);
     const ResultFile reference = original.result();
     const ChannelSpec& s = original.spec();
+    const ResultFile::Block& last = reference.blocks.back();
+    for (int i = 2; i < s.ni; ++i) {
+        for (const int j : {1, s.nj}) {
+            const double inner = Speed(last, s.nj, i, j == 1 ? 2 : j - 1);
+            EXPECT_EQ(NodeValue(last, s.nj, i, j, 3), 0.0) << i << " " << j;
+            EXPECT_GT(NodeValue(last, s.nj, i, j, 2), 0.8 * inner) << i << " " << j;
+        }
+    }
     for (double turn : {90.0, 180.0}) {
         ChannelSpec spec;
         spec.turn = turn;
@@ -114,8 +124,6 @@ TEST(MixsolvePhysics, TurnedGridsGiveTheSameFlow)
             for (int j = 1; j <= s.nj; ++j) {
                 EXPECT_NEAR(NodeValue(b, s.nj, i, j, 4), NodeValue(a, s.nj, i, j, 4), 1e-3)
                     << turn << " " << i << " " << j;
-                if (j == 1 || j == s.nj)
-                    continue;
                 const double v = Speed(a, s.nj, i, j);
                 EXPECT_NEAR(Speed(b, s.nj, i, j), v, 0.01 * v) << turn << " " << i << " " << j;
             }
