@@ -124,11 +124,6 @@ double NodeChange(MixRun& r, int i, int j)
     return sum;
 }
 
-double NodeDistance(const MixArrays& a, int i1, int j1, int i2, int j2)
-{
-    return Distance(a.X(i1, j1), a.Y(i1, j1), a.X(i2, j2), a.Y(i2, j2));
-}
-
 // Lowers the higher node of a pair steeper than the slide slope to the slope of repose,
 // raising the lower one by as much, unless the higher node lies on its rigid bed.
 void LimitPair(MixRun& r, int ip, int jp, int iq, int jq)

@@ -10,8 +10,8 @@
 #include <cmath>
 
 // The flow of the whole field against independent solutions: uniform flow at normal depth,
-// the water budget of every pass, symmetry across the channel, turned grids, a lake at rest
-// and a bank bump under the lateral time-step limit.
+// the water budget of every pass, symmetry across the channel, turned grids, a lake at rest,
+// a bank bump under the lateral time-step limit, and a drawdown against the energy equation.
 namespace {
 
 using veks::mixsolve::MixRun;
@@ -261,6 +261,63 @@ TEST(MixsolvePhysics, BankBumpStaysCalmUnderTheLateralStepLimit)
             EXPECT_LT(std::fabs(std::stod(a[3])), 0.05) << courant << " " << last.lines[k];
         }
     }
+}
+
+// Depth of gradually varied flow from depth h at the last node upstream to every node at
+// along-channel positions x, by the energy equation with the friction of bed and walls,
+// integrated by Runge-Kutta.
+std::vector<double> VariedFlowDepths(const std::vector<double>& x, double h, double width,
+                                     double q, double n, double slope)
+{
+    auto dhdx = [&](double d) {
+        const double area = width * d;
+        const double radius = area / (width + 2.0 * d);
+        const double friction = n * n * q * q / (area * area * std::pow(radius, 4.0 / 3.0));
+        const double froude2 = q * q * width / (9.81 * area * area * area);
+        return (slope - friction) / (1.0 - froude2);
+    };
+    std::vector<double> depths(x.size());
+    depths.back() = h;
+    for (std::size_t k = x.size() - 1; k > 0; --k) {
+        const int steps = 50;
+        const double dx = (x[k - 1] - x[k]) / steps;
+        for (int s = 0; s < steps; ++s) {
+            const double k1 = dhdx(h);
+            const double k2 = dhdx(h + 0.5 * dx * k1);
+            const double k3 = dhdx(h + 0.5 * dx * k2);
+            const double k4 = dhdx(h + dx * k3);
+            h += dx / 6.0 * (k1 + 2.0 * k2 + 2.0 * k3 + k4);
+        }
+        depths[k - 1] = h;
+    }
+    return depths;
+}
+
+TEST(MixsolvePhysics, DrawdownFollowsTheEnergyEquationToTheOutlet)
+{
+    ChannelSpec spec;
+    spec.nj = 21;
+    spec.q = 80.0;
+    MixCase c(spec);
+    c.setHydrograph({{c.normalLevel(spec.q) - 0.2, spec.q}}, 0);
+    std::vector<double> x, depth;
+    ASSERT_EQ(c.run(nullptr,
+                    [&](MixRun& r) {
+                        if (r.p.TIME < r.p.TEND)
+                            return;
+                        const int j = r.NY / 2;
+                        for (int i = 2; i <= r.NX; ++i) {
+                            x.push_back(r.a.X(i, j));
+                            depth.push_back(r.a.Z(i, j) - r.a.ZB(i, j));
+                        }
+                    }),
+              0);
+    ASSERT_FALSE(x.empty());
+    const std::vector<double> expected = VariedFlowDepths(
+        x, depth.back(), (spec.nj - 1) * spec.dy, spec.q, spec.n, spec.slope);
+    EXPECT_GT(expected.front() - expected.back(), 0.15);
+    for (std::size_t k = 0; k + 1 < x.size(); ++k)
+        EXPECT_NEAR(depth[k], expected[k], 0.01) << x[k];
 }
 
 }  // namespace
