@@ -257,6 +257,19 @@ double Advance(bool second, double q, double old, double flux, double m, double 
     return 0.5 * (old + q) - 0.5 * dt * (flux - m) + 0.5 * dt * forces;
 }
 
+// The bed shear is explicit and comes from the cell velocities around the face; in a thin
+// film beside deep flow it outweighs the face's own momentum and would reverse the film and
+// drive it on. The step's change from base is therefore damped by the implicit part of the
+// friction, us^2 / (speed h) per second; a steady state keeps its balance.
+double DampedByFriction(bool second, double base, double qNew, double dt, double us,
+                        double speed, double hf)
+{
+    if (speed <= 0.0)
+        return qNew;
+    const double weight = (second ? 0.5 : 1.0) * dt * us * us / (speed * hf);
+    return base + (qNew - base) / (1.0 + weight);
+}
+
 void InflowFaces(MixRun& r)
 {
     MixArrays& a = r.a;
@@ -404,6 +417,7 @@ void VELOCITY_UX(MixRun& r)
                                         a.UX(i, j));
 
             double qNew = 0.0;
+            double base = q;
             if (!second) {
                 const double adv = a.UX(i, j) * q - a.UX(i - 1, j) * QU(a, i - 1, i, j, jm);
                 const double vbm =
@@ -421,7 +435,9 @@ void VELOCITY_UX(MixRun& r)
                 qNew = Advance(true, q, old, adv + cross, m, forces, dt);
                 if (r.c.ITVD == 1)
                     qNew += kTvdWeight * TVD_U(r, i, j);
+                base = 0.5 * (old + q);
             }
+            qNew = DampedByFriction(second, base, qNew, dt, us, vcs, hf);
             a.UXPR(i, j) = qNew * jf / (0.5 * (a.HPR(i, j) + a.HPR(i + 1, j)));
         }
     }
@@ -497,6 +513,7 @@ void VELOCITY_VY(MixRun& r)
                                         a.VY(i, j));
 
             double qNew = 0.0;
+            double base = q;
             if (!second) {
                 const double adv = a.VY(i, j) * q - a.VY(i, j - 1) * QV(a, i, im, j - 1, j);
                 const double ubm =
@@ -516,7 +533,9 @@ void VELOCITY_VY(MixRun& r)
                 qNew = Advance(true, q, old, adv + cross, m, forces, dt);
                 if (r.c.ITVD == 1)
                     qNew += kTvdWeight * TVD_V(r, i, j);
+                base = 0.5 * (old + q);
             }
+            qNew = DampedByFriction(second, base, qNew, dt, us, vcs, hf);
             a.VYPR(i, j) = qNew * jf / (0.5 * (a.HPR(i, j) + a.HPR(i, j + 1)));
         }
     }

@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 // The flow of the whole field against independent solutions: uniform flow at normal depth,
 // the water budget of every pass, symmetry across the channel, turned grids, a lake at rest,
-// a bank bump under the lateral time-step limit, and a drawdown against the energy equation.
+// a bank bump under the lateral time-step limit, a drawdown against the energy equation, and
+// the sample project's flood over its curved reach with dry floodplains.
 namespace {
 
 using veks::mixsolve::MixRun;
@@ -318,6 +322,59 @@ TEST(MixsolvePhysics, DrawdownFollowsTheEnergyEquationToTheOutlet)
     EXPECT_GT(expected.front() - expected.back(), 0.15);
     for (std::size_t k = 0; k + 1 < x.size(); ++k)
         EXPECT_NEAR(depth[k], expected[k], 0.01) << x[k];
+}
+
+std::string SampleFile(const std::string& name)
+{
+    std::ifstream in(std::filesystem::path(VEKS_SOURCE_DIR) / "data/sample/Sample.file" / name,
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The engine's own template with the sample's grid and hydrograph; the water that entered by
+// the hydrograph is the water that left through the outlet face plus what the reach gained.
+TEST(MixsolvePhysics, SampleFloodRunsToItsEndKeepingTheWaterBudget)
+{
+    struct Case {
+        const char* type;
+        const char* dt;
+    };
+    for (const Case k : {Case{"2", "0.5"}, Case{"1", "0.1"}}) {
+        MixCase c;
+        c.write("calcdata.txt", SampleFile("calcdata.txt"));
+        c.write("HQ.dat", SampleFile("Case1/HQ.dat"));
+        c.setLine(2, k.type);
+        c.setLine(5, "360.0");
+        c.setLine(6, "3600.0");
+        c.setLine(7, k.dt);
+        double entered = 0.0, left = 0.0, first = -1.0, last = 0.0, end = 0.0;
+        std::string console;
+        const int status = c.run(&console, [&](MixRun& r) {
+            const veks::mixsolve::MixArrays& a = r.a;
+            last = 0.0;
+            for (int i = 2; i <= r.NX - 2; ++i)
+                for (int j = 2; j <= r.NY - 1; ++j)
+                    last += (a.Z(i, j) - a.ZB(i, j)) / NodeJacobian(a, i, j);
+            if (first < 0.0) {
+                first = last;
+                return;
+            }
+            const int NX = r.NX;
+            double out = 0.0;
+            for (int j = 2; j <= r.NY - 1; ++j)
+                out += a.UX(NX - 2, j) * 0.5 * (a.H(NX - 2, j) + a.H(NX - 1, j))
+                       / (0.5 * (a.TRAFL(NX - 2, j) + a.TRAFL(NX - 2, j - 1)));
+            entered += r.QIN * r.p.DT;
+            left += out * r.p.DT;
+            end = r.p.TIME;
+        });
+        ASSERT_EQ(status, 0) << k.type << " " << k.dt << console;
+        EXPECT_GE(end, 3600.0) << k.type << " " << k.dt;
+        EXPECT_GT(entered, 2.5e5);
+        EXPECT_NEAR(left + (last - first), entered, 0.01 * entered) << k.type << " " << k.dt;
+    }
 }
 
 }  // namespace
