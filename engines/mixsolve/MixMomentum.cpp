@@ -281,14 +281,24 @@ void InflowFaces(MixRun& r)
         const double ry = j == NY - 1 ? a.Y(1, NY) : 0.5 * (a.Y(1, j) + a.Y(1, j + 1));
         return Distance(lx, ly, rx, ry);
     };
+    auto wet = [&](int j) { return a.DM(1, j) < a.HPR(1, j); };
+    // The velocities of the first interior faces, in m/s, shape the distribution, so that the
+    // inflow carries the profile that the banks have formed downstream; without any flow
+    // downstream the Manning-type shape h^(2/3) stands in.
+    auto profile = [&](int j) { return std::max(a.UX(2, j), 0.0) * NodeDistance(a, 2, j, 3, j); };
     double k = 0.0;
     for (int j = 2; j <= NY - 1; ++j)
-        if (a.DM(1, j) < a.HPR(1, j))
-            k += std::pow(a.HPR(1, j), kFiveThirds) * width(j);
+        if (wet(j))
+            k += a.HPR(1, j) * profile(j) * width(j);
+    const bool followsProfile = k > 0.0;
+    if (!followsProfile) {
+        for (int j = 2; j <= NY - 1; ++j)
+            if (wet(j))
+                k += std::pow(a.HPR(1, j), kFiveThirds) * width(j);
+    }
     for (int j = 2; j <= NY - 1; ++j) {
-        const double u = a.DM(1, j) < a.HPR(1, j)
-                             ? std::pow(a.HPR(1, j), kTwoThirds) * r.QIN / k
-                             : kClosed;
+        const double shape = followsProfile ? profile(j) : std::pow(a.HPR(1, j), kTwoThirds);
+        const double u = wet(j) ? shape * r.QIN / k : kClosed;
         const double l = Distance(a.X(1, j), a.Y(1, j), 0.5 * (a.X(2, j) + a.X(3, j)),
                                   0.5 * (a.Y(2, j) + a.Y(3, j)));
         a.UXPR(1, j) = u / l;
