@@ -22,43 +22,44 @@ constexpr double kReposeSlope = 0.7812854322568643;
 constexpr double kSlideSlope = 0.7890982791285145;
 constexpr int kSlopePasses = 11;
 
-int CellColumn(const MixRun& r, int c)
+// The side flux of one class taken from the node upstream of the side: fl and fr are the
+// fluxes that the rates of the nodes on either side would carry; a tie gives their mean.
+double Upwind(double fl, double fr)
 {
-    return std::clamp(c, 1, r.NX - 1);
+    const double sum = fl + fr;
+    if (sum > 0.0)
+        return fl;
+    if (sum < 0.0)
+        return fr;
+    return 0.5 * sum;
 }
 
-int CellRow(const MixRun& r, int c)
-{
-    return std::clamp(c, 1, r.NY - 1);
-}
-
-// Flux of class k through the side at node column col between node rows row and row + 1.
-double XiFlux(const MixRun& r, int k, int col, int row)
+// Flux of class k through the side of the control volumes of nodes (i, j) and (i + 1, j),
+// which runs between the cell points (i, j - 1) and (i, j).
+double XiFlux(const MixRun& r, int k, int i, int j)
 {
     const MixArrays& a = r.a;
-    const int n = std::min(col, r.NX - 1);
-    const double qx = 0.5 * (a.QBX(n, row, k) + a.QBX(n, row + 1, k));
-    const double qy = 0.5 * (a.QBY(n, row, k) + a.QBY(n, row + 1, k));
-    const int cl = CellColumn(r, col - 1);
-    const int cr = CellColumn(r, col);
-    const int cj = CellRow(r, row);
-    auto mean = [&](const Array2& f) { return 0.5 * (f(cl, cj) + f(cr, cj)); };
-    return (mean(a.GUXFL) * qx + mean(a.GUYFL) * qy) / mean(a.TRAFL);
+    auto mean = [&](const Array2& f) { return 0.5 * (f(i, j - 1) + f(i, j)); };
+    const double xx = mean(a.GUXFL);
+    const double xy = mean(a.GUYFL);
+    const double jf = mean(a.TRAFL);
+    return Upwind((xx * a.QBX(i, j, k) + xy * a.QBY(i, j, k)) / jf,
+                  (xx * a.QBX(i + 1, j, k) + xy * a.QBY(i + 1, j, k)) / jf);
 }
 
-// Flux of class k through the side at node row row between node columns col and col + 1.
-double EtaFlux(const MixRun& r, int k, int col, int row)
+// Flux of class k through the side of the control volumes of nodes (i, j) and (i, j + 1),
+// which runs between the cell points (i - 1, j) and (i, j); the banks pass nothing.
+double EtaFlux(const MixRun& r, int k, int i, int j)
 {
-    if (row == 1 || row == r.NY)
+    if (j <= 1 || j >= r.NY - 1)
         return 0.0;
     const MixArrays& a = r.a;
-    const double qx = 0.5 * (a.QBX(col, row, k) + a.QBX(col + 1, row, k));
-    const double qy = 0.5 * (a.QBY(col, row, k) + a.QBY(col + 1, row, k));
-    const int ci = CellColumn(r, col);
-    const int cb = CellRow(r, row - 1);
-    const int ct = CellRow(r, row);
-    auto mean = [&](const Array2& f) { return 0.5 * (f(ci, cb) + f(ci, ct)); };
-    return (mean(a.EAXFL) * qx + mean(a.EAYFL) * qy) / mean(a.TRAFL);
+    auto mean = [&](const Array2& f) { return 0.5 * (f(i - 1, j) + f(i, j)); };
+    const double ex = mean(a.EAXFL);
+    const double ey = mean(a.EAYFL);
+    const double jf = mean(a.TRAFL);
+    return Upwind((ex * a.QBX(i, j, k) + ey * a.QBY(i, j, k)) / jf,
+                  (ex * a.QBX(i, j + 1, k) + ey * a.QBY(i, j + 1, k)) / jf);
 }
 
 // Adds the change s to the bed of node (i, j), held just below its rigid bed, and to its
@@ -95,18 +96,16 @@ double SuspendedExchange(const MixRun& r, int i, int j, int k, double us)
     return a.QSU(i, j, k) - Deposition(w0, beta, a.CAPR(i, j, k));
 }
 
-// The class changes of node (i, j) into DZBP; their sum.
+// The class changes of node (i, j) into DZBP, from the divergence of its own control volume
+// (bounded by the four cell points around it), so that what one node loses its neighbour
+// gains; their sum.
 double NodeChange(MixRun& r, int i, int j)
 {
     MixArrays& a = r.a;
     auto mean = [&](const Array2& f) {
         return 0.25 * (f(i - 1, j - 1) + f(i, j - 1) + f(i - 1, j) + f(i, j));
     };
-    const double Ub = mean(a.UBEDFL);
-    const double Vb = mean(a.VBEDFL);
     const double Jn = mean(a.TRAFL);
-    const int ci = Ub > 0.0 ? i - 1 : i;
-    const int cj = Vb >= 0.0 ? j - 1 : j;
     const double factor = Jn * r.p.DT / (1.0 - r.c.C04A);
     const bool suspended = r.p.ISUS == 2;
     const double us = suspended ? US_AVE(mean(a.UCFL), mean(a.VCFL),
@@ -114,19 +113,14 @@ double NodeChange(MixRun& r, int i, int j)
                                 : 0.0;
     double sum = 0.0;
     for (int k = 1; k <= r.NK; ++k) {
-        double div = (XiFlux(r, k, ci + 1, cj) - XiFlux(r, k, ci, cj))
-                     + (EtaFlux(r, k, ci, cj + 1) - EtaFlux(r, k, ci, cj));
+        double div = (XiFlux(r, k, i, j) - XiFlux(r, k, i - 1, j))
+                     + (EtaFlux(r, k, i, j) - EtaFlux(r, k, i, j - 1));
         if (suspended)
             div += SuspendedExchange(r, i, j, k, us) / Jn;
         a.DZBP[k] = -div * factor;
         sum += a.DZBP[k];
     }
     return sum;
-}
-
-double NodeDistance(const MixArrays& a, int i1, int j1, int i2, int j2)
-{
-    return Distance(a.X(i1, j1), a.Y(i1, j1), a.X(i2, j2), a.Y(i2, j2));
 }
 
 // Lowers the higher node of a pair steeper than the slide slope to the slope of repose,

@@ -175,6 +175,26 @@ void BedLoadOfNode(MixRun& r, int i, int j)
     }
 }
 
+// The bed load that enters at the first column: the supply ratio times what the flow carries
+// at the next column, class by class, so that an equilibrium supply matches the capacity
+// across the channel downstream of the inlet; a first column with less sand in its exchange
+// layer (a rigid inlet) supplies as much less.
+void SupplyOfFirstColumn(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int i = r.c.IBEG;
+    for (int j = 1; j <= r.NY; ++j) {
+        const double next = ExchangeFactor(r, i + 1, j);
+        if (a.RN(i, j) > 10.0 || next <= 0.0)
+            continue;
+        const double f = r.p.QSRATIO * ExchangeFactor(r, i, j) / next;
+        for (int k = 1; k <= r.NK; ++k) {
+            a.QBX(i, j, k) = f * a.QBX(i + 1, j, k);
+            a.QBY(i, j, k) = f * a.QBY(i + 1, j, k);
+        }
+    }
+}
+
 }  // namespace
 
 double ExchangeFactor(const MixRun& r, int i, int j)
@@ -194,6 +214,7 @@ void BED_LOAD(MixRun& r)
     for (int i = r.c.IBEG; i <= r.NX; ++i)
         for (int j = 1; j <= r.NY; ++j)
             BedLoadOfNode(r, i, j);
+    SupplyOfFirstColumn(r);
     if (r.p.ISUS == 2)
         FinishSuspended(r);
     Mark(r.trace, "32");

@@ -116,20 +116,28 @@ void SideWalls(MixRun& r)
     }
 }
 
+// In subcritical flow the last node takes the downstream level and the node before it lies on
+// the surface between the last interior node and that level, so that a drawdown or backwater
+// runs on to the outlet instead of bending to the bed slope over the last cell.
 void DownstreamLevel(MixRun& r)
 {
     MixArrays& a = r.a;
     const int NX = r.NX;
     r.FRDOWN = SectionFroude(r, NX - 1);
     const double s = r.SLOPE * r.DXDOWN;
-    for (int i = NX - 1; i <= NX; ++i) {
-        for (int j = 1; j <= r.NY; ++j) {
-            if (r.FRDOWN > 1.0)
-                a.ZPR(i, j) = a.ZPR(i - 1, j) - s;
-            else
-                a.ZPR(i, j) = i == NX ? r.ZDOWN : r.ZDOWN + s;
-            a.HPR(i, j) = std::max(a.ZPR(i, j) - a.ZB(i, j), a.DM(i, j));
+    for (int j = 1; j <= r.NY; ++j) {
+        if (r.FRDOWN > 1.0) {
+            a.ZPR(NX - 1, j) = a.ZPR(NX - 2, j) - s;
+            a.ZPR(NX, j) = a.ZPR(NX - 1, j) - s;
+        } else {
+            const double inner = NodeDistance(a, NX - 2, j, NX - 1, j);
+            const double outer = NodeDistance(a, NX - 1, j, NX, j);
+            a.ZPR(NX, j) = r.ZDOWN;
+            a.ZPR(NX - 1, j) =
+                a.ZPR(NX - 2, j) + (r.ZDOWN - a.ZPR(NX - 2, j)) * inner / (inner + outer);
         }
+        for (int i = NX - 1; i <= NX; ++i)
+            a.HPR(i, j) = std::max(a.ZPR(i, j) - a.ZB(i, j), a.DM(i, j));
     }
 }
 

@@ -15,6 +15,11 @@ double Distance(double x1, double y1, double x2, double y2)
     return std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
 }
 
+double NodeDistance(const MixArrays& a, int i1, int j1, int i2, int j2)
+{
+    return Distance(a.X(i1, j1), a.Y(i1, j1), a.X(i2, j2), a.Y(i2, j2));
+}
+
 namespace {
 
 void CellAverages(MixRun& r)

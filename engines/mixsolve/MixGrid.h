@@ -6,6 +6,7 @@
 namespace veks::mixsolve {
 
 class Array2;
+struct MixArrays;
 struct MixRun;
 
 // Cells, slope, end rows, datum and the uniform-sand fields, from the node arrays.
@@ -27,7 +28,8 @@ CellPointSlopes CellPointDerivatives(const MixRun& r, int i, int j);
 void CopyEndsAndBanks(const MixRun& r, Array2& field);
 void CopyBanks(const MixRun& r, Array2& field);
 
-// Plan distance of two points.
+// Plan distance of two points, and of nodes (i1, j1) and (i2, j2).
 double Distance(double x1, double y1, double x2, double y2);
+double NodeDistance(const MixArrays& a, int i1, int j1, int i2, int j2);
 
 }  // namespace veks::mixsolve

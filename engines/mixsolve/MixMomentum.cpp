@@ -257,6 +257,19 @@ double Advance(bool second, double q, double old, double flux, double m, double 
     return 0.5 * (old + q) - 0.5 * dt * (flux - m) + 0.5 * dt * forces;
 }
 
+// The bed shear is explicit and comes from the cell velocities around the face; in a thin
+// film beside deep flow it outweighs the face's own momentum and would reverse the film and
+// drive it on. The step's change from base is therefore damped by the implicit part of the
+// friction, us^2 / (speed h) per second; a steady state keeps its balance.
+double DampedByFriction(bool second, double base, double qNew, double dt, double us,
+                        double speed, double hf)
+{
+    if (speed <= 0.0)
+        return qNew;
+    const double weight = (second ? 0.5 : 1.0) * dt * us * us / (speed * hf);
+    return base + (qNew - base) / (1.0 + weight);
+}
+
 void InflowFaces(MixRun& r)
 {
     MixArrays& a = r.a;
@@ -268,14 +281,24 @@ void InflowFaces(MixRun& r)
         const double ry = j == NY - 1 ? a.Y(1, NY) : 0.5 * (a.Y(1, j) + a.Y(1, j + 1));
         return Distance(lx, ly, rx, ry);
     };
+    auto wet = [&](int j) { return a.DM(1, j) < a.HPR(1, j); };
+    // The velocities of the first interior faces, in m/s, shape the distribution, so that the
+    // inflow carries the profile that the banks have formed downstream; without any flow
+    // downstream the Manning-type shape h^(2/3) stands in.
+    auto profile = [&](int j) { return std::max(a.UX(2, j), 0.0) * NodeDistance(a, 2, j, 3, j); };
     double k = 0.0;
     for (int j = 2; j <= NY - 1; ++j)
-        if (a.DM(1, j) < a.HPR(1, j))
-            k += std::pow(a.HPR(1, j), kFiveThirds) * width(j);
+        if (wet(j))
+            k += a.HPR(1, j) * profile(j) * width(j);
+    const bool followsProfile = k > 0.0;
+    if (!followsProfile) {
+        for (int j = 2; j <= NY - 1; ++j)
+            if (wet(j))
+                k += std::pow(a.HPR(1, j), kFiveThirds) * width(j);
+    }
     for (int j = 2; j <= NY - 1; ++j) {
-        const double u = a.DM(1, j) < a.HPR(1, j)
-                             ? std::pow(a.HPR(1, j), kTwoThirds) * r.QIN / k
-                             : kClosed;
+        const double shape = followsProfile ? profile(j) : std::pow(a.HPR(1, j), kTwoThirds);
+        const double u = wet(j) ? shape * r.QIN / k : kClosed;
         const double l = Distance(a.X(1, j), a.Y(1, j), 0.5 * (a.X(2, j) + a.X(3, j)),
                                   0.5 * (a.Y(2, j) + a.Y(3, j)));
         a.UXPR(1, j) = u / l;
@@ -404,6 +427,7 @@ void VELOCITY_UX(MixRun& r)
                                         a.UX(i, j));
 
             double qNew = 0.0;
+            double base = q;
             if (!second) {
                 const double adv = a.UX(i, j) * q - a.UX(i - 1, j) * QU(a, i - 1, i, j, jm);
                 const double vbm =
@@ -421,7 +445,9 @@ void VELOCITY_UX(MixRun& r)
                 qNew = Advance(true, q, old, adv + cross, m, forces, dt);
                 if (r.c.ITVD == 1)
                     qNew += kTvdWeight * TVD_U(r, i, j);
+                base = 0.5 * (old + q);
             }
+            qNew = DampedByFriction(second, base, qNew, dt, us, vcs, hf);
             a.UXPR(i, j) = qNew * jf / (0.5 * (a.HPR(i, j) + a.HPR(i + 1, j)));
         }
     }
@@ -497,6 +523,7 @@ void VELOCITY_VY(MixRun& r)
                                         a.VY(i, j));
 
             double qNew = 0.0;
+            double base = q;
             if (!second) {
                 const double adv = a.VY(i, j) * q - a.VY(i, j - 1) * QV(a, i, im, j - 1, j);
                 const double ubm =
@@ -516,7 +543,9 @@ void VELOCITY_VY(MixRun& r)
                 qNew = Advance(true, q, old, adv + cross, m, forces, dt);
                 if (r.c.ITVD == 1)
                     qNew += kTvdWeight * TVD_V(r, i, j);
+                base = 0.5 * (old + q);
             }
+            qNew = DampedByFriction(second, base, qNew, dt, us, vcs, hf);
             a.VYPR(i, j) = qNew * jf / (0.5 * (a.HPR(i, j) + a.HPR(i, j + 1)));
         }
     }

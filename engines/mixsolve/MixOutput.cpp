@@ -51,6 +51,32 @@ double NodeMean(const Array2& f, const MixRun& r, int i, int j)
     return NodeMeanOf([&](int ii, int jj) { return f(ii, jj); }, r, i, j);
 }
 
+// Cartesian velocity at cell point (i, j) from the face velocities around it.
+struct CellVelocity {
+    double u, v;
+};
+
+CellVelocity CellVelocityOf(const MixRun& r, int i, int j)
+{
+    const MixArrays& a = r.a;
+    const CellPointSlopes d = CellPointDerivatives(r, i, j);
+    const int ip = std::min(r.NX - 1, i + 1);
+    const double u = (a.UX(i, j) + a.UX(i, j + 1)) / 2.0;
+    const double v = (a.VY(i, j) + a.VY(ip, j)) / 2.0;
+    return {u * d.xxi + v * d.xet, u * d.yxi + v * d.yet};
+}
+
+// The velocity of a bank cell point along the bank: the component across it, along the
+// gradient of the second index, is dropped whatever way the grid lies.
+CellVelocity AlongBank(const MixArrays& a, int i, int j, CellVelocity c)
+{
+    const double length = std::hypot(a.EAXFL(i, j), a.EAYFL(i, j));
+    const double nx = a.EAXFL(i, j) / length;
+    const double ny = a.EAYFL(i, j) / length;
+    const double across = c.u * nx + c.v * ny;
+    return {c.u - across * nx, c.v - across * ny};
+}
+
 std::string BlockCaption(const MixRun& r)
 {
     if (r.p.IBED == 1)
@@ -97,12 +123,11 @@ void MAKING_DATA_FILES(engines::LineFile& file, const MixRun& r)
             const double zbn = NodeMean(a.ZB, r, i, j);
             const double zin = NodeMean(a.ZBINI, r, i, j);
             const double h = zn - zbn > 0.0 ? zn - zbn : 0.0;
-            double u = a.UCFL(i, j);
-            if (h == 0.0 || std::fabs(u) <= tiny || j == 1 || j == r.NJ)
-                u = 0.0;
-            double v = a.VCFL(i, j);
-            if (h == 0.0 || std::fabs(v) <= tiny)
-                v = 0.0;
+            CellVelocity c = CellVelocityOf(r, i, j);
+            if (j == 1 || j == r.NJ)
+                c = AlongBank(a, i, j, c);
+            const double u = h == 0.0 || std::fabs(c.u) <= tiny ? 0.0 : c.u;
+            const double v = h == 0.0 || std::fabs(c.v) <= tiny ? 0.0 : c.v;
             std::string line = FormatInteger(i, 5) + "," + FormatInteger(j, 5) + ",";
             for (double value : {u, v, h, zbn - r.ZSHIFT, zbn - zin})
                 line += FormatExponent(value, 15, 7) + ",";
@@ -126,12 +151,9 @@ void CURVETOCARTESIANNEW(MixRun& r)
     const int NY = r.NY;
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
-            const CellPointSlopes d = CellPointDerivatives(r, i, j);
-            const int ip = std::min(NX - 1, i + 1);
-            const double u = (a.UX(i, j) + a.UX(i, j + 1)) / 2.0;
-            const double v = (a.VY(i, j) + a.VY(ip, j)) / 2.0;
-            a.UCFL(i, j) = u * d.xxi + v * d.xet;
-            a.VCFL(i, j) = u * d.yxi + v * d.yet;
+            const CellVelocity c = CellVelocityOf(r, i, j);
+            a.UCFL(i, j) = c.u;
+            a.VCFL(i, j) = c.v;
         }
     }
 }

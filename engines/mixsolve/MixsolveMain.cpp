@@ -68,13 +68,17 @@ bool OutputDue(const MixRun& r)
 }
 
 // After a block the accumulator restarts from the clock's remainder, so that the blocks keep
-// to the multiples of the interval; a clock that fell just short of a multiple restarts
-// from (almost) zero, not from a whole pass on.
+// to the multiples of the interval; a remainder within a pass of the next multiple (a clock
+// off the grid of multiples) restarts from what the pass went past it. A clock that fell just
+// short of a multiple restarts from (almost) zero, not from a whole pass on.
 void RestartSchedule(MixRun& r)
 {
+    const double step = r.p.DTRATIO * r.p.DT;
     r.ACCOUT = std::fmod(r.p.TIME, r.p.DTOUT);
     if (OutputDue(r))
         r.ACCOUT -= r.p.DTOUT;
+    else if (r.ACCOUT + step >= r.p.DTOUT)
+        r.ACCOUT += step - r.p.DTOUT;
 }
 
 struct RunFiles {

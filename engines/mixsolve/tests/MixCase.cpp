@@ -40,11 +40,13 @@ MixCase::MixCase(const ChannelSpec& spec)
          << "      roughness,   erodible bed,\r\n";
     for (int i = 1; i <= spec.ni; ++i) {
         for (int j = 1; j <= spec.nj; ++j) {
-            const double x0 = (i - 1) * spec.dx;
-            const double y0 = (j - 1) * spec.dy;
+            double x0 = (i - 1) * spec.dx;
+            double y0 = (j - 1) * spec.dy;
+            if (spec.place)
+                spec.place(i, j, x0, y0);
             const double x = x0 * std::cos(angle) - y0 * std::sin(angle);
             const double y = x0 * std::sin(angle) + y0 * std::cos(angle);
-            double z = -spec.slope * x0;
+            double z = -spec.slope * (i - 1) * spec.dx;
             if (spec.bump)
                 z += spec.bump(i, j);
             char ij[32];

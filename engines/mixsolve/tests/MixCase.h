@@ -29,6 +29,9 @@ struct ChannelSpec {
     std::function<int(int, int)> flag;
     // Turns the grid about the origin by this many degrees.
     double turn = 0.0;
+    // Optional plan position x, y of node (i, j) before the turn, in place of the straight
+    // channel's; the bed still falls by the slope over (i - 1) dx.
+    std::function<void(int, int, double&, double&)> place;
     std::string language = "en";
 };
 

@@ -49,6 +49,7 @@ TEST(MixsolveFiles, ContinuedRunFollowsTheUninterruptedOne)
     const ResultFile continued = part.result();
     ASSERT_EQ(continued.blocks.size(), 7u);
     EXPECT_EQ(continued.blocks.front().lines[0], "        3600.00");
+    EXPECT_EQ(continued.blocks.front().lines, reference.blocks[6].lines);
     for (std::size_t k = 1; k < continued.blocks.size(); ++k) {
         const ResultFile::Block& a = continued.blocks[k];
         const ResultFile::Block& b = reference.blocks[6 + k];

@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 // The flow of the whole field against independent solutions: uniform flow at normal depth,
-// the water budget of every pass, symmetry across the channel, turned grids, a lake at rest
-// and a bank bump under the lateral time-step limit.
+// the water budget of every pass, symmetry across the channel, turned grids, a lake at rest,
+// a bank bump under the lateral time-step limit, a drawdown against the energy equation, and
+// the sample project's flood over its curved reach with dry floodplains.
 namespace {
 
 using veks::mixsolve::MixRun;
@@ -96,12 +100,22 @@ TEST(MixsolvePhysics, SteadyInflowKeepsNormalDepthSymmetricAndSteady)
     }
 }
 
+// The bank rows show the flow along the bank, as fast as their neighbours nearly, on every
+// grid.
 TEST(MixsolvePhysics, TurnedGridsGiveTheSameFlow)
 {
     MixCase original;
     ASSERT_EQ(original.run(), 0);
     const ResultFile reference = original.result();
     const ChannelSpec& s = original.spec();
+    const ResultFile::Block& last = reference.blocks.back();
+    for (int i = 2; i < s.ni; ++i) {
+        for (const int j : {1, s.nj}) {
+            const double inner = Speed(last, s.nj, i, j == 1 ? 2 : j - 1);
+            EXPECT_EQ(NodeValue(last, s.nj, i, j, 3), 0.0) << i << " " << j;
+            EXPECT_GT(NodeValue(last, s.nj, i, j, 2), 0.8 * inner) << i << " " << j;
+        }
+    }
     for (double turn : {90.0, 180.0}) {
         ChannelSpec spec;
         spec.turn = turn;
@@ -114,8 +128,6 @@ TEST(MixsolvePhysics, TurnedGridsGiveTheSameFlow)
             for (int j = 1; j <= s.nj; ++j) {
                 EXPECT_NEAR(NodeValue(b, s.nj, i, j, 4), NodeValue(a, s.nj, i, j, 4), 1e-3)
                     << turn << " " << i << " " << j;
-                if (j == 1 || j == s.nj)
-                    continue;
                 const double v = Speed(a, s.nj, i, j);
                 EXPECT_NEAR(Speed(b, s.nj, i, j), v, 0.01 * v) << turn << " " << i << " " << j;
             }
@@ -252,6 +264,116 @@ TEST(MixsolvePhysics, BankBumpStaysCalmUnderTheLateralStepLimit)
             }
             EXPECT_LT(std::fabs(std::stod(a[3])), 0.05) << courant << " " << last.lines[k];
         }
+    }
+}
+
+// Depth of gradually varied flow from depth h at the last node upstream to every node at
+// along-channel positions x, by the energy equation with the friction of bed and walls,
+// integrated by Runge-Kutta.
+std::vector<double> VariedFlowDepths(const std::vector<double>& x, double h, double width,
+                                     double q, double n, double slope)
+{
+    auto dhdx = [&](double d) {
+        const double area = width * d;
+        const double radius = area / (width + 2.0 * d);
+        const double friction = n * n * q * q / (area * area * std::pow(radius, 4.0 / 3.0));
+        const double froude2 = q * q * width / (9.81 * area * area * area);
+        return (slope - friction) / (1.0 - froude2);
+    };
+    std::vector<double> depths(x.size());
+    depths.back() = h;
+    for (std::size_t k = x.size() - 1; k > 0; --k) {
+        const int steps = 50;
+        const double dx = (x[k - 1] - x[k]) / steps;
+        for (int s = 0; s < steps; ++s) {
+            const double k1 = dhdx(h);
+            const double k2 = dhdx(h + 0.5 * dx * k1);
+            const double k3 = dhdx(h + 0.5 * dx * k2);
+            const double k4 = dhdx(h + dx * k3);
+            h += dx / 6.0 * (k1 + 2.0 * k2 + 2.0 * k3 + k4);
+        }
+        depths[k - 1] = h;
+    }
+    return depths;
+}
+
+TEST(MixsolvePhysics, DrawdownFollowsTheEnergyEquationToTheOutlet)
+{
+    ChannelSpec spec;
+    spec.nj = 21;
+    spec.q = 80.0;
+    MixCase c(spec);
+    c.setHydrograph({{c.normalLevel(spec.q) - 0.2, spec.q}}, 0);
+    std::vector<double> x, depth;
+    ASSERT_EQ(c.run(nullptr,
+                    [&](MixRun& r) {
+                        if (r.p.TIME < r.p.TEND)
+                            return;
+                        const int j = r.NY / 2;
+                        for (int i = 2; i <= r.NX; ++i) {
+                            x.push_back(r.a.X(i, j));
+                            depth.push_back(r.a.Z(i, j) - r.a.ZB(i, j));
+                        }
+                    }),
+              0);
+    ASSERT_FALSE(x.empty());
+    const std::vector<double> expected = VariedFlowDepths(
+        x, depth.back(), (spec.nj - 1) * spec.dy, spec.q, spec.n, spec.slope);
+    EXPECT_GT(expected.front() - expected.back(), 0.15);
+    for (std::size_t k = 0; k + 1 < x.size(); ++k)
+        EXPECT_NEAR(depth[k], expected[k], 0.01) << x[k];
+}
+
+std::string SampleFile(const std::string& name)
+{
+    std::ifstream in(std::filesystem::path(VEKS_SOURCE_DIR) / "data/sample/Sample.file" / name,
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The engine's own template with the sample's grid and hydrograph; the water that entered by
+// the hydrograph is the water that left through the outlet face plus what the reach gained.
+TEST(MixsolvePhysics, SampleFloodRunsToItsEndKeepingTheWaterBudget)
+{
+    struct Case {
+        const char* type;
+        const char* dt;
+    };
+    for (const Case k : {Case{"2", "0.5"}, Case{"1", "0.1"}}) {
+        MixCase c;
+        c.write("calcdata.txt", SampleFile("calcdata.txt"));
+        c.write("HQ.dat", SampleFile("Case1/HQ.dat"));
+        c.setLine(2, k.type);
+        c.setLine(5, "360.0");
+        c.setLine(6, "3600.0");
+        c.setLine(7, k.dt);
+        double entered = 0.0, left = 0.0, first = -1.0, last = 0.0, end = 0.0;
+        std::string console;
+        const int status = c.run(&console, [&](MixRun& r) {
+            const veks::mixsolve::MixArrays& a = r.a;
+            last = 0.0;
+            for (int i = 2; i <= r.NX - 2; ++i)
+                for (int j = 2; j <= r.NY - 1; ++j)
+                    last += (a.Z(i, j) - a.ZB(i, j)) / NodeJacobian(a, i, j);
+            if (first < 0.0) {
+                first = last;
+                return;
+            }
+            const int NX = r.NX;
+            double out = 0.0;
+            for (int j = 2; j <= r.NY - 1; ++j)
+                out += a.UX(NX - 2, j) * 0.5 * (a.H(NX - 2, j) + a.H(NX - 1, j))
+                       / (0.5 * (a.TRAFL(NX - 2, j) + a.TRAFL(NX - 2, j - 1)));
+            entered += r.QIN * r.p.DT;
+            left += out * r.p.DT;
+            end = r.p.TIME;
+        });
+        ASSERT_EQ(status, 0) << k.type << " " << k.dt << console;
+        EXPECT_GE(end, 3600.0) << k.type << " " << k.dt;
+        EXPECT_GT(entered, 2.5e5);
+        EXPECT_NEAR(left + (last - first), entered, 0.01 * entered) << k.type << " " << k.dt;
     }
 }
 

@@ -129,8 +129,10 @@ TEST(MixsolveRun, FirstBlockHoldsTheGridBedForEvenAndOddRowCounts)
                     << ni << " " << i << " " << j;
                 EXPECT_EQ(NodeValue(first, spec.nj, i, j, 6), 0.0) << ni << " " << i << " " << j;
             }
-            EXPECT_EQ(NodeValue(first, spec.nj, i, 1, 2), 0.0);
-            EXPECT_EQ(NodeValue(first, spec.nj, i, spec.nj, 2), 0.0);
+            for (const int j : {1, spec.nj}) {
+                EXPECT_EQ(NodeValue(first, spec.nj, i, j, 3), 0.0) << ni << " " << i << " " << j;
+                EXPECT_GT(NodeValue(first, spec.nj, i, j, 2), 0.5) << ni << " " << i << " " << j;
+            }
             EXPECT_GT(NodeValue(first, spec.nj, i, 6, 2), 0.5);
         }
     }
@@ -153,6 +155,36 @@ TEST(MixsolveRun, BlocksFollowTheClockOfLongPasses)
     c.setLine(21, "10.0");
     ASSERT_EQ(c.run(), 0);
     EXPECT_EQ(BlockTimes(c.result()), (std::vector<double>{0, 30, 50, 80, 100}));
+}
+
+// A start off the grid of multiples keeps the interval from its own time, and a clock that
+// falls just short of a multiple still writes its block and keeps to the grid.
+TEST(MixsolveRun, BlocksKeepTheIntervalFromAStartOffTheGrid)
+{
+    struct Case {
+        const char* start;
+        const char* end;
+        const char* dt;
+        const char* interval;
+        std::vector<double> times;
+    };
+    const Case cases[] = {
+        {"3.8", "16.0", "0.5", "4.0", {3.8, 7.8, 11.8, 15.8}},
+        {"0.0", "1.45", "0.1", "0.3", {0.0, 0.3, 0.6, 0.9, 1.2, 1.5}},
+    };
+    for (const Case& k : cases) {
+        MixCase c;
+        c.setLine(4, k.start);
+        c.setLine(5, k.start);
+        c.setLine(6, k.end);
+        c.setLine(7, k.dt);
+        c.setLine(8, k.interval);
+        ASSERT_EQ(c.run(), 0) << k.start;
+        const std::vector<double> times = BlockTimes(c.result());
+        ASSERT_EQ(times.size(), k.times.size()) << k.start;
+        for (std::size_t n = 0; n < times.size(); ++n)
+            EXPECT_NEAR(times[n], k.times[n], 1e-6) << k.start << " " << n;
+    }
 }
 
 TEST(MixsolveRun, EndAtTheStartRunsOnePass)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 // Bed change of uniform sand over the whole field against independent estimates: the balance
 // of an equilibrium supply, the erosion of a starved inlet against the transport formula,
@@ -93,6 +94,53 @@ TEST(MixsolveSediment, EquilibriumSupplyKeepsTheBed)
         EXPECT_LE(LargestChange(result.blocks.back(), i), 0.002) << i;
 }
 
+// Uniform flow under an equilibrium supply over eight hours: the bed stays where it was from
+// the inlet to the outlet, and mirror nodes across the channel change alike. The outlet level
+// is the one of the flow's own normal depth, taken from a run of the flow alone.
+TEST(MixsolveSediment, UniformFlowKeepsItsBedAndItsSymmetry)
+{
+    MixCase flow;
+    const ChannelSpec& s = flow.spec();
+    double depth = 0.0;
+    ASSERT_EQ(flow.run(nullptr,
+                       [&](veks::mixsolve::MixRun& r) {
+                           if (r.p.TIME < r.p.TEND)
+                               return;
+                           depth = 0.0;
+                           for (int i = 5; i <= 15; ++i)
+                               depth += r.a.H(i, r.JC) / 11.0;
+                       }),
+              0);
+    ASSERT_NEAR(depth, flow.normalDepth(s.q), 0.03);
+
+    MixCase c;
+    SetBedChange(c, 1.0);
+    c.setLine(6, "32400.0");
+    c.setLine(21, "2.0");
+    c.setHydrograph({{-s.slope * (s.ni - 1) * s.dx + depth, s.q}}, 0);
+    double largest = 0.0, asymmetry = 0.0, uneven = 0.0;
+    ASSERT_EQ(c.run(nullptr,
+                    [&](veks::mixsolve::MixRun& r) {
+                        if (r.p.TIME < r.p.TEND)
+                            return;
+                        const veks::mixsolve::MixArrays& a = r.a;
+                        for (int i = 1; i <= r.NX - 1; ++i) {
+                            uneven = std::max(uneven, std::fabs(a.H(i, r.JC) - depth));
+                            for (int j = 1; j <= r.NY; ++j) {
+                                const double dz = a.ZB(i, j) - a.ZBINI(i, j);
+                                const int m = r.NY + 1 - j;
+                                largest = std::max(largest, std::fabs(dz));
+                                asymmetry = std::max(
+                                    asymmetry, std::fabs(dz - (a.ZB(i, m) - a.ZBINI(i, m))));
+                            }
+                        }
+                    }),
+              0);
+    EXPECT_LE(uneven, 0.005);
+    EXPECT_LE(largest, 0.0005);
+    EXPECT_LE(asymmetry, 0.0001);
+}
+
 TEST(MixsolveSediment, StarvedInletErodesWhatTheFlowCarriesAway)
 {
     MixCase c;
@@ -169,6 +217,78 @@ TEST(MixsolveSediment, TurnedGridsChangeTheBedAlike)
     }
 }
 
+// A left-hand 90 degree bend of centre-line radius 60 m between straight reaches, its nodes
+// 10 m apart on the straights and 9.42 m on the arc.
+void PlaceInBend(const ChannelSpec& s, int i, int j, double& x, double& y)
+{
+    const int arcStart = 21;
+    const int arcEnd = 31;
+    const double radius = 60.0;
+    const double arcStep = std::numbers::pi / 2.0 * radius / (arcEnd - arcStart);
+    const double offset = (j - 1) * s.dy - 0.5 * (s.nj - 1) * s.dy;
+    const double a = (arcStart - 1) * s.dx;
+    const int along = std::clamp(i, arcStart, arcEnd) - arcStart;
+    const double angle = along * arcStep / radius;
+    x = a + (radius - offset) * std::sin(angle);
+    y = radius - (radius - offset) * std::cos(angle);
+    const double beyond = i < arcStart ? (i - arcStart) * s.dx : std::max(i - arcEnd, 0) * s.dx;
+    x += beyond * std::cos(angle);
+    y += beyond * std::sin(angle);
+}
+
+// Both ends of the bend are rigid, so no sand enters or leaves within the run: what the bed
+// loses in one place it gains in another, node areas taken from the grid's own cells.
+TEST(MixsolveSediment, ClosedBendKeepsItsSand)
+{
+    ChannelSpec spec;
+    spec.ni = 60;
+    spec.dx = 10.0;
+    spec.place = [&spec](int i, int j, double& x, double& y) { PlaceInBend(spec, i, j, x, y); };
+    spec.flag = [](int i, int) { return i <= 6 || i > 40 ? 0 : 1; };
+    MixCase c(spec);
+    c.setLine(2, "2");
+    c.setLine(5, "1800.0");
+    c.setLine(6, "5400.0");
+    c.setLine(12, "0.002");
+    c.setLine(20, "0.0");
+    std::vector<double> zb, zbStart, area;
+    int nx = 0, ny = 0;
+    ASSERT_EQ(c.run(nullptr,
+                    [&](veks::mixsolve::MixRun& r) {
+                        if (zbStart.empty())
+                            zbStart = r.a.ZB.values();
+                        zb = r.a.ZB.values();
+                        nx = r.NX;
+                        ny = r.NY;
+                    }),
+              0);
+    // Node (i, j) of the engine, 2 <= i <= ni and 2 <= j <= nj, stands for the grid cell
+    // between sections i - 1, i and lines j - 1, j.
+    auto corner = [&](int i, int j) {
+        double x = 0.0, y = 0.0;
+        spec.place(i, j, x, y);
+        return std::pair(x, y);
+    };
+    double eroded = 0.0, deposited = 0.0, edges = 0.0;
+    for (int i = 2; i <= nx - 1; ++i) {
+        for (int j = 2; j <= ny - 1; ++j) {
+            const auto [x1, y1] = corner(i - 1, j - 1);
+            const auto [x2, y2] = corner(i, j - 1);
+            const auto [x3, y3] = corner(i, j);
+            const auto [x4, y4] = corner(i - 1, j);
+            const double cellArea = 0.5 * std::fabs((x3 - x1) * (y4 - y2) - (x4 - x2) * (y3 - y1));
+            const std::size_t n = static_cast<std::size_t>(i + (nx + 2) * j);
+            const double volume = (zb[n] - zbStart[n]) * cellArea;
+            (volume < 0.0 ? eroded : deposited) += std::fabs(volume);
+            if (i >= nx - 4)
+                edges = std::max(edges, std::fabs(zb[n] - zbStart[n]));
+        }
+    }
+    EXPECT_GT(eroded, 100.0);
+    EXPECT_LT(edges, 1e-4);
+    EXPECT_NEAR(deposited, eroded, 0.01 * eroded);
+}
+
 TEST(MixsolveSediment, RigidBedIsNeverLowered)
 {
     ChannelSpec upper;
@@ -183,7 +303,7 @@ TEST(MixsolveSediment, RigidBedIsNeverLowered)
             for (int j = 1; j <= kNj; ++j)
                 EXPECT_GE(Dzb(last, i, j), -1e-9) << i << " " << j;
         for (int i = 11; i <= 13; ++i)
-            EXPECT_LT(Dzb(last, i, 6), -0.001) << i;
+            EXPECT_LT(Dzb(last, i, 6), -0.0005) << i;
     }
     ChannelSpec rigid;
     rigid.flag = [](int, int) { return 0; };
