@@ -9,6 +9,7 @@ class QWidget;
 class TCaseRunSeam;
 class TMainParts;
 class TSectionEditorSeam;
+class TfrmAboutBox;
 class TfrmCalcAdd;
 class TfrmCalcPlugIn;
 class TfrmCompCase;
@@ -18,6 +19,8 @@ class TfrmDispAdd;
 class TfrmDispPlugIn;
 class TfrmMain;
 class TfrmNewDlg;
+class TfrmOpenZip;
+class TfrmOutDataSet;
 class TfrmProjectInfo;
 
 // The 35 windows that live for the whole run, created in their fixed order and hidden; the
@@ -48,6 +51,9 @@ public:
     TfrmCompDlg* frmCompDlg = nullptr;
     TfrmOutCase* frmOutCase = nullptr;
     TfrmCompCase* frmCompCase = nullptr;
+    TfrmAboutBox* frmAboutBox = nullptr;
+    TfrmOpenZip* frmOpenZip = nullptr;
+    TfrmOutDataSet* frmOutDataSet = nullptr;
     TSectionEditorSeam* SectionEditor = nullptr;
     TCaseRunSeam* CaseRun = nullptr;
 

@@ -153,3 +153,9 @@ void TPlanViewAdapter::AttachSurveyEditor(TSectionEditorSeam* editor)
 {
     m_editor = editor;
 }
+
+void TPlanViewAdapter::ResetTools()
+{
+    if (m_view)
+        m_view->controller().ResetTools();
+}

@@ -31,6 +31,7 @@ public:
     void HighlightSection(int section) override;
     void ViewFlag() override;
     void AttachSurveyEditor(TSectionEditorSeam* editor) override;
+    void ResetTools() override;
 
 private:
     std::unique_ptr<TPlanView> m_view;

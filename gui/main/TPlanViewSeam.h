@@ -38,4 +38,16 @@ public:
     virtual void ViewFlag() = 0;
     // The editor that a section pick opens and that section operations refresh; not owned.
     virtual void AttachSurveyEditor(TSectionEditorSeam* editor) = 0;
+
+    // What the step wizard asks of the plan view and of its tool bar controllers. Each does
+    // nothing until the controller that owns it is there.
+    // Raises the view tools, default cursor, plan mode 0.
+    virtual void ResetTools() {}
+    // The plan tool bar's grid division command; false when there is no such command yet.
+    virtual bool DivisionCommand() { return false; }
+    // Clears the plan tool bar's mark that a regeneration can be undone.
+    virtual void ClearRegenerationUndo() {}
+    // The attribute controller: nothing left to undo; its copy of the node values is stale.
+    virtual void ResetAttributeUndo() {}
+    virtual void MarkAttributesStale() {}
 };

@@ -113,6 +113,9 @@ void TfrmMain::FormShow()
     HoverPicture.load(p.ProgramDir + "jpg_Image/bbblue.jpg");
     PlainPicture.load(p.ProgramDir + "jpg_Image/bbgrey.jpg");
     ShowTitleScreen();
+    DrawCover();
+    if (m_plan)
+        m_plan->ClearRegenerationUndo();
     DrawMeshFields().FirstLoaded = false;
     p.MeshData->HasErrors = false;
 

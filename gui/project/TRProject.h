@@ -192,6 +192,11 @@ public:
     bool WriteDistanceFile();
     bool WritePreIni();
 
+    // Listings on the plot document (TRProjectListing.cpp): a page with its paper form and
+    // title, and a text file listed on as many pages as it takes.
+    void NewListingPage(const QString& title);
+    void PrintTextFile(const QString& path, const QString& title);
+
 private:
     bool WriteProjectFile(QString* failed);
     QString DataFile(const QString& name) const { return DataDir + name; }

@@ -126,8 +126,9 @@ TEST_F(PlanOnTheSample, TheSurveyEditorsPlanCallsReachThePlan)
 
 TEST_F(PlanOnTheSample, ASectionPickAtTheSurveyStepOpensTheEditorOnThatSection)
 {
+    // The survey step's screen arms the section pick itself.
     main->ShowStep(1);
-    main->ToolButton(191)->click();
+    EXPECT_TRUE(main->ToolButton(191)->isChecked());
     ClickImage1(NodePixel(main->Project().GridRowOfSection(4), 7));
     EXPECT_EQ(main->Project().SurEdit->CurSection, 5);
     ASSERT_TRUE(editor->isVisible());
