@@ -392,7 +392,7 @@ void TfrmMain::N20Click()
     if (!askSaveChanges(mainText(38)))
         return;
     TRProject& p = *m_project;
-    ShowTitleScreen();
+    ShowStep(0);
     p.MeshData->Modified = false;
     p.SurEdit->Modified = false;
     for (int i = 0; i < p.ParamList->Count(); ++i)

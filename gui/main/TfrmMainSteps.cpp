@@ -237,7 +237,9 @@ bool TfrmMain::MakeStepSnapshot(const QString& name)
     for (const char* file : {"Surface.csv", "calcdata.txt"}) {
         const QString source = p.ProgramDir + QLatin1String(file);
         const QString target = folder + "/" + QLatin1String(file);
-        if (!QDir().mkpath(folder) || !p.CopyFile(source, target)) {
+        // A data folder the user marked read-only stays untouched, whoever runs the program.
+        if (MarkedReadOnly(p.DataDir) || MarkedReadOnly(folder) || !QDir().mkpath(folder)
+            || !p.CopyFile(source, target)) {
             ShowError(wizardText(1) + "\n" + (QFileInfo(source).isFile() ? target : source),
                       MainText(37));
             return false;

@@ -234,9 +234,6 @@ void TfrmMain::BBtnViewerClick()
         POST2->setEnabled(false);
         POST1->setEnabled(false);
     }
-    const bool cases = WizardStep == 6;
-    mCompLog->setEnabled(cases);
-    mCompDataSave->setEnabled(cases);
     popupBelow(PopupMenu3, BBtnViewer);
 }
 
