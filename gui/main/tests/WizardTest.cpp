@@ -1,6 +1,7 @@
 #include "MainTestSupport.h"
 
 #include "ImageSurface.h"
+#include "IniFile.h"
 #include "LangText.h"
 #include "Rprj.h"
 #include "SplitUndoLists.h"
@@ -538,6 +539,45 @@ TEST_F(Wizard, ThePlanPictureLaysTheLayersOverEachOther)
     EXPECT_EQ(picture.pixel(origin + QPoint(6, 5)), qRgb(255, 0, 0));
     EXPECT_EQ(picture.pixel(origin + QPoint(7, 5)), qRgb(255, 255, 255));
     EXPECT_FALSE(QFileInfo::exists(target + ".png"));
+}
+
+}  // namespace
+
+namespace {
+
+// A new user chooses any bundled engine and shows results with both plot tools at once: the
+// shipped settings of both languages register them with files the build installs.
+TEST(ShippedSettings, RegisterTheThreeEnginesAndBothPlotToolsInBothLanguages)
+{
+    for (const char* language : {"jp", "en"}) {
+        const IniFile ini(QStringLiteral(VEKS_SETTINGS_DIR) + "/VekS_" + language + ".ini");
+        QStringList engines, tools;
+        for (int n = 1;; ++n) {
+            const QString section = QStringLiteral("PlugIn%1").arg(n);
+            const int type = ini.readInteger(section, "PlugTyp", -1);
+            if (type < 0)
+                break;
+            const QString caption = ini.readString(section, "Caption", QString());
+            const QString program = QStringLiteral(VEKS_BIN_DIR) + "/"
+                                    + ini.readString(section, "ExePath", QString());
+            EXPECT_TRUE(QFileInfo(program).isExecutable()) << program.toStdString();
+            if (type == 0) {
+                engines << caption;
+                EXPECT_TRUE(program.contains(QStringLiteral("/Solver/%1/").arg(language)));
+                for (const char* key : {"InitSet", "AttrSet"}) {
+                    const QString file = QStringLiteral(VEKS_BIN_DIR) + "/"
+                                         + ini.readString(section, key, QString());
+                    EXPECT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+                }
+            } else if (type == 1) {
+                tools << caption;
+            }
+        }
+        EXPECT_EQ(engines, QStringList({"VekSolver", "mixsolve", "bedsolve"})) << language;
+        EXPECT_EQ(tools, QStringList({"lonplot", "xsplot"})) << language;
+        EXPECT_EQ(ini.readString("System", "CalcCur", QString()), "VekSolver");
+        EXPECT_FALSE(ini.readString("System", "Comment", QString()).isEmpty());
+    }
 }
 
 }  // namespace
