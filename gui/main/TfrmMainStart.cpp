@@ -234,22 +234,21 @@ void TfrmMain::SwitchEditMode(uint8_t Mode)
 
 void TfrmMain::mSectionMakeClick()
 {
-    ToolBar3->show();
+    showSlotBar(ToolBar3);
     SwitchEditMode(2);
     Image4->setMouseEnabled(false);
 }
 
 void TfrmMain::mAttrInputClick()
 {
-    ToolBar5->show();
+    showSlotBar(ToolBar5);
     SwitchEditMode(5);
     Image4->setMouseEnabled(false);
 }
 
 void TfrmMain::mBackImageClick()
 {
-    EditSubMode = 2;
-    DrawGuide();
+    ShowBackImageTools();
     Image4->setVisible(!m_project->SurEdit->DrawLayerVisible);
     ToolButton63Click();
     SwitchEditMode(3);
