@@ -581,3 +581,36 @@ TEST(ShippedSettings, RegisterTheThreeEnginesAndBothPlotToolsInBothLanguages)
 }
 
 }  // namespace
+
+namespace {
+
+class RunBanner : public MainFixture {};
+
+// A run holds the window under its banner, and its end says so in the guide band.
+TEST_F(RunBanner, TheGuideBandShowsTheRunAndItsEnd)
+{
+    parts.RealCaseRun = true;
+    MakeWindows();
+    TfrmMain* main = forms->frmMain;
+    main->show();
+    main->FormShow();
+    messages->answerFile(CopySample());
+    main->Open1Click(main->Open1);
+    ASSERT_EQ(WizardStep, 3);
+    auto banner = [&](int title, int text) {
+        main->DrawGuide(mainText(title), mainText(text), -1);
+        return main->Image5->image().copy();
+    };
+    const QImage running = banner(23, 24);
+    const QImage ended = banner(15, 16);
+    main->DrawGuide();
+    ASSERT_NE(main->Image5->image(), running);
+    main->LockForRun();
+    EXPECT_EQ(main->Image5->image(), running);
+    EXPECT_FALSE(main->BBtnSave->isEnabled());
+    main->Timer4Timer();
+    EXPECT_EQ(main->Image5->image(), ended);
+    EXPECT_TRUE(main->BBtnSave->isEnabled());
+}
+
+}  // namespace
