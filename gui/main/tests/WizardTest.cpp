@@ -63,13 +63,6 @@ QDateTime TimeOf(const QString& path)
     return QFileInfo(path).lastModified();
 }
 
-// The tool bars lay out their shown buttons once the events have run.
-void Grab(QWidget& window, const QString& name)
-{
-    QCoreApplication::processEvents();
-    GrabScreen(window, name);
-}
-
 bool AskedFor(const ScriptedMessageService& messages, const QString& text)
 {
     for (const auto& a : messages.asked) {
@@ -139,7 +132,6 @@ TEST_F(Wizard, TheTitleScreenClearsTheWorkFilesAndItsEntriesStartTheirCommands)
     EXPECT_FALSE(main->BBtnBack->isVisibleTo(main));
     for (QAction* item : {main->N17, main->SaveAs2, main->N18, main->N19, main->N15, main->N20})
         EXPECT_FALSE(item->isEnabled()) << item->objectName().toStdString();
-    Grab(*main, "TfrmMain-step0");
 
     // Hover swaps each entry's picture and back.
     ASSERT_FALSE(main->HoverPicture.isNull());
@@ -182,7 +174,6 @@ TEST_F(Wizard, ANewProjectWalksFromTheSurveyStepThroughTheDivision)
     EXPECT_FALSE(main->BBtnBack->isEnabled());
     EXPECT_TRUE(main->ToolButton(191)->isChecked());
     EXPECT_TRUE(PlanCalls().contains("SetMode1"));
-    Grab(*main, "TfrmMain-step1");
 
     // A section error keeps the wizard at step 1 and shows the error log.
     const QString log = work + "source/Surface.log";
@@ -204,7 +195,6 @@ TEST_F(Wizard, ANewProjectWalksFromTheSurveyStepThroughTheDivision)
     EXPECT_TRUE(main->BBtnBack->isEnabled());
     EXPECT_TRUE(ButtonShown(*main, 39));
     EXPECT_FALSE(ButtonShown(*main, 43));
-    Grab(*main, "TfrmMain-step2");
 
     // No division yet: str30, the dialog again, and the wizard stays.
     Info().SetBlockNum(1);
@@ -244,7 +234,6 @@ TEST_F(Wizard, NextFromTheDivisionRenumbersTheRangesAndBackRestoresThem)
     for (int n : {43, 44, 45, 87, 88})
         EXPECT_TRUE(ButtonShown(*main, n)) << n;
     EXPECT_FALSE(ButtonShown(*main, 39));
-    Grab(*main, "TfrmMain-step3");
 
     // Work files of the same two-second time as the copies: back without a question, the
     // split settings of step 2 come back and the division dialog stays shut.
@@ -323,14 +312,12 @@ TEST_F(Wizard, TheSampleGoesOnToTheCasesAndBackFromThemDeletesOnlyTheirFiles)
     EXPECT_EQ(ReadAll(data + "VerticIni/Surface.csv"), ReadAll(bin + "Surface.csv"));
     EXPECT_EQ(ReadAll(data + "VerticIni/calcdata.txt"), ReadAll(bin + "calcdata.txt"));
     EXPECT_TRUE(main->N24->isEnabled());
-    Grab(*main, "TfrmMain-step4");
     main->BBtNext->click();
     ASSERT_EQ(WizardStep, 5);
     EXPECT_TRUE(QFileInfo(data + "AttrivIni/calcdata.txt").isFile());
     EXPECT_TRUE(main->Image8->isVisibleTo(main));
     EXPECT_TRUE(main->ToolBar5->isVisibleTo(main));
     EXPECT_TRUE(PlanCalls().contains("ResetAttributeUndo"));
-    Grab(*main, "TfrmMain-step5");
 
     // Saved at step 5, the project opens at step 5 again.
     ASSERT_TRUE(main->Save1Click());
@@ -348,7 +335,6 @@ TEST_F(Wizard, TheSampleGoesOnToTheCasesAndBackFromThemDeletesOnlyTheirFiles)
         EXPECT_TRUE(ButtonShown(*main, n)) << n;
     EXPECT_TRUE(main->BBtnEnd->isVisibleTo(main));
     EXPECT_FALSE(main->BBtNext->isVisibleTo(main));
-    Grab(*main, "TfrmMain-step6");
 
     // The cases of the step: Case1 with an attached file, Case2 without, and a case whose
     // folder lies outside the data folder.
@@ -356,8 +342,9 @@ TEST_F(Wizard, TheSampleGoesOnToTheCasesAndBackFromThemDeletesOnlyTheirFiles)
     const char* const caseFiles[] = {"Property.dat", "HQ.dat",     "Case.dat",      "Case.out",
                                      "Case.out.txt", "Solver.log", "Case.full.out", "Case.chk.out"};
     for (const char* name : caseFiles) {
-        if (!QFileInfo::exists(data + "Case1/" + name))
+        if (!QFileInfo::exists(data + "Case1/" + name)) {
             ASSERT_TRUE(writeBytes(data + "Case1/" + name, "x\r\n"));
+        }
         ASSERT_TRUE(QFile::copy(data + "Case1/" + name, data + "Case2/" + name));
     }
     ASSERT_TRUE(writeBytes(data + "Case1/attached.csv", "keep\r\n"));
