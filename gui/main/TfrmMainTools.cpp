@@ -135,10 +135,17 @@ void TfrmMain::rebuildToolMenu(QMenu* menu, QAction* after, bool results)
 void TfrmMain::N3D2Click(int tool)
 {
     TRProject& p = *m_project;
-    p.WritePreIni();
-    SaveDrawData(p.DataDir + "DrawData.csv");
     if (tool < 0 || tool >= p.PrePlugins->Count())
         return;
+    // A tool started without its hand-over file would work on another project's grid.
+    QDir().mkpath(p.ProgramDir + "Pre");
+    if (!p.WritePreIni()) {
+        ShowError(GetLangText(QStringLiteral("Wizard"), QStringLiteral("str3")) + "\n"
+                      + p.ProgramDir + "Pre/Pre.ini",
+                  mainText(37));
+        return;
+    }
+    SaveDrawData(p.DataDir + "DrawData.csv");
     const QString program = p.PrePlugins->GetItem(tool)->ExePath;
     const QFileInfo info(program);
     if (!info.isFile())

@@ -282,7 +282,8 @@ void TfrmMain::N15Click()
     }
     const QString target = ChangeFileExt(chosen, QStringLiteral(".bmp"));
     if (!picture.save(target, "BMP"))
-        ShowError(RprjText("str44") + "\n" + target, MainText(37));
+        ShowError(GetLangText(QStringLiteral("Wizard"), QStringLiteral("str4")) + "\n" + target,
+                  MainText(37));
 }
 
 void TfrmMain::N31Click(QObject* Sender)

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -526,6 +527,13 @@ TEST_F(Wizard, ThePlanPictureLaysTheLayersOverEachOther)
     EXPECT_EQ(picture.pixel(origin + QPoint(6, 5)), qRgb(255, 0, 0));
     EXPECT_EQ(picture.pixel(origin + QPoint(7, 5)), qRgb(255, 255, 255));
     EXPECT_FALSE(QFileInfo::exists(target + ".png"));
+
+    // A picture that cannot be written is reported with its name.
+    ASSERT_TRUE(QDir().mkpath(work + "taken.bmp"));
+    messages->answerFile(work + "taken.bmp");
+    main->N15->trigger();
+    ASSERT_EQ(messages->asked.size(), 1u);
+    EXPECT_TRUE(messages->asked[0].text.contains(work + "taken.bmp"));
 }
 
 }  // namespace
@@ -598,6 +606,42 @@ TEST_F(RunBanner, TheGuideBandShowsTheRunAndItsEnd)
     main->Timer4Timer();
     EXPECT_EQ(main->Image5->image(), ended);
     EXPECT_TRUE(main->BBtnSave->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+class EditTools : public MainFixture {};
+
+// The viewer menu's edit tools get the hand-over file and start in their own folder.
+TEST_F(EditTools, AnEditToolGetsPreIniAndStarts)
+{
+    MakeWindows();
+    TfrmMain* main = forms->frmMain;
+    main->show();
+    main->FormShow();
+    messages->answerFile(CopySample());
+    main->Open1Click(main->Open1);
+    const QString folder = work + "tool/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(writeBytes(folder + "edit", "#!/bin/sh\necho ran > ran.txt\n"));
+    ASSERT_TRUE(QFile::setPermissions(folder + "edit", QFile::ReadOwner | QFile::WriteOwner
+                                                           | QFile::ExeOwner));
+    TVeksPluginItem* tool = main->Project().PrePlugins->AddItem();
+    tool->Caption = "edit";
+    tool->ExePath = folder + "edit";
+    main->Project().SurEdit->MeshGenerated = true;
+    main->BBtnViewerClick();
+    ASSERT_EQ(main->POST2->actions().size(), 1);
+    main->POST2->actions()[0]->trigger();
+    main->PopupMenu3->hide();
+    QStringList pre;
+    ASSERT_TRUE(readTextLines(bin + "Pre/Pre.ini", pre));
+    EXPECT_EQ(pre.value(0), "Sample");
+    for (int waited = 0; waited < 100 && !QFileInfo::exists(folder + "ran.txt"); ++waited)
+        QThread::msleep(50);
+    EXPECT_TRUE(QFileInfo::exists(folder + "ran.txt"));
 }
 
 }  // namespace
