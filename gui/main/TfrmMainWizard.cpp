@@ -276,8 +276,8 @@ void TfrmMain::N15Click()
         for (ImageSurface* layer : {Image1, Image4, Image3, Image8, Image2}) {
             if ((layer == Image4 || layer == Image8) && !layer->isVisible())
                 continue;
-            painter.drawImage(area.translated(layer->pos()), layer->image(),
-                              area.translated(-layer->pos()));
+            // The panel's pixel p shows the layer's pixel p - layer position.
+            painter.drawImage(area, layer->image(), area.translated(-layer->pos()));
         }
     }
     const QString target = ChangeFileExt(chosen, QStringLiteral(".bmp"));

@@ -514,6 +514,8 @@ TEST_F(Wizard, ThePlanPictureLaysTheLayersOverEachOther)
     main->Image1->fill(Qt::white);
     main->Image2->fill(Qt::white);
     main->Image3->fill(Qt::white);
+    // A layer moved in the panel is laid where it shows.
+    main->Image2->move(10, 20);
     main->Image2->image().setPixel(5, 5, qRgb(0, 0, 255));
     main->Image3->image().setPixel(6, 5, qRgb(255, 0, 0));
     const QString target = work + "plan";
@@ -524,7 +526,7 @@ TEST_F(Wizard, ThePlanPictureLaysTheLayersOverEachOther)
     EXPECT_EQ(picture.size(), main->Panel2->size());
     const QPoint origin = main->Image2->pos();
     EXPECT_EQ(picture.pixel(origin + QPoint(5, 5)), qRgb(0, 0, 255));
-    EXPECT_EQ(picture.pixel(origin + QPoint(6, 5)), qRgb(255, 0, 0));
+    EXPECT_EQ(picture.pixel(main->Image3->pos() + QPoint(6, 5)), qRgb(255, 0, 0));
     EXPECT_EQ(picture.pixel(origin + QPoint(7, 5)), qRgb(255, 255, 255));
     EXPECT_FALSE(QFileInfo::exists(target + ".png"));
 
