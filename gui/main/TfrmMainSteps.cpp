@@ -37,6 +37,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <array>
 
 namespace {
 

@@ -8,27 +8,22 @@
 #include "ImageSurface.h"
 #include "LangText.h"
 #include "MessageService.h"
-#include "ProcessService.h"
 #include "RiverFileText.h"
 #include "Rprj.h"
 #include "TCaseRunSeam.h"
 #include "TFormSet.h"
 #include "TPlanViewSeam.h"
-#include "TRMeshData.h"
 #include "TRParamList.h"
 #include "TRProject.h"
 #include "TVeksPlugin.h"
 #include "TfrmOutDataSet.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
