@@ -1,5 +1,7 @@
 #include "ZipWriter.h"
 
+#include <QFile>
+
 #include <zip.h>
 
 ZipWriter::~ZipWriter()
@@ -56,6 +58,41 @@ bool ZipWriter::AddStored(const QString& name, const QByteArray& data)
 bool ZipWriter::AddDeflated(const QString& name, const QByteArray& data)
 {
     return add(name, data, false);
+}
+
+bool ZipWriter::AddFile(const QString& name, const QString& path, int level)
+{
+    if (!m_archive)
+        return false;
+    zip_source_t* source = zip_source_file(m_archive, QFile::encodeName(path).constData(), 0, -1);
+    if (!source) {
+        m_error = path + ": " + QString::fromLocal8Bit(zip_strerror(m_archive));
+        return false;
+    }
+    const zip_int64_t index = zip_file_add(m_archive, name.toUtf8().constData(), source,
+                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+        zip_source_free(source);
+        m_error = QString::fromLocal8Bit(zip_strerror(m_archive));
+        return false;
+    }
+    if (zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE,
+                                 zip_uint32_t(level)) != 0) {
+        m_error = QString::fromLocal8Bit(zip_strerror(m_archive));
+        return false;
+    }
+    return true;
+}
+
+bool ZipWriter::AddDirectory(const QString& name)
+{
+    if (!m_archive)
+        return false;
+    if (zip_dir_add(m_archive, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0) {
+        m_error = QString::fromLocal8Bit(zip_strerror(m_archive));
+        return false;
+    }
+    return true;
 }
 
 bool ZipWriter::Close()

@@ -20,6 +20,10 @@ public:
     bool Open(const QString& path);
     bool AddStored(const QString& name, const QByteArray& data);
     bool AddDeflated(const QString& name, const QByteArray& data);
+    // A file read from disk when the archive closes, deflated at the given level (1..9).
+    bool AddFile(const QString& name, const QString& path, int level);
+    // A folder entry; the name ends in "/".
+    bool AddDirectory(const QString& name);
     bool Close();
 
     const QString& ErrorText() const { return m_error; }

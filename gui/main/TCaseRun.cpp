@@ -116,6 +116,7 @@ void TCaseRun::LockForRun()
         return;
     setRunControls(false);
     CloseCaseTree();
+    m_main->DrawGuide(mainText(23), mainText(24), -1);
 }
 
 void TCaseRun::Timer4Timer()
@@ -125,6 +126,7 @@ void TCaseRun::Timer4Timer()
     setRunControls(true);
     m_runEnd->stop();
     m_solverTxt->stop();
+    m_main->DrawGuide(mainText(15), mainText(16), -1);
     TBatchProcess& batch = m_project->BatchProcess;
     // A terminal that took the script but never ran it: the user must know nothing was run.
     if (batch.Launcher.valid() && !batch.ScriptSeen)
@@ -288,6 +290,15 @@ void TCaseRun::ShowResult(int tool)
         return;
     if (QWidget* viewer = OpenViewer(plot, item.Caption, *m_main))
         m_main->ViewerList.append(viewer);
+}
+
+bool TCaseRun::RefreshLog(const QString& path)
+{
+    TLogViewer* log = LogViewer(path);
+    if (!log || !log->isVisible())
+        return false;
+    log->Reload();
+    return true;
 }
 
 TLogViewer* TCaseRun::LogViewer(const QString& path) const

@@ -40,6 +40,7 @@ public:
     void ShowRunDialog() override;
     void ShowResult(int tool) override;
     void CloseCaseTree() override;
+    bool RefreshLog(const QString& path) override;
 
     // The log window on that file, or nullptr when none was opened.
     TLogViewer* LogViewer(const QString& path) const;

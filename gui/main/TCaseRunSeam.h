@@ -1,5 +1,6 @@
 #pragma once
 
+class QString;
 class QTimer;
 class TRProject;
 class TfrmMain;
@@ -23,4 +24,10 @@ public:
     virtual void ShowRunDialog() = 0;     // mCompDlgClick
     virtual void ShowResult(int tool) = 0;   // N3D1Click with the result tool's index
     virtual void CloseCaseTree() = 0;
+    // Reloads the log window on that file; false when it is not open (closed by the user).
+    virtual bool RefreshLog(const QString& path)
+    {
+        (void)path;
+        return false;
+    }
 };

@@ -6,6 +6,7 @@
 #include "TViewWindowsSeam.h"
 #include "TMainParts.h"
 #include "TSectionEditorSeam.h"
+#include "TfrmAboutBox.h"
 #include "TfrmCalcAdd.h"
 #include "TfrmCalcPlugIn.h"
 #include "TfrmCompCase.h"
@@ -14,7 +15,9 @@
 #include "TfrmDispPlugIn.h"
 #include "TfrmMain.h"
 #include "TfrmNewDlg.h"
+#include "TfrmOpenZip.h"
 #include "TfrmOutCase.h"
+#include "TfrmOutDataSet.h"
 #include "TfrmProjectInfo.h"
 
 const QStringList& TFormSet::ClassOrder()
@@ -94,6 +97,15 @@ QWidget* TFormSet::create(TMainParts& parts, const QString& className)
         window = std::make_unique<TfrmDispAdd>(frmMain->Project());
         frmDispAdd = static_cast<TfrmDispAdd*>(window.get());
         frmDispPlugIn->frmDispAdd = frmDispAdd;
+    } else if (className == QLatin1String("TfrmAboutBox")) {
+        window = std::make_unique<TfrmAboutBox>(frmMain->Project());
+        frmAboutBox = static_cast<TfrmAboutBox*>(window.get());
+    } else if (className == QLatin1String("TfrmOpenZip")) {
+        window = std::make_unique<TfrmOpenZip>(frmMain->Project());
+        frmOpenZip = static_cast<TfrmOpenZip*>(window.get());
+    } else if (className == QLatin1String("TfrmOutDataSet")) {
+        window = std::make_unique<TfrmOutDataSet>(frmMain->Project());
+        frmOutDataSet = static_cast<TfrmOutDataSet*>(window.get());
     } else if (className == QLatin1String("TfrmNewDlg")) {
         window = std::make_unique<TfrmNewDlg>(frmMain->Project());
         frmNewDlg = static_cast<TfrmNewDlg*>(window.get());

@@ -11,6 +11,7 @@ class TChartWindowsSeam;
 class TViewWindowsSeam;
 class TMainParts;
 class TSectionEditorSeam;
+class TfrmAboutBox;
 class TfrmCalcAdd;
 class TfrmCalcPlugIn;
 class TfrmCompCase;
@@ -20,6 +21,8 @@ class TfrmDispAdd;
 class TfrmDispPlugIn;
 class TfrmMain;
 class TfrmNewDlg;
+class TfrmOpenZip;
+class TfrmOutDataSet;
 class TfrmProjectInfo;
 
 // The 35 windows that live for the whole run, created in their fixed order and hidden; the
@@ -50,6 +53,9 @@ public:
     TfrmCompDlg* frmCompDlg = nullptr;
     TfrmOutCase* frmOutCase = nullptr;
     TfrmCompCase* frmCompCase = nullptr;
+    TfrmAboutBox* frmAboutBox = nullptr;
+    TfrmOpenZip* frmOpenZip = nullptr;
+    TfrmOutDataSet* frmOutDataSet = nullptr;
     TSectionEditorSeam* SectionEditor = nullptr;
     TCaseRunSeam* CaseRun = nullptr;
     // The survey-section viewer and the computational-section editor and viewer; null while

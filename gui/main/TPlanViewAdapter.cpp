@@ -99,10 +99,8 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
     bindDrawLayer(main, project);
     bindBackImage(main, project);
     // A change of the plan's current section reaches the data views after the plan's own
-    // handling.
-    c.OnSectionEdited = [this, &project, own = c.OnSectionEdited](QObject* sender) {
-        if (own)
-            own(sender);
+    // handling, whichever tool bar holds that.
+    c.AfterSectionEdited = [this, &project](QObject*) {
         if (m_views)
             m_views->SelectSection(project.SurEdit->CurSection);
     };
@@ -287,19 +285,30 @@ void TPlanViewAdapter::AttachSurveyEditor(TSectionEditorSeam* editor)
         m_tools->AttachSurveyEditor(editor);
 }
 
-void TPlanViewAdapter::DivisionCommand()
+bool TPlanViewAdapter::DivisionCommand()
 {
-    if (m_tools)
-        m_tools->horzEdit().ToolButton9Click();
+    if (!m_tools)
+        return false;
+    m_tools->horzEdit().ToolButton9Click();
+    return true;
 }
 
-void TPlanViewAdapter::ResetAttrUndoPositions()
+void TPlanViewAdapter::ClearRegenerationUndo()
+{
+    if (!m_tools)
+        return;
+    for (QToolButton* b : {m_tools->horzEdit().ToolButton18, m_tools->horzEdit().ToolButton13})
+        if (b)
+            b->setEnabled(false);
+}
+
+void TPlanViewAdapter::ResetAttributeUndo()
 {
     if (m_tools)
         m_tools->ResetAttrUndoPositions();
 }
 
-void TPlanViewAdapter::DropNodeCache()
+void TPlanViewAdapter::MarkAttributesStale()
 {
     if (m_tools)
         m_tools->DropNodeCache();
@@ -309,4 +318,10 @@ void TPlanViewAdapter::CloseAttrWindows()
 {
     if (m_tools)
         m_tools->CloseAttrWindows();
+}
+
+void TPlanViewAdapter::ResetTools()
+{
+    if (m_view)
+        m_view->controller().ResetTools();
 }

@@ -41,9 +41,11 @@ public:
     TfrmBackImage* BackImage() const { return m_backImage.get(); }
     void AttachChartWindows(TChartWindowsSeam* windows) override;
     void AttachViewWindows(TViewWindowsSeam* views) override;
-    void DivisionCommand() override;
-    void ResetAttrUndoPositions() override;
-    void DropNodeCache() override;
+    void ResetTools() override;
+    bool DivisionCommand() override;
+    void ClearRegenerationUndo() override;
+    void ResetAttributeUndo() override;
+    void MarkAttributesStale() override;
     void CloseAttrWindows() override;
 
     TPlanTools* Tools() { return m_tools.get(); }

@@ -23,6 +23,15 @@ public:
     void ViewFlag() override { Calls << "ViewFlag"; }
     void AttachSurveyEditor(TSectionEditorSeam*) override { Calls << "AttachSurveyEditor"; }
     TDrawLayerSeam* DrawLayer() override { return nullptr; }
+    void ResetTools() override { Calls << "ResetTools"; }
+    bool DivisionCommand() override
+    {
+        Calls << "DivisionCommand";
+        return false;
+    }
+    void ClearRegenerationUndo() override { Calls << "ClearRegenerationUndo"; }
+    void ResetAttributeUndo() override { Calls << "ResetAttributeUndo"; }
+    void MarkAttributesStale() override { Calls << "MarkAttributesStale"; }
 
     QStringList Calls;
 };

@@ -49,12 +49,17 @@ public:
     // The data views that follow the plan's current section; not owned.
     virtual void AttachViewWindows(TViewWindowsSeam* views) { (void)views; }
 
-    // What the step wizard asks of the plan's tools: the grid division command with its
-    // regeneration (the plan tool bar's division button); the attribute undo positions back
-    // to 1; the step copy's attribute values read again at the next display; the attribute
-    // dialogs closed.
-    virtual void DivisionCommand() {}
-    virtual void ResetAttrUndoPositions() {}
-    virtual void DropNodeCache() {}
+    // What the step wizard asks of the plan view and of its tool bar controllers. Each does
+    // nothing until the controller that owns it is there.
+    // Raises the view tools, default cursor, plan mode 0.
+    virtual void ResetTools() {}
+    // The plan tool bar's grid division command; false when there is no such command yet.
+    virtual bool DivisionCommand() { return false; }
+    // Clears the plan tool bar's mark that a regeneration can be undone.
+    virtual void ClearRegenerationUndo() {}
+    // The attribute controller: its undo positions back to 1; its copy of the step's node
+    // values read again at the next display; its dialogs closed.
+    virtual void ResetAttributeUndo() {}
+    virtual void MarkAttributesStale() {}
     virtual void CloseAttrWindows() {}
 };

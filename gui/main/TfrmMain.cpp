@@ -43,7 +43,7 @@ const LinkedButton kLinkedButtons[] = {
     {10, &TfrmMain::mAttrInput},   {18, &TfrmMain::mCompCase},     {20, &TfrmMain::mCompDlg},
     {12, &TfrmMain::mSectionEdit}, {13, &TfrmMain::mPointEdit},    {14, &TfrmMain::mLengView},
     {11, &TfrmMain::mOverView},    {15, &TfrmMain::mSerfaceView},  {16, &TfrmMain::mDmPointView},
-    {85, &TfrmMain::mDrawEdit},
+    {85, &TfrmMain::mDrawEdit},    {55, &TfrmMain::mCompLog},
 };
 
 // The picture of every tool button, by its number; its hint comes from the language file.
@@ -150,6 +150,7 @@ TfrmMain::TfrmMain(TMainParts& parts)
     buildDrawingArea();
     buildBottom();
     connectHandlers();
+    buildWizard();
     setDataCommandsEnabled(false);
     resize(1000, 720);
     FormCreate();
@@ -194,6 +195,8 @@ void TfrmMain::buildMenus()
     mDrawEdit = addItem(N2, "mDrawEdit");
     mCompCase = addItem(N2, "mCompCase");
     mCompDlg = addItem(N2, "mCompDlg");
+    mCompLog = addItem(N2, "mCompLog");
+    mCompDataSave = addItem(N2, "mCompDataSave");
     N3 = menu("N3");
     OutputOption1 = addItem(N3, "OutputOption1");
     N16 = N3->addSeparator();
@@ -282,7 +285,8 @@ void TfrmMain::buildToolBars()
         b->addWidget(c);
         return c;
     };
-    ToolBar1 = bar("ToolBar1", {3, 23, 6, 7, 8, 5, 10, 18, 20, 12, 13, 14, 11, 15, 16, 85, 63});
+    ToolBar1 = bar("ToolBar1",
+                   {3, 23, 6, 7, 8, 5, 10, 18, 20, 55, 12, 13, 14, 11, 15, 16, 85, 63});
     ToolBar2 = bar("ToolBar2", {24, 25});
     ComboBox1 = combo(ToolBar2, "ComboBox1");
     ComboBox1->setEditable(true);
@@ -474,7 +478,7 @@ void TfrmMain::connectHandlers()
     connect(mAttrInput, &QAction::triggered, this, &TfrmMain::mAttrInputClick);
     connect(mSectionEdit, &QAction::triggered, this, &TfrmMain::mSectionEditClick);
     connect(mDrawEdit, &QAction::triggered, this, &TfrmMain::mDrawEditClick);
-    connect(mSerfaceEdit, &QAction::triggered, this, &TfrmMain::N31Click);
+    connect(mSerfaceEdit, &QAction::triggered, this, [this] { N31Click(mSerfaceEdit); });
     connect(mCompCase, &QAction::triggered, this, &TfrmMain::mCompCaseClick);
     connect(mCompDlg, &QAction::triggered, this, &TfrmMain::mCompDlgClick);
     connect(EngineOption1, &QAction::triggered, this, &TfrmMain::EngineOption1Click);
@@ -486,10 +490,6 @@ void TfrmMain::connectHandlers()
     connect(mProjectLink, &QAction::triggered, this, &TfrmMain::mProjectLinkClick);
     connect(ToolButton(63), &QToolButton::clicked, this, &TfrmMain::ToolButton63Click);
     connect(ComboBox4, &QComboBox::currentIndexChanged, this, &TfrmMain::ComboBox4Change);
-    connect(BBtnMenu, &QPushButton::clicked, this,
-            [this] { PopupMenu1->popup(BBtnMenu->mapToGlobal(QPoint(0, 0))); });
-    connect(BBtnSave, &QPushButton::clicked, this, &TfrmMain::Save1Click);
-    connect(BBtnEnd, &QPushButton::clicked, this, &TfrmMain::Exit2Click);
     connect(TimerX, &QTimer::timeout, this, &TfrmMain::TimerXTimer);
     connect(Timer4, &QTimer::timeout, this, &TfrmMain::Timer4Timer);
     connect(Timer5, &QTimer::timeout, this, &TfrmMain::Timer5Timer);
@@ -525,19 +525,21 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
         else if (leave)
             Label1MouseLeave();
         else if (click)
-            New1Click();
+            Label1Click();
     } else if (watched == Label2) {
         if (enter)
             Label2MouseEnter();
         else if (leave)
             Label2MouseLeave();
         else if (click)
-            Open1Click(Label2);
+            Label2Click();
     } else if (watched == Label3) {
         if (enter)
             Label3MouseEnter();
         else if (leave)
             Label3MouseLeave();
+        else if (click)
+            Label3Click();
     }
     return QMainWindow::eventFilter(watched, event);
 }

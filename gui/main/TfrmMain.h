@@ -96,8 +96,46 @@ public:
     void Label3MouseEnter();
     void Label3MouseLeave();
 
-    // Places of the wizard, the annotation layer and the case runner.
-    void N31Click();
+    // The step wizard, its bottom buttons and pop-ups, the title entries and the modes
+    // (TfrmMainWizard.cpp, TfrmMainSteps.cpp).
+    void HideAllTools();
+    // Shows or hides a tool button where it sits (on its tool bar).
+    void ShowButton(int number, bool shown);
+    void DrawGuide(const QString& title, const QString& text, int icon);
+    void DrawCover();
+    bool MakeStepSnapshot(const QString& name);
+    void BBtNextClick();
+    void BBtnBackClick();
+    void BBtnMenuClick();
+    void BBtnModeClick();
+    void BBtnViewerClick();
+    void BBtnEndClick();
+    void Label1Click();
+    void Label2Click();
+    void Label3Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void N15Click();
+    void N18Click();
+    void N31Click(QObject* Sender = nullptr);
+    void N32Click();
+    void ShowLayerMode();
+    void ShowBackImageTools();
+    void EnableShapeTools();
+    void DisableShapeTools();
+    void mCompLogClick();
+    void Timer1Timer();
+    void mCompDataSaveClick();
+    // Unpacking and opening an archive (TfrmMainArchive.cpp). UnzipProject unpacks ZipFile
+    // into UnzipFolder and gives the project file it wrote (empty: none, or refused).
+    QString UnzipProject();
+    QStringList FindProjectFiles(const QString& folder) const;
+    void OpenProjectPath(const QString& path);
+    // While false, the screen of step 2 opens the division dialog at once.
+    bool SkipDivisionDialog = false;
+
+    // Places of the annotation layer and the case runner.
     void Exit2Click();
     // The annotation layer: its files, its text entry and its mode.
     bool SaveDrawData(const QString& path);
@@ -158,6 +196,10 @@ public:
     QMenu *PopupMenu1, *PopupMenu2, *PopupMenu3, *PopupMenu4, *PopupMenu5;
     QAction *N20, *SaveAs2, *Exit2, *N37, *N38, *N39, *GoTo2, *N40, *Delete2;
     QAction *GoTo1, *N28, *Delete1, *Font1, *N36;
+    QAction *N17, *N18, *N19, *N15, *N24, *N25, *N26, *Help2, *About2, *N29, *N31, *N32;
+    QAction *mCompLog, *mCompDataSave;
+    QMenu *N22, *POST1, *POST2;
+    QPushButton *SpeedButton1, *SpeedButton2, *SpeedButton3;
 
     // Tool bars; every button by its number (ToolButton6 is ToolButton(6)).
     QToolBar *ToolBar1, *ToolBar2, *ToolBar3, *ToolBar4, *ToolBar5, *ToolBar6, *ToolBar7;
@@ -218,6 +260,26 @@ private:
     void openCommon(const QString& title);
     void leaveProject();
     void drawHover(ImageSurface* image, bool hover);
+    // The wizard's own parts (TfrmMainWizard.cpp, TfrmMainSteps.cpp).
+    void buildWizard();
+    void showSlotBar(QToolBar* bar);
+    void setEndShown(bool shown);
+    void placeStepButtons(bool backShown, bool backEnabled, bool endShown);
+    void closeChartWindows();
+    void callStepWindow(const char* className, bool undoClear = false);
+    void runDivisionDialog();
+    void showStepScreen(int step);
+    void forwardFromStep1();
+    void forwardFromStep2();
+    void forwardFromStep3();
+    void forwardFromStep4();
+    void forwardFromStep5();
+    void backToStep(int step);
+    void backFromStep6();
+    void reloadWorkFiles();
+    void restoreStepFiles(const QString& folder, int snapshot, bool toSnapshot);
+    void popupBelow(QMenu* menu, QWidget* button);
+    QString m_logFile;   // the log the log command last showed
 
     std::unique_ptr<TRProject> m_project;
     TMainParts& m_parts;

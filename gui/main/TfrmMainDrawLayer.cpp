@@ -59,11 +59,3 @@ void TfrmMain::mDrawEditClick()
         ToolButton63Click();
     layer->EnterDrawMode();
 }
-
-void TfrmMain::ShowLayerToolBar()
-{
-    EditSubMode = 3;
-    DrawGuide();
-    ToolBar6->show();
-    ToolBar6->raise();
-}

@@ -423,7 +423,7 @@ void TfrmMain::leaveProject()
         m_plan->SetMode(0);
         m_plan->ClearMesh();
     }
-    ShowTitleScreen();
+    ShowStep(0);
     setWindowTitle(QStringLiteral("VekS -"));
     setDataCommandsEnabled(false);
     for (int n : ProjectButtons)

@@ -118,6 +118,9 @@ void TfrmMain::FormShow()
     HoverPicture.load(p.ProgramDir + "jpg_Image/bbblue.jpg");
     PlainPicture.load(p.ProgramDir + "jpg_Image/bbgrey.jpg");
     ShowTitleScreen();
+    DrawCover();
+    if (m_plan)
+        m_plan->ClearRegenerationUndo();
     DrawMeshFields().FirstLoaded = false;
     p.MeshData->HasErrors = false;
 
@@ -239,25 +242,23 @@ void TfrmMain::SwitchEditMode(uint8_t Mode)
 
 void TfrmMain::mSectionMakeClick()
 {
-    ToolBar3->show();
+    showSlotBar(ToolBar3);
     SwitchEditMode(2);
     Image4->setMouseEnabled(false);
 }
 
 void TfrmMain::mAttrInputClick()
 {
-    ToolBar5->show();
+    showSlotBar(ToolBar5);
     SwitchEditMode(5);
     Image4->setMouseEnabled(false);
 }
 
 void TfrmMain::mBackImageClick()
 {
-    EditSubMode = 2;
-    DrawGuide();
+    ShowBackImageTools();
     Image4->setVisible(!m_project->SurEdit->DrawLayerVisible);
     ToolButton63Click();
-    ToolBar4->show();
     SwitchEditMode(3);
     Image4->setMouseEnabled(false);
 }

@@ -2,14 +2,22 @@
 
 #include "TfrmMain.h"
 
+#include "DrawMeshFields.h"
 #include "ImageSurface.h"
 #include "LangText.h"
 #include "Rprj.h"
+#include "TPlanViewSeam.h"
 #include "TRProject.h"
 
+#include <QAction>
+#include <QFile>
 #include <QFont>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -39,25 +47,64 @@ void drawIcon(QPainter& painter, int icon, int x, int y)
 
 void TfrmMain::ShowTitleScreen()
 {
+    TRProject& p = *m_project;
+    for (const char* name : {"Surface.csv", "calcdata.txt", "calcdata.csv"})
+        QFile::remove(p.ProgramDir + QLatin1String(name));
+    if (m_plan)
+        m_plan->MarkAttributesStale();
+    TDrawMeshFields& view = DrawMeshFields();
+    view.ShowBlockFlags = false;
+    view.HidePlanColours = false;
+    view.HideDistanceMarks = false;
+    ToolButton(124)->setChecked(true);
+    ToolButton(125)->setChecked(true);
+
     WizardStep = 0;
     EditSubMode = 0;
+    setWindowTitle(QStringLiteral("VekS -"));
+    DrawGuide(MainText(3), MainText(4), -1);
+
+    Image8->hide();
     Image2->hide();
-    const QImage cover(m_project->ProgramDir + "jpg_Image/cover24.jpg");
-    Image6->setImage(cover.isNull() ? QImage(760, 330, QImage::Format_RGB32) : cover);
-    if (cover.isNull())
-        Image6->fill(QColor(235, 240, 245));
     Image6->setGeometry(0, 0, Image6->image().width(), Image6->image().height());
-    DrawTitleText();
+    Image6->setTransparent(false);
     Image6->show();
     Image6->raise();
-    for (QWidget* w : std::initializer_list<QWidget*>{Image10, Label1, Image9, Label2, Image7,
-                                                      Label3}) {
-        w->show();
-        w->raise();
-    }
-    for (ImageSurface* entry : {Image10, Image9, Image7})
+    for (ImageSurface* entry : {Image10, Image9, Image7}) {
+        entry->raise();
         drawHover(entry, false);
-    DrawGuide();
+        entry->show();
+    }
+    for (QPushButton* button : {SpeedButton1, SpeedButton2, SpeedButton3})
+        button->raise();
+    for (QLabel* label : {Label1, Label2, Label3}) {
+        label->raise();
+        label->show();
+    }
+
+    HorzScrollBar->hide();
+    VertScrollBar->hide();
+    for (QPushButton* b : {BBtnBack, BBtnMode, BBtnSave, BBtnViewer})
+        b->hide();
+    setEndShown(true);
+    for (QAction* item : {N17, SaveAs2, N18, N19, N15, N20})
+        item->setEnabled(false);
+    N24->setEnabled(true);
+    // No tool bar shows over the title picture.
+    for (QToolBar* bar : {ToolBar1, ToolBar2, ToolBar3, ToolBar4, ToolBar5, ToolBar6, ToolBar7})
+        bar->hide();
+}
+
+void TfrmMain::DrawCover()
+{
+    const QImage cover(m_project->ProgramDir + "jpg_Image/cover24.jpg");
+    if (cover.isNull()) {
+        Image6->setImageSize(760, 330, QColor(235, 240, 245));
+    } else {
+        Image6->setImage(cover);
+    }
+    Image6->setGeometry(0, 0, Image6->image().width(), Image6->image().height());
+    DrawTitleText();
 }
 
 void TfrmMain::DrawTitleText()
@@ -73,40 +120,34 @@ void TfrmMain::DrawTitleText()
     Image6->update();
 }
 
-void TfrmMain::ShowStep(int step)
-{
-    WizardStep = static_cast<unsigned char>(step);
-    if (step > 0) {
-        Image6->hide();
-        for (QWidget* w : std::initializer_list<QWidget*>{Image10, Label1, Image9, Label2,
-                                                          Image7, Label3})
-            w->hide();
-        Image2->show();
-    }
-    DrawGuide();
-}
-
-void TfrmMain::DrawGuide()
+void TfrmMain::DrawGuide(const QString& title, const QString& text, int icon)
 {
     const int width = std::max(Panel4->width(), 1);
     Image5->setGeometry(0, 0, width, Panel4->height());
     Image5->setImageSize(width, Panel4->height(), palette().window().color());
-    auto draw = [&](const Guide& g) {
-        Image5->fill(palette().window().color());
-        QPainter painter(&Image5->image());
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
-        painter.drawText(10, 5 + painter.fontMetrics().ascent(), MainText(g.title));
-        painter.setFont(font());
-        painter.drawText(35, 20 + painter.fontMetrics().ascent(), MainText(g.text));
-        drawIcon(painter, g.icon, width - 30, 1);
-    };
-    const int step = WizardStep <= 6 ? WizardStep : 0;
-    draw(kStepGuides[step]);
-    if (EditSubMode >= 1 && EditSubMode <= 3)
-        draw(kSubModeGuides[EditSubMode - 1]);
+    Image5->fill(palette().window().color());
+    QPainter painter(&Image5->image());
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.drawText(10, 5 + painter.fontMetrics().ascent(), title);
+    painter.setFont(font());
+    painter.drawText(35, 20 + painter.fontMetrics().ascent(), text);
+    drawIcon(painter, icon, width - 30, 1);
+    painter.end();
     Image5->update();
+}
+
+// The resize redraws the step's guide, then the sub-mode's over it.
+void TfrmMain::DrawGuide()
+{
+    const int step = WizardStep <= 6 ? WizardStep : 0;
+    const Guide& g = kStepGuides[step];
+    DrawGuide(MainText(g.title), MainText(g.text), g.icon);
+    if (EditSubMode >= 1 && EditSubMode <= 3) {
+        const Guide& m = kSubModeGuides[EditSubMode - 1];
+        DrawGuide(MainText(m.title), MainText(m.text), m.icon);
+    }
 }
 
 void TfrmMain::drawHover(ImageSurface* image, bool hover)
@@ -127,10 +168,7 @@ void TfrmMain::Label2MouseLeave() { drawHover(Image9, false); }
 void TfrmMain::Label3MouseEnter() { drawHover(Image7, true); }
 void TfrmMain::Label3MouseLeave() { drawHover(Image7, false); }
 
-// The step wizard's edit mode and exit, the annotation layer's files and text entry, and the
-// case runner's commands: places that their own windows fill.
-void TfrmMain::N31Click() {}
-
+// The pop-up's exit and the annotation layer's files and text entry, which its own window fills.
 void TfrmMain::Exit2Click()
 {
     if (FormCloseQuery())

@@ -7,6 +7,7 @@
 #include "LanguageChoice.h"
 #include "MessageService.h"
 #include "PackFile.h"
+#include "ProcessService.h"
 #include "Rprj.h"
 #include "TCaseRunSeam.h"
 #include "TFormSet.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
-#include <QProcess>
 
 namespace {
 
@@ -135,16 +135,24 @@ void TfrmMain::rebuildToolMenu(QMenu* menu, QAction* after, bool results)
 void TfrmMain::N3D2Click(int tool)
 {
     TRProject& p = *m_project;
-    SaveDrawData(p.DataDir + "DrawData.csv");
     if (tool < 0 || tool >= p.PrePlugins->Count())
         return;
+    // A tool started without its hand-over file would work on another project's grid.
+    QDir().mkpath(p.ProgramDir + "Pre");
+    if (!p.WritePreIni()) {
+        ShowError(GetLangText(QStringLiteral("Wizard"), QStringLiteral("str3")) + "\n"
+                      + p.ProgramDir + "Pre/Pre.ini",
+                  mainText(37));
+        return;
+    }
+    SaveDrawData(p.DataDir + "DrawData.csv");
     const QString program = p.PrePlugins->GetItem(tool)->ExePath;
     const QFileInfo info(program);
     if (!info.isFile())
         return;
     // A program starts in its own folder; any other file goes to the desktop's opener.
-    if (info.isExecutable())
-        QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());
+    if (ProcessService::IsExecutableFile(info.absoluteFilePath()))
+        ProcessService::Start(info.absoluteFilePath(), {}, info.absolutePath());
     else
         MessageService::instance().openDocument(info.absoluteFilePath());
 }

@@ -318,6 +318,8 @@ void TfrmSectionEdit::fireSectionEdited()
 {
     if (OnSectionEdited)
         OnSectionEdited(this);
+    if (AfterSectionEdited)
+        AfterSectionEdited(this);
 }
 
 void TfrmSectionEdit::Image1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int x,

@@ -47,6 +47,8 @@ public:
 
     // Callbacks; each is called only when set.
     std::function<void(QObject*)> OnSectionEdited;
+    // Runs after OnSectionEdited; the tool bars that take that slot over leave this one.
+    std::function<void(QObject*)> AfterSectionEdited;
     std::function<void(QObject*)> OnCloseReturn;
     std::function<void(QObject*, int, int)> OnPointPick;
     // Opens (shows and loads) the chart window of a section pick.

@@ -211,6 +211,10 @@ public:
     // The program folder's work files belong to this instance (their lock is held); without it
     // they are neither removed nor copied into a project.
     bool WorkFilesHeld() const { return WorkLock.held(); }
+    // Listings on the plot document (TRProjectListing.cpp): a page with its paper form and
+    // title, and a text file listed on as many pages as it takes.
+    void NewListingPage(const QString& title);
+    void PrintTextFile(const QString& path, const QString& title);
 
 private:
     bool WriteProjectFile(QString* failed);

@@ -138,6 +138,7 @@ TEST_P(FilesThatAreNoProject, OpenRefusesThemWithOneErrorAndWritesNothing)
     const QByteArray sample = ReadAll(vek);
     ASSERT_TRUE(writeBytes(vek, GetParam().bytes(sample)));
     const auto before = Hashes(work + "projects");
+    const QString title = main->windowTitle();
     // Whatever is asked is answered OK: nothing may come of it.
     for (int k = 0; k < 4; ++k)
         messages->answer(MsgResult::Ok);
@@ -149,7 +150,7 @@ TEST_P(FilesThatAreNoProject, OpenRefusesThemWithOneErrorAndWritesNothing)
     EXPECT_TRUE(messages->asked[0].text.contains(vek)) << messages->asked[0].text.toStdString();
     EXPECT_FALSE(messages->asked[0].caption.isEmpty());
     EXPECT_EQ(Hashes(work + "projects"), before);
-    EXPECT_EQ(main->windowTitle(), "VekS");
+    EXPECT_EQ(main->windowTitle(), title);
     EXPECT_EQ(main->Project().MeshData->Count(), 0);
 }
 

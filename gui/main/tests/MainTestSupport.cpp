@@ -98,6 +98,17 @@ void MainFixture::SetUp()
     ASSERT_TRUE(QDir().mkpath(work));
     CopyTree(QStringLiteral(VEKS_INSTALL_DATA_DIR), bin);
     CopyTree(QStringLiteral(VEKS_SETTINGS_DIR), bin);
+    // The windows' tests start from one registered engine and no tools; the shipped
+    // registrations have a test of their own.
+    for (const char* language : {"jp", "en"})
+        ASSERT_TRUE(writeTextLinesCrLf(
+            bin + "VekS_" + language + ".ini",
+            {"[PlugIn1]", "PlugTyp=0", "Caption=VekSolver",
+             QStringLiteral("ExePath=Solver/%1/VekSolver/VekSolver").arg(language),
+             QStringLiteral("InitSet=Solver/%1/VekSolver/Case.dat").arg(language),
+             QStringLiteral("AttrSet=Solver/%1/VekSolver/AttrSet.txt").arg(language),
+             "Author=VekS", "[System]", "CalcCur=VekSolver", "OverViewRotation=45",
+             "LiverMeshArea=10", "MeshGeneraterSelect=0", "AttrPointMax=9"}));
     // The bundled engine's program: a stand-in file under its name.
     for (const char* language : {"jp", "en"})
         ASSERT_TRUE(

@@ -71,6 +71,13 @@ protected:
         return p.NodeToImagePoint(j + i * p.CalcData->NJ);
     }
 
+    // The cross-section pick, armed when the step's screen has not armed it already.
+    void ArmSectionPick()
+    {
+        if (!main->ToolButton(191)->isChecked())
+            main->ToolButton(191)->click();
+    }
+
     void ClickImage1(const QPoint& p)
     {
         QTest::mouseMove(main->Image1, p + QPoint(1, 0));
@@ -144,8 +151,9 @@ TEST_F(PlanOnTheSample, TheSurveyEditorsPlanCallsReachThePlan)
 
 TEST_F(PlanOnTheSample, ASectionPickAtTheSurveyStepOpensTheEditorOnThatSection)
 {
+    // The survey step's screen arms the section pick itself.
     main->ShowStep(1);
-    main->ToolButton(191)->click();
+    EXPECT_TRUE(main->ToolButton(191)->isChecked());
     ClickImage1(NodePixel(main->Project().GridRowOfSection(4), 7));
     EXPECT_EQ(main->Project().SurEdit->CurSection, 5);
     ASSERT_TRUE(editor->isVisible());
@@ -192,7 +200,7 @@ TEST_F(PlanOnTheSample, APickAtTheNodeStepOpensTheComputationalEditorOnThePicked
 {
     TRProject& p = main->Project();
     main->ShowStep(4);
-    main->ToolButton(191)->click();
+    ArmSectionPick();
     const int row = p.GridRowOfSection(4);
     ClickImage1(NodePixel(row, 7));
     EXPECT_EQ(p.SurEdit->CurSection, 5);
@@ -227,9 +235,9 @@ TEST_F(PlanOnTheSample, APickAtTheNodeStepOpensTheComputationalEditorOnThePicked
 TEST_F(PlanOnTheSample, PicksOfTheOtherStepsOpenTheComputationalViewer)
 {
     TRProject& p = main->Project();
-    main->ToolButton(191)->click();
     for (int step : {2, 3, 5, 6}) {
         main->ShowStep(step);
+        ArmSectionPick();
         ClickImage1(NodePixel(p.GridRowOfSection(2), 5));
         auto* view = qobject_cast<TfrmCalcdataView*>(forms->Form("TfrmCalcdataView"));
         ASSERT_TRUE(view->isVisible()) << step;
@@ -309,7 +317,7 @@ TEST_F(PlanOnTheSample, TheBirdsEyePictureIsThePlanAndItsMarkerFollowsThePick)
     auto* table = qobject_cast<TfrmSerfaceView*>(forms->Form("TfrmSerfaceView"));
 
     main->ShowStep(1);
-    main->ToolButton(191)->click();
+    ArmSectionPick();
     const int row = p.GridRowOfSection(6);
     ClickImage1(NodePixel(row, 7));
     ASSERT_EQ(p.SurEdit->CurSection, 7);

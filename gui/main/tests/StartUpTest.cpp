@@ -170,7 +170,7 @@ TEST_F(SampleStart, AnUpperCaseExtensionIsNotOpened)
     const QString upper = work + "projects/Sample.VEK";
     ASSERT_TRUE(QFile::copy(vek, upper));
     Start(upper);
-    EXPECT_EQ(main->windowTitle(), "VekS");
+    EXPECT_EQ(main->windowTitle(), "VekS -");   // the title screen's caption
     EXPECT_FALSE(main->Save1->isEnabled());
     EXPECT_EQ(main->Project().MeshData->Count(), 0);
 }
