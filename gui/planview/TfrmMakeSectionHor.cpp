@@ -155,7 +155,7 @@ void TfrmMakeSectionHor::FormShow()
 }
 
 // The counts of Split.txt stand for the stored ones where the file has them; the rest keep
-// their own. A file that does not read as counts is set aside with one warning.
+// their own. A file that does not read as counts of at least 1 is set aside with one warning.
 void TfrmMakeSectionHor::readSplitFile(const TMeshGenerateInfo& info)
 {
     m_counts = info.Split;
@@ -170,7 +170,7 @@ void TfrmMakeSectionHor::readSplitFile(const TMeshGenerateInfo& info)
             continue;
         bool ok = false;
         counts.push_back(line.trimmed().toInt(&ok));
-        good = good && ok;
+        good = good && ok && counts.back() >= 1;
     }
     if (!good) {
         ShowWarning(text("str2") + QLatin1Char('\n') + path, text("str3"));

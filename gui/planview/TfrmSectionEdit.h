@@ -2,7 +2,9 @@
 
 #include "TExtPoint.h"
 #include "TPlanControls.h"
+#include "TRCalcDataUnit.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -94,6 +96,10 @@ public:
     std::array<int, UndoAttrs> AttrUndoPos{1, 1, 1, 1, 1, 1};
     std::array<std::vector<std::vector<double>>, UndoAttrs> AttrUndoStacks;
     bool AttrTableDirty = false;
+    // The grid file and its node values when the attribute history started: a grid whose values
+    // come back to these is written as those bytes, whatever layout the file had.
+    QByteArray AttrStartFile;
+    std::vector<std::array<double, TRCalcDataUnit::AttrSlots>> AttrStartValues;
     QWidget* MainWindowHandle = nullptr;
     // The attribute dialogs; not owned, and they may go first when the program ends.
     QPointer<TfrmSetNumber> SetNumber;

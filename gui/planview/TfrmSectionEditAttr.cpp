@@ -11,6 +11,7 @@
 #include "TRCalcData.h"
 #include "TRProject.h"
 #include "TRSurEdit.h"
+#include "TextFile.h"
 #include "TfrmCalTable.h"
 #include "TfrmDrawMesh_GDI.h"
 #include "TfrmSetNumber.h"
@@ -238,10 +239,26 @@ void TfrmSectionEdit::ToolButton12Click()
     CalTable->raise();
 }
 
+namespace {
+
+std::vector<std::array<double, TRCalcDataUnit::AttrSlots>> nodeValues(const TRCalcData& grid)
+{
+    std::vector<std::array<double, TRCalcDataUnit::AttrSlots>> values;
+    values.reserve(grid.Nodes.size());
+    for (const TRCalcDataUnit& node : grid.Nodes)
+        values.push_back(node.Attr);
+    return values;
+}
+
+} // namespace
+
 bool TfrmSectionEdit::SaveGrid()
 {
     const QString path = Project->ProgramDir + QStringLiteral("calcdata.txt");
-    if (!MarkedReadOnly(path) && Project->CalcData->SaveToFile(path))
+    const TRCalcData& grid = *Project->CalcData;
+    const bool asStarted = !AttrStartFile.isEmpty() && nodeValues(grid) == AttrStartValues;
+    if (!MarkedReadOnly(path) &&
+        (asStarted ? writeBytes(path, AttrStartFile) : Project->CalcData->SaveToFile(path)))
         return true;
     ShowError(GetLangText(QStringLiteral("SectionEdit"), QStringLiteral("str10")) +
                   QLatin1Char('\n') + path,
@@ -258,6 +275,9 @@ void TfrmSectionEdit::setAttrValues(int k, const std::vector<double>& values)
 
 void TfrmSectionEdit::ResetAttrUndo()
 {
+    AttrStartFile.clear();
+    readBytes(Project->ProgramDir + QStringLiteral("calcdata.txt"), AttrStartFile);
+    AttrStartValues = nodeValues(*Project->CalcData);
     for (int k = 0; k < UndoAttrs; ++k) {
         AttrUndoPos[std::size_t(k)] = 1;
         AttrUndoStacks[std::size_t(k)] = {AttrColumn(*Project->CalcData, k)};

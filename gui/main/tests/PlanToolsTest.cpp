@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -105,6 +106,23 @@ TEST_F(PlanToolsOnTheMainWindow, TheAttributeToolBarSelectsSetsAndShowsTheTable)
     EXPECT_EQ(project().SurEdit->Value, 0.03);
     button(38)->click();
     EXPECT_TRUE(button(38)->isChecked());
+    // A rubber band over the middle of the grid selects nodes, ringed on the attribute layer.
+    const TRCalcData& grid = *project().CalcData;
+    const QPoint a = project().NodeToImagePoint(2 + 20 * grid.NJ);
+    const QPoint b = project().NodeToImagePoint(11 + 24 * grid.NJ);
+    const QPoint from(std::min(a.x(), b.x()) - 1, std::min(a.y(), b.y()) - 1);
+    const QPoint to(std::max(a.x(), b.x()) + 1, std::max(a.y(), b.y()) + 1);
+    QTest::mouseMove(main->Image1, from + QPoint(1, 0));
+    QTest::mouseMove(main->Image1, from);
+    QTest::mousePress(main->Image1, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(main->Image1, to);
+    QTest::mouseRelease(main->Image1, Qt::LeftButton, Qt::NoModifier, to);
+    const QImage layer = main->Image8->image();
+    int red = 0;
+    for (int y = 0; y < layer.height(); ++y)
+        for (int x = 0; x < layer.width(); ++x)
+            red += (layer.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    EXPECT_GT(red, 10);
 
     messages->answerDialog([](QDialog& d) { return d.result(); });
     button(47)->click();

@@ -194,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitFileCase{"oneLineIsIgnored", {"3"}, {7, 8, 9}, 0},
                       SplitFileCase{"oneLinePerRange", {"3", "4", "5"}, {3, 4, 5}, 0},
                       SplitFileCase{"fewerLinesKeepTheRest", {"3", "4"}, {3, 4, 9}, 0},
-                      SplitFileCase{"malformedIsSetAside", {"3", "x", "5"}, {7, 8, 9}, 1}),
+                      SplitFileCase{"malformedIsSetAside", {"3", "x", "5"}, {7, 8, 9}, 1},
+                      SplitFileCase{"aZeroCountIsSetAside", {"3", "0", "5"}, {7, 8, 9}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DivisionDialog, ExecuteStoresTheRangesAndCancelNothing)

@@ -55,8 +55,6 @@ protected:
         plan().Renderer->ZoomCentre = TExtPoint{380, 245};
         TfrmDrawMesh_GDI::StepZoom() = 3;
         plan().RedrawAll();
-        // The grid file as the attribute tools write it: the generator lays it out otherwise.
-        ASSERT_TRUE(plan().SaveGrid());
         plan().ResetAttrUndo();
         plan().UndoButtonOnOff();
         plan().SetMode(17);
