@@ -19,6 +19,7 @@
 #include "TfrmYokodanEdit.h"
 #include "TfrmYokodanView.h"
 #include "TMarkerLine.h"
+#include "TfrmDmPointView.h"
 #include "TfrmLengView.h"
 #include "TfrmOverView.h"
 #include "TfrmSerfaceView.h"
@@ -284,6 +285,16 @@ TEST_F(PlanOnTheSample, EveryDataViewOpensFromItsMenuAndClosesBackToIt)
         // Again: the open view only comes to the front.
         v.item->trigger();
         EXPECT_TRUE(v.item->isChecked()) << v.className;
+        if (auto* nodes = qobject_cast<TfrmDmPointView*>(w)) {
+            // Every attribute of the sample's grid file has its column, filled.
+            const StringGrid& g = *nodes->StringGrid1;
+            const TRCalcData& grid = *main->Project().CalcData;
+            EXPECT_EQ(g.RowCount(), grid.NI * grid.NJ + 1);
+            EXPECT_EQ(g.ColCount(), 8);
+            EXPECT_EQ(g.Cells(6, 0), grid.Captions[5].trimmed());
+            EXPECT_EQ(g.Cells(7, 0), grid.Captions[6].trimmed());
+            EXPECT_NE(g.Cells(7, 1), "");
+        }
         if (auto* over = qobject_cast<TfrmOverView*>(w)) {
             over->Image1->image().save(QStringLiteral(VEKS_SCREENS_DIR "/TfrmOverView-picture.png"));
             // The picture sits at the bottom of the square image, where the river is.
