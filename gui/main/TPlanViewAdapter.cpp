@@ -22,6 +22,9 @@ namespace {
 const int kForeignButtons[] = {38, 43, 44, 45, 59, 60, 64, 65, 66, 67, 68,
                                69, 70, 71, 72, 78, 61, 62, 73, 74, 75};
 
+// The plan controller's mode of the longitudinal-line pick.
+constexpr uint8_t kLineSelectMode = 2;
+
 } // namespace
 
 TPlanViewAdapter::TPlanViewAdapter() = default;
@@ -81,17 +84,29 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
     TfrmSectionEdit& c = m_view->controller();
     c.OnCloseReturn = [&main](QObject*) { main.PlanEditClosed(); };
     // A change of the plan's current section reaches the data views after the plan's own
-    // handling.
-    c.OnSectionEdited = [this, &project, own = c.OnSectionEdited](QObject* sender) {
+    // handling; a pick of a longitudinal line shows the profile.
+    c.OnSectionEdited = [this, &c, &project, own = c.OnSectionEdited](QObject* sender) {
         if (own)
             own(sender);
-        if (m_views)
+        if (!m_views)
+            return;
+        if (c.GetMode() == kLineSelectMode)
+            m_views->ShowProfile();
+        else
             m_views->SelectSection(project.SurEdit->CurSection);
     };
-    c.SurveyEditorOpen = [this] { return m_editor && m_editor->IsOpen(); };
+    // A section operation reloads every open chart window, the survey editor among them.
+    c.SurveyEditorOpen = [this] {
+        return (m_editor && m_editor->IsOpen()) ||
+               (m_chartWindows && (m_chartWindows->IsOpen(QStringLiteral("TfrmYokodanView")) ||
+                                   m_chartWindows->IsOpen(QStringLiteral("TfrmCalcdataEdit")) ||
+                                   m_chartWindows->IsOpen(QStringLiteral("TfrmCalcdataView"))));
+    };
     c.RefreshSurveyEditor = [this] {
-        if (m_editor)
+        if (m_editor && m_editor->IsOpen())
             m_editor->Refresh();
+        if (m_chartWindows)
+            m_chartWindows->Refresh();
     };
     c.OpenChartWindow = [this](TChartWindow window) {
         if (window == TChartWindow::SurveyEditor) {

@@ -378,3 +378,37 @@ TEST_F(PlanOnTheSample, TheOptionsAndTheRotationDialogsSetTheKeptAngle)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlanOnTheSample, ALongitudinalLinePickShowsTheProfileOfThatLine)
+{
+    TRProject& p = main->Project();
+    auto* leng = qobject_cast<TfrmLengView*>(forms->Form("TfrmLengView"));
+    ASSERT_FALSE(leng->isVisible());
+    main->ToolButton(192)->click();
+    ClickImage1(NodePixel(p.GridRowOfSection(3), 5));
+    EXPECT_NEAR(p.SurEdit->CurLine, 6, 1);   // the node nearest to the clicked pixel
+    ASSERT_TRUE(leng->isVisible());
+    EXPECT_LT(leng->AxisMin, leng->AxisMax);
+    leng->close();
+}
+
+TEST_F(PlanOnTheSample, ASectionOperationShowsTheOpenChartWindowAgain)
+{
+    TRProject& p = main->Project();
+    main->ShowStep(3);
+    main->ToolButton(191)->click();
+    ClickImage1(NodePixel(p.GridRowOfSection(2), 5));
+    auto* view = qobject_cast<TfrmCalcdataView*>(forms->Form("TfrmCalcdataView"));
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(view->ComboBox1->currentIndex(), p.CalcData->NI - 1 - p.GridRowOfSection(2));
+    // The plan's current section moves and a section operation redraws the plan.
+    p.SurEdit->CurSection = 6;
+    main->PlanView()->SetMode(3);
+    main->PlanView()->RedrawGrid();
+    EXPECT_EQ(view->ComboBox1->currentIndex(), p.CalcData->NI - 1 - p.GridRowOfSection(5));
+    view->close();
+}
+
+} // namespace
