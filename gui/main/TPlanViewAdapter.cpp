@@ -116,12 +116,10 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
         }
         if (!m_chartWindows)
             return;
-        switch (window) {
-        case TChartWindow::SurveyViewer: m_chartWindows->Open(QStringLiteral("TfrmYokodanView")); break;
-        case TChartWindow::CalcEditor: m_chartWindows->Open(QStringLiteral("TfrmCalcdataEdit")); break;
-        case TChartWindow::CalcViewer: m_chartWindows->Open(QStringLiteral("TfrmCalcdataView")); break;
-        case TChartWindow::SurveyEditor: break;
-        }
+        const char* name = window == TChartWindow::SurveyViewer ? "TfrmYokodanView"
+                           : window == TChartWindow::CalcEditor ? "TfrmCalcdataEdit"
+                                                                : "TfrmCalcdataView";
+        m_chartWindows->Open(QString::fromLatin1(name));
     };
 }
 

@@ -296,7 +296,6 @@ TEST_F(PlanOnTheSample, EveryDataViewOpensFromItsMenuAndClosesBackToIt)
             EXPECT_NE(g.Cells(7, 1), "");
         }
         if (auto* over = qobject_cast<TfrmOverView*>(w)) {
-            over->Image1->image().save(QStringLiteral(VEKS_SCREENS_DIR "/TfrmOverView-picture.png"));
             // The picture sits at the bottom of the square image, where the river is.
             over->VertScrollBar->setValue(over->VertScrollBar->maximum() * 3 / 4);
         }
