@@ -70,6 +70,22 @@ void TChartWindowsAdapter::Open(const QString& className)
     w->raise();
 }
 
+bool TChartWindowsAdapter::Refresh()
+{
+    bool any = false;
+    for (TfrmYokodanEdit* w : {static_cast<TfrmYokodanEdit*>(m_yokodanView),
+                               static_cast<TfrmYokodanEdit*>(m_calcdataEdit),
+                               static_cast<TfrmYokodanEdit*>(m_calcdataView)}) {
+        if (!w || !w->isVisible())
+            continue;
+        any = true;
+        if (w == m_calcdataEdit)
+            w->Loaded = false;
+        w->FormShow();
+    }
+    return any;
+}
+
 bool TChartWindowsAdapter::IsOpen(const QString& className)
 {
     const TfrmYokodanEdit* w = Window(className);

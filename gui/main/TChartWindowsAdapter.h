@@ -21,6 +21,7 @@ public:
     void UndoClear() override;
     void Open(const QString& className) override;
     bool IsOpen(const QString& className) override;
+    bool Refresh() override;
 
 private:
     TfrmYokodanEdit* Window(const QString& className) const;

@@ -25,4 +25,7 @@ public:
     // again.
     virtual void Open(const QString& className) = 0;
     virtual bool IsOpen(const QString& className) = 0;
+    // After a section operation on the plan: the open windows show the sections again, the
+    // computational-section editor reading its files anew. False when none is open.
+    virtual bool Refresh() = 0;
 };

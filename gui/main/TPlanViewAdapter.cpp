@@ -34,6 +34,9 @@ namespace {
 const int kForeignButtons[] = {38, 43, 44, 45, 59, 60, 64, 65, 66, 67, 68,
                                69, 70, 71, 72, 78, 61, 62, 73, 74, 75};
 
+// The plan controller's mode of the longitudinal-line pick.
+constexpr uint8_t kLineSelectMode = 2;
+
 } // namespace
 
 // The drawing layer's tool bar and the layer toggle.
@@ -99,15 +102,27 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
     bindDrawLayer(main, project);
     bindBackImage(main, project);
     // A change of the plan's current section reaches the data views after the plan's own
-    // handling, whichever tool bar holds that.
-    c.AfterSectionEdited = [this, &project](QObject*) {
-        if (m_views)
+    // handling, whichever tool bar holds that; a pick of a longitudinal line shows the profile.
+    c.AfterSectionEdited = [this, &c, &project](QObject*) {
+        if (!m_views)
+            return;
+        if (c.GetMode() == kLineSelectMode)
+            m_views->ShowProfile();
+        else
             m_views->SelectSection(project.SurEdit->CurSection);
     };
-    c.SurveyEditorOpen = [this] { return m_editor && m_editor->IsOpen(); };
+    // A section operation reloads every open chart window, the survey editor among them.
+    c.SurveyEditorOpen = [this] {
+        return (m_editor && m_editor->IsOpen()) ||
+               (m_chartWindows && (m_chartWindows->IsOpen(QStringLiteral("TfrmYokodanView")) ||
+                                   m_chartWindows->IsOpen(QStringLiteral("TfrmCalcdataEdit")) ||
+                                   m_chartWindows->IsOpen(QStringLiteral("TfrmCalcdataView"))));
+    };
     c.RefreshSurveyEditor = [this] {
-        if (m_editor)
+        if (m_editor && m_editor->IsOpen())
             m_editor->Refresh();
+        if (m_chartWindows)
+            m_chartWindows->Refresh();
     };
     c.OpenChartWindow = [this](TChartWindow window) {
         if (window == TChartWindow::SurveyEditor) {
@@ -117,12 +132,10 @@ void TPlanViewAdapter::Bind(TfrmMain& main, TRProject& project)
         }
         if (!m_chartWindows)
             return;
-        switch (window) {
-        case TChartWindow::SurveyViewer: m_chartWindows->Open(QStringLiteral("TfrmYokodanView")); break;
-        case TChartWindow::CalcEditor: m_chartWindows->Open(QStringLiteral("TfrmCalcdataEdit")); break;
-        case TChartWindow::CalcViewer: m_chartWindows->Open(QStringLiteral("TfrmCalcdataView")); break;
-        case TChartWindow::SurveyEditor: break;
-        }
+        const char* name = window == TChartWindow::SurveyViewer ? "TfrmYokodanView"
+                           : window == TChartWindow::CalcEditor ? "TfrmCalcdataEdit"
+                                                                : "TfrmCalcdataView";
+        m_chartWindows->Open(QString::fromLatin1(name));
     };
     m_tools = std::make_unique<TPlanTools>(main, project, c);
     m_tools->AttachSurveyEditor(m_editor);

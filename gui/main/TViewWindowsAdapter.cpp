@@ -143,6 +143,17 @@ void TViewWindowsAdapter::ShowData()
         m_dmPointView->ShowData();
 }
 
+void TViewWindowsAdapter::ShowProfile()
+{
+    if (!m_lengView)
+        return;
+    if (!m_lengView->isVisible()) {
+        m_lengView->show();
+        m_lengView->ResetScale();
+    }
+    m_lengView->Redraw();
+}
+
 void TViewWindowsAdapter::Refresh()
 {
     ShowData();

@@ -24,6 +24,7 @@ public:
     bool IsOpen(const QString& className) override;
     void SelectSection(int n) override;
     void ShowData() override;
+    void ShowProfile() override;
     void Refresh() override;
     void RunOptions() override;
 

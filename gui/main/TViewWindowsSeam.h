@@ -30,6 +30,9 @@ public:
     virtual void SelectSection(int n) = 0;
     // The river data changed: the open tables fill again.
     virtual void ShowData() = 0;
+    // The plan's longitudinal-line pick: the profile view is shown (fitted when it was
+    // hidden) and drawn.
+    virtual void ShowProfile() = 0;
     // The refresh command: the open views draw again.
     virtual void Refresh() = 0;
     // The options dialog, modal; the rotation angle of the bird's-eye view.

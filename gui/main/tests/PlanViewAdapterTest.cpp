@@ -19,6 +19,7 @@
 #include "TfrmYokodanEdit.h"
 #include "TfrmYokodanView.h"
 #include "TMarkerLine.h"
+#include "TfrmDmPointView.h"
 #include "TfrmLengView.h"
 #include "TfrmOverView.h"
 #include "TfrmSerfaceView.h"
@@ -292,8 +293,17 @@ TEST_F(PlanOnTheSample, EveryDataViewOpensFromItsMenuAndClosesBackToIt)
         // Again: the open view only comes to the front.
         v.item->trigger();
         EXPECT_TRUE(v.item->isChecked()) << v.className;
+        if (auto* nodes = qobject_cast<TfrmDmPointView*>(w)) {
+            // Every attribute of the sample's grid file has its column, filled.
+            const StringGrid& g = *nodes->StringGrid1;
+            const TRCalcData& grid = *main->Project().CalcData;
+            EXPECT_EQ(g.RowCount(), grid.NI * grid.NJ + 1);
+            EXPECT_EQ(g.ColCount(), 8);
+            EXPECT_EQ(g.Cells(6, 0), grid.Captions[5].trimmed());
+            EXPECT_EQ(g.Cells(7, 0), grid.Captions[6].trimmed());
+            EXPECT_NE(g.Cells(7, 1), "");
+        }
         if (auto* over = qobject_cast<TfrmOverView*>(w)) {
-            over->Image1->image().save(QStringLiteral(VEKS_SCREENS_DIR "/TfrmOverView-picture.png"));
             // The picture sits at the bottom of the square image, where the river is.
             over->VertScrollBar->setValue(over->VertScrollBar->maximum() * 3 / 4);
         }
@@ -372,6 +382,40 @@ TEST_F(PlanOnTheSample, TheOptionsAndTheRotationDialogsSetTheKeptAngle)
     leng->Y1->trigger();
     EXPECT_EQ(leng->AxisMax, axisMax);
     leng->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlanOnTheSample, ALongitudinalLinePickShowsTheProfileOfThatLine)
+{
+    TRProject& p = main->Project();
+    auto* leng = qobject_cast<TfrmLengView*>(forms->Form("TfrmLengView"));
+    ASSERT_FALSE(leng->isVisible());
+    main->ToolButton(192)->click();
+    ClickImage1(NodePixel(p.GridRowOfSection(3), 5));
+    EXPECT_NEAR(p.SurEdit->CurLine, 6, 1);   // the node nearest to the clicked pixel
+    ASSERT_TRUE(leng->isVisible());
+    EXPECT_LT(leng->AxisMin, leng->AxisMax);
+    leng->close();
+}
+
+TEST_F(PlanOnTheSample, ASectionOperationShowsTheOpenChartWindowAgain)
+{
+    TRProject& p = main->Project();
+    main->ShowStep(3);
+    main->ToolButton(191)->click();
+    ClickImage1(NodePixel(p.GridRowOfSection(2), 5));
+    auto* view = qobject_cast<TfrmCalcdataView*>(forms->Form("TfrmCalcdataView"));
+    ASSERT_TRUE(view->isVisible());
+    EXPECT_EQ(view->ComboBox1->currentIndex(), p.CalcData->NI - 1 - p.GridRowOfSection(2));
+    // The plan's current section moves and a section operation redraws the plan.
+    p.SurEdit->CurSection = 6;
+    main->PlanView()->SetMode(3);
+    main->PlanView()->RedrawGrid();
+    EXPECT_EQ(view->ComboBox1->currentIndex(), p.CalcData->NI - 1 - p.GridRowOfSection(5));
+    view->close();
 }
 
 } // namespace

@@ -195,3 +195,51 @@ TEST(SectionChart, PaintingMarksThePointsOfTheCurrentSectionInRed)
 }
 
 }  // namespace
+
+namespace {
+
+// The computational-section windows: extents from every surveyed point, the elevation range
+// two thirds of the lateral range, and the fixed fit rectangle whatever the panel.
+TEST(ComputationalChart, ExaggeratesToTwoThirdsAndFitsTheFixedRectangle)
+{
+    TSectionChart chart(TSectionChartParams::CalcdataEdit());
+    chart.Survey = {Section({{0, 10}, {40, 5}, {100, 9}}), Section({{10, 8}, {60, 6}})};
+    chart.Sections = {Section({{0, 10}, {50, 6}, {100, 9}}), Section({{10, 8}, {60, 6}})};
+    chart.CurIndex = 1;
+    chart.MaxMin(12345);
+    EXPECT_NEAR(chart.VertExaggeration, 2.0 * 100 / (3.0 * 5), 1e-12);
+    EXPECT_EQ(double(chart.ImgMin.X), 32.0);
+    EXPECT_EQ(double(chart.ImgMin.Y), 32.0);
+    EXPECT_EQ(double(chart.ImgMax.X), 600.0);
+    EXPECT_EQ(double(chart.ImgMax.Y), 328.0);
+    EXPECT_EQ(double(chart.ViewCentre.X), 316.0);
+    EXPECT_EQ(double(chart.ViewCentre.Y), 180.0);
+    // An elevation e stands at e times the exaggeration.
+    EXPECT_NEAR(double(chart.CsvMax.Y), 10 * chart.VertExaggeration, 1e-9);
+}
+
+TEST(ComputationalChart, FlatSurveyedSectionsKeepTheTrueScale)
+{
+    TSectionChart chart(TSectionChartParams::CalcdataEdit());
+    chart.Survey = {Section({{0, 5}, {100, 5}})};
+    chart.Sections = chart.Survey;
+    chart.CurIndex = 0;
+    chart.MaxMin(591);
+    EXPECT_EQ(chart.VertExaggeration, 1.0);
+}
+
+// The survey viewer: equal bank heights do not collapse the chart, the scale is never zero.
+TEST(SurveyViewerChart, EqualBanksKeepAScale)
+{
+    TSectionChart chart(TSectionChartParams::YokodanView());
+    chart.Sections = {Section({{0, 10}, {10, 4}, {20, 10}})};
+    chart.CurIndex = 0;
+    chart.MaxMin(591);
+    EXPECT_EQ(chart.VertExaggeration, 5.0);
+    const TChartPoint bank = chart.CsvPtToImgPt({0, 10 * 5.0});
+    const TChartPoint bed = chart.CsvPtToImgPt({10, 4 * 5.0});
+    EXPECT_GT(bed.Y, bank.Y);
+    EXPECT_GT(bed.X, bank.X);
+}
+
+}  // namespace
