@@ -22,7 +22,6 @@
 #include "TRParamList.h"
 #include "TRProject.h"
 #include "TSectionEditorSeam.h"
-#include "TWizardWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -260,18 +259,6 @@ void TfrmMain::closeChartWindows()
     }
 }
 
-void TfrmMain::callStepWindow(const char* className, bool undoClear)
-{
-    if (!m_forms)
-        return;
-    if (auto* window = dynamic_cast<TWizardWindow*>(m_forms->Form(QString::fromLatin1(className)))) {
-        if (undoClear)
-            window->UndoClear();
-        else
-            window->FormCreate();
-    }
-}
-
 void TfrmMain::BBtNextClick()
 {
     closeChartWindows();
@@ -366,8 +353,8 @@ void TfrmMain::forwardFromStep2()
     p.SnapshotIndex = 2;
     p.StepFirstSnapshot = 1;
     p.SnapshotCount = 2;
-    callStepWindow("TfrmYokodanView");
-    callStepWindow("TfrmCalcdataView");
+    ChartFormCreate(QStringLiteral("TfrmYokodanView"));
+    ChartFormCreate(QStringLiteral("TfrmCalcdataView"));
 
     // After a division every grid row is a section of the work file: a range that ended at
     // survey section old now ends at its last grid row.
@@ -400,8 +387,8 @@ void TfrmMain::forwardFromStep3()
         SplitIDUndoList.push_back(kept);
     }
     ShowStep(4);
-    callStepWindow("TfrmCalcdataEdit", true);
-    callStepWindow("TfrmCalcdataView");
+    CalcdataEditUndoClear();
+    ChartFormCreate(QStringLiteral("TfrmCalcdataView"));
 }
 
 void TfrmMain::forwardFromStep4()
@@ -411,7 +398,7 @@ void TfrmMain::forwardFromStep4()
     ShowStep(5);
     if (m_plan)
         m_plan->ResetAttributeUndo();
-    callStepWindow("TfrmCalcdataEdit");
+    ChartFormCreate(QStringLiteral("TfrmCalcdataEdit"));
 }
 
 void TfrmMain::forwardFromStep5()
@@ -424,7 +411,7 @@ void TfrmMain::forwardFromStep5()
     while (p.ParamList->Count() > 0)
         p.ParamList->DeleteCase(0);
     ShowStep(6);
-    callStepWindow("TfrmCalcdataView");
+    ChartFormCreate(QStringLiteral("TfrmCalcdataView"));
 }
 
 void TfrmMain::BBtnBackClick()
