@@ -125,12 +125,8 @@ void TfrmMain::showStepScreen(int step)
         w->hide();
     Image2->show();
     auto closeNodeWindows = [this] {
-        if (!m_forms)
-            return;
-        for (const char* name : {"TfrmSetNumber", "TfrmCalTable"}) {
-            if (QWidget* w = m_forms->Form(QString::fromLatin1(name)); w && w->isVisible())
-                w->close();
-        }
+        if (m_plan)
+            m_plan->CloseAttrWindows();
     };
     switch (step) {
     case 1:

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,11 +84,19 @@ TEST_F(WizardWiring, NextFromTheGridStepsResetsTheirChartWindowsAndAttributeUndo
     for (int pos : plan->AttrUndoPos)
         EXPECT_EQ(pos, 1);
 
-    // Step 5 to 6: the viewer made anew.
+    // Step 5 to 6: the viewer made anew, the attribute dialogs closed.
     calcView->ToolButton1->setChecked(true);
+    std::vector<QWidget*> dialogs;
+    for (const char* name : {"TfrmSetNumber", "TfrmCalTable"}) {
+        dialogs.push_back(forms->Form(name));
+        ASSERT_NE(dialogs.back(), nullptr);
+        dialogs.back()->show();
+    }
     main->BBtNext->click();
     ASSERT_EQ(WizardStep, 6);
     EXPECT_FALSE(calcView->ToolButton1->isChecked());
+    for (QWidget* dialog : dialogs)
+        EXPECT_FALSE(dialog->isVisible()) << dialog->objectName().toStdString();
 
     // Back from 5 over a changed grid file, whatever the answer: the plan reads the
     // attribute values again.
