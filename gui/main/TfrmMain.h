@@ -266,7 +266,6 @@ private:
     void setEndShown(bool shown);
     void placeStepButtons(bool backShown, bool backEnabled, bool endShown);
     void closeChartWindows();
-    void callStepWindow(const char* className, bool undoClear = false);
     void runDivisionDialog();
     void showStepScreen(int step);
     void forwardFromStep1();

@@ -22,7 +22,6 @@
 #include "TRParamList.h"
 #include "TRProject.h"
 #include "TSectionEditorSeam.h"
-#include "TWizardWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,12 +125,8 @@ void TfrmMain::showStepScreen(int step)
         w->hide();
     Image2->show();
     auto closeNodeWindows = [this] {
-        if (!m_forms)
-            return;
-        for (const char* name : {"TfrmSetNumber", "TfrmCalTable"}) {
-            if (QWidget* w = m_forms->Form(QString::fromLatin1(name)); w && w->isVisible())
-                w->close();
-        }
+        if (m_plan)
+            m_plan->CloseAttrWindows();
     };
     switch (step) {
     case 1:
@@ -260,18 +255,6 @@ void TfrmMain::closeChartWindows()
     }
 }
 
-void TfrmMain::callStepWindow(const char* className, bool undoClear)
-{
-    if (!m_forms)
-        return;
-    if (auto* window = dynamic_cast<TWizardWindow*>(m_forms->Form(QString::fromLatin1(className)))) {
-        if (undoClear)
-            window->UndoClear();
-        else
-            window->FormCreate();
-    }
-}
-
 void TfrmMain::BBtNextClick()
 {
     closeChartWindows();
@@ -366,8 +349,8 @@ void TfrmMain::forwardFromStep2()
     p.SnapshotIndex = 2;
     p.StepFirstSnapshot = 1;
     p.SnapshotCount = 2;
-    callStepWindow("TfrmYokodanView");
-    callStepWindow("TfrmCalcdataView");
+    ChartFormCreate(QStringLiteral("TfrmYokodanView"));
+    ChartFormCreate(QStringLiteral("TfrmCalcdataView"));
 
     // After a division every grid row is a section of the work file: a range that ended at
     // survey section old now ends at its last grid row.
@@ -400,8 +383,8 @@ void TfrmMain::forwardFromStep3()
         SplitIDUndoList.push_back(kept);
     }
     ShowStep(4);
-    callStepWindow("TfrmCalcdataEdit", true);
-    callStepWindow("TfrmCalcdataView");
+    CalcdataEditUndoClear();
+    ChartFormCreate(QStringLiteral("TfrmCalcdataView"));
 }
 
 void TfrmMain::forwardFromStep4()
@@ -411,7 +394,7 @@ void TfrmMain::forwardFromStep4()
     ShowStep(5);
     if (m_plan)
         m_plan->ResetAttributeUndo();
-    callStepWindow("TfrmCalcdataEdit");
+    ChartFormCreate(QStringLiteral("TfrmCalcdataEdit"));
 }
 
 void TfrmMain::forwardFromStep5()
@@ -424,7 +407,7 @@ void TfrmMain::forwardFromStep5()
     while (p.ParamList->Count() > 0)
         p.ParamList->DeleteCase(0);
     ShowStep(6);
-    callStepWindow("TfrmCalcdataView");
+    ChartFormCreate(QStringLiteral("TfrmCalcdataView"));
 }
 
 void TfrmMain::BBtnBackClick()

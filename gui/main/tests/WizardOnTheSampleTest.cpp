@@ -55,7 +55,7 @@ TEST_F(WizardOnTheSample, EveryStepShowsItsScreenOverThePlan)
     ASSERT_EQ(WizardStep, 1);
     EXPECT_EQ(main->Project().MeshData->Count(), 10);
     Grab(1);
-    main->BBtNext->click();   // the division dialog of the step is still a placeholder
+    main->BBtNext->click();   // the division dialog, unanswered, closes without a division
     ASSERT_EQ(WizardStep, 2);
     main->Project().SurEdit->MeshGenerated = true;
     for (int step = 3; step <= 6; ++step) {
