@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 QStringList splitTextLines(const QString& text)
@@ -38,6 +40,17 @@ bool readBytes(const QString& path, QByteArray& bytes)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     bytes = file.readAll();
+    return true;
+}
+
+bool readHead(const QString& path, qint64 maxBytes, QByteArray& bytes)
+{
+    if (!isRegularFile(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.read(std::max<qint64>(0, maxBytes));
     return true;
 }
 

@@ -33,6 +33,8 @@ bool writeBytes(const QString& path, const QByteArray& bytes);
 // Copies a file through a temporary and a rename; a missing source copies nothing.
 bool copyFileDurably(const QString& source, const QString& target);
 bool readBytes(const QString& path, QByteArray& bytes);
+// Reads at most maxBytes from the start of the file, however large it is; false as readBytes.
+bool readHead(const QString& path, qint64 maxBytes, QByteArray& bytes);
 
 // Builds a CR LF text in memory, to be written with writeBytes or save().
 class CrLfWriter {

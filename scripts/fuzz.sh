@@ -2,7 +2,8 @@
 # Builds every fuzz target with AddressSanitizer and UndefinedBehaviorSanitizer (Clang) and
 # runs each for SECONDS (default 60), with a 5 s time limit per input and a 1 GB memory
 # limit, FUZZ_JOBS (default 4) targets at a time. Prints executions and findings per target;
-# findings land in build/fuzz/findings/<target>/. Ends with status 1 when anything was found.
+# findings land in build/fuzz/findings/<target>/, emptied at the start of each run, so that
+# only this run's findings are counted. Ends with status 1 when anything was found.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,8 @@ jobs="${FUZZ_JOBS:-4}"
 build=build/fuzz
 sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=undefined"
 
+# The list of targets is what this configure writes: lists of targets gone since are dropped.
+rm -f "$build"/fuzz/*.seeds "$build"/fuzz/*.dict
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVEKS_FUZZ=ON \
     -DCMAKE_CXX_FLAGS="$sanitizers -fsanitize=fuzzer-no-link -fno-omit-frame-pointer" \
@@ -30,6 +33,7 @@ bin="$build/fuzz"
 run_one() {
     local name="$1" seconds="$2" build="$3" bin="$4"
     local corpus="$build/corpus/$name" findings="$build/findings/$name"
+    rm -rf "$findings"
     mkdir -p "$corpus" "$findings"
     # Numbered, since seeds of one target may share a name (Case.dat of several folders).
     local n=0

@@ -499,9 +499,9 @@ void TfrmMain::connectHandlers()
     const std::pair<QAction*, int> imageItems[] = {
         {N37, 61}, {N38, 62}, {N39, 73}, {GoTo2, 74}, {N40, 75}};
     for (const auto& [item, number] : imageItems) {
-        connect(item, &QAction::triggered, this, [this, number] {
-            ToolButton(number)->setChecked(true);
-            ToolButton(number)->click();
+        connect(item, &QAction::triggered, this, [this, n = number] {
+            ToolButton(n)->setChecked(true);
+            ToolButton(n)->click();
         });
     }
     connect(Delete2, &QAction::triggered, ToolButtonX28, &QToolButton::click);

@@ -64,7 +64,8 @@ void TfrmBackImage::bindControls()
     for (const auto& [button, mode] : modes)
         if (button) {
             button->setCheckable(true);
-            connect(button, &QToolButton::clicked, this, [this, mode] { ModeButtonClick(mode); });
+            connect(button, &QToolButton::clicked, this,
+                    [this, m = mode] { ModeButtonClick(m); });
         }
     if (c.ComboBox3)
         connect(c.ComboBox3, &QComboBox::activated, this, &TfrmBackImage::ComboBox3Change);

@@ -50,6 +50,70 @@ QImage newLike(const QImage& work, int width, int height)
     return result;
 }
 
+// Source position of a result pixel under the inverse of s -> M (s - (e, f)) + (g, h), with
+// M = [[a, b], [c, d]]; computed once per transform.
+class AffineInverse {
+public:
+    AffineInverse(double a, double b, double c, double d, double e, double f, double g,
+                  double h)
+    {
+        const long double det = (long double)a * d - (long double)b * c;
+        if (det == 0.0L)
+            throw BitmapError("Floating point division by zero");
+        k1 = d / det;
+        k2 = -b / det;
+        k3 = -c / det;
+        k4 = a / det;
+        k5 = ((long double)b * h - (long double)d * g) / det + e;
+        k6 = ((long double)c * g - (long double)a * h) / det + f;
+    }
+    long double sourceX(int x, int y) const { return x * k1 + y * k2 + k5; }
+    long double sourceY(int x, int y) const { return x * k3 + y * k4 + k6; }
+    QPoint operator()(int x, int y) const
+    {
+        const long double rx = std::nearbyint(sourceX(x, y));
+        const long double ry = std::nearbyint(sourceY(x, y));
+        // Far outside positions stay outside without overflowing an int.
+        const int ix = (rx < -1e9L || rx > 1e9L) ? -1 : int(rx);
+        const int iy = (ry < -1e9L || ry > 1e9L) ? -1 : int(ry);
+        return QPoint(ix, iy);
+    }
+
+private:
+    long double k1, k2, k3, k4, k5, k6;
+};
+
+AffineInverse rotationInverse(double resultX, double resultY, double sourceX, double sourceY,
+                              double angle)
+{
+    const double cs = std::cos(angle);
+    const double sn = std::sin(angle);
+    return AffineInverse(cs, -sn, sn, cs, sourceX, sourceY, resultX, resultY);
+}
+
+// The source pixels that the result pixels of part map to, within width x height; a single
+// pixel when none does (every result pixel then gets the background).
+QRect sourceBounds(const AffineInverse& inverse, const QRect& part, int width, int height)
+{
+    // The mapping is affine, so the corners hold its extremes; a pixel each side covers the
+    // rounding.
+    long double x0 = HUGE_VALL, x1 = -HUGE_VALL, y0 = HUGE_VALL, y1 = -HUGE_VALL;
+    for (const QPoint& p : {part.topLeft(), part.topRight(), part.bottomLeft(),
+                            part.bottomRight()}) {
+        x0 = std::min(x0, inverse.sourceX(p.x(), p.y()));
+        x1 = std::max(x1, inverse.sourceX(p.x(), p.y()));
+        y0 = std::min(y0, inverse.sourceY(p.x(), p.y()));
+        y1 = std::max(y1, inverse.sourceY(p.x(), p.y()));
+    }
+    const long double left = std::max(0.0L, std::floor(x0) - 1);
+    const long double top = std::max(0.0L, std::floor(y0) - 1);
+    const long double right = std::min((long double)width, std::ceil(x1) + 2);
+    const long double bottom = std::min((long double)height, std::ceil(y1) + 2);
+    if (!(left < right && top < bottom))
+        return QRect(0, 0, 1, 1);
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
 } // namespace
 
 QImage TransformBitmap(const QImage& source, int width, int height,
@@ -137,42 +201,48 @@ QImage AffineTransformBitmap(const QImage& source, int width, int height, double
                              double c, double d, double e, double f, double g, double h,
                              const QColor& background)
 {
-    const long double det = (long double)a * d - (long double)b * c;
-    if (det == 0.0L)
-        throw BitmapError("Floating point division by zero");
-    // The inverse mapping, computed once per transform.
-    const long double k1 = d / det;
-    const long double k2 = -b / det;
-    const long double k3 = -c / det;
-    const long double k4 = a / det;
-    const long double k5 = ((long double)b * h - (long double)d * g) / det + e;
-    const long double k6 = ((long double)c * g - (long double)a * h) / det + f;
-    return TransformBitmap(
-        source, width, height,
-        [=](int x, int y) {
-            const long double sx = x * k1 + y * k2 + k5;
-            const long double sy = x * k3 + y * k4 + k6;
-            const long double rx = std::nearbyint(sx);
-            const long double ry = std::nearbyint(sy);
-            // Far outside positions stay outside without overflowing an int.
-            const int ix = (rx < -1e9L || rx > 1e9L) ? -1 : int(rx);
-            const int iy = (ry < -1e9L || ry > 1e9L) ? -1 : int(ry);
-            return QPoint(ix, iy);
-        },
-        background);
+    return TransformBitmap(source, width, height, AffineInverse(a, b, c, d, e, f, g, h),
+                           background);
 }
 
 QImage RotateBitmap(const QImage& source, int width, int height, double resultX,
                     double resultY, double sourceX, double sourceY, double angle,
                     const QColor& background)
 {
-    const double cs = std::cos(angle);
-    const double sn = std::sin(angle);
-    return AffineTransformBitmap(source, width, height, cs, -sn, sn, cs, sourceX, sourceY,
-                                 resultX, resultY, background);
+    return TransformBitmap(source, width, height,
+                           rotationInverse(resultX, resultY, sourceX, sourceY, angle),
+                           background);
+}
+
+QImage ResampleRotateBitmapPart(const QImage& source, int width, int height, double resultX,
+                                double resultY, double sourceX, double sourceY, double angle,
+                                const QColor& background, const QRect& part)
+{
+    if (part.isEmpty())
+        return QImage();
+    const AffineInverse inverse = rotationInverse(resultX, resultY, sourceX, sourceY, angle);
+    const QRect needed = sourceBounds(inverse, part, width, height);
+    const QImage sized = ResampleBitmapPart(source, width, height, needed);
+    const QPoint from = part.topLeft();
+    const QPoint origin = needed.topLeft();
+    return TransformBitmap(
+        sized, part.width(), part.height(),
+        [&](int x, int y) {
+            const QPoint s = inverse(x + from.x(), y + from.y());
+            // Positions outside the picture stay outside the part.
+            if (s.x() < 0 || s.y() < 0)
+                return QPoint(-1, -1);
+            return s - origin;
+        },
+        background);
 }
 
 QImage ResampleBitmap(const QImage& source, int width, int height)
+{
+    return ResampleBitmapPart(source, width, height, QRect(0, 0, width, height));
+}
+
+QImage ResampleBitmapPart(const QImage& source, int width, int height, const QRect& part)
 {
     const int sw = source.width();
     const int sh = source.height();
@@ -184,7 +254,8 @@ QImage ResampleBitmap(const QImage& source, int width, int height)
     const double fy = double(sh) / height;
     const double area = double(sw) * sh / width / height;
 
-    QImage result(width, height, QImage::Format_BGR888);
+    const QRect made = part & QRect(0, 0, width, height);
+    QImage result(made.width(), made.height(), QImage::Format_BGR888);
     const QImage work = source.convertToFormat(QImage::Format_BGR888);
     if (result.isNull() || work.isNull())
         throw BitmapError("Out of memory");
@@ -211,11 +282,11 @@ QImage ResampleBitmap(const QImage& source, int width, int height)
         }
     };
 
-    for (int Y = 0; Y < height; ++Y) {
-        uchar* out = result.scanLine(Y);
+    for (int Y = made.top(); Y <= made.bottom(); ++Y) {
+        uchar* out = result.scanLine(Y - made.top());
         const double y0 = Y * fy - 0.5;
         const double y1 = (Y + 1) * fy - 0.500001;
-        for (int X = 0; X < width; ++X) {
+        for (int X = made.left(); X <= made.right(); ++X) {
             const double x0 = X * fx - 0.5;
             const double x1 = (X + 1) * fx - 0.500001;
             double sum[3] = {0.0, 0.0, 0.0};
@@ -244,7 +315,7 @@ QImage ResampleBitmap(const QImage& source, int width, int height)
             }
             for (int ch = 0; ch < 3; ++ch) {
                 const double v = std::nearbyint(sum[ch] / area);
-                out[3 * X + ch] = uchar(std::clamp(v, 0.0, 255.0));
+                out[3 * (X - made.left()) + ch] = uchar(std::clamp(v, 0.0, 255.0));
             }
         }
     }

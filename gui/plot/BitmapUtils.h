@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 
 #include <functional>
 #include <stdexcept>
@@ -43,6 +44,16 @@ QImage RotateBitmap(const QImage& source, int width, int height, double resultX,
 
 // Area-averaging resample into a new 24-bit image.
 QImage ResampleBitmap(const QImage& source, int width, int height);
+// The pixels of ResampleBitmap(source, width, height) within part (which lies inside
+// width x height), as an image of part's size: its cost follows the part, not the full size.
+QImage ResampleBitmapPart(const QImage& source, int width, int height, const QRect& part);
+
+// The pixels within part of RotateBitmap(ResampleBitmap(source, width, height), ...), with the
+// result's size left open: only the resampled pixels that the part shows are made, so a
+// picture sized far past the page costs no more than the part. Empty for an empty part.
+QImage ResampleRotateBitmapPart(const QImage& source, int width, int height, double resultX,
+                                double resultY, double sourceX, double sourceY, double angle,
+                                const QColor& background, const QRect& part);
 
 // Makes the image 24-bit and adds the amount to every colour byte, limited to 0..255.
 QImage& BrightenBitmap(QImage& bitmap, int amount);

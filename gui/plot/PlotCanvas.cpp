@@ -94,6 +94,18 @@ void TPlotCanvas::DrawImage(int x, int y, const QImage& image)
         p->drawImage(QPoint(x, y), image);
 }
 
+QRect TPlotCanvas::VisibleRect() const
+{
+    QPainter* p = Painter();
+    if (!p || !p->device())
+        return QRect();
+    const QRect device(0, 0, p->device()->width(), p->device()->height());
+    QRect visible = p->combinedTransform().inverted().mapRect(device);
+    if (p->hasClipping())
+        visible &= p->clipBoundingRect().toAlignedRect();
+    return visible.adjusted(-1, -1, 1, 1);
+}
+
 QFont TPlotCanvas::Font() const
 {
     return PlotFonts::MakeFont(FontFace, FontHeight, Japanese, Bold, Italic, Underline,

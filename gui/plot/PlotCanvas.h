@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
 
@@ -71,6 +72,9 @@ public:
     void FillPath(const TPath& path);
     void FillRect(int x1, int y1, int x2, int y2, const QColor& color);
     void DrawImage(int x, int y, const QImage& image);
+    // The canvas positions that land on the target, a pixel wider each side; empty without
+    // a painter.
+    QRect VisibleRect() const;
 
     QFont Font() const;
     TPlotFontSpec FontSpec() const;

@@ -56,6 +56,21 @@ bool ClipToRect(QPointF p0, QPointF p1, const QRectF& r, double& t0, double& t1)
     return t0 <= t1;
 }
 
+// The part of a width x height picture drawn at `at` that lies within `visible`, in the
+// picture's own pixels; empty when none does.
+QRect visiblePart(QPoint at, int width, int height, const QRect& visible)
+{
+    if (visible.isEmpty())
+        return QRect();
+    const qint64 left = std::max<qint64>(0, qint64(visible.left()) - at.x());
+    const qint64 top = std::max<qint64>(0, qint64(visible.top()) - at.y());
+    const qint64 right = std::min<qint64>(width, qint64(visible.right()) + 1 - at.x());
+    const qint64 bottom = std::min<qint64>(height, qint64(visible.bottom()) + 1 - at.y());
+    if (left >= right || top >= bottom)
+        return QRect();
+    return QRect(int(left), int(top), int(right - left), int(bottom - top));
+}
+
 } // namespace
 
 void TPlotGdiDrawer::SelectPen(TWinPlot& plot, int pen)
@@ -531,26 +546,31 @@ void TPlotGdiDrawer::DrawImage(TWinPlot& plot)
         plot.LogError(QStringLiteral(" Image TooLarge -> ") + c.Text);
         return;
     }
+    const int cx = PlotCoord::Clamp(c.X2);
+    const int cy = PlotCoord::Clamp(c.Y2);
+    const int w2 = W / 2;
+    const int h2 = H / 2;
+    const double r = PlotCoord::Clamp(std::cos(g) * (cx - w2) - std::sin(g) * (cy - h2));
+    const double t = PlotCoord::Clamp(std::sin(g) * (cx - w2) + std::cos(g) * (cy - h2));
+    const double a = PlotCoord::Clamp(c.X);
+    double b = PlotCoord::Clamp(c.Y);
+    if (plot.YUp)
+        b = PlotCoord::Clamp(double(plot.PageHeight) - H2 - b);
+    const QPoint at(PlotCoord::Clamp(cx + a - w2 - r - (W2 - W) / 2),
+                    PlotCoord::Clamp(cy + b - h2 - t - (H2 - H) / 2));
+    // Only the part of the turned picture that lands on the target is resampled and turned,
+    // so a picture scaled far past the page costs no more than the page.
+    const QRect part = visiblePart(at, W2, H2, m_canvas.VisibleRect());
+    if (part.isEmpty())
+        return;
     QImage picture = reader.read();
     if (picture.isNull())
         return;
     try {
         BrightenBitmap(picture, c.Style);
-        const QImage sized = ResampleBitmap(picture, W, H);
-        const QImage turned = RotateBitmap(sized, W2, H2, W2 / 2, H2 / 2, W / 2, H / 2, g,
-                                           QColor(255, 255, 255));
-        const int cx = PlotCoord::Clamp(c.X2);
-        const int cy = PlotCoord::Clamp(c.Y2);
-        const int w2 = W / 2;
-        const int h2 = H / 2;
-        const double r = PlotCoord::Clamp(std::cos(g) * (cx - w2) - std::sin(g) * (cy - h2));
-        const double t = PlotCoord::Clamp(std::sin(g) * (cx - w2) + std::cos(g) * (cy - h2));
-        const double a = PlotCoord::Clamp(c.X);
-        double b = PlotCoord::Clamp(c.Y);
-        if (plot.YUp)
-            b = PlotCoord::Clamp(double(plot.PageHeight) - H2 - b);
-        m_canvas.DrawImage(PlotCoord::Clamp(cx + a - w2 - r - (W2 - W) / 2),
-                           PlotCoord::Clamp(cy + b - h2 - t - (H2 - H) / 2), turned);
+        const QImage shown = ResampleRotateBitmapPart(picture, W, H, W2 / 2, H2 / 2, W / 2,
+                                                      H / 2, g, QColor(255, 255, 255), part);
+        m_canvas.DrawImage(at.x() + part.x(), at.y() + part.y(), shown);
     } catch (const BitmapError&) {
         // A picture that cannot be transformed draws nothing.
     }

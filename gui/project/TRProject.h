@@ -190,6 +190,10 @@ public:
     // the others are marked not computed and one error box names each with its status and
     // the engine's message. False when one failed.
     bool FinishRun();
+    // How the engine's run in the case folder ended, from the status and standard error it
+    // left there: true for status 0; else false with the status ("-" when there is none) and
+    // the start of the engine's message in failure. Reads no more than it shows.
+    static bool EngineEndedWell(const QString& caseDir, QString& failure);
     void ShowSolverLog(int caseIndex);
     void ShowSolverTxt(int caseIndex);
     // The case's folder in the data folder, with a trailing "/".

@@ -208,6 +208,23 @@ bool TRProject::RunCases(const QString& batchPath, const std::vector<TRParamData
     return true;
 }
 
+bool TRProject::EngineEndedWell(const QString& caseDir, QString& failure)
+{
+    // The status is one number; a longer file is no status 0.
+    constexpr qint64 kStatusBytes = 64;
+    constexpr qint64 kShown = 2000;
+    QByteArray status;
+    const bool ended = readHead(caseDir + kStatusFile, kStatusBytes + 1, status);
+    if (ended && status.size() <= kStatusBytes && status.trimmed() == "0")
+        return true;
+    QByteArray error;
+    readHead(caseDir + kErrorFile, kShown, error);
+    failure = (ended ? "status " + QString::fromUtf8(status.left(kStatusBytes).trimmed())
+                     : QStringLiteral("status -"))
+              + "\n" + QString::fromUtf8(error).trimmed();
+    return false;
+}
+
 bool TRProject::FinishRun()
 {
     QStringList failures;
@@ -216,19 +233,12 @@ bool TRProject::FinishRun()
         if (!c)
             continue;
         const QString caseDir = CaseDir(index);
-        QByteArray status;
-        const bool ended = readBytes(caseDir + kStatusFile, status);
-        if (ended && status.trimmed() == "0")
+        QString failure;
+        if (EngineEndedWell(caseDir, failure))
             continue;
         c->Calculated = false;
         c->Modified = true;
-        QByteArray error;
-        readBytes(caseDir + kErrorFile, error);
-        constexpr int kShown = 2000;
-        failures << "[" + c->Title + "] " + caseDir + "\n"
-                        + (ended ? "status " + QString::fromUtf8(status.trimmed())
-                                 : QStringLiteral("status -"))
-                        + "\n" + QString::fromUtf8(error.left(kShown)).trimmed();
+        failures << "[" + c->Title + "] " + caseDir + "\n" + failure;
     }
     BatchProcess.Queue.clear();
     if (failures.isEmpty())

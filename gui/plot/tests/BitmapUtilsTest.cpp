@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -179,6 +180,51 @@ INSTANTIATE_TEST_SUITE_P(
                                     BitmapError);
                        EXPECT_THROW(ResampleBitmap(QImage(), 2, 2), BitmapError);
                        EXPECT_THROW(ResampleBitmap(src, 0, 2), BitmapError);
+                   }},
+        BitmapCase{"partOfResampleAndTurnIsThoseFullPixels",
+                   [] {
+                       // Sized up, down and both ways; turned; parts at the corners, inside
+                       // and past the picture's own pixels.
+                       const QImage src = numbered(5, 4);
+                       const QColor white(255, 255, 255);
+                       struct Turn {
+                           int w, h;
+                           double angle;
+                           QRect part;
+                       };
+                       for (const Turn& t :
+                            {Turn{23, 17, 0.0, QRect(3, 2, 9, 7)},
+                             Turn{3, 2, 0.0, QRect(0, 0, 3, 2)},
+                             Turn{23, 3, 0.0, QRect(20, 1, 3, 2)},
+                             Turn{19, 13, 0.7, QRect(0, 0, 6, 5)},
+                             Turn{19, 13, 0.7, QRect(7, 8, 11, 6)},
+                             Turn{19, 13, -2.1, QRect(10, 0, 12, 20)},
+                             Turn{19, 13, M_PI, QRect(5, 4, 1, 1)}}) {
+                           const int w2 = int(std::lround(std::abs(t.w * std::cos(t.angle)) +
+                                                          std::abs(t.h * std::sin(t.angle))));
+                           const int h2 = int(std::lround(std::abs(t.w * std::sin(t.angle)) +
+                                                          std::abs(t.h * std::cos(t.angle))));
+                           const QImage full =
+                               RotateBitmap(ResampleBitmap(src, t.w, t.h), w2, h2, w2 / 2,
+                                            h2 / 2, t.w / 2, t.h / 2, t.angle, white);
+                           const QImage part =
+                               ResampleRotateBitmapPart(src, t.w, t.h, w2 / 2, h2 / 2, t.w / 2,
+                                                        t.h / 2, t.angle, white, t.part);
+                           ASSERT_EQ(part.size(), t.part.size()) << t.w << " " << t.angle;
+                           for (int y = 0; y < part.height(); ++y)
+                               for (int x = 0; x < part.width(); ++x) {
+                                   const QPoint at = t.part.topLeft() + QPoint(x, y);
+                                   const QRgb expected = at.x() < w2 && at.y() < h2
+                                                             ? px(full, at.x(), at.y())
+                                                             : 0xFFFFFF;
+                                   EXPECT_EQ(px(part, x, y), expected)
+                                       << t.w << " " << t.angle << " " << at.x() << ","
+                                       << at.y();
+                               }
+                       }
+                       EXPECT_TRUE(ResampleRotateBitmapPart(src, 4, 4, 2, 2, 2, 2, 0.0, white,
+                                                            QRect())
+                                       .isNull());
                    }},
         BitmapCase{"sourceIsLeftUnchanged",
                    [] {

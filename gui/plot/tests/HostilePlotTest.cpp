@@ -1,5 +1,6 @@
 // Hostile plot files: lines far longer than any page, dashes finer than a pixel, offsets past
-// int and pictures past the bitmap cap each end at once with a whole page.
+// int, pictures past the bitmap cap and pictures scaled far past the page each end at once
+// with a whole page.
 #include "PlotTestSupport.h"
 
 #include "WinPlot.h"
@@ -33,6 +34,15 @@ const HostilePlot kPlots[] = {
     {"PictureOfFortyThousandSquare",
      {"IM   40.00   60.00   40000   40000    0.00    0.00    0.00       0 \"red.bmp\""},
      " Image TooLarge -> ", -1},
+    // 16,000 pixels square, under the bitmap cap: only the part on the page is resampled.
+    {"PictureScaledFarPastThePage",
+     {"SC   0 1000.00 1000.00",
+      "IM    0.01    0.01   16.00   16.00    0.00    0.00    0.00       0 \"red.bmp\""},
+     "", 100},
+    {"TurnedPictureScaledFarPastThePage",
+     {"SC   0 1000.00 1000.00",
+      "IM    0.01    0.01   11.00   11.00   45.00    0.00    0.00       0 \"red.bmp\""},
+     "", -1},
 };
 
 class HostilePlotFile : public testing::TestWithParam<HostilePlot> {};
