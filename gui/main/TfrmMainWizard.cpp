@@ -88,6 +88,10 @@ void TfrmMain::buildWizard()
     // carries them beside the result tools.
     PopupMenu3->addAction(mCompLog);
     PopupMenu3->addAction(mCompDataSave);
+    // The views of the river have no button on the wizard's screens either.
+    PopupMenu3->addSeparator();
+    for (QAction* view : {mOverView, mLengView, mSerfaceView, mDmPointView})
+        PopupMenu3->addAction(view);
 
     // The title screen's wide buttons behind the entry labels.
     auto speed = [&](const char* name, QLabel* label) {

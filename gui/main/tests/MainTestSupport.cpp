@@ -119,6 +119,10 @@ void MainFixture::SetUp()
     SetProcessTableFolder(tmp.path() + "/proc");
     SetLanguageFolder(QString());
     ResetLanguageChoice();
+    // Snapshots go to a folder of this test alone: tests run side by side.
+    savedTmp = qgetenv("TMPDIR");
+    ASSERT_TRUE(QDir().mkpath(tmp.path() + "/tmp"));
+    qputenv("TMPDIR", QFile::encodeName(tmp.path() + "/tmp"));
     messages = std::make_unique<ScriptedMessageService>();
 }
 
@@ -129,6 +133,10 @@ void MainFixture::TearDown()
     ResetLanguageChoice();
     SetProcessTableFolder(QString());
     SetProgramDir(QString());
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
 }
 
 void MainFixture::MakeWindows()

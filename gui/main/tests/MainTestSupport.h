@@ -53,6 +53,7 @@ protected:
     QTemporaryDir tmp;
     QString bin;    // the program folder, with a trailing "/"
     QString work;   // a folder for projects, with a trailing "/"
+    QByteArray savedTmp;
     std::unique_ptr<ScriptedMessageService> messages;
     RecordingParts parts;
     std::unique_ptr<TFormSet> forms;

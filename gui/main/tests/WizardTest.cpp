@@ -459,6 +459,10 @@ TEST_F(Wizard, TheBottomButtonsAndTheirMenusReachEveryCommand)
     main->BBtnViewerClick();
     EXPECT_FALSE(main->POST1->isEnabled());
     EXPECT_FALSE(main->POST2->isEnabled());
+    // The views of the river are reached from the viewer menu.
+    for (QAction* view : {main->mOverView, main->mLengView, main->mSerfaceView,
+                          main->mDmPointView})
+        EXPECT_TRUE(main->PopupMenu3->actions().contains(view)) << view->objectName().toStdString();
     main->PopupMenu3->hide();
 
     // The annotation-layer mode hides Back and puts End over Next; the grid-data mode returns.
