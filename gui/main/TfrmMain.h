@@ -258,6 +258,8 @@ private:
     void showToolList(int firstKey, TVeksPlugin* list);
     void rebuildToolMenu(QMenu* menu, QAction* after, bool results);
     void openCommon(const QString& title);
+    // Asks before opening again the project the window shows; true to go on.
+    bool confirmReopen(const QString& path);
     void leaveProject();
     void drawHover(ImageSurface* image, bool hover);
     // The wizard's own parts (TfrmMainWizard.cpp, TfrmMainSteps.cpp).
