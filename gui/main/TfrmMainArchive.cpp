@@ -124,11 +124,8 @@ void TfrmMain::OpenProjectPath(const QString& path)
         p.CancelFlag = false;
         return;
     }
-    if (p.GetCalcCur() != p.EngineCaption)
-        EngineOption1Click();
-    if (p.MeshData->Count() == 0)
+    if (!settleOpened())
         return;
-    ComboBox1->setEditText(QString::number(p.SurEdit->HorzScale) + " %");
     const int saved = p.SurEdit->WizStep;
     const int opened = OpenedFromTitle;
     openCommon("VekS - " + ChangeFileExt(path, QString()));

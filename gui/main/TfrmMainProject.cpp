@@ -248,11 +248,8 @@ void TfrmMain::Open1Click(QObject* Sender)
             return;
         }
     }
-    if (p.GetCalcCur() != p.EngineCaption)
-        EngineOption1Click();
-    if (p.MeshData->Count() == 0)
+    if (!settleOpened())
         return;
-    ComboBox1->setEditText(QString::number(p.SurEdit->HorzScale) + " %");
     openCommon("VekS - " + withoutExtension(path));
 }
 
@@ -264,6 +261,17 @@ bool TfrmMain::confirmReopen(const QString& path)
     const QString text = mainText(42) + ":" + bare + mainText(43) + "\n" + mainText(44);
     return MessageService::instance().message(text, mainText(37), MsgType::Warning,
                                               MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+bool TfrmMain::settleOpened()
+{
+    TRProject& p = *m_project;
+    if (p.GetCalcCur() != p.EngineCaption)
+        EngineOption1Click();
+    if (p.MeshData->Count() == 0)
+        return false;
+    ComboBox1->setEditText(QString::number(p.SurEdit->HorzScale) + " %");
+    return true;
 }
 
 void TfrmMain::openCommon(const QString& title)
