@@ -35,6 +35,11 @@ bool ZipWriter::add(const QString& name, const QByteArray& data, bool store)
         m_error = QString::fromLocal8Bit(zip_strerror(m_archive));
         return false;
     }
+    return addSource(name, source, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+}
+
+bool ZipWriter::addSource(const QString& name, zip_source_t* source, int method, int level)
+{
     const zip_int64_t index = zip_file_add(m_archive, name.toUtf8().constData(), source,
                                            ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
@@ -42,8 +47,8 @@ bool ZipWriter::add(const QString& name, const QByteArray& data, bool store)
         m_error = QString::fromLocal8Bit(zip_strerror(m_archive));
         return false;
     }
-    if (zip_set_file_compression(m_archive, zip_uint64_t(index),
-                                 store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0) {
+    if (zip_set_file_compression(m_archive, zip_uint64_t(index), method, zip_uint32_t(level))
+        != 0) {
         m_error = QString::fromLocal8Bit(zip_strerror(m_archive));
         return false;
     }
@@ -69,19 +74,7 @@ bool ZipWriter::AddFile(const QString& name, const QString& path, int level)
         m_error = path + ": " + QString::fromLocal8Bit(zip_strerror(m_archive));
         return false;
     }
-    const zip_int64_t index = zip_file_add(m_archive, name.toUtf8().constData(), source,
-                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
-        m_error = QString::fromLocal8Bit(zip_strerror(m_archive));
-        return false;
-    }
-    if (zip_set_file_compression(m_archive, zip_uint64_t(index), ZIP_CM_DEFLATE,
-                                 zip_uint32_t(level)) != 0) {
-        m_error = QString::fromLocal8Bit(zip_strerror(m_archive));
-        return false;
-    }
-    return true;
+    return addSource(name, source, ZIP_CM_DEFLATE, level);
 }
 
 bool ZipWriter::AddDirectory(const QString& name)

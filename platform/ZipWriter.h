@@ -6,6 +6,7 @@
 #include <list>
 
 struct zip;
+struct zip_source;
 
 // Writes a zip archive from entries held in memory, over libzip: entries keep the order they
 // are added in, stored or deflated. The archive appears at its path only when Close succeeds
@@ -30,6 +31,9 @@ public:
 
 private:
     bool add(const QString& name, const QByteArray& data, bool store);
+    // Adds the source under the name, compressed by the libzip method at the level; the
+    // source is freed when it cannot be added.
+    bool addSource(const QString& name, zip_source* source, int method, int level);
 
     zip* m_archive = nullptr;
     std::list<QByteArray> m_data;   // libzip reads the entries when the archive closes

@@ -1,5 +1,9 @@
 #include "DialogRows.h"
 
+#include "TRParamData.h"
+#include "TRParamList.h"
+
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,11 +16,34 @@ QHBoxLayout* FieldWithButton(QWidget* field, QPushButton* button)
     return row;
 }
 
-void AddButtonRow(QFormLayout* form, QPushButton* first, QPushButton* second)
+namespace {
+
+QHBoxLayout* ButtonRow(QPushButton* first, QPushButton* second)
 {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(first);
     buttons->addWidget(second);
-    form->addRow(buttons);
+    return buttons;
+}
+
+}  // namespace
+
+void AddButtonRow(QFormLayout* form, QPushButton* first, QPushButton* second)
+{
+    form->addRow(ButtonRow(first, second));
+}
+
+void AddButtonRow(QBoxLayout* column, QPushButton* first, QPushButton* second)
+{
+    column->addLayout(ButtonRow(first, second));
+}
+
+void FillCaseChoice(QComboBox* box, const TRParamList& cases)
+{
+    box->clear();
+    for (int i = 0; i < cases.Count(); ++i)
+        box->addItem(cases.GetCase(i)->Title);
+    if (box->count() > 0)
+        box->setCurrentIndex(0);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+class QBoxLayout;
+class QComboBox;
 class QFormLayout;
 class QHBoxLayout;
 class QPushButton;
 class QWidget;
+class TRParamList;
 
 // Rows the dialogs of the main window lay out alike.
 
@@ -11,3 +14,6 @@ class QWidget;
 QHBoxLayout* FieldWithButton(QWidget* field, QPushButton* button);
 // The closing row: the buttons at the right end.
 void AddButtonRow(QFormLayout* form, QPushButton* first, QPushButton* second);
+void AddButtonRow(QBoxLayout* column, QPushButton* first, QPushButton* second);
+// The case choice: every case's title, the first one chosen.
+void FillCaseChoice(QComboBox* box, const TRParamList& cases);

@@ -258,6 +258,11 @@ private:
     void showToolList(int firstKey, TVeksPlugin* list);
     void rebuildToolMenu(QMenu* menu, QAction* after, bool results);
     void openCommon(const QString& title);
+    // Asks before opening again the project the window shows; true to go on.
+    bool confirmReopen(const QString& path);
+    // After a project was read: its engine chosen and its zoom shown; false when it has no
+    // sections.
+    bool settleOpened();
     void leaveProject();
     void drawHover(ImageSurface* image, bool hover);
     // The wizard's own parts (TfrmMainWizard.cpp, TfrmMainSteps.cpp).

@@ -117,29 +117,18 @@ void TfrmMain::OpenProjectPath(const QString& path)
 {
     TRProject& p = *m_project;
     p.LookUpDir = QFileInfo(path).absolutePath();
-    const QString bare = ChangeFileExt(path, QString());
-    const QString title = "VekS - " + bare;
-    if (windowTitle() == title) {
-        const QString text =
-            MainText(42) + ":" + bare + MainText(43) + "\n" + MainText(44);
-        if (MessageService::instance().message(text, MainText(37), MsgType::Warning,
-                                               MsgButtons::YesNo)
-            != MsgResult::Yes)
-            return;
-    }
+    if (!confirmReopen(path))
+        return;
     p.Open(path);
     if (p.CancelFlag) {
         p.CancelFlag = false;
         return;
     }
-    if (p.GetCalcCur() != p.EngineCaption)
-        EngineOption1Click();
-    if (p.MeshData->Count() == 0)
+    if (!settleOpened())
         return;
-    ComboBox1->setEditText(QString::number(p.SurEdit->HorzScale) + " %");
     const int saved = p.SurEdit->WizStep;
     const int opened = OpenedFromTitle;
-    openCommon(title);
+    openCommon("VekS - " + ChangeFileExt(path, QString()));
     for (int n : {90, 91})
         ToolButton(n)->setEnabled(false);
     if (saved == 1)

@@ -237,14 +237,8 @@ void TfrmMain::Open1Click(QObject* Sender)
     {
         WaitCursor wait;
         p.LookUpDir = QFileInfo(path).absolutePath();
-        const QString title = "VekS - " + withoutExtension(path);
-        if (windowTitle() == title) {
-            const QString text = mainText(42) + ":" + withoutExtension(path) + mainText(43) + "\n"
-                                 + mainText(44);
-            if (MessageService::instance().message(text, mainText(37), MsgType::Warning,
-                                                   MsgButtons::YesNo) != MsgResult::Yes)
-                return;
-        }
+        if (!confirmReopen(path))
+            return;
         // A file that is no project was refused by Open with its message; the open project
         // stays as it was.
         const bool isProject = IsProjectFile(path);
@@ -254,12 +248,30 @@ void TfrmMain::Open1Click(QObject* Sender)
             return;
         }
     }
+    if (!settleOpened())
+        return;
+    openCommon("VekS - " + withoutExtension(path));
+}
+
+bool TfrmMain::confirmReopen(const QString& path)
+{
+    const QString bare = withoutExtension(path);
+    if (windowTitle() != "VekS - " + bare)
+        return true;
+    const QString text = mainText(42) + ":" + bare + mainText(43) + "\n" + mainText(44);
+    return MessageService::instance().message(text, mainText(37), MsgType::Warning,
+                                              MsgButtons::YesNo) == MsgResult::Yes;
+}
+
+bool TfrmMain::settleOpened()
+{
+    TRProject& p = *m_project;
     if (p.GetCalcCur() != p.EngineCaption)
         EngineOption1Click();
     if (p.MeshData->Count() == 0)
-        return;
+        return false;
     ComboBox1->setEditText(QString::number(p.SurEdit->HorzScale) + " %");
-    openCommon("VekS - " + withoutExtension(path));
+    return true;
 }
 
 void TfrmMain::openCommon(const QString& title)

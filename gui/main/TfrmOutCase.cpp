@@ -1,11 +1,11 @@
 #include "TfrmOutCase.h"
 
+#include "DialogRows.h"
 #include "TRParamList.h"
 #include "TRProject.h"
 #include "TranslateForm.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,16 +23,12 @@ TfrmOutCase::TfrmOutCase(TRProject& project, QWidget* parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     column->addWidget(ComboBox1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
     Button1 = new QPushButton(QStringLiteral("実行"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    row->addWidget(Button1);
-    row->addWidget(Button2);
-    column->addLayout(row);
+    AddButtonRow(column, Button1, Button2);
     connect(Button1, &QPushButton::clicked, this, [this] { done(1); });
     connect(Button2, &QPushButton::clicked, this, [this] { done(2); });
     resize(320, 120);
@@ -40,10 +36,6 @@ TfrmOutCase::TfrmOutCase(TRProject& project, QWidget* parent)
 
 void TfrmOutCase::FormShow()
 {
-    ComboBox1->clear();
-    for (int i = 0; i < m_project.ParamList->Count(); ++i)
-        ComboBox1->addItem(m_project.ParamList->GetCase(i)->Title);
-    if (ComboBox1->count() > 0)
-        ComboBox1->setCurrentIndex(0);
+    FillCaseChoice(ComboBox1, *m_project.ParamList);
     TranslateForm(QStringLiteral("frmOutCase"));
 }

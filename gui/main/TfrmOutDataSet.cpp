@@ -1,5 +1,6 @@
 #include "TfrmOutDataSet.h"
 
+#include "DialogRows.h"
 #include "FileDialogTexts.h"
 #include "LangText.h"
 #include "MessageService.h"
@@ -17,7 +18,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -71,16 +71,12 @@ TfrmOutDataSet::TfrmOutDataSet(TRProject& project, QWidget* parent)
     for (QCheckBox* b : {CheckBox3, CheckBox4, CheckBox6})
         group->addWidget(b);
     column->addWidget(GroupBox1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
     Button1 = new QPushButton(QStringLiteral("実行"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("キャンセル"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    row->addWidget(Button1);
-    row->addWidget(Button2);
-    column->addLayout(row);
+    AddButtonRow(column, Button1, Button2);
     SaveDialog1 = new FileDialogTexts(QStringLiteral("SaveDialog1"), this);
     OpenViewer = [](const QString& plotFile, const QString& caption) -> QWidget* {
         return TVanteoLib::ShowViewer(plotFile, caption);
@@ -94,11 +90,7 @@ TfrmOutDataSet::TfrmOutDataSet(TRProject& project, QWidget* parent)
 void TfrmOutDataSet::FormShow()
 {
     Button1->setEnabled(true);
-    ComboBox1->clear();
-    for (int i = 0; i < m_project.ParamList->Count(); ++i)
-        ComboBox1->addItem(m_project.ParamList->GetCase(i)->Title);
-    if (ComboBox1->count() > 0)
-        ComboBox1->setCurrentIndex(0);
+    FillCaseChoice(ComboBox1, *m_project.ParamList);
     TranslateForm(QStringLiteral("frmOutDataSet"));
     // Window translation knows no tab bar: its two tabs are looked up here.
     for (int tab = 0; tab < 2; ++tab) {

@@ -348,25 +348,14 @@ TVanteoOutput::Outcome TVanteoOutput::SaveDxfOutput(const QString& file, double 
     dxf.PageCount = last - first + 1;
     if (!dxf.BeginFile(name))
         return NotMade(name);
-    bool ok = true;
-    {
-        BusyPlot plot;
-        m_window.SetupPlot(*plot, zoom == 0 ? m_window.ZoomStep() : zoom);
-        plot->KeepOpen = true;
-        for (int page = first; page <= last; ++page) {
-            m_window.Panel3->setText(QStringLiteral("Now Drawing ..."));
-            m_window.Panel3->repaint();
+    return DrawVectorPages(
+        name, zoom, first, last,
+        [&](TWinPlot& plot, int page) {
             TPlotDxfTarget target(dxf, page - first);
-            plot->DrawToTarget(target, m_window.PlotFileName(), page);
+            plot.DrawToTarget(target, m_window.PlotFileName(), page);
             dxf.EndPage();
-        }
-        ok = dxf.EndFile();
-    }
-    m_window.DrawCurrentPage();
-    if (ok)
-        return Outcome::Saved;
-    ShowError(QStringLiteral("The file cannot be written: ") + name, Title());
-    return Outcome::Failed;
+        },
+        [&] { return dxf.EndFile(); });
 }
 
 TVanteoOutput::Outcome TVanteoOutput::SaveVectorOutput(const QString& file, double zoom,
@@ -377,6 +366,20 @@ TVanteoOutput::Outcome TVanteoOutput::SaveVectorOutput(const QString& file, doub
     acrobat.PageCount = last - first + 1;
     if (!acrobat.BeginVector(name))
         return NotMade(name);
+    return DrawVectorPages(
+        name, zoom, first, last,
+        [&](TWinPlot& plot, int page) {
+            TPlotPdfTarget target(acrobat);
+            plot.DrawToTarget(target, m_window.PlotFileName(), page);
+            acrobat.EndVectorPage();
+        },
+        [&] { return acrobat.EndVector(); });
+}
+
+TVanteoOutput::Outcome TVanteoOutput::DrawVectorPages(
+    const QString& name, double zoom, int first, int last,
+    const std::function<void(TWinPlot&, int)>& drawPage, const std::function<bool()>& endFile)
+{
     bool ok = true;
     {
         BusyPlot plot;
@@ -385,11 +388,9 @@ TVanteoOutput::Outcome TVanteoOutput::SaveVectorOutput(const QString& file, doub
         for (int page = first; page <= last; ++page) {
             m_window.Panel3->setText(QStringLiteral("Now Drawing ..."));
             m_window.Panel3->repaint();
-            TPlotPdfTarget target(acrobat);
-            plot->DrawToTarget(target, m_window.PlotFileName(), page);
-            acrobat.EndVectorPage();
+            drawPage(*plot, page);
         }
-        ok = acrobat.EndVector();
+        ok = endFile();
     }
     m_window.DrawCurrentPage();
     if (ok)

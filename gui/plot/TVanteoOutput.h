@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QImage;
 class TWinPlot;
 class TfrmVanteo;
@@ -64,6 +66,11 @@ private:
     QString Description() const;
     bool WriteImage(const QImage& image, const QString& name, const char* format);
     Outcome NotMade(const QString& reason = QString());
+    // Draws each page of the range with drawPage, then ends the file; the file's name is
+    // in the message when it cannot be written.
+    Outcome DrawVectorPages(const QString& name, double zoom, int first, int last,
+                            const std::function<void(TWinPlot&, int)>& drawPage,
+                            const std::function<bool()>& endFile);
     void MeasurePage(TWinPlot& plot, QImage& bitmap, int page);
 
     TfrmVanteo& m_window;

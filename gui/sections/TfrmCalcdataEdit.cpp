@@ -461,23 +461,12 @@ void TfrmCalcdataEdit::RunImgPtToCsvPt()
         return;
     auto& points = Chart.Current().Points;
     const int row = RowOfCurrent();
-    const bool started = m_dragStart.size() == Selection.size();
     for (std::size_t n = Selection.size(); n-- > 0;) {
         const int k = Selection[n];
         if (std::size_t(k) >= Chart.SectionPts.size() || std::size_t(k) >= points.size())
             continue;
-        const TChartPoint p = Chart.ImgPtToCsvPt(Chart.SectionPts[std::size_t(k)]);
-        double x = double(p.X), y = double(p.Y / Chart.VertExaggeration);
-        if (started && m_dragShift.X == 0)
-            x = double(m_dragStart[n].X);
-        if (started && m_dragShift.Y == 0)
-            y = double(m_dragStart[n].Y);
-        if (m_snapLeft && k == Selection.front() && k > 0)
-            x = double(points[std::size_t(k) - 1].X);
-        if (m_snapRight && k == Selection.back() && std::size_t(k) + 1 < points.size())
-            x = double(points[std::size_t(k) + 1].X);
-        if (m_snapTop && Chart.SectionPts[std::size_t(k)].Y == m_dragTop)
-            y = m_dragTopElevation;
+        double x = 0, y = 0;
+        DraggedPoint(n, k, x, y);
         points[std::size_t(k)] = {x, y};
         StringGrid1->SetCells(k + 1, 1, Fixed4(x));
         StringGrid1->SetCells(k + 1, 2, Fixed4(y));

@@ -10,7 +10,6 @@
 #include "TranslateForm.h"
 #include "ViewScrollBars.h"
 
-#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLineEdit>
@@ -96,17 +95,7 @@ TfrmLengView::TfrmLengView(QWidget* parent) : QWidget(parent, Qt::Window)
     Y1 = PopupMenu1->addAction(QStringLiteral("Y軸スケール手動設定"));
     Y1->setObjectName(QStringLiteral("Y1"));
 
-    auto* middle = new QHBoxLayout;
-    middle->setContentsMargins(0, 0, 0, 0);
-    middle->setSpacing(0);
-    middle->addWidget(Panel2, 1);
-    middle->addWidget(VertScrollBar);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(middle, 1);
-    layout->addWidget(HorzScrollBar);
-    layout->addWidget(StatusBar1);
+    LayOutScrolledView(this, Panel2, HorzScrollBar, VertScrollBar, StatusBar1);
 
     connect(HorzScrollBar, &QScrollBar::valueChanged, this, &TfrmLengView::HorzScrollBarChange);
     connect(VertScrollBar, &QScrollBar::valueChanged, this, &TfrmLengView::VertScrollBarChange);
@@ -264,8 +253,7 @@ void TfrmLengView::DrawProfile(QPainter& p, int w, int h)
 
 void TfrmLengView::UpdateScrollBars(int width, int height)
 {
-    FitScrollBar(VertScrollBar, height, Panel2->height(), Image1->height());
-    FitScrollBar(HorzScrollBar, width, Panel2->width(), Image1->width());
+    FitScrollBars(HorzScrollBar, VertScrollBar, Panel2, Image1, width, height);
 }
 
 void TfrmLengView::HorzScrollBarChange()

@@ -12,7 +12,6 @@
 #include "TfrmRotSet.h"
 #include "ViewScrollBars.h"
 
-#include <QBoxLayout>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -90,17 +89,7 @@ TfrmOverView::TfrmOverView(QWidget* parent) : QWidget(parent, Qt::Window)
     N1 = PopupMenu1->addAction(QStringLiteral("図面回転角設定 ..."));
     N1->setObjectName(QStringLiteral("N1"));
 
-    auto* middle = new QHBoxLayout;
-    middle->setContentsMargins(0, 0, 0, 0);
-    middle->setSpacing(0);
-    middle->addWidget(Panel2, 1);
-    middle->addWidget(VertScrollBar);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(middle, 1);
-    layout->addWidget(HorzScrollBar);
-    layout->addWidget(StatusBar1);
+    LayOutScrolledView(this, Panel2, HorzScrollBar, VertScrollBar, StatusBar1);
 
     connect(HorzScrollBar, &QScrollBar::valueChanged, this, &TfrmOverView::HorzScrollBarChange);
     connect(VertScrollBar, &QScrollBar::valueChanged, this, &TfrmOverView::VertScrollBarChange);
@@ -277,8 +266,7 @@ void TfrmOverView::ClearImage()
 
 void TfrmOverView::UpdateScrollBars(int width, int height)
 {
-    FitScrollBar(VertScrollBar, height, Panel2->height(), Image1->height());
-    FitScrollBar(HorzScrollBar, width, Panel2->width(), Image1->width());
+    FitScrollBars(HorzScrollBar, VertScrollBar, Panel2, Image1, width, height);
 }
 
 // The picture moves, and with it every shown inset and marker.

@@ -736,24 +736,12 @@ void TfrmYokodanEdit::RunImgPtToCsvPt()
 {
     if (!Chart.HasCurrent())
         return;
-    const auto& points = Chart.Current().Points;
-    const bool started = m_dragStart.size() == Selection.size();
     for (std::size_t i = 0; i < Selection.size(); ++i) {
         const int k = Selection[i];
         if (std::size_t(k) >= Chart.SectionPts.size())
             continue;
-        const TChartPoint p = Chart.ImgPtToCsvPt(Chart.SectionPts[std::size_t(k)]);
-        double x = double(p.X), y = double(p.Y / Chart.VertExaggeration);
-        if (started && m_dragShift.X == 0)
-            x = double(m_dragStart[i].X);
-        if (started && m_dragShift.Y == 0)
-            y = double(m_dragStart[i].Y);
-        if (m_snapLeft && k == Selection.front())
-            x = double(points[std::size_t(k) - 1].X);
-        if (m_snapRight && k == Selection.back())
-            x = double(points[std::size_t(k) + 1].X);
-        if (m_snapTop && Chart.SectionPts[std::size_t(k)].Y == m_dragTop)
-            y = m_dragTopElevation;
+        double x = 0, y = 0;
+        DraggedPoint(i, k, x, y);
         WritePointToProject(k, x, y);
         StringGrid1->SetCells(k + 1, 1, Fixed4(x));
         StringGrid1->SetCells(k + 1, 2, Fixed4(y));
@@ -761,6 +749,25 @@ void TfrmYokodanEdit::RunImgPtToCsvPt()
     if (m_section)
         m_section->UpdateEndPoints();
     m_pointsMoved = true;
+}
+
+void TfrmYokodanEdit::DraggedPoint(std::size_t n, int k, double& x, double& y) const
+{
+    const auto& points = Chart.Current().Points;
+    const bool started = m_dragStart.size() == Selection.size();
+    const TChartPoint p = Chart.ImgPtToCsvPt(Chart.SectionPts[std::size_t(k)]);
+    x = double(p.X);
+    y = double(p.Y / Chart.VertExaggeration);
+    if (started && m_dragShift.X == 0)
+        x = double(m_dragStart[n].X);
+    if (started && m_dragShift.Y == 0)
+        y = double(m_dragStart[n].Y);
+    if (m_snapLeft && k == Selection.front() && k > 0)
+        x = double(points[std::size_t(k) - 1].X);
+    if (m_snapRight && k == Selection.back() && std::size_t(k) + 1 < points.size())
+        x = double(points[std::size_t(k) + 1].X);
+    if (m_snapTop && Chart.SectionPts[std::size_t(k)].Y == m_dragTop)
+        y = m_dragTopElevation;
 }
 
 void TfrmYokodanEdit::SelectPoint(int x, int y)

@@ -154,6 +154,8 @@ protected:
     void Repaint();
     void MarkSelection(QPainter& painter) const;
     void DragPoints(int x, int y);
+    // Where the drag puts point k, the n-th of the selection: lateral x and elevation y [m].
+    void DraggedPoint(std::size_t n, int k, double& x, double& y) const;
     void RunUnRedo();
     void WithCurSection(const std::function<void()>& call);
     void PlaceOnPoint(ImageSurface* image, int point) const;

@@ -12,6 +12,9 @@
 
 using veks::engines::kRunComplete;
 using veks::engines::test::BendGeometry;
+using veks::engines::test::PlaceStraight;
+using veks::engines::test::SpacingCase;
+using veks::engines::test::SpacingCases;
 
 namespace {
 
@@ -66,34 +69,20 @@ double WorstDepthError(const BedCase& c, const ResultFile::Block& b, int from, i
     return worst;
 }
 
-void Straight(double s, double n, double& x, double& y)
-{
-    x = s;
-    y = n;
-}
-
-struct StraightCase {
-    const char* name;
-    std::vector<double> spacing;
-    friend void PrintTo(const StraightCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class BedLoadUnevenReach : public ::testing::TestWithParam<StraightCase> {};
+class BedLoadUnevenReach : public ::testing::TestWithParam<SpacingCase> {};
 
 // The metric terms of the momentum equations must cancel the advection wherever the spacing
 // along the river changes, or uniform flow is out of balance there.
 TEST_P(BedLoadUnevenReach, UniformFlowKeepsTheNormalDepth)
 {
-    BedCase c(Spec({veks::engines::test::Stations(GetParam().spacing), 11, Straight}));
+    BedCase c(Spec({veks::engines::test::Stations(GetParam().spacing), 11, PlaceStraight}));
     const ResultFile::Block last = RunFlow(c, 0.25, "1.0");
     ASSERT_EQ(last.time, 3600.0);
     EXPECT_LT(WorstDepthError(c, last, 3, c.spec().ni - 2), 0.005);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spacing, BedLoadUnevenReach,
-                         ::testing::Values(StraightCase{"jump", veks::engines::test::SpacingJump()},
-                                           StraightCase{"graded",
-                                                        veks::engines::test::GradedSpacing()}),
+                         ::testing::ValuesIn(SpacingCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BedLoadUnevenGrid, BendKeepsTheNormalDepthUpstreamAndAgreesOnTwoResolutions)

@@ -30,6 +30,17 @@ std::vector<double> GradedSpacing()
     return d;
 }
 
+void PlaceStraight(double s, double n, double& x, double& y)
+{
+    x = s;
+    y = n;
+}
+
+std::vector<SpacingCase> SpacingCases()
+{
+    return {{"jump", SpacingJump()}, {"graded", GradedSpacing()}};
+}
+
 double BendGeometry::Length()
 {
     return 2.0 * kStraight + 0.5 * std::numbers::pi * kRadius;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 // Channel shapes of the engines' flow tests, in plan: node lines along the river at uneven
@@ -15,6 +16,19 @@ std::vector<double> SpacingJump();
 
 // 40 spacings from 5 m, 10 % longer per cell over the upper half, 10 % shorter over the lower.
 std::vector<double> GradedSpacing();
+
+// A straight reach: distance s along x, offset n along y.
+void PlaceStraight(double s, double n, double& x, double& y);
+
+// A spacing of the node lines along a straight reach, named for the test's name.
+struct SpacingCase {
+    const char* name;
+    std::vector<double> spacing;
+    friend void PrintTo(const SpacingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// The jump and the graded spacing.
+std::vector<SpacingCase> SpacingCases();
 
 // A 90 degree left bend of 50 m centre-line radius between straight reaches of 100 m: the
 // upper reach along x from the origin, the lower one along y.

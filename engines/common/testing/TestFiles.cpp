@@ -41,3 +41,15 @@ void SetCaseValue(const std::string& path, int n, const std::string& value)
         text += l + "\r\n";
     WriteText(path, text);
 }
+
+std::string WithLine(const std::string& text, int n, const std::string& value)
+{
+    std::string out;
+    int line = 1;
+    for (std::size_t start = 0; start < text.size(); ++line) {
+        const std::size_t end = text.find("\r\n", start);
+        out += (line == n ? value : text.substr(start, end - start)) + "\r\n";
+        start = end + 2;
+    }
+    return out;
+}

@@ -1,4 +1,5 @@
 #include "MixCase.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -79,19 +80,6 @@ TEST(MixsolveFiles, FailedRestartWriteKeepsTheOldFilesAndEndsWithStatus3)
         << c.read("Solver.log");
     for (const auto& entry : fs::directory_iterator(c.dir()))
         EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
-}
-
-// Line n (from 1) of a restart text replaced.
-std::string WithLine(const std::string& text, int n, const std::string& value)
-{
-    std::string out;
-    int line = 1;
-    for (std::size_t start = 0; start < text.size(); ++line) {
-        const std::size_t end = text.find("\r\n", start);
-        out += (line == n ? value : text.substr(start, end - start)) + "\r\n";
-        start = end + 2;
-    }
-    return out;
 }
 
 TEST(MixsolveFiles, HotStartRefusesAStateOfAnotherScheme)

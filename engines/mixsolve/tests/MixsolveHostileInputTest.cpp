@@ -1,4 +1,5 @@
 #include "MixCase.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -42,19 +43,6 @@ void SetMixedSand(const MixCase& c, const std::string& grains)
     c.setAttached({"grains.txt"});
 }
 
-// Value n (from 1) of a restart file, one value a line, replaced.
-std::string WithValue(const std::string& text, int n, const std::string& value)
-{
-    std::string out;
-    int line = 1;
-    for (std::size_t start = 0; start < text.size(); ++line) {
-        const std::size_t end = text.find("\r\n", start);
-        out += (line == n ? value : text.substr(start, end - start)) + "\r\n";
-        start = end + 2;
-    }
-    return out;
-}
-
 // A mixed-sand run to 600 s that leaves its restart files, set to continue from them.
 void Continued(const MixCase& c)
 {
@@ -79,25 +67,25 @@ const HostileInput kInputs[] = {
     {"MoreLayersInUseThanTheCaseHolds",
      [](const MixCase& c) {
          Continued(c);
-         c.write("Sediment.prn", WithValue(c.read("Sediment.prn"), 2, "6.0"));
+         c.write("Sediment.prn", WithLine(c.read("Sediment.prn"), 2, "6.0"));
      },
      "Sediment.prn", "a layer count of the restart"},
     {"LayerCountPastAnyInteger",
      [](const MixCase& c) {
          Continued(c);
-         c.write("Sediment.prn", WithValue(c.read("Sediment.prn"), 2, "1e300"));
+         c.write("Sediment.prn", WithLine(c.read("Sediment.prn"), 2, "1e300"));
      },
      "Sediment.prn", "a layer count of the restart"},
     {"NegativeFirstBedRow",
      [](const MixCase& c) {
          Continued(c);
-         c.write("Flow.prn", WithValue(c.read("Flow.prn"), 30, "-1000"));
+         c.write("Flow.prn", WithLine(c.read("Flow.prn"), 30, "-1000"));
      },
      "Flow.prn", "the first bed row"},
     {"FirstBedRowPastTheGrid",
      [](const MixCase& c) {
          Continued(c);
-         c.write("Flow.prn", WithValue(c.read("Flow.prn"), 30, "10"));
+         c.write("Flow.prn", WithLine(c.read("Flow.prn"), 30, "10"));
      },
      "Flow.prn", "the first bed row"},
     {"ClockThatTheStepCannotMove",

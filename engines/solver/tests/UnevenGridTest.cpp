@@ -10,6 +10,9 @@
 #include <vector>
 
 using veks::engines::test::BendGeometry;
+using veks::engines::test::PlaceStraight;
+using veks::engines::test::SpacingCase;
+using veks::engines::test::SpacingCases;
 using veks::solver::test::Channel;
 
 namespace {
@@ -67,25 +70,13 @@ struct Reach : Channel {
     }
 };
 
-void Straight(double s, double n, double& x, double& y)
-{
-    x = s;
-    y = n;
-}
-
-struct StraightCase {
-    const char* name;
-    std::vector<double> spacing;
-    friend void PrintTo(const StraightCase& c, std::ostream* os) { *os << c.name; }
-};
-
-class UnevenStraightReach : public ::testing::TestWithParam<StraightCase> {};
+class UnevenStraightReach : public ::testing::TestWithParam<SpacingCase> {};
 
 // The basis change of the momentum equation must cancel its advection wherever the spacing
 // along the river changes, or uniform flow is out of balance there.
 TEST_P(UnevenStraightReach, UniformFlowKeepsTheNormalDepth)
 {
-    Reach ch(veks::engines::test::Stations(GetParam().spacing), 6, Straight);
+    Reach ch(veks::engines::test::Stations(GetParam().spacing), 6, PlaceStraight);
     ch.run(20000);
     ASSERT_EQ(ch.s.ierr, 0) << ch.log.str();
     EXPECT_LT(ch.worstDepthError(2, ch.s.mx - 1), 0.005);
@@ -94,9 +85,7 @@ TEST_P(UnevenStraightReach, UniformFlowKeepsTheNormalDepth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Spacing, UnevenStraightReach,
-                         ::testing::Values(StraightCase{"jump", veks::engines::test::SpacingJump()},
-                                           StraightCase{"graded",
-                                                        veks::engines::test::GradedSpacing()}),
+                         ::testing::ValuesIn(SpacingCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnevenGrid, BendKeepsTheNormalDepthUpstreamAndAgreesOnTwoResolutions)

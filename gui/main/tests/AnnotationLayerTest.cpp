@@ -33,13 +33,8 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        realParts.InstallPlotDocument();
-        forms = std::make_unique<TFormSet>(realParts);
-        main = forms->frmMain;
         projectFile = CopySample();
-        main->CommandLine = {projectFile};
-        main->show();
-        main->FormShow();
+        main = ShowMainWindow(realParts, {projectFile});
         ASSERT_NE(main->PlanView()->DrawLayer(), nullptr);
         editor = EditorOf(*main);
         main->mDrawEditClick();

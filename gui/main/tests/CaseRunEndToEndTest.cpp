@@ -30,21 +30,45 @@
 
 namespace {
 
-class CaseRunEndToEnd : public CaseRunFixture {};
+class CaseRunEndToEnd : public CaseRunFixture {
+protected:
+    // The bundled engine as the build made it, in place of the stand-in.
+    void UseTheBuiltEngine()
+    {
+        const QString engine = bin + "Solver/jp/VekSolver/VekSolver";
+        QFile::remove(engine);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SOLVER_PATH), engine));
+    }
+
+    // The first case as a short flood: 36 s with a result every 12 s, saved.
+    void ShortenTheFirstCase()
+    {
+        TRParamData& c = *P().ParamList->GetCase(0);
+        TRParamItem& parameters = *c.FindSection("parameter");
+        parameters.Values[2] = "0.01";
+        parameters.Values[4] = "12.0";
+        c.Modified = true;
+        ASSERT_TRUE(P().ParamList->SaveCases(data, 0));
+    }
+
+    // The window's timer ticks until the run has ended or two minutes have passed.
+    void WaitForTheRun()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!main->ToolButton(20)->isEnabled() && clock.elapsed() < 120000) {
+            QThread::msleep(200);
+            main->Timer4Timer();
+        }
+    }
+};
 
 // The engine reads the names of a project folder holding quotes from its settings file.
 TEST_F(CaseRunEndToEnd, AProjectFolderNamedWithQuotesComputes)
 {
-    const QString engine = bin + "Solver/jp/VekSolver/VekSolver";
-    QFile::remove(engine);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SOLVER_PATH), engine));
+    ASSERT_NO_FATAL_FAILURE(UseTheBuiltEngine());
     OpenSample(QStringLiteral("say \"hi\" it's"));
-    TRParamData& c = *P().ParamList->GetCase(0);
-    TRParamItem& parameters = *c.FindSection("parameter");
-    parameters.Values[2] = "0.01";
-    parameters.Values[4] = "12.0";
-    c.Modified = true;
-    ASSERT_TRUE(P().ParamList->SaveCases(data, 0));
+    ASSERT_NO_FATAL_FAILURE(ShortenTheFirstCase());
     messages->answerDialog([](QDialog& d) {
         auto& dialog = static_cast<TfrmCompDlg&>(d);
         dialog.ListView1->setCurrentRow(0);
@@ -53,12 +77,7 @@ TEST_F(CaseRunEndToEnd, AProjectFolderNamedWithQuotesComputes)
         return dialog.result();
     });
     main->mCompDlgClick();
-    QElapsedTimer clock;
-    clock.start();
-    while (!main->ToolButton(20)->isEnabled() && clock.elapsed() < 120000) {
-        QThread::msleep(200);
-        main->Timer4Timer();
-    }
+    WaitForTheRun();
     ASSERT_TRUE(main->ToolButton(20)->isEnabled());
     EXPECT_TRUE(QFileInfo(data + "Case1/Case.out").size() > 0);
     EXPECT_EQ(ReadAll(data + "Case1/Engine.status"), "0\n");
@@ -70,9 +89,7 @@ TEST_F(CaseRunEndToEnd, AProjectFolderNamedWithQuotesComputes)
 // what they point at as it was.
 TEST_F(CaseRunEndToEnd, LinksInTheProjectAreNeverWrittenThrough)
 {
-    const QString engine = bin + "Solver/jp/VekSolver/VekSolver";
-    QFile::remove(engine);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SOLVER_PATH), engine));
+    ASSERT_NO_FATAL_FAILURE(UseTheBuiltEngine());
     const QString vek = CopySample("linked");
     const QString projectData = QFileInfo(vek).absolutePath() + "/Sample.file/";
     const QString outside = work + "outside/";
@@ -91,12 +108,8 @@ TEST_F(CaseRunEndToEnd, LinksInTheProjectAreNeverWrittenThrough)
     link(linked[2]);
     P().MeshData->Modified = true;
     ASSERT_TRUE(P().Save(P().ProjectFile, 0));
+    ASSERT_NO_FATAL_FAILURE(ShortenTheFirstCase());
     TRParamData& c = *P().ParamList->GetCase(0);
-    TRParamItem& parameters = *c.FindSection("parameter");
-    parameters.Values[2] = "0.01";
-    parameters.Values[4] = "12.0";
-    c.Modified = true;
-    ASSERT_TRUE(P().ParamList->SaveCases(data, 0));
     // The run as the dialog starts it: the case's result file stands there already.
     ASSERT_TRUE(P().RunCases(bin + "Solver/jp/VekSolver/VekSolver.sh", {&c}, true));
     QElapsedTimer clock;
@@ -115,19 +128,11 @@ TEST_F(CaseRunEndToEnd, LinksInTheProjectAreNeverWrittenThrough)
 TEST_F(CaseRunEndToEnd, TheSampleCaseRunsAndItsResultIsShown)
 {
     // The bundled engine as the build made it.
-    const QString engine = bin + "Solver/jp/VekSolver/VekSolver";
-    QFile::remove(engine);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SOLVER_PATH), engine));
+    ASSERT_NO_FATAL_FAILURE(UseTheBuiltEngine());
     const QString tool = FakeTool("out=$(sed -n 3p PostNew.ini | tr -d '\"\\r')\n"
                                   "printf 'plot\\n' > \"$(dirname \"$out\")/lonplot.plt\"");
     OpenSample();
-    // A short flood: 36 s with a result every 12 s.
-    TRParamData& c = *P().ParamList->GetCase(0);
-    TRParamItem& parameters = *c.FindSection("parameter");
-    parameters.Values[2] = "0.01";
-    parameters.Values[4] = "12.0";
-    c.Modified = true;
-    ASSERT_TRUE(P().ParamList->SaveCases(data, 0));
+    ASSERT_NO_FATAL_FAILURE(ShortenTheFirstCase());
 
     messages->answerDialog([](QDialog& d) {
         auto& dialog = static_cast<TfrmCompDlg&>(d);
@@ -139,12 +144,7 @@ TEST_F(CaseRunEndToEnd, TheSampleCaseRunsAndItsResultIsShown)
     });
     main->mCompDlgClick();
     ASSERT_FALSE(main->ToolButton(20)->isEnabled());
-    QElapsedTimer clock;
-    clock.start();
-    while (!main->ToolButton(20)->isEnabled() && clock.elapsed() < 120000) {
-        QThread::msleep(200);
-        main->Timer4Timer();
-    }
+    WaitForTheRun();
     ASSERT_TRUE(main->ToolButton(20)->isEnabled());
     ASSERT_TRUE(QFileInfo::exists(data + "Case1/Case.out"));
 

@@ -85,10 +85,7 @@ void CaseRunFixture::FakeTerminal(const QString& body)
 void CaseRunFixture::OpenSample(const QString& folder, int split)
 {
     const QString vek = CopySample(folder);
-    MakeWindows();
-    main = forms->frmMain;
-    main->show();
-    main->FormShow();
+    main = ShowMainWindow(parts);
     ASSERT_FALSE(main->Ended);
     messages->answerFile(vek);
     main->Open1Click(main->Open1);

@@ -61,12 +61,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        realParts.InstallPlotDocument();
-        forms = std::make_unique<TFormSet>(realParts);
-        main = forms->frmMain;
-        main->CommandLine = {CopySample()};
-        main->show();
-        main->FormShow();
+        main = ShowMainWindow(realParts, {CopySample()});
         dialog = forms->frmOutDataSet;
         dialog->OpenViewer = [this](const QString& plot, const QString& caption) {
             viewers << plot + "|" + caption;

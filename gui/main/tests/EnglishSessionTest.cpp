@@ -108,12 +108,7 @@ protected:
         MainFixture::SetUp();
         ASSERT_TRUE(writeTextLinesCrLf(bin + "EJSel.ini", {"[Language]", "Select=1"}));
         ResetLanguageChoice();
-        realParts.InstallPlotDocument();
-        forms = std::make_unique<TFormSet>(realParts);
-        main = forms->frmMain;
-        main->CommandLine = {CopySample()};
-        main->show();
-        main->FormShow();
+        main = ShowMainWindow(realParts, {CopySample()});
         ASSERT_FALSE(main->Ended);
         QCoreApplication::processEvents();
     }

@@ -47,12 +47,7 @@ protected:
     void StartOn(const QString& project)
     {
         forms.reset();
-        realParts.InstallPlotDocument();
-        forms = std::make_unique<TFormSet>(realParts);
-        main = forms->frmMain;
-        main->CommandLine = {project};
-        main->show();
-        main->FormShow();
+        main = ShowMainWindow(realParts, {project});
         ASSERT_EQ(main->Project().MeshData->Count(), 10);
         editor = static_cast<TfrmYokodanEdit*>(forms->SectionEditor->Window());
     }

@@ -50,10 +50,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        MakeWindows();
-        main = forms->frmMain;
-        main->show();
-        main->FormShow();
+        main = ShowMainWindow(parts);
         ASSERT_FALSE(main->Ended);
     }
 

@@ -10,6 +10,7 @@
 #include "TPlaceholderForm.h"
 #include "TPlanViewPlaceholder.h"
 #include "TSectionEditorPlaceholder.h"
+#include "TfrmMain.h"
 #include "TextFile.h"
 
 #include <QApplication>
@@ -142,6 +143,17 @@ void MainFixture::TearDown()
 void MainFixture::MakeWindows()
 {
     forms = std::make_unique<TFormSet>(parts);
+}
+
+TfrmMain* MainFixture::ShowMainWindow(TMainParts& with, const QStringList& commandLine)
+{
+    with.InstallPlotDocument();
+    forms = std::make_unique<TFormSet>(with);
+    TfrmMain* main = forms->frmMain;
+    main->CommandLine = commandLine;
+    main->show();
+    main->FormShow();
+    return main;
 }
 
 void MainFixture::WriteEngineSettings(const QString& program, const QString& caption)

@@ -14,6 +14,7 @@ class QWidget;
 class TCaseRun;
 class TCaseRunPlaceholder;
 class TFormSet;
+class TfrmMain;
 class TPlanViewPlaceholder;
 class TSectionEditorPlaceholder;
 
@@ -47,6 +48,9 @@ protected:
     void MakeWindows();
     // Writes the settings file with one engine whose program file is named program.
     void WriteEngineSettings(const QString& program, const QString& caption = "VekSolver");
+    // The windows made with the given parts and the main window shown, opening the project
+    // the command line names.
+    TfrmMain* ShowMainWindow(TMainParts& with, const QStringList& commandLine = {});
     // Copies the sample project into the work folder; returns the path of its .vek.
     QString CopySample(const QString& folder = "projects");
 

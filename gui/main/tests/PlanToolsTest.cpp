@@ -33,12 +33,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        realParts.InstallPlotDocument();
-        forms = std::make_unique<TFormSet>(realParts);
-        main = forms->frmMain;
-        main->CommandLine = {CopySample()};
-        main->show();
-        main->FormShow();
+        main = ShowMainWindow(realParts, {CopySample()});
         ASSERT_NE(main->PlanView(), nullptr);
     }
     TRProject& project() { return main->Project(); }

@@ -56,12 +56,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        realParts.InstallPlotDocument();
-        forms = std::make_unique<TFormSet>(realParts);
-        main = forms->frmMain;
-        main->CommandLine = {CopySample()};
-        main->show();
-        main->FormShow();
+        main = ShowMainWindow(realParts, {CopySample()});
         ASSERT_NE(main->PlanView(), nullptr);
         editor = static_cast<TfrmYokodanEdit*>(forms->SectionEditor->Window());
     }

@@ -121,11 +121,7 @@ class SampleStart : public MainFixture {
 protected:
     void Start(const QString& argument)
     {
-        MakeWindows();
-        main = forms->frmMain;
-        main->CommandLine = {argument};
-        main->show();
-        main->FormShow();
+        main = ShowMainWindow(parts, {argument});
     }
     TfrmMain* main = nullptr;
 };

@@ -20,11 +20,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        realParts.InstallPlotDocument();
-        forms = std::make_unique<TFormSet>(realParts);
-        main = forms->frmMain;
-        main->show();
-        main->FormShow();
+        main = ShowMainWindow(realParts);
     }
 
     void Grab(int step)

@@ -78,10 +78,7 @@ protected:
     void SetUp() override
     {
         MainFixture::SetUp();
-        MakeWindows();
-        main = forms->frmMain;
-        main->show();
-        main->FormShow();
+        main = ShowMainWindow(parts);
         ASSERT_FALSE(main->Ended);
     }
 
@@ -591,10 +588,7 @@ class RunBanner : public MainFixture {};
 TEST_F(RunBanner, TheGuideBandShowsTheRunAndItsEnd)
 {
     parts.RealCaseRun = true;
-    MakeWindows();
-    TfrmMain* main = forms->frmMain;
-    main->show();
-    main->FormShow();
+    TfrmMain* main = ShowMainWindow(parts);
     messages->answerFile(CopySample());
     main->Open1Click(main->Open1);
     ASSERT_EQ(WizardStep, 3);
@@ -623,10 +617,7 @@ class EditTools : public MainFixture {};
 // The viewer menu's edit tools get the hand-over file and start in their own folder.
 TEST_F(EditTools, AnEditToolGetsPreIniAndStarts)
 {
-    MakeWindows();
-    TfrmMain* main = forms->frmMain;
-    main->show();
-    main->FormShow();
+    TfrmMain* main = ShowMainWindow(parts);
     messages->answerFile(CopySample());
     main->Open1Click(main->Open1);
     const QString folder = work + "tool/";

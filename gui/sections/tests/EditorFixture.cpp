@@ -184,7 +184,11 @@ const TRMeshDataPoint& EditorTest::ProjectPoint(int s, int i) const
 
 void EditorTest::TypeIntoCell(int col, int row, const QString& text)
 {
-    StringGrid* grid = editor->StringGrid1;
+    TypeIntoGrid(editor->StringGrid1, col, row, text);
+}
+
+void EditorTest::TypeIntoGrid(StringGrid* grid, int col, int row, const QString& text)
+{
     ASSERT_TRUE(grid->SetCurrentCell(col, row));
     QTest::keyClicks(grid, text.left(1));
     QLineEdit* inplace = grid->InplaceEditor();

@@ -62,8 +62,9 @@ protected:
     QString Work(const char* name) const { return project->ProgramDir + name; }
     // Point i of project section s.
     const TRMeshDataPoint& ProjectPoint(int s, int i) const;
-    // Selects the grid cell, types the text into it and presses Enter.
+    // Selects the cell of the editor's grid, types the text into it and presses Enter.
     void TypeIntoCell(int col, int row, const QString& text);
+    static void TypeIntoGrid(StringGrid* grid, int col, int row, const QString& text);
     // Mouse events on a widget, in its own coordinates.
     static void Press(QWidget* w, QPoint at);
     static void Move(QWidget* w, QPoint at);

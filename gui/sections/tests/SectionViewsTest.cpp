@@ -14,7 +14,6 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -170,14 +169,7 @@ protected:
     }
     void Type(TfrmCalcdataEdit& w, int col, int row, const QString& text)
     {
-        StringGrid* grid = w.StringGrid1;
-        ASSERT_TRUE(grid->SetCurrentCell(col, row));
-        QTest::keyClicks(grid, text.left(1));
-        QLineEdit* inplace = grid->InplaceEditor();
-        ASSERT_NE(inplace, nullptr);
-        QTest::keyClicks(inplace, text.mid(1));
-        QTest::keyClick(inplace, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        TypeIntoGrid(w.StringGrid1, col, row, text);
     }
 };
 
