@@ -1,6 +1,7 @@
 #include "BedLoadBed.h"
 
 #include "BedLoadConstants.h"
+#include "EngineThreads.h"
 #include "FixedFormat.h"
 #include "Sediment.h"
 
@@ -93,33 +94,44 @@ void ComputeSelectedBedLoad(BedLoadState& s, const BedLoadParams& p)
     const int NJ = s.NJ;
     std::fill(s.qbxNode.values().begin(), s.qbxNode.values().end(), 0.0);
     std::fill(s.qbyNode.values().begin(), s.qbyNode.values().end(), 0.0);
-    for (int i = 1; i <= NI; ++i) {
-        const double tauc = engines::CriticalShields(s.dcl[i], p.specificGravity, p.g);
-        for (int j = 2; j <= NJ - 1; ++j) {
-            const NodeFlux q = BedLoadAt(s, p, i, j, tauc);
-            s.qbxNode(i, j) = q.qbx;
-            s.qbyNode(i, j) = q.qby;
-        }
-    }
+    for (int i = 1; i <= NI; ++i)
+        s.taucRow[i] = engines::CriticalShields(s.dcl[i], p.specificGravity, p.g);
+    const int threads = engines::StepThreads(s.h.values().size());
     const Field& bx = s.qbxNode;
     const Field& by = s.qbyNode;
-    for (int j = 1; j <= NJ - 1; ++j) {
-        for (int i = 1; i <= NI; ++i) {
-            const double qbx = 0.5 * (bx(i, j) + bx(i, j + 1));
-            const double qby = 0.5 * (by(i, j) + by(i, j + 1));
-            s.qbxi(i, j) = qbx * 0.5 * (s.xix(i, j) + s.xix(i, j + 1))
-                           + qby * 0.5 * (s.xiy(i, j) + s.xiy(i, j + 1));
-        }
-    }
-    for (int i = 1; i <= NI - 1; ++i) {
+    // Every node and face is its own: the rows are shared out among the threads.
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp for schedule(static)
         for (int j = 2; j <= NJ - 1; ++j) {
-            const double qbx = 0.5 * (bx(i, j) + bx(i + 1, j));
-            const double qby = 0.5 * (by(i, j) + by(i + 1, j));
-            s.qbet(i, j) = qbx * 0.5 * (s.etx(i, j) + s.etx(i + 1, j))
-                           + qby * 0.5 * (s.ety(i, j) + s.ety(i + 1, j));
+            for (int i = 1; i <= NI; ++i) {
+                const NodeFlux q = BedLoadAt(s, p, i, j, s.taucRow[i]);
+                s.qbxNode(i, j) = q.qbx;
+                s.qbyNode(i, j) = q.qby;
+            }
         }
-        s.qbet(i, 1) = 0.0;
-        s.qbet(i, NJ) = 0.0;
+#pragma omp for schedule(static)
+        for (int j = 1; j <= NJ - 1; ++j) {
+            for (int i = 1; i <= NI; ++i) {
+                const double qbx = 0.5 * (bx(i, j) + bx(i, j + 1));
+                const double qby = 0.5 * (by(i, j) + by(i, j + 1));
+                s.qbxi(i, j) = qbx * 0.5 * (s.xix(i, j) + s.xix(i, j + 1))
+                               + qby * 0.5 * (s.xiy(i, j) + s.xiy(i, j + 1));
+            }
+        }
+#pragma omp for schedule(static)
+        for (int j = 1; j <= NJ; ++j) {
+            for (int i = 1; i <= NI - 1; ++i) {
+                if (j == 1 || j == NJ) {
+                    s.qbet(i, j) = 0.0;
+                    continue;
+                }
+                const double qbx = 0.5 * (bx(i, j) + bx(i + 1, j));
+                const double qby = 0.5 * (by(i, j) + by(i + 1, j));
+                s.qbet(i, j) = qbx * 0.5 * (s.etx(i, j) + s.etx(i + 1, j))
+                               + qby * 0.5 * (s.ety(i, j) + s.ety(i + 1, j));
+            }
+        }
     }
 }
 

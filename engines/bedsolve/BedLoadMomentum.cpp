@@ -1,6 +1,7 @@
 #include "BedLoadMomentum.h"
 
 #include "BedLoadConstants.h"
+#include "EngineThreads.h"
 
 #include <cmath>
 
@@ -60,19 +61,19 @@ double MetricChange(double upperWeight, double upperVel, double lowerWeight, dou
            - lowerWeight * (LowerValue(lowerVel, m, quick) - m.c);
 }
 
-// The metric f of the faces along a grid line through the face (i, j), k = -2..2 steps of
-// (di, dj): the mean of f at a face's nodes (a, b) and (a + ei, b + ej). A face off the grid
-// takes the metric of the face (i, j), so that no change is seen there. The outer two only
-// for the QUICK form, which needs them.
+// The face metric f along a grid line through the face (i, j), k = -2..2 steps of (di, dj),
+// from its face means (the mean of the metric at a face's nodes (a, b) and (a + ei, b + ej)).
+// A face off the grid takes the metric of the face (i, j), so that no change is seen there.
+// The outer two only for the QUICK form, which needs them.
 Line5 FaceMetricLine(const BedLoadState& s, const Field& f, int i, int j, int di, int dj, int ei,
                      int ej, bool quick)
 {
-    const double own = 0.5 * (f(i, j) + f(i + ei, j + ej));
+    const double own = f(i, j);
     auto at = [&](int k) {
         const int a = i + di * k;
         const int b = j + dj * k;
         const bool onGrid = a >= 1 && b >= 1 && a + ei <= s.NI && b + ej <= s.NJ;
-        return onGrid ? 0.5 * (f(a, b) + f(a + ei, b + ej)) : own;
+        return onGrid ? f(a, b) : own;
     };
     if (!quick)
         return {own, at(-1), own, at(1), own};
@@ -145,21 +146,23 @@ struct Face {
     double qx = 0.0, qy = 0.0;
 };
 
-Face FaceAt(const BedLoadState& s, int ai, int aj, int bi, int bj, int i1, int j1, int i2, int j2)
+// The face (i, j) between cells a and b, with its metrics m, whose other node is (i2, j2).
+Face FaceAt(const BedLoadState& s, const BedLoadState::FaceMeans& m, int ai, int aj, int bi,
+            int bj, int i, int j, int i2, int j2)
 {
     Face f;
     f.hf = 0.5 * (s.h(ai, aj) + s.h(bi, bj));
-    f.Jf = 0.5 * (s.J(i1, j1) + s.J(i2, j2));
-    f.xix = 0.5 * (s.xix(i1, j1) + s.xix(i2, j2));
-    f.xiy = 0.5 * (s.xiy(i1, j1) + s.xiy(i2, j2));
-    f.etx = 0.5 * (s.etx(i1, j1) + s.etx(i2, j2));
-    f.ety = 0.5 * (s.ety(i1, j1) + s.ety(i2, j2));
-    f.n = 0.5 * (s.mann(i1, j1) + s.mann(i2, j2));
-    const double ub = 0.5 * (s.u(i1, j1) + s.u(i2, j2));
-    const double vb = 0.5 * (s.v(i1, j1) + s.v(i2, j2));
+    f.Jf = m.J(i, j);
+    f.xix = m.xix(i, j);
+    f.xiy = m.xiy(i, j);
+    f.etx = m.etx(i, j);
+    f.ety = m.ety(i, j);
+    f.n = 0.5 * (s.mann(i, j) + s.mann(i2, j2));
+    const double ub = 0.5 * (s.u(i, j) + s.u(i2, j2));
+    const double vb = 0.5 * (s.v(i, j) + s.v(i2, j2));
     f.speed = std::sqrt(ub * ub + vb * vb);
-    f.qx = 0.5 * (s.qx(i1, j1) + s.qx(i2, j2));
-    f.qy = 0.5 * (s.qy(i1, j1) + s.qy(i2, j2));
+    f.qx = 0.5 * (s.qx(i, j) + s.qx(i2, j2));
+    f.qy = 0.5 * (s.qy(i, j) + s.qy(i2, j2));
     return f;
 }
 
@@ -251,9 +254,11 @@ void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
     const int NI = s.NI;
     const int NJ = s.NJ;
     const double md = p.minDepth;
-    for (int i = 3; i <= NI - 1; ++i) {
-        for (int j = 1; j <= NJ - 1; ++j) {
-            const Face f = FaceAt(s, i - 1, j, i, j, i, j, i, j + 1);
+    // Each face reads only the old state: the rows are shared out among the threads.
+#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(s.h.values().size()))
+    for (int j = 1; j <= NJ - 1; ++j) {
+        for (int i = 3; i <= NI - 1; ++i) {
+            const Face f = FaceAt(s, s.iFace, i - 1, j, i, j, i, j, i, j + 1);
             if (Closed(s, f.hf, i - 1, j, i, j, md)) {
                 s.QxiN(i, j) = 0.0;
                 continue;
@@ -283,7 +288,7 @@ void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
                                       FaceMetricLine(s, m, i, j, 0, 1, 0, 1, quickJ), quickJ)
                              / p.deta;
             };
-            const double M = f.qx * basis(s.xix) + f.qy * basis(s.xiy);
+            const double M = f.qx * basis(s.iFace.xix) + f.qy * basis(s.iFace.xiy);
             const double A = (FR / s.Jc(i, j) - FL / s.Jc(i - 1, j)) / p.dxi
                              + (Gt / s.J(i, j + 1) - Gb / s.J(i, j)) / p.deta - M;
 
@@ -319,9 +324,10 @@ void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p)
     const int NI = s.NI;
     const int NJ = s.NJ;
     const double md = p.minDepth;
-    for (int i = 2; i <= NI - 1; ++i) {
-        for (int j = 2; j <= NJ - 1; ++j) {
-            const Face f = FaceAt(s, i, j - 1, i, j, i, j, i + 1, j);
+#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(s.h.values().size()))
+    for (int j = 2; j <= NJ - 1; ++j) {
+        for (int i = 2; i <= NI - 1; ++i) {
+            const Face f = FaceAt(s, s.jFace, i, j - 1, i, j, i, j, i + 1, j);
             if (Closed(s, f.hf, i, j - 1, i, j, md)) {
                 s.QetN(i, j) = 0.0;
                 continue;
@@ -351,7 +357,7 @@ void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p)
                                       FaceMetricLine(s, m, i, j, 0, 1, 1, 0, quickJ), quickJ)
                              / p.deta;
             };
-            const double M = f.qx * basis(s.etx) + f.qy * basis(s.ety);
+            const double M = f.qx * basis(s.jFace.etx) + f.qy * basis(s.jFace.ety);
             const double A = (Fr_ / s.J(i + 1, j) - Fl / s.J(i, j)) / p.dxi
                              + (GT / s.Jc(i, j) - GB / s.Jc(i, j - 1)) / p.deta - M;
 

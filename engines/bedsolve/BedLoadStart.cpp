@@ -61,6 +61,21 @@ std::optional<std::pair<int, int>> ComputeBedLoadMetrics(BedLoadState& s)
             s.ety(i, j) = s.J(i, j) * s.xxi(i, j);
         }
     }
+    auto mean = [&](BedLoadState::FaceMeans& m, int i, int j, int i2, int j2) {
+        m.J(i, j) = 0.5 * (s.J(i, j) + s.J(i2, j2));
+        m.xix(i, j) = 0.5 * (s.xix(i, j) + s.xix(i2, j2));
+        m.xiy(i, j) = 0.5 * (s.xiy(i, j) + s.xiy(i2, j2));
+        m.etx(i, j) = 0.5 * (s.etx(i, j) + s.etx(i2, j2));
+        m.ety(i, j) = 0.5 * (s.ety(i, j) + s.ety(i2, j2));
+    };
+    for (int j = 1; j <= s.NJ; ++j) {
+        for (int i = 1; i <= s.NI; ++i) {
+            if (j < s.NJ)
+                mean(s.iFace, i, j, i, j + 1);
+            if (i < s.NI)
+                mean(s.jFace, i, j, i + 1, j);
+        }
+    }
     return bad;
 }
 

@@ -12,10 +12,14 @@ void BedLoadState::allocate(int ni, int nj)
                      &txx, &txy, &tyy, &pick, &cs, &csNew, &dcsOld, &dzbSusp, &suspSource,
                      &qbxi, &qbet, &dzdt, &dzdtOld, &qbxNode, &qbyNode})
         f->allocate(ni, nj);
+    for (FaceMeans* m : {&iFace, &jFace})
+        for (Field* f : {&m->J, &m->xix, &m->xiy, &m->etx, &m->ety})
+            f->allocate(ni, nj);
     for (Flags* f : {&flgn, &flgc, &dry})
         f->allocate(ni, nj);
     dcl.assign(ni + 1, 0.0);
     w0.assign(ni + 1, 0.0);
+    taucRow.assign(ni + 1, 0.0);
     pickupTable.assign(1001, 0.0);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StaggeredArray.h"
+
 #include <string>
 #include <vector>
 
@@ -20,11 +22,12 @@ public:
     }
     T& operator()(int i, int j) { return m_values[i + m_stride * j]; }
     T operator()(int i, int j) const { return m_values[i + m_stride * j]; }
-    std::vector<T>& values() { return m_values; }
-    const std::vector<T>& values() const { return m_values; }
+    using Values = std::vector<T, engines::StaggeredAllocator<T>>;
+    Values& values() { return m_values; }
+    const Values& values() const { return m_values; }
 
 private:
-    std::vector<T> m_values;
+    Values m_values;
     int m_stride = 0;
 };
 
@@ -89,6 +92,13 @@ struct BedLoadState {
     Field x, y, zn, zn0, mann;
     Flags flgn;
     Field xxi, xet, yxi, yet, J, xix, xiy, etx, ety;
+    // Means of J and the inverse metrics over the two nodes of a face, set with the metrics:
+    // the i-face (i, j) joins the nodes (i, j) and (i, j + 1), the j-face (i, j) the nodes
+    // (i, j) and (i + 1, j).
+    struct FaceMeans {
+        Field J, xix, xiy, etx, ety;
+    };
+    FaceMeans iFace, jFace;
     // Cells.
     Field zc, zc0, h, hN, dhdtOld;
     Flags flgc, dry;
@@ -98,6 +108,7 @@ struct BedLoadState {
     Field u, v, qx, qy, uq, vq, rc, ustar, txx, txy, tyy;
     // Sediment.
     std::vector<double> dcl, w0;  // per row i
+    std::vector<double> taucRow;  // critical Shields number of row i's grain, per step
     std::vector<double> pickupTable;  // 1..1000
     Field pick, cs, csNew, dcsOld, dzbSusp, suspSource;
     Field qbxi, qbet, dzdt, dzdtOld;

@@ -1,6 +1,7 @@
 #include "BedLoadTurbulence.h"
 
 #include "BedLoadConstants.h"
+#include "EngineThreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,9 @@ void ComputeBedShear(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
+    const int threads = engines::StepThreads(s.h.values().size());
+    // Every node is its own: the rows are shared out among the threads.
+#pragma omp parallel for schedule(static) num_threads(threads)
     for (int j = 1; j <= NJ; ++j) {
         for (int i = 1; i <= NI; ++i) {
             const double hn = NodeDepth(s, i, j);
@@ -86,6 +90,7 @@ void ComputeBedShear(BedLoadState& s, const BedLoadParams& p)
                                 : 0.0;
         }
     }
+#pragma omp parallel for schedule(static) num_threads(threads)
     for (int j = 2; j <= NJ - 1; ++j) {
         for (int i = 2; i <= NI - 1; ++i) {
             const Gradient gu = Cartesian(s, s.u, i, j);
@@ -123,12 +128,14 @@ void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
             s.h(i, j) = j < NJ ? s.hN(i, j) : s.hN(i, NJ - 1);
         }
     }
-    for (int i = 1; i <= NI; ++i) {
-        const int ic = std::min(i, NI - 1);
-        const int im = std::max(i - 1, 1);
-        const int imm = std::max(i - 2, 1);
-        const int ip = std::min(i + 1, NI - 1);
-        for (int j = 1; j <= NJ; ++j) {
+    // Every face is its own: the rows are shared out among the threads.
+#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(s.h.values().size()))
+    for (int j = 1; j <= NJ; ++j) {
+        for (int i = 1; i <= NI; ++i) {
+            const int ic = std::min(i, NI - 1);
+            const int im = std::max(i - 1, 1);
+            const int imm = std::max(i - 2, 1);
+            const int ip = std::min(i + 1, NI - 1);
             const double hf = 0.5 * (s.h(im, j) + s.h(ic, j));
             if (hf >= md) {
                 s.Uxi(i, j) = s.Qxi(i, j) / hf;
@@ -169,6 +176,7 @@ void ComputeNodeVelocities(BedLoadState& s)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
+#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(s.h.values().size()))
     for (int j = 1; j <= NJ; ++j) {
         const int jc = std::min(j, NJ - 1);
         const int jm = std::max(j - 1, 1);

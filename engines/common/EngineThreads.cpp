@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <omp.h>
 #include <unistd.h>
 
 namespace veks::engines {
@@ -36,6 +37,18 @@ int IdleCores(int procs)
     char text[65] = {};
     file.read(text, 64);
     return IdleCores(procs, std::string(text, static_cast<std::size_t>(file.gcount())));
+}
+
+void ChooseEngineThreads()
+{
+    if (std::getenv("OMP_NUM_THREADS") == nullptr)
+        omp_set_num_threads(IdleCores(omp_get_num_procs()));
+}
+
+int StepThreads(std::size_t cells)
+{
+    const auto wanted = static_cast<int>(std::max<std::size_t>(1, cells / kCellsPerThread));
+    return std::min(wanted, omp_get_max_threads());
 }
 
 }  // namespace veks::engines

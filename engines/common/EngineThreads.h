@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // How an engine's OpenMP threads share a machine that other programs use too: they wait for
@@ -19,5 +20,14 @@ int IdleCores(int procs, const std::string& loadavg);
 
 // The same from the machine's own /proc/loadavg.
 int IdleCores(int procs);
+
+// Where OMP_NUM_THREADS names no count, lets OpenMP offer the idle cores of the machine.
+void ChooseEngineThreads();
+
+// Threads for the loops of a grid of the given number of array elements: at most those that
+// OpenMP offers (ChooseEngineThreads), and at least kCellsPerThread cells each, since for fewer
+// the start of a thread costs more than it saves. No result depends on it.
+inline constexpr std::size_t kCellsPerThread = 1000;
+int StepThreads(std::size_t cells);
 
 }  // namespace veks::engines

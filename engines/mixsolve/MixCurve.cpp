@@ -1,5 +1,6 @@
 #include "MixCurve.h"
 
+#include "EngineThreads.h"
 #include "MixGrid.h"
 #include "MixMomentum.h"
 #include "MixState.h"
@@ -110,8 +111,11 @@ void CURVE(MixRun& r)
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-    for (int i = 2; i <= NX - 2; ++i) {
-        for (int j = 2; j <= NY - 2; ++j) {
+    // A cell reads the velocities of its own row only, the one before it already set: the
+    // rows are shared out among the threads.
+#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(a.H.values().size()))
+    for (int j = 2; j <= NY - 2; ++j) {
+        for (int i = 2; i <= NX - 2; ++i) {
             InteriorCell(r, i, j);
             GridComponents(a, i, j);
         }

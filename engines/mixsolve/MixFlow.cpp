@@ -1,5 +1,6 @@
 #include "MixFlow.h"
 
+#include "EngineThreads.h"
 #include "MixGrid.h"
 #include "MixMomentum.h"
 #include "MixOutput.h"
@@ -83,6 +84,8 @@ void InteriorContinuity(MixRun& r)
 {
     MixArrays& a = r.a;
     const bool second = r.ISTAGE == 2;
+    // Every node is its own: the rows are shared out among the threads.
+#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(a.H.values().size()))
     for (int j = 2; j <= r.NY - 1; ++j) {
         for (int i = 2; i <= r.NX - 2; ++i) {
             const double he = 0.5 * (a.H(i, j) + a.H(i + 1, j))

@@ -1,6 +1,7 @@
 #include "MixMomentum.h"
 
 #include "MixFlow.h"
+#include "EngineThreads.h"
 #include "MixGrid.h"
 #include "MixState.h"
 #include "MixTrace.h"
@@ -44,6 +45,8 @@ void TurbulentStresses(MixRun& r)
     const int NX = r.NX;
     const int NY = r.NY;
     const double kFactor = F32(2.07f);
+    // Every face is its own: the rows are shared out among the threads.
+#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(a.H.values().size()))
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
             const int im = std::max(i - 1, 1);
@@ -371,6 +374,8 @@ void VELOCITY_UX(MixRun& r)
     if (second)
         WaveSpeeds(r, r.cuUX, r.cvUX);
     Mark(r.trace, "2411");
+    // Every face is its own: the rows are shared out among the threads.
+#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(a.H.values().size()))
     for (int j = 2; j <= NY - 1; ++j) {
         const int jm = j - 1;
         const int jmm = j <= 2 ? 1 : j - 2;
@@ -467,6 +472,8 @@ void VELOCITY_VY(MixRun& r)
     const bool second = r.ISTAGE == 2;
     if (second)
         WaveSpeeds(r, r.cuVY, r.cvVY);
+    // Every face is its own: the rows are shared out among the threads.
+#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(a.H.values().size()))
     for (int j = 2; j <= NY - 2; ++j) {
         const int j2 = j == NY - 2 ? NY - 1 : j + 2;
         for (int i = 2; i <= NX - 1; ++i) {

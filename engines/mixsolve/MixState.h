@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StaggeredArray.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -21,11 +23,11 @@ public:
     }
     double& operator()(int i, int j) { return m_values[i + m_stride * j]; }
     double operator()(int i, int j) const { return m_values[i + m_stride * j]; }
-    std::vector<double>& values() { return m_values; }
-    const std::vector<double>& values() const { return m_values; }
+    engines::StaggeredVector& values() { return m_values; }
+    const engines::StaggeredVector& values() const { return m_values; }
 
 private:
-    std::vector<double> m_values;
+    engines::StaggeredVector m_values;
     int m_stride = 0;
 };
 
@@ -52,7 +54,7 @@ private:
                               * ((k - 1) + static_cast<std::size_t>(m_nk) * (m - 1)));
     }
 
-    std::vector<double> m_values;
+    engines::StaggeredVector m_values;
     int m_nx = 0;
     int m_ny = 0;
     int m_nk = 0;

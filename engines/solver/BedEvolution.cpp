@@ -13,7 +13,7 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    auto mean2 = [](const std::vector<double>& a, std::size_t k1, std::size_t k2) {
+    auto mean2 = [](const Field& a, std::size_t k1, std::size_t k2) {
         return 0.5 * (a[k1] + a[k2]);
     };
     // 1-2. Contravariant face fluxes, product of the face means.

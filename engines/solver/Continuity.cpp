@@ -75,7 +75,7 @@ void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    std::vector<double>& firstBad = s.work[2];  // column 0 of row j: first unusable i, or 0
+    Field& firstBad = s.work[2];  // column 0 of row j: first unusable i, or 0
 #pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 1; j <= ny; ++j) {
         for (int i = 1; i <= mx; ++i) {

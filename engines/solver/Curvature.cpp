@@ -18,7 +18,7 @@ void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p)
     const auto& u = s.u;
     const auto& v = s.v;
     // Difference along a grid line of the node array a, one-sided at the first and last node.
-    auto along = [](const std::vector<double>& a, std::size_t lo, std::size_t at, std::size_t hi,
+    auto along = [](const Field& a, std::size_t lo, std::size_t at, std::size_t hi,
                     bool first, bool last) {
         if (first)
             return a[hi] - a[at];

@@ -28,7 +28,7 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
     // Squared friction velocities past the abort limit, marked here (0 elsewhere; column 0
     // marks the rows that hold one) and reported after the loop in node order, whatever the
     // threads.
-    std::vector<double>& runaway = s.work[1];
+    Field& runaway = s.work[1];
 #pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
     for (int j = 2; j <= ny - 1; ++j) {
         runaway[s.node(0, j)] = 0.0;
@@ -100,7 +100,7 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
             s.ierr = 1;
         }
     }
-    for (std::vector<double>* t : {&s.txx, &s.txy, &s.tyy}) {
+    for (Field* t : {&s.txx, &s.txy, &s.tyy}) {
         auto& a = *t;
         for (int j = 2; j <= ny - 1; ++j) {
             a[s.node(1, j)] = a[s.node(2, j)];

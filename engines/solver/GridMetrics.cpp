@@ -14,9 +14,9 @@ void DeriveMeans(SolverState& s)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    auto face = [&](std::size_t k0, std::size_t k1, std::size_t f, std::vector<double>& Jf,
-                    std::vector<double>& xx, std::vector<double>& xy, std::vector<double>& ex,
-                    std::vector<double>& ey) {
+    auto face = [&](std::size_t k0, std::size_t k1, std::size_t f, Field& Jf,
+                    Field& xx, Field& xy, Field& ex,
+                    Field& ey) {
         Jf[f] = 0.5 * (s.J[k0] + s.J[k1]);
         xx[f] = 0.5 * (s.xi_x[k0] + s.xi_x[k1]);
         xy[f] = 0.5 * (s.xi_y[k0] + s.xi_y[k1]);

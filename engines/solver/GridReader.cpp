@@ -76,8 +76,8 @@ void ReadGridFile(ItemReader& file, SolverState& s, SolverParams& p, const std::
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    std::vector<double> roughCell(s.size(), 0.0);
-    std::vector<double> vegCell(s.size(), 0.0);
+    Field roughCell(s.size(), 0.0);
+    Field vegCell(s.size(), 0.0);
     std::fill(s.cellflag.begin(), s.cellflag.end(), 0);
 
     file.read(2);
@@ -147,8 +147,8 @@ void ReadGridFile(ItemReader& file, SolverState& s, SolverParams& p, const std::
         for (int j = 1; j <= ny - 1; ++j)
             s.bedflag[s.cell(i, j)] = s.cellflag[s.cell(i, j)];
     }
-    for (std::vector<double>* a : {&s.zb, &roughCell, &vegCell}) {
-        std::vector<double>& v = *a;
+    for (Field* a : {&s.zb, &roughCell, &vegCell}) {
+        Field& v = *a;
         for (int j = 1; j <= ny - 1; ++j)
             v[s.cell(mx, j)] = v[s.cell(mx - 1, j)];
         for (int i = 1; i <= mx; ++i) {

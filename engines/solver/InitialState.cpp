@@ -89,7 +89,7 @@ void ColdStart(SolverState& s, const SolverParams& p, Hydrograph& hq, std::ostre
         hq.hq_level[1] = zmin + std::pow(n * hq.hq_flow[1] / B / std::sqrt(p.slope), F32(0.6f));
     }
 
-    std::vector<double>& WL = s.work[0];
+    Field& WL = s.work[0];
     WL[static_cast<std::size_t>(mx - 1)] = hq.hq_level[1];
     double L = 0.0;
     for (int k = mx - 2; k >= 1; --k) {
@@ -167,7 +167,7 @@ auto StateArrays(State& s)
                       &s.U, &s.V, &s.qbxi, &s.qbeta, &s.cbe, &s.cb, &s.c};
 }
 
-void ReadArray(ItemReader& file, SolverState& s, std::vector<double>& a)
+void ReadArray(ItemReader& file, SolverState& s, Field& a)
 {
     const std::vector<Item> items = file.read(s.mx * s.ny);
     if (static_cast<int>(items.size()) < s.mx * s.ny)
@@ -206,15 +206,15 @@ void Restart(SolverState& s, const std::string& previousFull, std::ostream& cons
     }
     file.readReal();  // dt and hst of the earlier run: this run keeps its own
     file.readReal();
-    std::vector<double> dropped(s.size(), 0.0);
+    Field dropped(s.size(), 0.0);
     for (int k = 0; k < 3; ++k)
         ReadArray(file, s, dropped);
 
     // Each state is read aside and taken only when it is complete: a run killed while it
     // wrote continues from the last state it wrote whole.
     const auto arrays = StateArrays(s);
-    std::vector<std::vector<double>> read;
-    for (const std::vector<double>* a : arrays)
+    std::vector<Field> read;
+    for (const Field* a : arrays)
         read.push_back(*a);
     int states = 0;
     double last = 0.0;
@@ -252,7 +252,7 @@ void Restart(SolverState& s, const std::string& previousFull, std::ostream& cons
 
 constexpr int kValuesPerLine = 6;
 
-void WriteArray(engines::LineFile& file, const SolverState& s, const std::vector<double>& a)
+void WriteArray(engines::LineFile& file, const SolverState& s, const Field& a)
 {
     std::string line;
     int count = 0;
@@ -304,7 +304,7 @@ void WriteFullState(engines::LineFile& file, const SolverState& s, const SolverP
         WriteArray(file, s, s.z);
     }
     file.line(engines::FreeLine().real(s.time).str());
-    for (const std::vector<double>* a : StateArrays(s))
+    for (const Field* a : StateArrays(s))
         WriteArray(file, s, *a);
 }
 

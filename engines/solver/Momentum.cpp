@@ -16,7 +16,7 @@ const double* ClosedFaces(SolverState& s, const SolverParams& p, int type)
 {
     if (p.n_line == 0)
         return nullptr;
-    std::vector<double>& closed = s.work[0];
+    Field& closed = s.work[0];
     std::fill(closed.begin(), closed.end(), 0.0);
     for (int k = 1; k <= p.n_line; ++k) {
         const int i = p.line_i[k];
@@ -179,7 +179,7 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                 // from the same upwind faces with the same weights, less the metric of the face
                 // itself: uniform flow is then in balance on any spacing. The bank rows 0 and
                 // ny hold no metric, but the velocity that reaches them there is 0.
-                auto basis = [&](const std::vector<double>& mf, double qf) {
+                auto basis = [&](const Field& mf, double qf) {
                     const double m = mf[f];
                     return -Jf * qf
                            * ((mf[a] - m) * UR * s.invJc[R] - (mf[b] - m) * UL * s.invJc[L]
@@ -192,10 +192,10 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
 
                 const double hN = j == ny - 1 ? hf : s.h_node[k1];
                 const double hS = j == 1 ? hf : s.h_node[k0];
-                auto cellPart = [&](const std::vector<double>& tc) {
+                auto cellPart = [&](const Field& tc) {
                     return hR * tc[R] - hL * tc[L];
                 };
-                auto nodePart = [&](const std::vector<double>& t) {
+                auto nodePart = [&](const Field& t) {
                     return hN * t[k1] - hS * t[k0];
                 };
                 const double T =
@@ -277,7 +277,7 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                 // The basis change as along xi. Column mx holds no eta-face metric: there the
                 // face takes its own.
                 const std::size_t aMetric = i + 1 < mx ? a : f;
-                auto basis = [&](const std::vector<double>& mf, double qf) {
+                auto basis = [&](const Field& mf, double qf) {
                     const double m = mf[f];
                     return -Jf * qf
                            * ((mf[c] - m) * VR * s.invJc[R] - (mf[d] - m) * VL * s.invJc[L]
@@ -290,10 +290,10 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
 
                 const double hE = s.h_node[k1];
                 const double hW = s.h_node[k0];
-                auto cellPart = [&](const std::vector<double>& tc) {
+                auto cellPart = [&](const Field& tc) {
                     return hR * tc[R] - hL * tc[L];
                 };
-                auto nodePart = [&](const std::vector<double>& t) {
+                auto nodePart = [&](const Field& t) {
                     return hE * t[k1] - hW * t[k0];
                 };
                 const double T =

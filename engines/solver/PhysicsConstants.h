@@ -4,6 +4,7 @@
 // to double, as the engines share them. One place for every
 // threshold, so that a fix lands once.
 
+#include "EngineThreads.h"
 #include "Rounding.h"
 
 #include <omp.h>
@@ -57,16 +58,7 @@ inline constexpr double kFormula4Exp = F32(1.786f);
 inline constexpr double kSecondary2 = F32(15.6f);  // N = 5 x - 15.6 x^2 + 37.5 x^3
 inline constexpr double kSecondary3 = 37.5;
 
-// Threads for the row loops of a grid of the given number of array elements: at most those
-// that OpenMP offers (OMP_NUM_THREADS, else the idle cores; ChooseStepThreads), and at least kCellsPerThread
-// cells each, since for fewer the start of a thread costs more than it saves. The results
-// do not depend on it.
-inline constexpr std::size_t kCellsPerThread = 1000;
-inline int StepThreads(std::size_t cells)
-{
-    const auto wanted = static_cast<int>(std::max<std::size_t>(1, cells / kCellsPerThread));
-    return std::min(wanted, omp_get_max_threads());
-}
+using engines::StepThreads;
 
 // Constant powers of the steps as exact algebra: far cheaper than pow, and exact where the
 // widened literal exponents above were meant as -1/3 and 3/2.

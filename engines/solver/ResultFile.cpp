@@ -29,7 +29,7 @@ void Write(engines::LineFile& file, const FixedFormat& layout, const Values& val
 
 // Mean of a cell array over the four cells around node (i, j); the missing cells at the edges
 // are replaced by the adjacent ones.
-double NodeMean(const SolverState& s, const std::vector<double>& a, int i, int j)
+double NodeMean(const SolverState& s, const Field& a, int i, int j)
 {
     const int il = i == 1 ? 1 : i - 1;
     const int ir = i == s.mx ? s.mx - 1 : i;

@@ -30,7 +30,7 @@ double FaceJacobian(const SolverState& s, int i, int j)
 }
 
 // Flux through the cross-section of xi-faces i over the wet cells.
-double SectionFlux(const SolverState& s, const std::vector<double>& face, int i)
+double SectionFlux(const SolverState& s, const Field& face, int i)
 {
     double sum = 0.0;
     for (int j = 1; j <= s.ny - 1; ++j) {

@@ -1,7 +1,6 @@
 #include "SolverMain.h"
 
 #include "EngineLog.h"
-#include "EngineThreads.h"
 #include "InputError.h"
 #include "ItemReader.h"
 #include "OutputError.h"
@@ -12,8 +11,6 @@
 #include <cstdlib>
 #include <optional>
 #include <ostream>
-
-#include <omp.h>
 
 namespace veks::solver {
 
@@ -54,12 +51,6 @@ int SolverMain(const std::string& workDir, std::ostream& console)
     }
 
     return log.finish(ierr != 0 ? kRunAborted : kRunComplete);
-}
-
-void ChooseStepThreads()
-{
-    if (std::getenv("OMP_NUM_THREADS") == nullptr)
-        omp_set_num_threads(engines::IdleCores(omp_get_num_procs()));
 }
 
 }  // namespace veks::solver

@@ -18,8 +18,4 @@ using engines::kRunComplete;
 // Returns an engine status.
 int SolverMain(const std::string& workDir, std::ostream& console);
 
-// Unless OMP_NUM_THREADS names a count, the time step runs on no more threads than the
-// machine has idle cores. Called before the first step.
-void ChooseStepThreads();
-
 }  // namespace veks::solver

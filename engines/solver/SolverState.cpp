@@ -29,9 +29,9 @@ void SolverState::allocate(int mx_, int ny_)
     mx = mx_;
     ny = ny_;
     const std::size_t count = size();
-    for (std::vector<double>* a : RealArrays(*this))
+    for (Field* a : RealArrays(*this))
         a->assign(count, 0.0);
-    for (std::vector<double>& a : work)
+    for (Field& a : work)
         a.assign(count, 0.0);
     bedflag.assign(count, 0);
     cellflag.assign(count, 0);
@@ -40,9 +40,9 @@ void SolverState::allocate(int mx_, int ny_)
 
 void SolverState::clear()
 {
-    for (std::vector<double>* a : RealArrays(*this))
+    for (Field* a : RealArrays(*this))
         std::fill(a->begin(), a->end(), 0.0);
-    for (std::vector<double>& a : work)
+    for (Field& a : work)
         std::fill(a.begin(), a.end(), 0.0);
     std::fill(veg.begin(), veg.end(), -1.0);
     std::fill(curvw.begin(), curvw.end(), 1.0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StaggeredArray.h"
+
 #include <array>
 #include <cstddef>
 #include <ostream>
@@ -15,6 +17,9 @@
 // (i, j) is the side on node line j from node (i, j) to (i+1, j).
 
 namespace veks::solver {
+
+// A grid array of the state.
+using Field = engines::StaggeredVector;
 
 constexpr int kMaxCheckPoints = 56;
 constexpr int kMaxStructLines = 1000;
@@ -120,7 +125,7 @@ struct SolverState {
     std::size_t face(int i, int j) const { return idx(i, j); }
     std::size_t size() const { return static_cast<std::size_t>(mx + 1) * (ny + 1); }
     // Mean of the node array a over the four corners of cell (i, j).
-    double cellMean(const std::vector<double>& a, int i, int j) const
+    double cellMean(const Field& a, int i, int j) const
     {
         return 0.25
                * (a[node(i, j)] + a[node(i + 1, j)] + a[node(i, j + 1)] + a[node(i + 1, j + 1)]);
@@ -136,66 +141,66 @@ struct SolverState {
     double w0 = 0.0;    // settling velocity [m/s]
 
     // Grid (node values unless marked)
-    std::vector<double> x, y;   // plan coordinates [m]
-    std::vector<double> z;      // bed elevation as read [m]
-    std::vector<double> n;      // Manning roughness, cell after the grid reader [s/m^(1/3)]
+    Field x, y;   // plan coordinates [m]
+    Field z;      // bed elevation as read [m]
+    Field n;      // Manning roughness, cell after the grid reader [s/m^(1/3)]
     std::vector<int> bedflag;   // erodible flag: cell for i < mx, j < ny; node flag elsewhere
     std::vector<int> cellflag;  // cell erodible flag (>= 3 corners set)
-    std::vector<double> veg;    // vegetation per cell; -1 where none
-    std::vector<double> mask;   // structure value per cell; 0 open, else closed
+    Field veg;    // vegetation per cell; -1 where none
+    Field mask;   // structure value per cell; 0 open, else closed
 
     // Metrics (node)
-    std::vector<double> x_xi, x_eta, y_xi, y_eta;  // grid derivatives [m]
-    std::vector<double> J;                         // Jacobian [1/m2]
-    std::vector<double> xi_x, xi_y, eta_x, eta_y;  // inverse metrics [1/m]
+    Field x_xi, x_eta, y_xi, y_eta;  // grid derivatives [m]
+    Field J;                         // Jacobian [1/m2]
+    Field xi_x, xi_y, eta_x, eta_y;  // inverse metrics [1/m]
 
     // Flow
-    std::vector<double> u, v;               // node Cartesian velocity [m/s]
-    std::vector<double> speed;              // node speed sqrt(u2 + v2) [m/s]
-    std::vector<double> qx, qy;             // node Cartesian unit discharge [m2/s]
-    std::vector<double> qxi, qeta;          // face contravariant unit discharge [m/s]
-    std::vector<double> U, V;               // face contravariant velocity [1/s]
-    std::vector<double> qxi_new, qeta_new;  // face discharge at the new level [m/s]
-    std::vector<double> h, h_new;           // cell depth [m]
-    std::vector<double> zb, zb_new;         // cell bed elevation [m]
-    std::vector<double> zb0;                // cell initial bed elevation [m]
-    std::vector<double> zb0_copy;           // second copy of the initial bed (monitor) [m]
-    std::vector<double> curv;               // node streamline curvature 1/r [1/m]
-    std::vector<double> curvw;              // node curvature weight, 1
-    std::vector<double> txx, txy, tyy;      // node Reynolds stresses per unit mass [m2/s2]
-    std::vector<double> sfxi, sfeta;        // face secondary-flow terms
-    std::vector<double> dh, dh_prev;        // cell depth increments [m]
-    std::vector<double> dqxi, dqxi_prev;    // xi-face momentum increments [m/s]
-    std::vector<double> dqeta, dqeta_prev;  // eta-face momentum increments [m/s]
+    Field u, v;               // node Cartesian velocity [m/s]
+    Field speed;              // node speed sqrt(u2 + v2) [m/s]
+    Field qx, qy;             // node Cartesian unit discharge [m2/s]
+    Field qxi, qeta;          // face contravariant unit discharge [m/s]
+    Field U, V;               // face contravariant velocity [1/s]
+    Field qxi_new, qeta_new;  // face discharge at the new level [m/s]
+    Field h, h_new;           // cell depth [m]
+    Field zb, zb_new;         // cell bed elevation [m]
+    Field zb0;                // cell initial bed elevation [m]
+    Field zb0_copy;           // second copy of the initial bed (monitor) [m]
+    Field curv;               // node streamline curvature 1/r [1/m]
+    Field curvw;              // node curvature weight, 1
+    Field txx, txy, tyy;      // node Reynolds stresses per unit mass [m2/s2]
+    Field sfxi, sfeta;        // face secondary-flow terms
+    Field dh, dh_prev;        // cell depth increments [m]
+    Field dqxi, dqxi_prev;    // xi-face momentum increments [m/s]
+    Field dqeta, dqeta_prev;  // eta-face momentum increments [m/s]
 
     // Sediment
-    std::vector<double> qbx, qby;       // node bed-load flux [m2/s]
-    std::vector<double> qbxi, qbeta;    // face contravariant bed-load flux
-    std::vector<double> dz, dz_prev;    // cell bed-elevation increments [m]
-    std::vector<double> c, c_new;       // cell depth-averaged suspended concentration
-    std::vector<double> cbe, cb;        // cell near-bed concentrations of the exchange term
-    std::vector<double> E;              // node near-bed equilibrium concentration
-    std::vector<double> ce;             // node equilibrium depth-averaged concentration
-    std::vector<double> Kh;             // cell dispersion coefficient [m2/s]
-    std::vector<double> dc, dc_prev;    // cell concentration increments
+    Field qbx, qby;       // node bed-load flux [m2/s]
+    Field qbxi, qbeta;    // face contravariant bed-load flux
+    Field dz, dz_prev;    // cell bed-elevation increments [m]
+    Field c, c_new;       // cell depth-averaged suspended concentration
+    Field cbe, cb;        // cell near-bed concentrations of the exchange term
+    Field E;              // node near-bed equilibrium concentration
+    Field ce;             // node equilibrium depth-averaged concentration
+    Field Kh;             // cell dispersion coefficient [m2/s]
+    Field dc, dc_prev;    // cell concentration increments
 
     // Grid values derived once from the metrics (ComputeGridMetrics): cell means and face
     // means of the Jacobian and the inverse metrics.
-    std::vector<double> Jc;                              // cell mean of J [1/m2]
-    std::vector<double> Jf_xi, Jf_eta;                   // xi-face and eta-face mean of J
-    std::vector<double> xix_fxi, xiy_fxi, etax_fxi, etay_fxi;      // xi-face means [1/m]
-    std::vector<double> xix_feta, xiy_feta, etax_feta, etay_feta;  // eta-face means [1/m]
-    std::vector<double> xix_c, xiy_c, etax_c, etay_c;              // cell means [1/m]
-    std::vector<double> invJ, invJc, invJf_xi, invJf_eta;          // 1 / J, 1 / means [m2]
+    Field Jc;                              // cell mean of J [1/m2]
+    Field Jf_xi, Jf_eta;                   // xi-face and eta-face mean of J
+    Field xix_fxi, xiy_fxi, etax_fxi, etay_fxi;      // xi-face means [1/m]
+    Field xix_feta, xiy_feta, etax_feta, etay_feta;  // eta-face means [1/m]
+    Field xix_c, xiy_c, etax_c, etay_c;              // cell means [1/m]
+    Field invJ, invJc, invJf_xi, invJf_eta;          // 1 / J, 1 / means [m2]
 
     // Values of the current step that several faces or nodes share, each computed once.
-    std::vector<double> h_node;              // node mean of the cells with h > 0 [m]
-    std::vector<double> hf13_xi, hf13_eta;   // h_f^(-1/3) of the face depth [m^(-1/3)]
-    std::vector<double> txx_c, txy_c, tyy_c; // cell means of the Reynolds stresses [m2/s2]
+    Field h_node;              // node mean of the cells with h > 0 [m]
+    Field hf13_xi, hf13_eta;   // h_f^(-1/3) of the face depth [m^(-1/3)]
+    Field txx_c, txy_c, tyy_c; // cell means of the Reynolds stresses [m2/s2]
 
     // Scratch arrays of the steps, sized with the state; a step may use them freely
     // within one call and must not expect their contents to survive it.
-    std::array<std::vector<double>, 12> work;
+    std::array<Field, 12> work;
 
     // Sizes every array to (mx + 1) x (ny + 1) and clears the state: reals 0, veg -1,
     // curvw 1, run scalars to their start values.

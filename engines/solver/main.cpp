@@ -6,6 +6,6 @@
 int main(int, char** argv)
 {
     veks::engines::RestartWithPassiveThreads(argv);
-    veks::solver::ChooseStepThreads();
+    veks::engines::ChooseEngineThreads();
     return veks::solver::SolverMain(".", std::cout);
 }

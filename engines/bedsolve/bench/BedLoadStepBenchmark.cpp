@@ -1,5 +1,6 @@
-// Full bedsolve time step, flow and sediment together, on a curved channel of 200 x 40 nodes.
-// Reports cell-steps per second and the allocations per step.
+// Full bedsolve time step, flow and sediment together, on a curved channel of 200 x 40 and of
+// 800 x 160 nodes, on 1 and on 8 threads. Reports cell-steps per second and the allocations per
+// step.
 
 #include "BedCase.h"
 #include "BedLoadRun.h"
@@ -7,38 +8,45 @@
 #include "EngineSettings.h"
 
 #include <benchmark/benchmark.h>
+#include <omp.h>
 
 #include <cmath>
 #include <sstream>
+#include <string>
 
 namespace {
 
 using veks::bedsolve::BedLoadRunData;
 
 // A bend of 1 km radius, 78 m wide and 2 km long; 0.3 mm sand with pick-up, bed on from the
-// start. The nodes across run from the outer bank inwards, so the grid is right-handed.
-ChannelSpec Bend()
+// start. The nodes across run from the outer bank inwards, so the grid is right-handed. scale
+// 1 gives 200 x 40 nodes, scale 4 gives 800 x 160 nodes on the same bend.
+ChannelSpec Bend(int scale)
 {
     ChannelSpec spec;
-    spec.ni = 200;
-    spec.nj = 40;
-    spec.dx = 10.0;
-    spec.dy = 2.0;
-    spec.place = [](int i, int j, double& x, double& y) {
-        const double a = (i - 1) * 10.0 / 1000.0;
-        const double r = 1000.0 + 39.0 * 2.0 - (j - 1) * 2.0;
+    spec.ni = 200 * scale;
+    spec.nj = 40 * scale;
+    spec.dx = 10.0 / scale;
+    spec.dy = 2.0 / scale;
+    spec.place = [=](int i, int j, double& x, double& y) {
+        const double ds = 10.0 / scale, dn = 2.0 / scale;
+        const double a = (i - 1) * ds / 1000.0;
+        const double r = 1000.0 + (40 * scale - 1) * dn - (j - 1) * dn;
         x = r * std::sin(a);
         y = 1000.0 - r * std::cos(a);
     };
     return spec;
 }
 
+// Arguments: grid scale (1 or 4), threads. The time step is cut with the spacing.
 void BM_BedLoadStep(benchmark::State& state)
 {
-    BedCase c(Bend());
+    const int scale = static_cast<int>(state.range(0));
+    omp_set_num_threads(static_cast<int>(state.range(1)));
+    BedCase c(Bend(scale));
     c.setHydrograph({{c.normalLevel(80.0), 80.0}}, 3600);
     c.setLine(3, "1");
-    c.setLine(4, "0.1");
+    c.setLine(4, std::to_string(0.1 / scale));
     c.setLine(20, "0.0003");
     BedLoadRunData run;
     std::ostringstream log, console;
@@ -60,7 +68,10 @@ void BM_BedLoadStep(benchmark::State& state)
     state.counters["allocations_per_step"] = allocationsPerStep;
 }
 
-BENCHMARK(BM_BedLoadStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BedLoadStep)
+    ->ArgNames({"scale", "threads"})
+    ->ArgsProduct({{1, 4}, {1, 8}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -256,8 +256,8 @@ TEST(MixsolveSediment, ClosedBendKeepsItsSand)
     ASSERT_EQ(c.run(nullptr,
                     [&](veks::mixsolve::MixRun& r) {
                         if (zbStart.empty())
-                            zbStart = r.a.ZB.values();
-                        zb = r.a.ZB.values();
+                            zbStart.assign(r.a.ZB.values().begin(), r.a.ZB.values().end());
+                        zb.assign(r.a.ZB.values().begin(), r.a.ZB.values().end());
                         nx = r.NX;
                         ny = r.NY;
                     }),
@@ -394,7 +394,7 @@ TEST(MixsolveSediment, CoarseSandWithoutPickUpChangesTheBedAsBedLoadAlone)
         EXPECT_EQ(c.run(nullptr,
                         [&](MixRun& r) {
                             if (r.p.TIME >= r.p.TEND)
-                                zb = r.a.ZB.values();
+                                zb.assign(r.a.ZB.values().begin(), r.a.ZB.values().end());
                         }),
                   0);
         return zb;

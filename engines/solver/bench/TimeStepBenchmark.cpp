@@ -1,7 +1,9 @@
 // Full VekSolver time step, flow and bed together, on a curved channel of 200 x 40 and of
 // 800 x 160 nodes, side by side with the step as it stood before the speed work (the landed
 // step), on 1 and on 8 threads; and the writing of one result block of 800 x 160 nodes, old
-// and new. Reports cell-steps per second and checks that the step allocates nothing.
+// and new. Reports cell-steps per second and checks that the step allocates nothing. The landed
+// step runs on the same state and so shares its staggered arrays: what the layout gained shows
+// only against a build of an earlier commit, run side by side.
 // Run: build/bin/veksolver_step_benchmark
 
 #include "CountingAllocator.h"

@@ -116,7 +116,7 @@ TEST(FullState, RestartReadsBackExactlyTheLastState)
     veks::engines::LineFile full(c.path("Case.full.out"));
     WriteFullState(full, s, p);
     const SolverState first = s;
-    for (std::vector<double>* a : {&s.h, &s.c, &s.qbxi})
+    for (Field* a : {&s.h, &s.c, &s.qbxi})
         for (double& v : *a)
             v = v / 3.0 + 0.1;  // values with all their digits
     s.time = 60.0;

@@ -205,7 +205,7 @@ TEST(Bed, SecondaryFlowUsesCellRoughness)
     ch.p.n_case = 0.03;
     physics::ComputeDepthMeans(ch.s);
     physics::ComputeSecondaryFlow(ch.s, ch.p);
-    const std::vector<double> uniformMode = ch.s.sfxi;
+    const veks::solver::Field uniformMode = ch.s.sfxi;
     ch.p.n_case = -1.0;
     ch.p.irough = 2;
     physics::ComputeSecondaryFlow(ch.s, ch.p);

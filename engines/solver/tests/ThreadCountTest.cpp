@@ -49,7 +49,7 @@ std::unique_ptr<SmallBend> RunOn(int threads, int steps)
     return bend;
 }
 
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+bool SameBits(const veks::solver::Field& a, const veks::solver::Field& b)
 {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
@@ -115,7 +115,7 @@ TEST(Threads, AbortMessagesAndStateAreThoseOfOneThread)
     // cells for the level advance, each pair in the rows of different threads.
     struct Outcome {
         std::string console, log;
-        std::vector<double> txx, U, V;
+        veks::solver::Field txx, U, V;
     };
     auto run = [](int threads) {
         omp_set_num_threads(threads);

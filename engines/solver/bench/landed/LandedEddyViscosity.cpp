@@ -82,7 +82,7 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
             s.tyy[k] = 2.0 * nu * (s.xi_y[k] * v_xi + s.eta_y[k] * v_eta) - kTwoThirds * tke;
         }
     }
-    for (std::vector<double>* t : {&s.txx, &s.txy, &s.tyy}) {
+    for (Field* t : {&s.txx, &s.txy, &s.tyy}) {
         auto& a = *t;
         for (int j = 2; j <= ny - 1; ++j) {
             a[s.node(1, j)] = a[s.node(2, j)];

@@ -12,9 +12,9 @@ namespace {
 // Marks with 1 in s.work[0] the faces that a structure line of the given type, or of type 3
 // (both directions), closes. Built once per call, so that testing a face costs one look-up
 // however many lines there are.
-const std::vector<double>& ClosedFaces(SolverState& s, const SolverParams& p, int type)
+const Field& ClosedFaces(SolverState& s, const SolverParams& p, int type)
 {
-    std::vector<double>& closed = s.work[0];
+    Field& closed = s.work[0];
     std::fill(closed.begin(), closed.end(), 0.0);
     for (int k = 1; k <= p.n_line; ++k) {
         const int i = p.line_i[k];
@@ -124,7 +124,7 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
     const auto& U = s.U;
     const auto& V = s.V;
     const auto& qxi = s.qxi;
-    const std::vector<double>& closed = ClosedFaces(s, p, 1);
+    const Field& closed = ClosedFaces(s, p, 1);
     for (int j = 1; j <= ny - 1; ++j) {
         for (int i = 3; i <= mx - 1; ++i) {
             const std::size_t f = s.face(i, j);
@@ -186,7 +186,7 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
                 const double Vf =
                     0.25
                     * (V[s.face(i - 1, j)] + V[f] + V[s.face(i - 1, j + 1)] + V[s.face(i, j + 1)]);
-                auto basis = [&](const std::vector<double>& m, double qf) {
+                auto basis = [&](const Field& m, double qf) {
                     const double mE = 0.5 * (m[s.node(i + 1, j)] + m[s.node(i + 1, j + 1)]);
                     const double mW = 0.5 * (m[s.node(i - 1, j)] + m[s.node(i - 1, j + 1)]);
                     return -((m[k1] - m[k0]) * Vf + (mE - mW) * Uown * 0.5) * qf / Jf;
@@ -198,10 +198,10 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
 
                 const double hN = j == ny - 1 ? hf : NodeDepth(s, i, j + 1);
                 const double hS = j == 1 ? hf : NodeDepth(s, i, j);
-                auto cellPart = [&](const std::vector<double>& t) {
+                auto cellPart = [&](const Field& t) {
                     return hR * s.cellMean(t, i, j) - hL * s.cellMean(t, i - 1, j);
                 };
-                auto nodePart = [&](const std::vector<double>& t) {
+                auto nodePart = [&](const Field& t) {
                     return hN * t[k1] - hS * t[k0];
                 };
                 const double T =
@@ -229,7 +229,7 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
     const auto& U = s.U;
     const auto& V = s.V;
     const auto& qeta = s.qeta;
-    const std::vector<double>& closed = ClosedFaces(s, p, 2);
+    const Field& closed = ClosedFaces(s, p, 2);
     for (int j = 2; j <= ny - 1; ++j) {
         for (int i = 2; i <= mx - 1; ++i) {
             const std::size_t f = s.face(i, j);
@@ -283,7 +283,7 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                 const double Uf =
                     0.25
                     * (U[s.face(i, j - 1)] + U[s.face(i + 1, j - 1)] + U[f] + U[s.face(i + 1, j)]);
-                auto basis = [&](const std::vector<double>& m, double qf) {
+                auto basis = [&](const Field& m, double qf) {
                     const double mN = 0.5 * (m[s.node(i, j + 1)] + m[s.node(i + 1, j + 1)]);
                     const double mS = 0.5 * (m[s.node(i, j - 1)] + m[s.node(i + 1, j - 1)]);
                     return -((mN - mS) * Vown * 0.5 + (m[k1] - m[k0]) * Uf) * qf / Jf;
@@ -295,10 +295,10 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
 
                 const double hE = NodeDepth(s, i + 1, j);
                 const double hW = NodeDepth(s, i, j);
-                auto cellPart = [&](const std::vector<double>& t) {
+                auto cellPart = [&](const Field& t) {
                     return hR * s.cellMean(t, i, j) - hL * s.cellMean(t, i, j - 1);
                 };
-                auto nodePart = [&](const std::vector<double>& t) {
+                auto nodePart = [&](const Field& t) {
                     return hE * t[k1] - hW * t[k0];
                 };
                 const double T =

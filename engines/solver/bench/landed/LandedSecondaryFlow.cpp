@@ -56,8 +56,8 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
                 r[k] = 1.0 / s.curv[k];
         }
     }
-    auto cellLoc = [&](int i, int j, const std::vector<double>& mxA,
-                       const std::vector<double>& myA) {
+    auto cellLoc = [&](int i, int j, const Field& mxA,
+                       const Field& myA) {
         Location l;
         l.u = s.cellMean(s.u, i, j);
         l.v = s.cellMean(s.v, i, j);
@@ -68,8 +68,8 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
         l.h = s.h[s.cell(i, j)];
         return l;
     };
-    auto nodeLoc = [&](int i, int j, const std::vector<double>& mxA,
-                       const std::vector<double>& myA, double depth) {
+    auto nodeLoc = [&](int i, int j, const Field& mxA,
+                       const Field& myA, double depth) {
         const std::size_t k = s.node(i, j);
         Location l;
         l.u = s.u[k];

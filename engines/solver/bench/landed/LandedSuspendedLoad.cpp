@@ -205,7 +205,7 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             (void)g11s;
             const std::size_t E_ = s.cell(i + 1, j), W_ = s.cell(i - 1, j);
             const std::size_t N_ = s.cell(i, jp), S_ = s.cell(i, jm);
-            auto faceMean = [&](const std::vector<double>& a, std::size_t o) {
+            auto faceMean = [&](const Field& a, std::size_t o) {
                 return 0.5 * (a[k] + a[o]);
             };
             const double he = faceMean(s.h, E_), hw = faceMean(s.h, W_);
