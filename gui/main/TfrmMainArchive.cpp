@@ -119,8 +119,11 @@ void TfrmMain::OpenProjectPath(const QString& path)
     p.LookUpDir = QFileInfo(path).absolutePath();
     if (!confirmReopen(path))
         return;
+    // A file that is no project was refused by Open with its message; the open project
+    // stays as it was.
+    const bool isProject = IsProjectFile(path);
     p.Open(path);
-    if (p.CancelFlag) {
+    if (p.CancelFlag || !isProject) {
         p.CancelFlag = false;
         return;
     }

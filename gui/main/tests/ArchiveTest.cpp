@@ -12,6 +12,7 @@
 #include "TfrmOpenZip.h"
 #include "VekSVersion.h"
 #include "ZipReader.h"
+#include "ZipWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -216,6 +217,27 @@ TEST_F(Archive, AnArchiveWithoutAProjectOpensNothingAndSaysSo)
     ASSERT_EQ(messages->asked.size(), 1u);
     EXPECT_TRUE(messages->asked[0].text.contains(
         GetLangText(QStringLiteral("Archive"), QStringLiteral("str6"))));
+}
+
+TEST_F(Archive, AnArchivedFileThatIsNoProjectIsRefusedAndOpensNothing)
+{
+    const QString archive = work + "bad.zip";
+    {
+        ZipWriter zip;
+        ASSERT_TRUE(zip.Open(archive));
+        ASSERT_TRUE(zip.AddDeflated("Bad.vek", QByteArray("\x01\x02 not a project")));
+        ASSERT_TRUE(zip.AddDeflated("Bad.file/notes.txt", "notes\r\n"));
+        ASSERT_TRUE(zip.Close());
+    }
+    const QString folder = work + "bad";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    AnswerImport(archive, folder);
+    main->Label3Click();
+    EXPECT_EQ(main->windowTitle(), "VekS -");
+    EXPECT_EQ(main->Project().MeshData->Count(), 0);
+    ASSERT_FALSE(messages->asked.empty());
+    EXPECT_TRUE(messages->asked.back().text.contains("Bad.vek"))
+        << messages->asked.back().text.toStdString();
 }
 
 TEST_F(Archive, TheImportDialogKeepsTheFocusOnTheFirstFieldThatNamesNothing)
