@@ -260,6 +260,9 @@ private:
     void openCommon(const QString& title);
     // Asks before opening again the project the window shows; true to go on.
     bool confirmReopen(const QString& path);
+    // Reads the project file after the reopen question; false when it was not read (refused,
+    // cancelled or no project).
+    bool readProject(const QString& path);
     // After a project was read: its engine chosen and its zoom shown; false when it has no
     // sections.
     bool settleOpened();

@@ -116,18 +116,7 @@ QStringList TfrmMain::FindProjectFiles(const QString& folder) const
 void TfrmMain::OpenProjectPath(const QString& path)
 {
     TRProject& p = *m_project;
-    p.LookUpDir = QFileInfo(path).absolutePath();
-    if (!confirmReopen(path))
-        return;
-    // A file that is no project was refused by Open with its message; the open project
-    // stays as it was.
-    const bool isProject = IsProjectFile(path);
-    p.Open(path);
-    if (p.CancelFlag || !isProject) {
-        p.CancelFlag = false;
-        return;
-    }
-    if (!settleOpened())
+    if (!readProject(path) || !settleOpened())
         return;
     const int saved = p.SurEdit->WizStep;
     const int opened = OpenedFromTitle;

@@ -236,21 +236,27 @@ void TfrmMain::Open1Click(QObject* Sender)
     }
     {
         WaitCursor wait;
-        p.LookUpDir = QFileInfo(path).absolutePath();
-        if (!confirmReopen(path))
+        if (!readProject(path))
             return;
-        // A file that is no project was refused by Open with its message; the open project
-        // stays as it was.
-        const bool isProject = IsProjectFile(path);
-        p.Open(path);
-        if (p.CancelFlag || !isProject) {
-            p.CancelFlag = false;
-            return;
-        }
     }
     if (!settleOpened())
         return;
     openCommon("VekS - " + withoutExtension(path));
+}
+
+bool TfrmMain::readProject(const QString& path)
+{
+    TRProject& p = *m_project;
+    p.LookUpDir = QFileInfo(path).absolutePath();
+    if (!confirmReopen(path))
+        return false;
+    // A file that is no project was refused by Open with its message; the open project
+    // stays as it was.
+    const bool isProject = IsProjectFile(path);
+    p.Open(path);
+    const bool read = !p.CancelFlag && isProject;
+    p.CancelFlag = false;
+    return read;
 }
 
 bool TfrmMain::confirmReopen(const QString& path)
