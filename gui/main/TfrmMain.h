@@ -122,8 +122,6 @@ public:
     void N32Click();
     void ShowLayerMode();
     void ShowBackImageTools();
-    void EnableShapeTools();
-    void DisableShapeTools();
     void mCompLogClick();
     void Timer1Timer();
     void mCompDataSaveClick();

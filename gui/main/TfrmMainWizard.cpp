@@ -339,21 +339,6 @@ void TfrmMain::ShowLayerToolBar()
     showSlotBar(ToolBar6);
 }
 
-void TfrmMain::EnableShapeTools()
-{
-    for (int n : {59, 60, 78, 84})
-        ToolButton(n)->setEnabled(true);
-    N36->setEnabled(true);
-}
-
-void TfrmMain::DisableShapeTools()
-{
-    for (int n : {59, 60, 78, 84, 81})
-        ToolButton(n)->setEnabled(false);
-    N36->setEnabled(false);
-    Font1->setEnabled(false);
-}
-
 void TfrmMain::mCompLogClick()
 {
     TRProject& p = *m_project;
