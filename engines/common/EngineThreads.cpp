@@ -45,9 +45,23 @@ void ChooseEngineThreads()
         omp_set_num_threads(IdleCores(omp_get_num_procs()));
 }
 
+namespace {
+std::size_t cellsPerThread = kCellsPerThread;
+}
+
+std::size_t CellsPerThread()
+{
+    return cellsPerThread;
+}
+
+void SetCellsPerThread(std::size_t cells)
+{
+    cellsPerThread = std::max<std::size_t>(1, cells);
+}
+
 int StepThreads(std::size_t cells)
 {
-    const auto wanted = static_cast<int>(std::max<std::size_t>(1, cells / kCellsPerThread));
+    const auto wanted = static_cast<int>(std::max<std::size_t>(1, cells / cellsPerThread));
     return std::min(wanted, omp_get_max_threads());
 }
 

@@ -25,9 +25,15 @@ int IdleCores(int procs);
 void ChooseEngineThreads();
 
 // Threads for the loops of a grid of the given number of array elements: at most those that
-// OpenMP offers (ChooseEngineThreads), and at least kCellsPerThread cells each, since for fewer
-// the start of a thread costs more than it saves. No result depends on it.
-inline constexpr std::size_t kCellsPerThread = 1000;
+// OpenMP offers (ChooseEngineThreads), and at least CellsPerThread() cells each, since for
+// fewer the start of a thread and its share of the waits cost more than it saves. No result
+// depends on it.
+inline constexpr std::size_t kCellsPerThread = 4000;
 int StepThreads(std::size_t cells);
+
+// The floor of cells a thread, kCellsPerThread unless a test has set it lower to run small
+// grids on several threads.
+std::size_t CellsPerThread();
+void SetCellsPerThread(std::size_t cells);
 
 }  // namespace veks::engines

@@ -2,6 +2,8 @@
 
 #include "EngineLog.h"
 
+#include "ThreadFloor.h"
+
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -57,6 +59,7 @@ Outcome RunOnThreads(int threads, const std::string& dt)
 // A stable step that completes, and one far past the wave speed that ends in the abort.
 TEST(BedLoadThreads, ResultsAndAbortMessagesAreThoseOfOneThreadByteForByte)
 {
+    const veks::engines::test::SmallThreadFloor floor;
     for (const auto& [dt, status] : {std::pair{"0.25", kRunComplete}, std::pair{"3.0", kRunAborted}}) {
         SCOPED_TRACE(dt);
         const Outcome one = RunOnThreads(1, dt);
@@ -70,7 +73,6 @@ TEST(BedLoadThreads, ResultsAndAbortMessagesAreThoseOfOneThreadByteForByte)
             EXPECT_TRUE(many.continuation == one.continuation);
         }
     }
-    omp_set_num_threads(omp_get_num_procs());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "MixCase.h"
 
+#include "ThreadFloor.h"
+
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -58,6 +60,7 @@ Outcome RunOnThreads(int threads, const std::string& dt)
 // A stable step, and one far past the wave speed.
 TEST(MixsolveThreads, ResultsAndMessagesAreThoseOfOneThreadByteForByte)
 {
+    const veks::engines::test::SmallThreadFloor floor;
     for (const char* dt : {"0.2", "4.0"}) {
         SCOPED_TRACE(dt);
         const Outcome one = RunOnThreads(1, dt);
@@ -72,7 +75,6 @@ TEST(MixsolveThreads, ResultsAndMessagesAreThoseOfOneThreadByteForByte)
                 EXPECT_TRUE(many.files.at(name) == bytes) << name;
         }
     }
-    omp_set_num_threads(omp_get_num_procs());
 }
 
 }  // namespace

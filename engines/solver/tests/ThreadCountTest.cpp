@@ -4,6 +4,8 @@
 #include "PhysicsTestGrid.h"
 #include "SuspendedLoad.h"
 
+#include "ThreadFloor.h"
+
 #include <gtest/gtest.h>
 #include <omp.h>
 
@@ -58,6 +60,7 @@ bool SameBits(const veks::solver::Field& a, const veks::solver::Field& b)
 
 TEST(Threads, EveryThreadCountGivesTheSameBits)
 {
+    const veks::engines::test::SmallThreadFloor floor;
     const auto one = RunOn(1, 100);
     ASSERT_EQ(one->s.ierr, 0) << one->log.str();
     for (const int threads : {2, 3, 8}) {
@@ -75,7 +78,6 @@ TEST(Threads, EveryThreadCountGivesTheSameBits)
         EXPECT_TRUE(SameBits(a.sfxi, b.sfxi)) << threads;
         EXPECT_TRUE(SameBits(a.txx, b.txx)) << threads;
     }
-    omp_set_num_threads(omp_get_num_procs());
 }
 
 TEST(Threads, SampleCaseWritesTheSameFilesOnOneTwoAndEightThreads)
@@ -111,6 +113,7 @@ TEST(Threads, SampleCaseWritesTheSameFilesOnOneTwoAndEightThreads)
 
 TEST(Threads, AbortMessagesAndStateAreThoseOfOneThread)
 {
+    const veks::engines::test::SmallThreadFloor floor;
     // A wide straight channel with two runaway nodes for the eddy viscosity and two unusable
     // cells for the level advance, each pair in the rows of different threads.
     struct Outcome {
@@ -142,5 +145,4 @@ TEST(Threads, AbortMessagesAndStateAreThoseOfOneThread)
         EXPECT_TRUE(SameBits(many.U, one.U)) << threads;
         EXPECT_TRUE(SameBits(many.V, one.V)) << threads;
     }
-    omp_set_num_threads(omp_get_num_procs());
 }
