@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the bundled sample project data/sample: a synthetic, gently curved reach of ten
-surveyed sections with block-division flags (Surface.csv) and one case (Case1: Case.dat,
-HQ.dat, Property.dat). The computational grid calcdata.txt is then made from the sections by
-the project's grid generator: build/tools/make_sample_grid (data/sample/SampleGrid.cpp).
+"""Writes the surveyed sections of the bundled sample project data/sample, a synthetic, gently
+curved reach of ten sections with block-division flags (Sample.file/Surface.csv), and its one
+case (Case1: Case.dat, HQ.dat, Property.dat). The rest of the project is what VekS saves when
+a user makes a new project from those sections and divides it: after this script, run
+  VEKS_REMAKE_SAMPLE=1 QT_QPA_PLATFORM=offscreen build/tests/veks_parts_tests \
+      --gtest_filter='SampleProject.*'
+which makes the project so with the program's own windows and writes it over the sample.
 
 Distances rise upstream, so the last section is the inflow: the grid's first row."""
 
@@ -16,7 +19,7 @@ CASE_DIR = os.path.join(FILE_DIR, "Case1")
 
 SECTIONS = 10          # surveyed sections, 100 m apart
 SPACING = 100.0        # m along the centre line
-ROWS_PER_GAP = 5       # grid rows per survey interval (as make_sample_grid divides)
+ROWS_PER_GAP = 5       # grid rows per survey interval (as the sample is divided)
 RADIUS = 900.0         # m, radius of the centre-line arc
 SLOPE = 1.0 / 1000.0
 ROUGH_CHANNEL = 0.030
@@ -40,7 +43,9 @@ def section_shape(lateral):
 
 
 def roughness(lateral):
-    return ROUGH_PLAIN if (lateral <= 8.0 or lateral >= 40.0) else ROUGH_CHANNEL
+    """Roughness of the stretch from this point to the next: the bank slopes are as rough as
+    the floodplains. A grid block takes the roughness of its first flagged point."""
+    return ROUGH_PLAIN if (lateral < 11.0 or lateral >= 37.0) else ROUGH_CHANNEL
 
 
 def centre(s):
@@ -148,8 +153,6 @@ def write_case(ni, nj):
 
 def main():
     os.makedirs(FILE_DIR, exist_ok=True)
-    crlf(os.path.join(ROOT, "Sample.vek"),
-         ["VekS", "2026/12/18", "VekSolver", "VekSolver", "Synthetic curved reach"])
     write_surface()
     write_case((SECTIONS - 1) * ROWS_PER_GAP + 1, len(LATERALS))
     return 0
