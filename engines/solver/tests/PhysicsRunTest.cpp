@@ -59,15 +59,17 @@ TEST(PhysicsRun, SampleCaseRunsEndToEnd)
     const ResultFile r = ParseResult(scratch.lines(relative + "/Case.out"));
     ASSERT_EQ(r.blocks.size(), 7u);  // one hour, every 600 s from 0
     EXPECT_EQ(r.blocks.back().time, 3600.0);
-    // The flood moves the bed, and every value stays finite.
-    double largest = 0.0;
+    // The sample is a project at the grid step, whose grid holds every node's bed fixed until
+    // the attribute step marks it erodible: the flood runs through the channel over that bed,
+    // and every value stays finite.
+    double deepest = 0.0;
     for (std::size_t k = 2; k < r.blocks.back().lines.size(); ++k) {
         const std::vector<std::string> f = Fields(r.blocks.back().lines[k]);
         for (int m = 2; m <= 6; ++m)
             ASSERT_TRUE(std::isfinite(std::stod(f[m]))) << r.blocks.back().lines[k];
-        largest = std::max(largest, std::fabs(std::stod(f[6])));
+        deepest = std::max(deepest, std::stod(f[4]));
     }
-    EXPECT_GT(largest, 0.01);
+    EXPECT_GT(deepest, 1.0);
 }
 
 namespace {

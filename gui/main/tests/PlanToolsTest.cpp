@@ -68,6 +68,7 @@ TEST_F(PlanToolsOnTheMainWindow, ThePlanToolBarZoomsAndDividesTheGrid)
     // The step copy the wizard makes when it enters the grid step.
     const QString dataDir = project().DataDir;
     QDir().mkpath(dataDir + "DivideIni");
+    QFile::remove(dataDir + "DivideIni/calcdata.txt");
     ASSERT_TRUE(QFile::copy(dataDir + "calcdata.txt", dataDir + "DivideIni/calcdata.txt"));
     project().TakeSnapshot();
     project().SnapshotIndex = project().SnapshotCount = 1;

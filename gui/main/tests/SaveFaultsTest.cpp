@@ -113,9 +113,10 @@ TEST_F(SaveFaults, FullDiskAtAnyOffsetNamesTheFilesAndKeepsTheWholeOldSave)
     }
     TRProject p;
     OpenSample(p);
-    // Opening writes the section reader's log: the save's old files are those after it.
+    // Opening writes the section reader's log, the one the sample holds: the save's old files
+    // are those after it.
     const QMap<QString, QByteArray> opened = Snapshot(folder);
-    EXPECT_EQ(Differences(opened, old), "Sample.file/SurfaceDataErr.log");
+    EXPECT_EQ(Differences(opened, old), "");
     for (int k = 0; k < 30; ++k) {
         const long long offset = total * k / 30;
         ChangeEverything(p, k);

@@ -4,7 +4,10 @@
 #include "LangText.h"
 #include "ProgramDir.h"
 #include "Rprj.h"
+#include "TMeshGenerateInfo.h"
 #include "TRCalcData.h"
+#include "TRMeshData.h"
+#include "TRSurEdit.h"
 #include "TextFile.h"
 #include "TfrmDrawMesh_GDI.h"
 #include "TfrmSectionEdit.h"
@@ -65,7 +68,12 @@ bool PlanViewFixture::openSample()
 {
     if (!project->Open(root.filePath("Sample.vek")))
         return false;
-    // The grid step: first snapshot, a generation and its snapshot, then Next.
+    // The grid step as the division left it: the sample's one range of five rows per survey
+    // interval (Next numbers it as rows), first snapshot, a generation and its snapshot, then
+    // Next.
+    TMeshGenerateInfo& info = *project->SurEdit->GenerateInfo;
+    info.SplitID = {project->MeshData->Count()};
+    info.Split = {5};
     WizardStep = 2;
     project->TakeSnapshot();
     project->SnapshotIndex = project->SnapshotCount = 1;
