@@ -11,6 +11,7 @@
 #include "TPlanViewPlaceholder.h"
 #include "TSectionEditorPlaceholder.h"
 #include "TfrmMain.h"
+#include "TfrmNewDlg.h"
 #include "TextFile.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 void EnsureApplication()
@@ -175,4 +178,21 @@ QString MainFixture::CopySample(const QString& folder)
     CopyTree(QStringLiteral(VEKS_SAMPLE_DIR) + "/Sample.file", target + "/Sample.file");
     QFile::copy(QStringLiteral(VEKS_SAMPLE_DIR) + "/Sample.vek", target + "/Sample.vek");
     return target + "/Sample.vek";
+}
+
+void MainFixture::NewFromSampleSections(TfrmMain& main, const QString& vek)
+{
+    const QString source = work + "survey/Surface.csv";
+    QDir().mkpath(work + "survey");
+    QFile::remove(source);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SAMPLE_DIR) + "/Sample.file/Surface.csv", source));
+    QDir().mkpath(QFileInfo(vek).path());
+    messages->answerFile(vek);
+    messages->answerDialog([=](QDialog& d) {
+        auto& dialog = static_cast<TfrmNewDlg&>(d);
+        dialog.Edit1->setText(source);
+        dialog.Button2->click();
+        return dialog.result();
+    });
+    main.Label1Click();
 }

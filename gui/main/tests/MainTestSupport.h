@@ -53,6 +53,9 @@ protected:
     TfrmMain* ShowMainWindow(TMainParts& with, const QStringList& commandLine = {});
     // Copies the sample project into the work folder; returns the path of its .vek.
     QString CopySample(const QString& folder = "projects");
+    // A new project saved as vek, made through the title screen's entry and the new-project
+    // dialog from a copy of the sample's surveyed sections.
+    void NewFromSampleSections(TfrmMain& main, const QString& vek);
 
     QTemporaryDir tmp;
     QString bin;    // the program folder, with a trailing "/"

@@ -8,7 +8,6 @@
 #include "TVeksParts.h"
 #include "TfrmMain.h"
 #include "TfrmMakeSectionHor.h"
-#include "TfrmNewDlg.h"
 #include "TfrmProjectInfo.h"
 
 #include <QComboBox>
@@ -43,19 +42,8 @@ protected:
     // The project's folder after Save at the grid step.
     QString MakeByTheWizard()
     {
-        const QString source = work + "survey/Surface.csv";
-        QDir().mkpath(work + "survey");
-        EXPECT_TRUE(QFile::copy(sample + "/Sample.file/Surface.csv", source));
         const QString folder = work + "made/";
-        QDir().mkpath(folder);
-        messages->answerFile(folder + "Sample.vek");
-        messages->answerDialog([=](QDialog& d) {
-            auto& dialog = static_cast<TfrmNewDlg&>(d);
-            dialog.Edit1->setText(source);
-            dialog.Button2->click();
-            return dialog.result();
-        });
-        main->Label1Click();
+        NewFromSampleSections(*main, folder + "Sample.vek");
         EXPECT_EQ(main->Project().MeshData->Count(), 10);
 
         messages->answerDialog([](QDialog& d) {

@@ -88,18 +88,7 @@ protected:
     // A new project River1 from the sample's section file, through the title screen's entry.
     void NewFromSample()
     {
-        const QString source = work + "source/Surface.csv";
-        QDir().mkpath(work + "source");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(VEKS_SAMPLE_DIR) + "/Sample.file/Surface.csv",
-                                source));
-        messages->answerFile(work + "River1.vek");
-        messages->answerDialog([=](QDialog& d) {
-            auto& dialog = static_cast<TfrmNewDlg&>(d);
-            dialog.Edit1->setText(source);
-            dialog.Button2->click();
-            return dialog.result();
-        });
-        main->Label1Click();
+        NewFromSampleSections(*main, work + "River1.vek");
         ASSERT_EQ(P().MeshData->Count(), 10);
         ASSERT_EQ(WizardStep, 1);
     }
@@ -174,7 +163,7 @@ TEST_F(Wizard, ANewProjectWalksFromTheSurveyStepThroughTheDivision)
     EXPECT_TRUE(PlanCalls().contains("SetMode1"));
 
     // A section error keeps the wizard at step 1 and shows the error log.
-    const QString log = work + "source/Surface.log";
+    const QString log = work + "survey/Surface.log";
     ASSERT_TRUE(writeTextLinesCrLf(log, {"line 3: a point is missing"}));
     P().MeshData->ErrorLogFile = log;
     main->BBtNext->click();
