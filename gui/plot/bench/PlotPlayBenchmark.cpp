@@ -141,6 +141,7 @@ double readFields()
 
 void BM_PlotNumbers(benchmark::State& state)
 {
+    numberFields();  // the fields are gathered before the clock runs
     for (auto _ : state)
         benchmark::DoNotOptimize(readFields());
     state.counters["fields"] =
@@ -206,6 +207,7 @@ QImage drawTexts()
 
 void BM_PlotTexts(benchmark::State& state)
 {
+    textCommands();  // the commands are gathered before the clock runs
     for (auto _ : state)
         benchmark::DoNotOptimize(drawTexts());
     state.counters["texts"] = double(textCommands().size());
