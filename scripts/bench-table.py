@@ -93,7 +93,7 @@ def compare(runs, errors, loads):
 
 
 def busy(runs, errors, loads):
-    print(f"{'engine run':60} {'one thread min / median':>27} {'default min / median':>27}"
+    print(f"{'engine run':72} {'one thread min / median':>27} {'default min / median':>27}"
           f" {'threads':>7} {'ratio min / median':>19}")
     programs = sorted({p for (_s, p, _n) in list(runs) + list(errors)})
     for program in programs:
@@ -103,11 +103,11 @@ def busy(runs, errors, loads):
             continue
         (one_name, one_runs), (def_name, def_runs) = next(iter(one.items())), next(
             iter(default.items()))
-        threads = def_runs[0][2].get("step_threads", def_runs[0][2].get("threads", 0))
+        threads = def_runs[0][2].get("step_threads")  # the threads the step's loops took
         (o_lo, o_mid), (d_lo, d_mid) = (min_median([s[0] for s in x]) for x in (one_runs, def_runs))
-        print(f"{program + ' ' + one_name:60} {times(one_runs):>27}")
-        print(f"{program + ' ' + def_name:60} {'':>27} {times(def_runs):>27}"
-              f" {int(threads) if threads else '?':>7} {f'x{o_lo / d_lo:.2f} / x{o_mid / d_mid:.2f}':>19}")
+        print(f"{program + ' ' + one_name:72} {times(one_runs):>27}")
+        print(f"{program + ' ' + def_name:72} {'':>27} {times(def_runs):>27}"
+              f" {int(threads) if threads is not None else '?':>7} {f'x{o_lo / d_lo:.2f} / x{o_mid / d_mid:.2f}':>19}")
     print("ratio: the one-thread time over the default's, so above 1 the default is faster")
     print_errors(errors)
     print_loads(loads)
