@@ -1,34 +1,36 @@
-// Full VekSolver time step, flow and bed together, on a curved channel of 200 x 40 and of
-// 800 x 160 nodes, side by side with the step as it stood before the speed work (the landed
-// step), on 1 and on 8 threads; and the writing of one result block of 800 x 160 nodes, old
-// and new. Reports cell-steps per second and checks that the step allocates nothing. The landed
-// step runs on the same state and so shares its staggered arrays: what the layout gained shows
-// only against a build of an earlier commit, run side by side.
+// Full VekSolver time step, flow and bed together, on a curved channel of 200 x 40, 800 x 160
+// and 2000 x 400 nodes, on 1 thread, on 8 and on the engine's default count (threads:0); and
+// the writing of one result block of 800 x 160 nodes. Reports cell-steps per second and checks
+// that the step allocates nothing. An earlier commit is measured side by side with
+// scripts/bench-baseline.sh, which builds it into a folder of its own.
 // Run: build/bin/veksolver_step_benchmark
 
+#include "BenchmarkThreads.h"
 #include "CountingAllocator.h"
-#include "LandedStep.h"
+#include "EngineThreads.h"
 #include "LineFile.h"
 #include "PhysicsTestGrid.h"
 #include "ResultFile.h"
 #include "SuspendedLoad.h"
 
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <sstream>
 
 namespace {
 
+using veks::engines::test::SetBenchmarkThreads;
 using veks::solver::test::Channel;
 
 // A bend of 1 km radius turning 115 degrees, 78 m wide, 2 km long; 0.3 mm sand, secondary
-// flow and suspended load on. scale 1 gives 200 x 40 nodes, scale 4 gives 800 x 160 nodes
-// on the same bend, with the time step cut to keep the lateral Courant number at about 0.15.
-// The grid is right-handed as the generator makes it (j from the outer bank towards the
-// centre of the bend), so that its Jacobian is positive and the inflow enters.
+// flow and suspended load on. scale 1 gives 200 x 40 nodes, scale 4 gives 800 x 160 nodes and
+// scale 10 gives 2000 x 400 nodes on the same bend, with the time step cut to keep the lateral
+// Courant number at about 0.15. The grid is right-handed as the generator makes it (j from
+// the outer bank towards the centre of the bend), so that its Jacobian is positive and the
+// inflow enters.
 struct Bend : Channel {
     explicit Bend(int scale)
         : Channel(200 * scale, 40 * scale, 10.0 / scale, 2.0 / scale, 0.001, 0.03)
@@ -57,32 +59,30 @@ struct Bend : Channel {
     }
 };
 
-enum class Step { Landed, Current };
-
 // One Bend per size, shared by the runs of a size so that each starts from a settled flow;
 // set up on the threads of the first run that needs it.
 Bend& SharedBend(int scale, int threads)
 {
-    static std::unique_ptr<Bend> bends[5];
-    if (!bends[scale]) {
-        omp_set_num_threads(threads);
-        bends[scale] = std::make_unique<Bend>(scale);
+    static std::map<int, std::unique_ptr<Bend>> bends;
+    std::unique_ptr<Bend>& bend = bends[scale];
+    if (!bend) {
+        SetBenchmarkThreads(threads);
+        bend = std::make_unique<Bend>(scale);
     }
-    return *bends[scale];
+    return *bend;
 }
 
-// Arguments: grid scale (1 or 4), threads.
-void TimeStep(benchmark::State& state, Step which)
+// Arguments: grid scale (1, 4 or 10), threads (0: the engine's default). Reports the threads
+// the step's loops took.
+void TimeStep(benchmark::State& state)
 {
-    Bend& bend = SharedBend(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    omp_set_num_threads(static_cast<int>(state.range(1)));
+    const int threads = static_cast<int>(state.range(1));
+    Bend& bend = SharedBend(static_cast<int>(state.range(0)), threads);
+    SetBenchmarkThreads(threads);
     long allocations = 0;
     for (auto _ : state) {
         const long before = AllocationCount();
-        if (which == Step::Landed)
-            bend.landedStep(true);
-        else
-            bend.step(true);
+        bend.step(true);
         allocations += AllocationCount() - before;
         if (bend.s.ierr != 0) {
             state.SkipWithError(("the run aborted: " + bend.log.str()).c_str());
@@ -93,21 +93,19 @@ void TimeStep(benchmark::State& state, Step which)
     state.counters["cell_steps_per_s"] = benchmark::Counter(
         cells * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocations"] = static_cast<double>(allocations);
-    if (which == Step::Current && allocations != 0)
+    state.counters["step_threads"] = veks::engines::StepThreads(bend.s.size());
+    if (allocations != 0)
         state.SkipWithError("the time step allocated memory");
 }
 
 // One result block of the 800 x 160 bend, written to /dev/null.
-void ResultBlock(benchmark::State& state, Step which)
+void ResultBlock(benchmark::State& state)
 {
     Bend& bend = SharedBend(4, 8);
     veks::engines::LineFile file("/dev/null");
     std::ostringstream console;
     for (auto _ : state) {
-        if (which == Step::Landed)
-            veks::solver::landed::WriteResultSnapshot(file, bend.s, console);
-        else
-            veks::solver::WriteResultSnapshot(file, bend.s, console);
+        veks::solver::WriteResultSnapshot(file, bend.s, console);
         console.str("");
     }
     state.counters["nodes_per_s"] = benchmark::Counter(
@@ -118,16 +116,15 @@ void ResultBlock(benchmark::State& state, Step which)
 void SizesAndThreads(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"scale", "threads"});
-    for (const int scale : {1, 4})
-        for (const int threads : {1, 8})
+    for (const int scale : {1, 4, 10})
+        for (const int threads : {1, 8, 0})
             b->Args({scale, threads});
     b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK_CAPTURE(TimeStep, landed, Step::Landed)->Apply(SizesAndThreads);
-BENCHMARK_CAPTURE(TimeStep, current, Step::Current)->Apply(SizesAndThreads);
-BENCHMARK_CAPTURE(ResultBlock, landed, Step::Landed)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ResultBlock, current, Step::Current)->Unit(benchmark::kMillisecond);
+// The names of the runs stay those of the earlier builds, whose outputs they are set beside.
+BENCHMARK(TimeStep)->Name("TimeStep/current")->Apply(SizesAndThreads);
+BENCHMARK(ResultBlock)->Name("ResultBlock/current")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

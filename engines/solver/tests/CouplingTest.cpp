@@ -1,3 +1,10 @@
+#include "BoundaryConditions.h"
+#include "Continuity.h"
+#include "Curvature.h"
+#include "DepthMeans.h"
+#include "EddyViscosity.h"
+#include "GridMetrics.h"
+#include "Momentum.h"
 #include "PhysicsTestGrid.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +21,36 @@ using veks::solver::test::Channel;
 
 namespace {
 
-enum class Coupling { ForwardBackward, Landed };
+enum class Coupling { ForwardBackward, Old };
+
+// The flow step with the surface slope of the momentum equations taken from the current
+// level, as the engine once coupled them. The momentum routines read the new level from
+// h_new alone, so while they run it holds the current one.
+void OldCouplingStep(Channel& ch)
+{
+    namespace physics = veks::solver::physics;
+    veks::solver::SolverState& s = ch.s;
+    const veks::solver::SolverParams& p = ch.p;
+    s.it += 1;
+    s.time = p.dt * s.it;
+    physics::ApplyBoundaryConditions(s, p, ch.hq, ch.io);
+    physics::SolveContinuity(s, p);
+    physics::ComputeDepthMeans(s);
+    physics::ComputeStreamlineCurvature(s, p);
+    physics::ComputeEddyViscosity(s, p, ch.io);
+    const veks::solver::Field next = s.h_new;
+    s.h_new = s.h;
+    physics::SolveMomentumXi(s, p);
+    physics::SolveMomentumEta(s, p);
+    s.h_new = next;
+    physics::AdvanceTimeLevel(s, p, ch.io);
+    veks::solver::ComputeContravariantVelocity(s);
+}
 
 void Step(Channel& ch, Coupling coupling)
 {
-    if (coupling == Coupling::Landed)
-        ch.landedStep();
+    if (coupling == Coupling::Old)
+        OldCouplingStep(ch);
     else
         ch.step();
 }
@@ -143,7 +174,7 @@ struct WaveCase {
     const char* name;
     bool sampleGrid;
     double courant;       // sqrt(g h) dt / dy
-    bool landedGrows;     // at 0.1 friction and advection still held the old coupling
+    bool oldGrows;        // at 0.1 friction and advection still held the old coupling
 };
 
 class LateralWave : public ::testing::TestWithParam<WaveCase> {};
@@ -155,13 +186,13 @@ TEST_P(LateralWave, DisturbanceDecaysWithTheNewLevelAndGrewWithTheOld)
     const double dt = c.courant * dy / std::sqrt(9.8 * kDepth);
     const double seconds = 600.0;
     const double now = Growth(c.sampleGrid, dt, Coupling::ForwardBackward, seconds);
-    const double before = Growth(c.sampleGrid, dt, Coupling::Landed, seconds);
+    const double before = Growth(c.sampleGrid, dt, Coupling::Old, seconds);
     // Ten minutes: the new coupling damps the disturbance at every Courant number; the old
     // one lets it grow from 0.15 on (by many orders of magnitude from 0.2 on).
-    std::printf("%-12s Courant %.3f  growth %.3g, landed %.3g\n", c.name, c.courant, now,
+    std::printf("%-12s Courant %.3f  growth %.3g, old coupling %.3g\n", c.name, c.courant, now,
                 before);
-    EXPECT_LT(now, 0.2) << "landed " << before;
-    if (c.landedGrows) {
+    EXPECT_LT(now, 0.2) << "old coupling " << before;
+    if (c.oldGrows) {
         EXPECT_GT(before, 1.0) << "now " << now;
     }
 }

@@ -1,7 +1,6 @@
 #include "PhysicsTestGrid.h"
 
 #include "GridMetrics.h"
-#include "LandedStep.h"
 #include "RunDriver.h"
 
 #include <cmath>
@@ -151,13 +150,6 @@ void Channel::step(bool bed)
     s.it += 1;
     s.time = p.dt * s.it;
     AdvanceOneStep(s, p, hq, io, bed && s.it >= p.n_bed0);
-}
-
-void Channel::landedStep(bool bed)
-{
-    s.it += 1;
-    s.time = p.dt * s.it;
-    landed::AdvanceOneStep(s, p, hq, io, bed && s.it >= p.n_bed0);
 }
 
 void Channel::run(int steps, bool bed)

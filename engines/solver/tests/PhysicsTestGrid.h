@@ -45,9 +45,6 @@ struct Channel {
     void uniform(double hd, double q);
     // One time step as the run driver makes it; bed steps when bed is set.
     void step(bool bed = false);
-    // The same step as the engine took it before the forward-backward coupling and the speed
-    // work (the copy kept beside the benchmark).
-    void landedStep(bool bed = false);
     void run(int steps, bool bed = false);
 
     // Volume flux through the xi-faces of node line i [m3/s].

@@ -1,8 +1,7 @@
 // Playing a plot file of about 5 MB, 100,000 line and 48,000 text commands, onto a bitmap,
-// and the two parts of it that were made fast, each side by side with a copy of the routine
-// as it was: the number fields of the file's commands, and the texts (each measured for its
-// box check, aligned and drawn). The landed play takes the play's time plus what the two
-// landed parts take more.
+// and the two parts of it that were made fast: the number fields of the file's commands, and
+// the texts (each measured for its box check, aligned and drawn). An earlier commit is
+// measured side by side with scripts/bench-baseline.sh.
 
 #include "PlotCanvas.h"
 #include "PlotFonts.h"
@@ -13,7 +12,6 @@
 #include "WinPlot.h"
 
 #include <QFile>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -21,7 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -98,63 +96,6 @@ void BM_PlayPlot(benchmark::State& state)
 }
 BENCHMARK(BM_PlayPlot)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The number fields as they were read: the syntax checked, then QString::toDouble.
-bool landedToReal(const QString& text, double& value)
-{
-    value = 0.0;
-    if (text.isEmpty())
-        return true;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto isDigit = [&](qsizetype k) { return text[k] >= '0' && text[k] <= '9'; };
-    auto skipDigits = [&] {
-        const qsizetype start = i;
-        while (i < n && isDigit(i))
-            ++i;
-        return i - start;
-    };
-    if (text[i] == '+' || text[i] == '-')
-        ++i;
-    qsizetype digits = skipDigits();
-    if (i < n && text[i] == '.') {
-        ++i;
-        digits += skipDigits();
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < n && (text[i] == '+' || text[i] == '-'))
-            ++i;
-        if (skipDigits() == 0)
-            return false;
-    }
-    if (i != n)
-        return false;
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
-    value = v;
-    return true;
-}
-
-bool landedToInt(const QString& text, int& value)
-{
-    value = 0;
-    if (text.isEmpty())
-        return true;
-    qsizetype i = text[0] == '+' || text[0] == '-' ? 1 : 0;
-    if (i == text.size())
-        return false;
-    for (; i < text.size(); ++i)
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-    bool ok = false;
-    value = text.toInt(&ok);
-    return ok;
-}
-
 // The real and integer fields of the file's line, text and alignment commands.
 struct NumberFields {
     QStringList reals, integers;
@@ -181,41 +122,30 @@ const NumberFields& numberFields()
     return fields;
 }
 
-template <typename Real, typename Integer>
-double readFields(Real real, Integer integer)
+// Reads every number field; their sum, so that none of the reads is left out.
+double readFields()
 {
     double sum = 0;
     for (const QString& text : numberFields().reals) {
         double v = 0;
-        real(text, v);
+        PlotFormat::ToReal(text, v);
         sum += v;
     }
     for (const QString& text : numberFields().integers) {
         int v = 0;
-        integer(text, v);
+        PlotFormat::ToInt(text, v);
         sum += v;
     }
     return sum;
 }
 
-double g_landedFieldSum = 0;
-
-void BM_PlotNumbers_Landed(benchmark::State& state)
-{
-    for (auto _ : state)
-        g_landedFieldSum = readFields(landedToReal, landedToInt);
-    state.counters["fields"] =
-        double(numberFields().reals.size() + numberFields().integers.size());
-}
-BENCHMARK(BM_PlotNumbers_Landed)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 void BM_PlotNumbers(benchmark::State& state)
 {
-    double sum = 0;
+    numberFields();  // the fields are gathered before the clock runs
     for (auto _ : state)
-        sum = readFields(PlotFormat::ToReal, PlotFormat::ToInt);
-    if (sum != g_landedFieldSum)
-        state.SkipWithError("the fields read otherwise than with the landed routine");
+        benchmark::DoNotOptimize(readFields());
+    state.counters["fields"] =
+        double(numberFields().reals.size() + numberFields().integers.size());
 }
 BENCHMARK(BM_PlotNumbers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -248,30 +178,6 @@ const std::vector<TextCommand>& textCommands()
 
 constexpr int TextPixels = 6;
 
-// The texts as they were drawn: a font made and the text shaped for the box check, again
-// for the alignment, and again by drawText.
-void landedTexts(QPainter& painter)
-{
-    for (const TextCommand& c : textCommands()) {
-        const QFontMetricsF probe(PlotFonts::MakeFont("MS Gothic", TextPixels, c.japanese));
-        benchmark::DoNotOptimize(probe.horizontalAdvance(c.text) + probe.ascent()
-                                 + probe.descent());
-        const QFont font = PlotFonts::MakeFont("MS Gothic", TextPixels, c.japanese);
-        const QFontMetricsF metrics(font);
-        const double width = metrics.horizontalAdvance(c.text);
-        const double dx = (c.align & 6) == 6 ? -width / 2.0 : ((c.align & 6) == 2 ? -width : 0);
-        const double dy = (c.align & 8) ? -metrics.descent() : metrics.ascent();
-        painter.save();
-        painter.setFont(font);
-        painter.setPen(QColor(0, 0, 0));
-        painter.setBrush(Qt::NoBrush);
-        painter.translate(c.x, c.y);
-        painter.rotate(-c.escapement / 10.0);
-        painter.drawText(QPointF(dx, dy), c.text);
-        painter.restore();
-    }
-}
-
 void canvasTexts(QPainter& painter)
 {
     TPlotCanvas canvas;
@@ -289,34 +195,22 @@ void canvasTexts(QPainter& painter)
     }
 }
 
-QImage g_landedPage;
-
-template <typename Draw>
-QImage drawTexts(Draw draw)
+QImage drawTexts()
 {
     QImage page(472, 677, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
-    draw(painter);
+    canvasTexts(painter);
     painter.end();
     return page;
 }
 
-void BM_PlotTexts_Landed(benchmark::State& state)
-{
-    for (auto _ : state)
-        g_landedPage = drawTexts(landedTexts);
-    state.counters["texts"] = double(textCommands().size());
-}
-BENCHMARK(BM_PlotTexts_Landed)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 void BM_PlotTexts(benchmark::State& state)
 {
-    QImage page;
+    textCommands();  // the commands are gathered before the clock runs
     for (auto _ : state)
-        page = drawTexts(canvasTexts);
-    if (page != g_landedPage)
-        state.SkipWithError("the texts are drawn otherwise than with the landed routine");
+        benchmark::DoNotOptimize(drawTexts());
+    state.counters["texts"] = double(textCommands().size());
 }
 BENCHMARK(BM_PlotTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 

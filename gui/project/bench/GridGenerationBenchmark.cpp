@@ -1,13 +1,11 @@
 // Grid generation of 1,991 x 100 nodes from 200 sections with the uniform refinement, and
-// the two parts of it that were made fast, each side by side with a copy of the routine as
-// it was: the resampling of the 100 node lines on their splines, and the numbers of the
-// work files (each cell of calcdata.csv and calcdata.txt written twice and read once, of
-// the refined Surface.csv written once, as a generation does). The landed generation takes
-// the generation's time plus what the two landed parts take more.
+// the two parts of it that were made fast: the resampling of the 100 node lines on their
+// splines, and the numbers of the work files (each cell of calcdata.csv and calcdata.txt
+// written twice and read once, of the refined Surface.csv written once, as a generation does).
+// An earlier commit is measured side by side with scripts/bench-baseline.sh.
 
 #include "GridTestReach.h"
 #include "GridWorkData.h"
-#include "LandedGridRoutines.h"
 #include "MessageService.h"
 #include "ProgramDir.h"
 #include "RiverFileText.h"
@@ -97,7 +95,6 @@ struct Reach {
     TRProject project;
     std::vector<Curve> curves;
     std::vector<Cell> cells;
-    std::vector<std::vector<SplinePoint>> landedResults;
 };
 
 Reach& reach()
@@ -114,27 +111,6 @@ void BM_GenerateGrid(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateGrid)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void BM_Resampling_Landed(benchmark::State& state)
-{
-    Reach& r = reach();
-    for (auto _ : state) {
-        r.landedResults.clear();
-        for (const Curve& c : r.curves)
-            r.landedResults.push_back(Landed::ResampleRowsOnSpline(c.controls, c.rows));
-    }
-}
-BENCHMARK(BM_Resampling_Landed)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-bool samePoints(const std::vector<SplinePoint>& a, const std::vector<SplinePoint>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t k = 0; k < a.size(); ++k)
-        if (a[k].X != b[k].X || a[k].Y != b[k].Y)
-            return false;
-    return true;
-}
-
 void BM_Resampling(benchmark::State& state)
 {
     Reach& r = reach();
@@ -144,9 +120,6 @@ void BM_Resampling(benchmark::State& state)
         for (const Curve& c : r.curves)
             results.push_back(ResampleRowsOnSpline(c.controls, c.rows));
     }
-    for (std::size_t k = 0; k < results.size() && k < r.landedResults.size(); ++k)
-        if (!samePoints(results[k], r.landedResults[k]))
-            state.SkipWithError("the resampled points differ from the landed routine's");
 }
 BENCHMARK(BM_Resampling)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -169,17 +142,6 @@ bool writeAndReadCells(const std::vector<Cell>& cells, Format format, Real real,
     }
     return same;
 }
-
-void BM_CellNumbers_Landed(benchmark::State& state)
-{
-    const std::vector<Cell>& cells = reach().cells;
-    for (auto _ : state)
-        if (!writeAndReadCells(cells, Landed::FormatFixed, Landed::ParseReal,
-                               Landed::ParseInteger))
-            state.SkipWithError("the landed routines do not give the file's cells");
-    state.counters["cells"] = double(cells.size());
-}
-BENCHMARK(BM_CellNumbers_Landed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_CellNumbers(benchmark::State& state)
 {
