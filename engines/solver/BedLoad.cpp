@@ -1,6 +1,7 @@
 #include "BedLoad.h"
 
 #include "PhysicsConstants.h"
+#include "StepRegion.h"
 #include "Sediment.h"
 
 #include <cmath>
@@ -27,91 +28,95 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
     const double inverseGrain = 1.0 / (p.d * (p.s - 1.0) * kGravity);  // tau* per tau / rho
     const double inverseFriction = 1.0 / (p.mu_s * p.mu_k);
     const auto& zb = s.zb;
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 2; j <= ny - 1; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const std::size_t k = s.node(i, j);
-            if (s.mask[s.cell(i, j)] != 0.0)
-                continue;
-            const int iL = i == 1 ? 1 : i - 1;
-            const int iR = i == mx ? mx - 1 : i;
-            double hsum = 0.0, nsum = 0.0, wsum = 0.0;
-            for (const std::size_t c :
-                 {s.cell(iL, j - 1), s.cell(iR, j - 1), s.cell(iL, j), s.cell(iR, j)}) {
-                if (s.h[c] > 0.0) {
-                    hsum += s.h[c];
-                    nsum += s.n[c];
-                    wsum += 1.0;
+    OnStepThreads(s.size(), [&] {
+#pragma omp for schedule(static)
+        for (int j = 2; j <= ny - 1; ++j) {
+            for (int i = 1; i <= mx; ++i) {
+                const std::size_t k = s.node(i, j);
+                if (s.mask[s.cell(i, j)] != 0.0)
+                    continue;
+                const int iL = i == 1 ? 1 : i - 1;
+                const int iR = i == mx ? mx - 1 : i;
+                double hsum = 0.0, nsum = 0.0, wsum = 0.0;
+                for (const std::size_t c :
+                     {s.cell(iL, j - 1), s.cell(iR, j - 1), s.cell(iL, j), s.cell(iR, j)}) {
+                    if (s.h[c] > 0.0) {
+                        hsum += s.h[c];
+                        nsum += s.n[c];
+                        wsum += 1.0;
+                    }
                 }
-            }
-            const double hN = wsum > 0.0 ? hsum / wsum : 0.0;
-            const double nN = wsum > 0.0 ? nsum / wsum : s.n[s.cell(i, j)];
-            if (hN <= p.hst) {
+                const double hN = wsum > 0.0 ? hsum / wsum : 0.0;
+                const double nN = wsum > 0.0 ? nsum / wsum : s.n[s.cell(i, j)];
+                if (hN <= p.hst) {
+                    s.qbx[k] = 0.0;
+                    s.qby[k] = 0.0;
+                    continue;
+                }
+                const double uu = s.u[k], vv = s.v[k];
+                const double V = std::sqrt(uu * uu + vv * vv);
                 s.qbx[k] = 0.0;
                 s.qby[k] = 0.0;
-                continue;
-            }
-            const double uu = s.u[k], vv = s.v[k];
-            const double V = std::sqrt(uu * uu + vv * vv);
-            s.qbx[k] = 0.0;
-            s.qby[k] = 0.0;
-            if (V <= kTinySpeedBed)
-                continue;
-            // tau / rho; rho cancels from every result.
-            const double tauRho = kGravity * nN * nN * V * V * FrictionDepthFactor(hN);
-            const double ts = tauRho * inverseGrain;
+                if (V <= kTinySpeedBed)
+                    continue;
+                // tau / rho; rho cancels from every result.
+                const double tauRho = kGravity * nN * nN * V * V * FrictionDepthFactor(hN);
+                const double ts = tauRho * inverseGrain;
 
-            const int ic = i == 1 ? 2 : (i == mx ? mx - 1 : i);
-            const double dzdxi = (zb[s.cell(ic, j - 1)] + zb[s.cell(ic, j)]) * 0.5
-                                 - (zb[s.cell(ic - 1, j - 1)] + zb[s.cell(ic - 1, j)]) * 0.5;
-            const double dzdeta = (zb[s.cell(iL, j)] + zb[s.cell(iR, j)]) * 0.5
-                                  - (zb[s.cell(iL, j - 1)] + zb[s.cell(iR, j - 1)]) * 0.5;
-            const double inverseV = 1.0 / V;
-            const double cs = uu * inverseV, sn = vv * inverseV;
-            const double dzdn = cs * (dzdeta * s.eta_y[k] + dzdxi * s.xi_y[k])
-                                - sn * (dzdeta * s.eta_x[k] + dzdxi * s.xi_x[k]);
+                const int ic = i == 1 ? 2 : (i == mx ? mx - 1 : i);
+                const double dzdxi = (zb[s.cell(ic, j - 1)] + zb[s.cell(ic, j)]) * 0.5
+                                     - (zb[s.cell(ic - 1, j - 1)] + zb[s.cell(ic - 1, j)]) * 0.5;
+                const double dzdeta = (zb[s.cell(iL, j)] + zb[s.cell(iR, j)]) * 0.5
+                                      - (zb[s.cell(iL, j - 1)] + zb[s.cell(iR, j - 1)]) * 0.5;
+                const double inverseV = 1.0 / V;
+                const double cs = uu * inverseV, sn = vv * inverseV;
+                const double dzdn = cs * (dzdeta * s.eta_y[k] + dzdxi * s.xi_y[k])
+                                    - sn * (dzdeta * s.eta_x[k] + dzdxi * s.xi_x[k]);
 
-            double q = 0.0;
-            double ratio = 0.0;  // tau*c / tau*
-            switch (p.iform) {
-                case 1:
-                    if (ts - tcr > 0.0)
-                        q = 8.0 * PowThreeHalves(ts - tcr) * A;
-                    break;
-                case 2:
-                    if (ts - tcr > 0.0) {
-                        ratio = tcr / ts;
-                        q = 17.0 * PowThreeHalves(ts) * (1.0 - ratio) * (1.0 - std::sqrt(ratio))
-                            * A;
-                    }
-                    break;
-                case 3:
-                case 4:
-                    if (ts > kTinyShields) {
-                        // tau*' = u*^2 / ((s - 1) g d), equal to tau* here.
-                        const double ustar = std::sqrt(tauRho);
-                        const double tsp = tauRho * inverseGrain;
-                        q = p.iform == 3
-                                ? 10.0 * tsp * tsp * ustar * p.d
-                                : kFormula4Coef * std::pow(tsp, kFormula4Exp) * ustar * p.d / 10.0;
-                    }
-                    break;
-                default:
-                    break;
+                double q = 0.0;
+                double ratio = 0.0;  // tau*c / tau*
+                switch (p.iform) {
+                    case 1:
+                        if (ts - tcr > 0.0)
+                            q = 8.0 * PowThreeHalves(ts - tcr) * A;
+                        break;
+                    case 2:
+                        if (ts - tcr > 0.0) {
+                            ratio = tcr / ts;
+                            q = 17.0 * PowThreeHalves(ts) * (1.0 - ratio)
+                                * (1.0 - std::sqrt(ratio)) * A;
+                        }
+                        break;
+                    case 3:
+                    case 4:
+                        if (ts > kTinyShields) {
+                            // tau*' = u*^2 / ((s - 1) g d), equal to tau* here.
+                            const double ustar = std::sqrt(tauRho);
+                            const double tsp = tauRho * inverseGrain;
+                            q = p.iform == 3 ? 10.0 * tsp * tsp * ustar * p.d
+                                             : kFormula4Coef * std::pow(tsp, kFormula4Exp) * ustar
+                                                   * p.d / 10.0;
+                        }
+                        break;
+                    default:
+                        break;
+                }
+                if (q == 0.0)
+                    continue;
+                const double G = std::sqrt((ratio != 0.0 ? ratio : tcr / ts) * inverseFriction);
+                const double qn =
+                    p.isecbed != 0 ? q * (-p.nstar * hN * s.curv[k] - G * dzdn) : -q * G * dzdn;
+                s.qbx[k] = cs * q - sn * qn;
+                s.qby[k] = sn * q + cs * qn;
             }
-            if (q == 0.0)
-                continue;
-            const double G = std::sqrt((ratio != 0.0 ? ratio : tcr / ts) * inverseFriction);
-            const double qn =
-                p.isecbed != 0 ? q * (-p.nstar * hN * s.curv[k] - G * dzdn) : -q * G * dzdn;
-            s.qbx[k] = cs * q - sn * qn;
-            s.qby[k] = sn * q + cs * qn;
         }
-    }
-    for (int i = 1; i <= mx; ++i) {
-        s.qbx[s.node(i, 1)] = s.qby[s.node(i, 1)] = 0.0;
-        s.qbx[s.node(i, ny)] = s.qby[s.node(i, ny)] = 0.0;
-    }
+        OnOneThread([&] {
+            for (int i = 1; i <= mx; ++i) {
+                s.qbx[s.node(i, 1)] = s.qby[s.node(i, 1)] = 0.0;
+                s.qbx[s.node(i, ny)] = s.qby[s.node(i, ny)] = 0.0;
+            }
+        });
+    });
 }
 
 }  // namespace veks::solver::physics

@@ -1,6 +1,7 @@
 #include "Momentum.h"
 
 #include "PhysicsConstants.h"
+#include "StepRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,21 +11,27 @@ namespace veks::solver::physics {
 namespace {
 
 // Marks with 1 in s.work[0] the faces that a structure line of the given type, or of type 3
-// (both directions), closes. Built once per call, so that testing a face costs one look-up
-// however many lines there are. Null when the run has no structure lines.
+// (both directions), closes. Built once per call on the threads of the step, so that testing
+// a face costs one look-up however many lines there are. Null when the run has no structure
+// lines.
 const double* ClosedFaces(SolverState& s, const SolverParams& p, int type)
 {
     if (p.n_line == 0)
         return nullptr;
     Field& closed = s.work[0];
-    std::fill(closed.begin(), closed.end(), 0.0);
-    for (int k = 1; k <= p.n_line; ++k) {
-        const int i = p.line_i[k];
-        const int j = p.line_j[k];
-        if ((p.line_type[k] == type || p.line_type[k] == 3) && i >= 0 && i <= s.mx && j >= 0
-            && j <= s.ny)
-            closed[s.face(i, j)] = 1.0;
-    }
+    const std::size_t n = closed.size();
+#pragma omp for schedule(static)
+    for (std::size_t k = 0; k < n; ++k)
+        closed[k] = 0.0;
+    OnOneThread([&] {
+        for (int k = 1; k <= p.n_line; ++k) {
+            const int i = p.line_i[k];
+            const int j = p.line_j[k];
+            if ((p.line_type[k] == type || p.line_type[k] == 3) && i >= 0 && i <= s.mx
+                && j >= 0 && j <= s.ny)
+                closed[s.face(i, j)] = 1.0;
+        }
+    });
     return closed.data();
 }
 
@@ -116,98 +123,100 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
     const double* U = s.U.data();
     const double* V = s.V.data();
     const double* qxi = s.qxi.data();
-    const double* closed = ClosedFaces(s, p, 1);
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 3; i <= mx - 1; ++i) {
-            const std::size_t f = s.face(i, j);
-            const std::size_t L = f - 1;
-            const std::size_t R = f;
-            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || (closed && closed[f] != 0.0)) {
-                s.qxi_new[f] = 0.0;
-                continue;
+    OnStepThreads(s.size(), [&] {
+        const double* closed = ClosedFaces(s, p, 1);
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny - 1; ++j) {
+            for (int i = 3; i <= mx - 1; ++i) {
+                const std::size_t f = s.face(i, j);
+                const std::size_t L = f - 1;
+                const std::size_t R = f;
+                if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || (closed && closed[f] != 0.0)) {
+                    s.qxi_new[f] = 0.0;
+                    continue;
+                }
+                const std::size_t k0 = f;
+                const std::size_t k1 = f + W;
+                const FaceValues fv = GatherFace(s, L, R, k0, k1);
+                const double hL = fv.hL, hR = fv.hR, hf = fv.hf, Jf = s.Jf_xi[f];
+                const double xx = s.xix_fxi[f], xy = s.xiy_fxi[f];
+                const double ex = s.etax_fxi[f], ey = s.etay_fxi[f];
+                const double Uown = U[f];
+
+                double dq;
+                if (IsFront(fv, hst)) {
+                    dq = FrontIncrement(fv, s.hf13_xi[f], p.dt, Uown, xx * xx + xy * xy);
+                } else if (hL <= hst || hR <= hst) {
+                    s.qxi_new[f] = 0.0;
+                    continue;
+                } else {
+                    const double F = Friction(hf, s.hf13_xi[f], fv.nf, fv.vegf, fv.speed, Uown);
+
+                    // Face level of row r at the new level; the dry test keeps the current depth.
+                    auto Hf = [&](int r) {
+                        const std::size_t c = f + W * (r - j);
+                        return 0.5 * (zb[c - 1] + hn[c - 1] + zb[c] + hn[c]);
+                    };
+                    auto wet = [&](int r) {
+                        const std::size_t c = f + W * (r - j);
+                        return h[c - 1] > hst && h[c] > hst;
+                    };
+                    double G;
+                    if (j == 1)
+                        G = wet(2) ? Hf(2) - Hf(1) : 0.0;
+                    else if (j == ny - 1)
+                        G = wet(j - 1) ? Hf(j) - Hf(j - 1) : 0.0;
+                    else
+                        G = wet(j - 1) && wet(j + 1) ? 0.5 * (Hf(j + 1) - Hf(j - 1)) : 0.0;
+                    const double P =
+                        kGravity * hf
+                        * ((fv.HRnew - fv.HLnew) * (xx * xx + xy * xy) + G * (xx * ex + xy * ey));
+
+                    const double UR = 0.5 * (U[f] + U[f + 1]);
+                    const double UL = 0.5 * (U[f - 1] + U[f]);
+                    const std::size_t a = UR >= 0.0 ? f : f + 1;
+                    const std::size_t b = UL >= 0.0 ? f - 1 : f;
+                    const double Axi = qxi[a] * UR * s.invJc[R] - qxi[b] * UL * s.invJc[L];
+                    const double VN = 0.5 * (V[f + W - 1] + V[f + W]);
+                    const double VS = 0.5 * (V[f - 1] + V[f]);
+                    const std::size_t c = VN >= 0.0 ? f : f + W;
+                    const std::size_t d = VS >= 0.0 ? f - W : f;
+                    const double Aeta = qxi[c] * VN * s.invJ[k1] - qxi[d] * VS * s.invJ[k0];
+
+                    // The change of the basis is the advection of the face metric, differenced
+                    // from the same upwind faces with the same weights, less the metric of the
+                    // face itself: uniform flow is then in balance on any spacing. The bank rows 0
+                    // and ny hold no metric, but the velocity that reaches them there is 0.
+                    auto basis = [&](const Field& mf, double qf) {
+                        const double m = mf[f];
+                        return -Jf * qf
+                               * ((mf[a] - m) * UR * s.invJc[R] - (mf[b] - m) * UL * s.invJc[L]
+                                  + (mf[c] - m) * VN * s.invJ[k1] - (mf[d] - m) * VS * s.invJ[k0]);
+                    };
+                    const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
+                    const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
+                    const double Mx = basis(s.xix_fxi, qxf);
+                    const double My = basis(s.xiy_fxi, qyf);
+
+                    const double hN = j == ny - 1 ? hf : s.h_node[k1];
+                    const double hS = j == 1 ? hf : s.h_node[k0];
+                    auto cellPart = [&](const Field& tc) {
+                        return hR * tc[R] - hL * tc[L];
+                    };
+                    auto nodePart = [&](const Field& t) {
+                        return hN * t[k1] - hS * t[k0];
+                    };
+                    const double T =
+                        (cellPart(s.txx_c) * xx * xx + cellPart(s.txy_c) * 2.0 * xx * xy
+                         + cellPart(s.tyy_c) * xy * xy + nodePart(s.txx) * xx * ex
+                         + nodePart(s.txy) * (xx * ey + xy * ex) + nodePart(s.tyy) * xy * ey);
+
+                    dq = -p.dt * (Jf * (s.sfxi[f] + Axi + Aeta) + (F + P + Mx + My - T));
+                }
+                Advance(s.it, dq, qxi[f], s.dqxi[f], s.dqxi_prev[f], s.qxi_new[f]);
             }
-            const std::size_t k0 = f;
-            const std::size_t k1 = f + W;
-            const FaceValues fv = GatherFace(s, L, R, k0, k1);
-            const double hL = fv.hL, hR = fv.hR, hf = fv.hf, Jf = s.Jf_xi[f];
-            const double xx = s.xix_fxi[f], xy = s.xiy_fxi[f];
-            const double ex = s.etax_fxi[f], ey = s.etay_fxi[f];
-            const double Uown = U[f];
-
-            double dq;
-            if (IsFront(fv, hst)) {
-                dq = FrontIncrement(fv, s.hf13_xi[f], p.dt, Uown, xx * xx + xy * xy);
-            } else if (hL <= hst || hR <= hst) {
-                s.qxi_new[f] = 0.0;
-                continue;
-            } else {
-                const double F = Friction(hf, s.hf13_xi[f], fv.nf, fv.vegf, fv.speed, Uown);
-
-                // Face level of row r at the new level; the dry test keeps the current depth.
-                auto Hf = [&](int r) {
-                    const std::size_t c = f + W * (r - j);
-                    return 0.5 * (zb[c - 1] + hn[c - 1] + zb[c] + hn[c]);
-                };
-                auto wet = [&](int r) {
-                    const std::size_t c = f + W * (r - j);
-                    return h[c - 1] > hst && h[c] > hst;
-                };
-                double G;
-                if (j == 1)
-                    G = wet(2) ? Hf(2) - Hf(1) : 0.0;
-                else if (j == ny - 1)
-                    G = wet(j - 1) ? Hf(j) - Hf(j - 1) : 0.0;
-                else
-                    G = wet(j - 1) && wet(j + 1) ? 0.5 * (Hf(j + 1) - Hf(j - 1)) : 0.0;
-                const double P =
-                    kGravity * hf
-                    * ((fv.HRnew - fv.HLnew) * (xx * xx + xy * xy) + G * (xx * ex + xy * ey));
-
-                const double UR = 0.5 * (U[f] + U[f + 1]);
-                const double UL = 0.5 * (U[f - 1] + U[f]);
-                const std::size_t a = UR >= 0.0 ? f : f + 1;
-                const std::size_t b = UL >= 0.0 ? f - 1 : f;
-                const double Axi = qxi[a] * UR * s.invJc[R] - qxi[b] * UL * s.invJc[L];
-                const double VN = 0.5 * (V[f + W - 1] + V[f + W]);
-                const double VS = 0.5 * (V[f - 1] + V[f]);
-                const std::size_t c = VN >= 0.0 ? f : f + W;
-                const std::size_t d = VS >= 0.0 ? f - W : f;
-                const double Aeta = qxi[c] * VN * s.invJ[k1] - qxi[d] * VS * s.invJ[k0];
-
-                // The change of the basis is the advection of the face metric, differenced
-                // from the same upwind faces with the same weights, less the metric of the face
-                // itself: uniform flow is then in balance on any spacing. The bank rows 0 and
-                // ny hold no metric, but the velocity that reaches them there is 0.
-                auto basis = [&](const Field& mf, double qf) {
-                    const double m = mf[f];
-                    return -Jf * qf
-                           * ((mf[a] - m) * UR * s.invJc[R] - (mf[b] - m) * UL * s.invJc[L]
-                              + (mf[c] - m) * VN * s.invJ[k1] - (mf[d] - m) * VS * s.invJ[k0]);
-                };
-                const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
-                const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
-                const double Mx = basis(s.xix_fxi, qxf);
-                const double My = basis(s.xiy_fxi, qyf);
-
-                const double hN = j == ny - 1 ? hf : s.h_node[k1];
-                const double hS = j == 1 ? hf : s.h_node[k0];
-                auto cellPart = [&](const Field& tc) {
-                    return hR * tc[R] - hL * tc[L];
-                };
-                auto nodePart = [&](const Field& t) {
-                    return hN * t[k1] - hS * t[k0];
-                };
-                const double T =
-                    (cellPart(s.txx_c) * xx * xx + cellPart(s.txy_c) * 2.0 * xx * xy
-                     + cellPart(s.tyy_c) * xy * xy + nodePart(s.txx) * xx * ex
-                     + nodePart(s.txy) * (xx * ey + xy * ex) + nodePart(s.tyy) * xy * ey);
-
-                dq = -p.dt * (Jf * (s.sfxi[f] + Axi + Aeta) + (F + P + Mx + My - T));
-            }
-            Advance(s.it, dq, qxi[f], s.dqxi[f], s.dqxi_prev[f], s.qxi_new[f]);
         }
-    }
+    });
 }
 
 // The same equation along eta on the eta-face (i, j) between cells L = (i, j-1) and
@@ -224,88 +233,92 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
     const double* U = s.U.data();
     const double* V = s.V.data();
     const double* qeta = s.qeta.data();
-    const double* closed = ClosedFaces(s, p, 2);
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 2; j <= ny - 1; ++j) {
-        for (int i = 2; i <= mx - 1; ++i) {
-            const std::size_t f = s.face(i, j);
-            const std::size_t L = f - W;
-            const std::size_t R = f;
-            if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || (closed && closed[f] != 0.0)) {
-                s.qeta_new[f] = 0.0;
-                continue;
+    OnStepThreads(s.size(), [&] {
+        const double* closed = ClosedFaces(s, p, 2);
+#pragma omp for schedule(static)
+        for (int j = 2; j <= ny - 1; ++j) {
+            for (int i = 2; i <= mx - 1; ++i) {
+                const std::size_t f = s.face(i, j);
+                const std::size_t L = f - W;
+                const std::size_t R = f;
+                if (s.mask[L] != 0.0 || s.mask[R] != 0.0 || (closed && closed[f] != 0.0)) {
+                    s.qeta_new[f] = 0.0;
+                    continue;
+                }
+                const std::size_t k0 = f;
+                const std::size_t k1 = f + 1;
+                const FaceValues fv = GatherFace(s, L, R, k0, k1);
+                const double hL = fv.hL, hR = fv.hR, hf = fv.hf, Jf = s.Jf_eta[f];
+                const double xx = s.xix_feta[f], xy = s.xiy_feta[f];
+                const double ex = s.etax_feta[f], ey = s.etay_feta[f];
+                const double Vown = V[f];
+
+                double dq;
+                if (IsFront(fv, hst)) {
+                    dq = FrontIncrement(fv, s.hf13_eta[f], p.dt, Vown, ex * ex + ey * ey);
+                } else if (hL <= hst || hR <= hst) {
+                    s.qeta_new[f] = 0.0;
+                    continue;
+                } else {
+                    const double F = Friction(hf, s.hf13_eta[f], fv.nf, fv.vegf, fv.speed, Vown);
+
+                    // Cross slope along xi at the new level; the dry test keeps the current depth.
+                    auto H = [&](std::size_t c) { return zb[c] + hn[c]; };
+                    const bool wet = h[f - 1] > hst && h[f - W - 1] > hst && h[f + 1] > hst
+                                     && h[f - W + 1] > hst;
+                    const double G = wet ? 0.5
+                                               * (0.5 * (H(f - W + 1) + H(f + 1))
+                                                  - 0.5 * (H(f - W - 1) + H(f - 1)))
+                                         : 0.0;
+                    const double P =
+                        kGravity * hf
+                        * ((fv.HRnew - fv.HLnew) * (ex * ex + ey * ey) + G * (xx * ex + xy * ey));
+
+                    const double VR = 0.5 * (V[f] + V[f + W]);
+                    const double VL = 0.5 * (V[f - W] + V[f]);
+                    const std::size_t c = VR >= 0.0 ? f : f + W;
+                    const std::size_t d = VL >= 0.0 ? f - W : f;
+                    const double Anormal = qeta[c] * VR * s.invJc[R] - qeta[d] * VL * s.invJc[L];
+                    const double UE = 0.5 * (U[f - W + 1] + U[f + 1]);
+                    const double UW = 0.5 * (U[f - W] + U[f]);
+                    const std::size_t a = UE >= 0.0 ? f : f + 1;
+                    const std::size_t b = UW >= 0.0 ? f - 1 : f;
+                    const double Aalong = qeta[a] * UE * s.invJ[k1] - qeta[b] * UW * s.invJ[k0];
+
+                    // The basis change as along xi. Column mx holds no eta-face metric: there the
+                    // face takes its own.
+                    const std::size_t aMetric = i + 1 < mx ? a : f;
+                    auto basis = [&](const Field& mf, double qf) {
+                        const double m = mf[f];
+                        return -Jf * qf
+                               * ((mf[c] - m) * VR * s.invJc[R] - (mf[d] - m) * VL * s.invJc[L]
+                                  + (mf[aMetric] - m) * UE * s.invJ[k1]
+                                  - (mf[b] - m) * UW * s.invJ[k0]);
+                    };
+                    const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
+                    const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
+                    const double Mx = basis(s.etax_feta, qxf);
+                    const double My = basis(s.etay_feta, qyf);
+
+                    const double hE = s.h_node[k1];
+                    const double hW = s.h_node[k0];
+                    auto cellPart = [&](const Field& tc) {
+                        return hR * tc[R] - hL * tc[L];
+                    };
+                    auto nodePart = [&](const Field& t) {
+                        return hE * t[k1] - hW * t[k0];
+                    };
+                    const double T =
+                        (cellPart(s.txx_c) * ex * ex + cellPart(s.txy_c) * 2.0 * ex * ey
+                         + cellPart(s.tyy_c) * ey * ey + nodePart(s.txx) * ex * xx
+                         + nodePart(s.txy) * (ex * xy + ey * xx) + nodePart(s.tyy) * ey * xy);
+
+                    dq = -p.dt * (Jf * (s.sfeta[f] + Anormal + Aalong) + (F + P + Mx + My - T));
+                }
+                Advance(s.it, dq, qeta[f], s.dqeta[f], s.dqeta_prev[f], s.qeta_new[f]);
             }
-            const std::size_t k0 = f;
-            const std::size_t k1 = f + 1;
-            const FaceValues fv = GatherFace(s, L, R, k0, k1);
-            const double hL = fv.hL, hR = fv.hR, hf = fv.hf, Jf = s.Jf_eta[f];
-            const double xx = s.xix_feta[f], xy = s.xiy_feta[f];
-            const double ex = s.etax_feta[f], ey = s.etay_feta[f];
-            const double Vown = V[f];
-
-            double dq;
-            if (IsFront(fv, hst)) {
-                dq = FrontIncrement(fv, s.hf13_eta[f], p.dt, Vown, ex * ex + ey * ey);
-            } else if (hL <= hst || hR <= hst) {
-                s.qeta_new[f] = 0.0;
-                continue;
-            } else {
-                const double F = Friction(hf, s.hf13_eta[f], fv.nf, fv.vegf, fv.speed, Vown);
-
-                // Cross slope along xi at the new level; the dry test keeps the current depth.
-                auto H = [&](std::size_t c) { return zb[c] + hn[c]; };
-                const bool wet = h[f - 1] > hst && h[f - W - 1] > hst && h[f + 1] > hst
-                                 && h[f - W + 1] > hst;
-                const double G =
-                    wet ? 0.5 * (0.5 * (H(f - W + 1) + H(f + 1)) - 0.5 * (H(f - W - 1) + H(f - 1)))
-                        : 0.0;
-                const double P =
-                    kGravity * hf
-                    * ((fv.HRnew - fv.HLnew) * (ex * ex + ey * ey) + G * (xx * ex + xy * ey));
-
-                const double VR = 0.5 * (V[f] + V[f + W]);
-                const double VL = 0.5 * (V[f - W] + V[f]);
-                const std::size_t c = VR >= 0.0 ? f : f + W;
-                const std::size_t d = VL >= 0.0 ? f - W : f;
-                const double Anormal = qeta[c] * VR * s.invJc[R] - qeta[d] * VL * s.invJc[L];
-                const double UE = 0.5 * (U[f - W + 1] + U[f + 1]);
-                const double UW = 0.5 * (U[f - W] + U[f]);
-                const std::size_t a = UE >= 0.0 ? f : f + 1;
-                const std::size_t b = UW >= 0.0 ? f - 1 : f;
-                const double Aalong = qeta[a] * UE * s.invJ[k1] - qeta[b] * UW * s.invJ[k0];
-
-                // The basis change as along xi. Column mx holds no eta-face metric: there the
-                // face takes its own.
-                const std::size_t aMetric = i + 1 < mx ? a : f;
-                auto basis = [&](const Field& mf, double qf) {
-                    const double m = mf[f];
-                    return -Jf * qf
-                           * ((mf[c] - m) * VR * s.invJc[R] - (mf[d] - m) * VL * s.invJc[L]
-                              + (mf[aMetric] - m) * UE * s.invJ[k1] - (mf[b] - m) * UW * s.invJ[k0]);
-                };
-                const double qxf = 0.5 * (s.qx[k0] + s.qx[k1]);
-                const double qyf = 0.5 * (s.qy[k0] + s.qy[k1]);
-                const double Mx = basis(s.etax_feta, qxf);
-                const double My = basis(s.etay_feta, qyf);
-
-                const double hE = s.h_node[k1];
-                const double hW = s.h_node[k0];
-                auto cellPart = [&](const Field& tc) {
-                    return hR * tc[R] - hL * tc[L];
-                };
-                auto nodePart = [&](const Field& t) {
-                    return hE * t[k1] - hW * t[k0];
-                };
-                const double T =
-                    (cellPart(s.txx_c) * ex * ex + cellPart(s.txy_c) * 2.0 * ex * ey
-                     + cellPart(s.tyy_c) * ey * ey + nodePart(s.txx) * ex * xx
-                     + nodePart(s.txy) * (ex * xy + ey * xx) + nodePart(s.tyy) * ey * xy);
-
-                dq = -p.dt * (Jf * (s.sfeta[f] + Anormal + Aalong) + (F + P + Mx + My - T));
-            }
-            Advance(s.it, dq, qeta[f], s.dqeta[f], s.dqeta_prev[f], s.qeta_new[f]);
         }
-    }
+    });
 }
 
 }  // namespace veks::solver::physics
