@@ -9,8 +9,18 @@ namespace veks::solver {
 
 namespace {
 
-// Cell and face means of J and the inverse metrics, which every step needs and which stay
-// as they are for the whole run.
+double Norm2(double x, double y)
+{
+    return x * x + y * y;
+}
+
+double Dot(double xx, double xy, double ex, double ey)
+{
+    return xx * ex + xy * ey;
+}
+
+// Cell and face means of J and the inverse metrics and the products of the face means, which
+// every step needs and which stay as they are for the whole run.
 void DeriveMeans(SolverState& s)
 {
     const int mx = s.mx;
@@ -32,11 +42,15 @@ void DeriveMeans(SolverState& s)
                 face(k, s.node(i, j + 1), k, s.Jf_xi, s.xix_fxi, s.xiy_fxi, s.etax_fxi,
                      s.etay_fxi);
                 s.invJf_xi[k] = 1.0 / s.Jf_xi[k];
+                s.g11_fxi[k] = Norm2(s.xix_fxi[k], s.xiy_fxi[k]);
+                s.g12_fxi[k] = Dot(s.xix_fxi[k], s.xiy_fxi[k], s.etax_fxi[k], s.etay_fxi[k]);
             }
             if (i < mx) {
                 face(k, s.node(i + 1, j), k, s.Jf_eta, s.xix_feta, s.xiy_feta, s.etax_feta,
                      s.etay_feta);
                 s.invJf_eta[k] = 1.0 / s.Jf_eta[k];
+                s.g22_feta[k] = Norm2(s.etax_feta[k], s.etay_feta[k]);
+                s.g12_feta[k] = Dot(s.xix_feta[k], s.xiy_feta[k], s.etax_feta[k], s.etay_feta[k]);
             }
             if (i < mx && j < ny) {
                 s.Jc[k] = s.cellMean(s.J, i, j);
