@@ -1,6 +1,7 @@
 #include "Continuity.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
 #include "FixedFormat.h"
 #include "StepRegion.h"
 
@@ -118,7 +119,7 @@ template <Side side>
 
 // Row j takes the new level (row ny the depths of row ny - 1); returns its first unusable
 // node i, or 0.
-[[gnu::noinline]] double TakeNewLevel(const LevelArrays a, int j, int ny)
+VEKS_ROW_KERNEL double TakeNewLevel(const LevelArrays a, int j, int ny)
 {
     const std::size_t k0 = a.W * j + 1, k1 = k0 + a.mx;
     const std::size_t back = j < ny ? 0 : a.W;
@@ -155,7 +156,7 @@ template <Side side, bool First>
 
 // Face velocities of the nodes 1..last of row j; a closed node keeps its own.
 template <bool First>
-[[gnu::noinline]] void RowVelocities(const LevelArrays a, int j, int last)
+VEKS_ROW_KERNEL void RowVelocities(const LevelArrays a, int j, int last)
 {
     const std::size_t k0 = a.W * j + 1, k1 = k0 + last;
     const std::size_t inner = last < a.mx ? k1 : k1 - 1;

@@ -1,6 +1,7 @@
 #include "Curvature.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
 #include "StepRegion.h"
 
 #include <cmath>
@@ -56,7 +57,7 @@ template <Side column, Side row>
 
 // The nodes k0..k1 of a row, k0 in column 1 and k1 in column mx (mx >= 2).
 template <Side row>
-[[gnu::noinline]] void CurvatureRow(const CurvatureArrays a, std::size_t k0, std::size_t k1)
+VEKS_ROW_KERNEL void CurvatureRow(const CurvatureArrays a, std::size_t k0, std::size_t k1)
 {
     CurvatureAt<kFirst, row>(a, k0);
 #pragma omp simd

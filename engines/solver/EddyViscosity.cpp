@@ -1,6 +1,7 @@
 #include "EddyViscosity.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
 #include "StepRegion.h"
 #include "FixedFormat.h"
 
@@ -93,7 +94,7 @@ inline double Capped(double v)
 
 // The stresses of the nodes k0..k1-1 of a row; a squared friction velocity past the abort limit
 // is marked in runaway (0 elsewhere). Returns whether the row holds one.
-[[gnu::noinline]] bool RowStresses(const StressArrays a, std::size_t k0, std::size_t k1)
+VEKS_ROW_KERNEL bool RowStresses(const StressArrays a, std::size_t k0, std::size_t k1)
 {
     const std::size_t W = a.W;
     const double *U = a.U, *V = a.V;

@@ -1,6 +1,7 @@
 #include "Momentum.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
 #include "StepRegion.h"
 
 #include <algorithm>
@@ -312,8 +313,8 @@ template <bool First, bool Last>
 
 // The xi-faces f0..f1-1 of row j.
 template <bool First, bool South, bool North>
-void XiRow(const FlowArrays a, const FaceMetrics m, const FaceUpdate out, std::size_t W,
-           double hst, double dt, std::size_t f0, std::size_t f1)
+VEKS_ROW_KERNEL void XiRow(const FlowArrays a, const FaceMetrics m, const FaceUpdate out,
+                           std::size_t W, double hst, double dt, std::size_t f0, std::size_t f1)
 {
 #pragma omp simd
     for (std::size_t f = f0; f < f1; ++f)
@@ -337,8 +338,8 @@ void XiRowOf(const FlowArrays& a, const FaceMetrics& m, const FaceUpdate& out, s
 
 // The eta-faces f0..f1-1 of a row, the last of them in column mx - 1.
 template <bool First>
-void EtaRow(const FlowArrays a, const FaceMetrics m, const FaceUpdate out, std::size_t W,
-            double hst, double dt, std::size_t f0, std::size_t f1)
+VEKS_ROW_KERNEL void EtaRow(const FlowArrays a, const FaceMetrics m, const FaceUpdate out,
+                            std::size_t W, double hst, double dt, std::size_t f0, std::size_t f1)
 {
 #pragma omp simd
     for (std::size_t f = f0; f < f1 - 1; ++f)

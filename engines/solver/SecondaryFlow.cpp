@@ -1,6 +1,7 @@
 #include "SecondaryFlow.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
 #include "StepRegion.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ struct SecondaryArrays {
 };
 
 // Intensities of the nodes k0..k1-1 of a row.
-[[gnu::noinline]] void NodeIntensities(const SecondaryArrays a, std::size_t k0, std::size_t k1)
+VEKS_ROW_KERNEL void NodeIntensities(const SecondaryArrays a, std::size_t k0, std::size_t k1)
 {
 #pragma omp simd
     for (std::size_t k = k0; k < k1; ++k)
@@ -64,7 +65,7 @@ struct SecondaryArrays {
 }
 
 // Intensities of the cells k0..k1-1 of a row, from the means of their corners.
-[[gnu::noinline]] void CellIntensities(const SecondaryArrays a, std::size_t k0, std::size_t k1)
+VEKS_ROW_KERNEL void CellIntensities(const SecondaryArrays a, std::size_t k0, std::size_t k1)
 {
     const std::size_t W = a.W;
     auto mean = [&](const double* x, std::size_t k) {
@@ -92,7 +93,7 @@ struct FaceArrays {
 // f. South for row 1, North for row ny - 1, where the node depth takes the two cells beside
 // the face alone.
 template <bool South, bool North>
-[[gnu::noinline]] void XiFaces(const SecondaryArrays a, const FaceArrays o, double hst,
+VEKS_ROW_KERNEL void XiFaces(const SecondaryArrays a, const FaceArrays o, double hst,
                                double kappa, std::size_t f0, std::size_t f1)
 {
     const std::size_t W = a.W;
@@ -152,7 +153,7 @@ template <bool West>
 }
 
 // Eta-faces f0..f1-1 of a row, f0 in column 1.
-[[gnu::noinline]] void EtaFaces(const SecondaryArrays a, const FaceArrays o, double hst,
+VEKS_ROW_KERNEL void EtaFaces(const SecondaryArrays a, const FaceArrays o, double hst,
                                 double kappa, std::size_t f0, std::size_t f1)
 {
     EtaFace<true>(a, o, hst, kappa, f0);

@@ -1,6 +1,7 @@
 #include "SuspendedLoad.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
 #include "StepRegion.h"
 #include "Sediment.h"
 
@@ -131,7 +132,7 @@ template <bool First>
 }
 
 template <bool First>
-[[gnu::noinline]] void TransportRow(const TransportArrays a, std::size_t k0, std::size_t k1,
+VEKS_ROW_KERNEL void TransportRow(const TransportArrays a, std::size_t k0, std::size_t k1,
                                     std::size_t down, std::size_t up)
 {
 #pragma omp simd
