@@ -53,9 +53,6 @@ void SolveContinuity(SolverState& s, const SolverParams& p)
 
 namespace {
 
-// Where a node lies on its row: the first node, an inner one, the last.
-enum Side { kFirst, kInner, kLast };
-
 // Depth of the xi-face (i, j), the mean of the cells beside it (the single one at the ends).
 double XiFaceDepth(const SolverState& s, int i, int j)
 {

@@ -10,9 +10,6 @@ namespace veks::solver::physics {
 
 namespace {
 
-// Where a node lies on its grid line: the first node, an inner one, the last.
-enum Side { kFirst, kInner, kLast };
-
 // Difference of the node array a at node k along a grid line whose neighbours lie step
 // elements away: one-sided at the first and last node.
 template <Side side>

@@ -1,9 +1,31 @@
 #include "DepthMeans.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
 #include "StepRegion.h"
 
 namespace veks::solver::physics {
+
+namespace {
+
+// Mean depth of the cells with h > 0 around the nodes k0..k1-1 of a row, branch-free.
+VEKS_ROW_KERNEL void RowNodeDepths(const double* h, double* hNode, std::size_t W, std::size_t k0,
+                                   std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k < k1; ++k) {
+        double sum = 0.0, count = 0.0;
+        for (const std::size_t c : {k - W - 1, k - W, k - 1, k}) {
+            const bool wet = h[c] > 0.0;
+            sum += wet ? h[c] : 0.0;
+            count += wet ? 1.0 : 0.0;
+        }
+        const double mean = sum / count;
+        hNode[k] = count > 0.0 ? mean : 0.0;
+    }
+}
+
+}  // namespace
 
 void ComputeDepthMeans(SolverState& s)
 {
@@ -14,19 +36,9 @@ void ComputeDepthMeans(SolverState& s)
     OnStepThreads(s.size(), [&] {
 #pragma omp for schedule(static)
         for (int j = 1; j <= ny; ++j) {
-            for (int i = 1; i <= mx; ++i) {
-                const std::size_t k = s.node(i, j);
-                double sum = 0.0;
-                int count = 0;
-                for (const std::size_t c : {k - W - 1, k - W, k - 1, k}) {
-                    if (h[c] > 0.0) {
-                        sum += h[c];
-                        ++count;
-                    }
-                }
-                s.h_node[k] = count > 0 ? sum / count : 0.0;
-                // The xi-face k lies between cells k - 1 and k, the eta-face k between k - W and
-                // k.
+            RowNodeDepths(h, s.h_node.data(), W, s.node(1, j), s.node(mx + 1, j));
+            // The xi-face k lies between cells k - 1 and k, the eta-face k between k - W and k.
+            for (std::size_t k = s.node(1, j); k < s.node(mx + 1, j); ++k) {
                 s.hf13_xi[k] = FrictionDepthFactor(0.5 * (h[k - 1] + h[k]));
                 s.hf13_eta[k] = FrictionDepthFactor(0.5 * (h[k - W] + h[k]));
             }

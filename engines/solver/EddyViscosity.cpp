@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace veks::solver::physics {
 
@@ -138,6 +139,16 @@ VEKS_ROW_KERNEL bool RowStresses(const StressArrays a, std::size_t k0, std::size
     return runaways > 0.0;
 }
 
+// Means of the node array t over the corners of the cells k0..k1-1 of a row, as
+// SolverState::cellMean.
+VEKS_ROW_KERNEL void RowCellMeans(const double* t, double* tc, std::size_t W, std::size_t k0,
+                                  std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k < k1; ++k)
+        tc[k] = 0.25 * (t[k] + t[k + 1] + t[k + W] + t[k + W + 1]);
+}
+
 }  // namespace
 
 // u*^2 = n^2 g (u^2 + v^2) / hm^(1/3),  nu = alpha hm u*,  k = 2.07 u*^2
@@ -174,12 +185,9 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
         // Cell means of the stresses, which the momentum faces share.
 #pragma omp for schedule(static)
         for (int j = 1; j <= ny - 1; ++j) {
-            for (int i = 1; i <= mx - 1; ++i) {
-                const std::size_t c = s.cell(i, j);
-                s.txx_c[c] = s.cellMean(s.txx, i, j);
-                s.txy_c[c] = s.cellMean(s.txy, i, j);
-                s.tyy_c[c] = s.cellMean(s.tyy, i, j);
-            }
+            for (const auto& [t, tc] : {std::pair{&s.txx, &s.txx_c}, std::pair{&s.txy, &s.txy_c},
+                                        std::pair{&s.tyy, &s.tyy_c}})
+                RowCellMeans(t->data(), tc->data(), a.W, s.cell(1, j), s.cell(mx, j));
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "GridMetrics.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
 #include "StepRegion.h"
 
 #include <cmath>
@@ -138,31 +139,62 @@ double CentreLineSpacing(const SolverState& s, int i)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+namespace {
+
+struct NodeVelocityArrays {
+    const double *U, *V, *qxi, *qeta, *x_xi, *x_eta, *y_xi, *y_eta;
+    double *u, *v, *qx, *qy, *speed;
+};
+
+// Node k from the mean of the two xi-faces k - south, k - north (cell rows) and the two
+// eta-faces (cell columns) that meet at it; at the first and last node of a row the single
+// cell column beside it counts twice.
+template <Side side>
+[[gnu::always_inline]] inline void NodeVelocityAt(const NodeVelocityArrays& a, std::size_t k,
+                                                  std::size_t south, std::size_t north)
+{
+    const std::size_t west = side == kFirst ? 0 : 1, east = side == kLast ? 1 : 0;
+    const double Um = (a.U[k - south] + a.U[k - north]) * 0.5;
+    const double Vm = (a.V[k - west] + a.V[k - east]) * 0.5;
+    const double qxim = (a.qxi[k - south] + a.qxi[k - north]) * 0.5;
+    const double qetam = (a.qeta[k - west] + a.qeta[k - east]) * 0.5;
+    const double u = a.x_xi[k] * Um + a.x_eta[k] * Vm;
+    const double v = a.y_xi[k] * Um + a.y_eta[k] * Vm;
+    a.u[k] = u;
+    a.v[k] = v;
+    a.qx[k] = a.x_xi[k] * qxim + a.x_eta[k] * qetam;
+    a.qy[k] = a.y_xi[k] * qxim + a.y_eta[k] * qetam;
+    a.speed[k] = std::sqrt(u * u + v * v);
+}
+
+// The nodes k0..k1 of a row, k0 in column 1 and k1 in column mx (mx >= 2).
+VEKS_ROW_KERNEL void NodeVelocityRow(const NodeVelocityArrays a, std::size_t k0, std::size_t k1,
+                                     std::size_t south, std::size_t north)
+{
+    NodeVelocityAt<kFirst>(a, k0, south, north);
+#pragma omp simd
+    for (std::size_t k = k0 + 1; k < k1; ++k)
+        NodeVelocityAt<kInner>(a, k, south, north);
+    NodeVelocityAt<kLast>(a, k1, south, north);
+}
+
+}  // namespace
+
 void ComputeContravariantVelocity(SolverState& s)
 {
     const int mx = s.mx;
     const int ny = s.ny;
+    const std::size_t W = static_cast<std::size_t>(mx + 1);
+    const NodeVelocityArrays a{s.U.data(),    s.V.data(),     s.qxi.data(), s.qeta.data(),
+                               s.x_xi.data(), s.x_eta.data(), s.y_xi.data(), s.y_eta.data(),
+                               s.u.data(),    s.v.data(),     s.qx.data(),  s.qy.data(),
+                               s.speed.data()};
     OnStepThreads(s.size(), [&] {
 #pragma omp for schedule(static)
         for (int j = 1; j <= ny; ++j) {
-            const int jl = j == 1 ? 1 : j - 1;
-            const int jh = j == ny ? ny - 1 : j;
-            for (int i = 1; i <= mx; ++i) {
-                const int il = i == 1 ? 1 : i - 1;
-                const int ih = i == mx ? mx - 1 : i;
-                const std::size_t k = s.node(i, j);
-                // Mean of the two xi-faces (cell rows jl, jh) and the two eta-faces
-                // (cell columns il, ih) that meet at the node.
-                const double Um = (s.U[s.face(i, jl)] + s.U[s.face(i, jh)]) * 0.5;
-                const double Vm = (s.V[s.face(il, j)] + s.V[s.face(ih, j)]) * 0.5;
-                const double qxim = (s.qxi[s.face(i, jl)] + s.qxi[s.face(i, jh)]) * 0.5;
-                const double qetam = (s.qeta[s.face(il, j)] + s.qeta[s.face(ih, j)]) * 0.5;
-                s.u[k] = s.x_xi[k] * Um + s.x_eta[k] * Vm;
-                s.v[k] = s.y_xi[k] * Um + s.y_eta[k] * Vm;
-                s.qx[k] = s.x_xi[k] * qxim + s.x_eta[k] * qetam;
-                s.qy[k] = s.y_xi[k] * qxim + s.y_eta[k] * qetam;
-                s.speed[k] = std::sqrt(s.u[k] * s.u[k] + s.v[k] * s.v[k]);
-            }
+            // The xi-faces of cell rows j - 1 and j, row 1 twice at the first, ny - 1 at the last.
+            const std::size_t south = j == 1 ? 0 : W, north = j == ny ? W : 0;
+            NodeVelocityRow(a, s.node(1, j), s.node(mx, j), south, north);
         }
     });
 }
