@@ -15,11 +15,15 @@ VEKS_ROW_KERNEL void RowNodeDepths(const double* h, double* hNode, std::size_t W
 #pragma omp simd
     for (std::size_t k = k0; k < k1; ++k) {
         double sum = 0.0, count = 0.0;
-        for (const std::size_t c : {k - W - 1, k - W, k - 1, k}) {
+        auto add = [&](std::size_t c) {
             const bool wet = h[c] > 0.0;
             sum += wet ? h[c] : 0.0;
             count += wet ? 1.0 : 0.0;
-        }
+        };
+        add(k - W - 1);
+        add(k - W);
+        add(k - 1);
+        add(k);
         const double mean = sum / count;
         hNode[k] = count > 0.0 ? mean : 0.0;
     }

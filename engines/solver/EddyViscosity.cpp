@@ -68,11 +68,15 @@ inline double WetMeanDepth(const StressArrays& a, std::size_t k)
 {
     const std::size_t W = a.W;
     double sum = 0.0, wet = 0.0;
-    for (const std::size_t c : {k - W - 1, k - W, k - 1, k}) {
+    auto add = [&](std::size_t c) {
         const bool counts = a.h[c] > a.hst;
         sum += counts ? a.h[c] : 0.0;
         wet += counts ? 1.0 : 0.0;
-    }
+    };
+    add(k - W - 1);
+    add(k - W);
+    add(k - 1);
+    add(k);
     return wet > 0.0 ? sum / wet : 0.0;
 }
 
