@@ -11,6 +11,44 @@
 
 namespace veks::solver::physics {
 
+namespace {
+
+struct DepthArrays {
+    const double *qxi, *qeta, *invJfXi, *invJfEta, *Jc, *h, *mask;
+    double *dh, *dhPrev, *hNew, *rowDh, *rowH;
+    std::size_t W;
+    double dt;
+};
+
+// Cells k0..k1-1 of a row; First on step 1. The step is branch-free, so that it vectorises; a
+// closed cell keeps what it has, and a cell that would run dry takes the depth 0 and no
+// previous increment.
+template <bool First>
+VEKS_ROW_KERNEL void DepthRow(const DepthArrays a, std::size_t k0, std::size_t k1)
+{
+    const std::size_t W = a.W;
+#pragma omp simd
+    for (std::size_t k = k0; k < k1; ++k) {
+        // Faces of cell k: xi-faces k (w) and k + 1 (e), eta-faces k (s) and k + W (n).
+        const double dh = -a.dt * a.Jc[k]
+                          * ((a.qxi[k + 1] * a.invJfXi[k + 1] - a.qxi[k] * a.invJfXi[k])
+                             + (a.qeta[k + W] * a.invJfEta[k + W] - a.qeta[k] * a.invJfEta[k]));
+        const double prev = First ? dh : a.dhPrev[k];
+        a.rowDh[k] = dh;
+        a.rowH[k] = a.h[k] + 1.5 * dh - 0.5 * prev;
+    }
+    for (std::size_t k = k0; k < k1; ++k) {
+        if (a.mask[k] != 0.0)
+            continue;
+        const bool dry = a.rowH[k] < 0.0;
+        a.dh[k] = a.rowDh[k];
+        a.hNew[k] = dry ? 0.0 : a.rowH[k];
+        a.dhPrev[k] = dry ? 0.0 : a.rowDh[k];
+    }
+}
+
+}  // namespace
+
 // dh = -dt Jc [ (qxi_e / Je - qxi_w / Jw) + (qeta_n / Jn - qeta_s / Js) ]
 // h_new = h + 1.5 dh - 0.5 dh_prev  (dh_prev = dh on step 1, so that step is a forward step)
 // q / J of a face is its volume flux [m3/s].
@@ -18,29 +56,18 @@ void SolveContinuity(SolverState& s, const SolverParams& p)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    const std::size_t W = static_cast<std::size_t>(mx + 1);
+    const DepthArrays a{s.qxi.data(),      s.qeta.data(),     s.invJf_xi.data(),
+                        s.invJf_eta.data(), s.Jc.data(),       s.h.data(),
+                        s.mask.data(),      s.dh.data(),       s.dh_prev.data(),
+                        s.h_new.data(),     s.work[3].data(),  s.work[4].data(),
+                        static_cast<std::size_t>(mx + 1), p.dt};
     OnStepThreads(s.size(), [&] {
 #pragma omp for schedule(static)
         for (int j = 1; j <= ny - 1; ++j) {
-            for (int i = 2; i <= mx - 2; ++i) {
-                const std::size_t k = s.cell(i, j);
-                if (s.mask[k] != 0.0)
-                    continue;
-                // Faces of cell k: xi-faces k (w) and k + 1 (e), eta-faces k (s) and k + W (n).
-                const double dh =
-                    -p.dt * s.Jc[k]
-                    * ((s.qxi[k + 1] * s.invJf_xi[k + 1] - s.qxi[k] * s.invJf_xi[k])
-                       + (s.qeta[k + W] * s.invJf_eta[k + W] - s.qeta[k] * s.invJf_eta[k]));
-                s.dh[k] = dh;
-                if (s.it == 1)
-                    s.dh_prev[k] = dh;
-                s.h_new[k] = s.h[k] + 1.5 * dh - 0.5 * s.dh_prev[k];
-                s.dh_prev[k] = dh;
-                if (s.h_new[k] < 0.0) {
-                    s.h_new[k] = 0.0;
-                    s.dh_prev[k] = 0.0;
-                }
-            }
+            if (s.it == 1)
+                DepthRow<true>(a, s.cell(2, j), s.cell(mx - 1, j));
+            else
+                DepthRow<false>(a, s.cell(2, j), s.cell(mx - 1, j));
         }
         OnOneThread([&] {
             for (int j = 1; j <= ny - 1; ++j) {
