@@ -307,9 +307,8 @@ void CheckRunParameters(const SolverParams& p, const std::string& paramFile,
     // The strength of the secondary flow divides by the Karman constant, which only the bed
     // section gives.
     if (reason.empty() && p.isecflow == 1 && !(p.kappa > 0.0))
-        reason = FreeLine(
-                     "二次流の計算に要るカルマン定数が 0 以下です ([bed variation "
-                     "condition] の kappa): kappa=")
+        reason = FreeLine("二次流の計算に要るカルマン定数が 0 以下です ([bed variation "
+                          "condition] の kappa): kappa=")
                      .real(p.kappa)
                      .str();
     if (reason.empty())
