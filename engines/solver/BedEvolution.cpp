@@ -85,8 +85,8 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
                             s.work[3].data(), s.work[4].data(), static_cast<std::size_t>(mx + 1),
                             1.0 / (1.0 - p.lambda), s.w0, p.dt, p.hst};
     OnStepThreads(s.size(), [&] {
-        // 1-2. Contravariant face fluxes, product of the face means.
-#pragma omp for schedule(static)
+        // 1-2. Contravariant face fluxes, product of the face means; the two directions apart.
+#pragma omp for schedule(static) nowait
         for (int j = 1; j <= ny - 1; ++j) {
             for (int i = 1; i <= mx; ++i) {
                 const std::size_t k1 = s.node(i, j), k2 = s.node(i, j + 1);

@@ -180,19 +180,18 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
                           inverseFriction,  p.nstar,          p.d};
     OnStepThreads(s.size(), [&] {
 #pragma omp for schedule(static)
-        for (int j = 2; j <= ny - 1; ++j) {
+        for (int j = 1; j <= ny; ++j) {
             const std::size_t k0 = s.node(1, j), k1 = s.node(mx, j);
-            if (p.isecbed != 0)
+            if (j == 1 || j == ny) {
+                // The bank rows carry no bed load.
+                for (std::size_t k = k0; k <= k1; ++k)
+                    s.qbx[k] = s.qby[k] = 0.0;
+            } else if (p.isecbed != 0) {
                 FluxRowOf<true>(p.iform, a, k0, k1);
-            else
+            } else {
                 FluxRowOf<false>(p.iform, a, k0, k1);
-        }
-        OnOneThread([&] {
-            for (int i = 1; i <= mx; ++i) {
-                s.qbx[s.node(i, 1)] = s.qby[s.node(i, 1)] = 0.0;
-                s.qbx[s.node(i, ny)] = s.qby[s.node(i, ny)] = 0.0;
             }
-        });
+        }
     });
 }
 

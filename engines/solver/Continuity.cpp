@@ -68,13 +68,10 @@ void SolveContinuity(SolverState& s, const SolverParams& p)
                 DepthRow<true>(a, s.cell(2, j), s.cell(mx - 1, j));
             else
                 DepthRow<false>(a, s.cell(2, j), s.cell(mx - 1, j));
+            // The last cell column takes the level that the boundary step set beside it.
+            s.h_new[s.cell(mx, j)] = s.h_new[s.cell(mx - 1, j)];
+            s.h[s.cell(mx, j)] = s.h_new[s.cell(mx - 1, j)];
         }
-        OnOneThread([&] {
-            for (int j = 1; j <= ny - 1; ++j) {
-                s.h_new[s.cell(mx, j)] = s.h_new[s.cell(mx - 1, j)];
-                s.h[s.cell(mx, j)] = s.h_new[s.cell(mx - 1, j)];
-            }
-        });
     });
 }
 

@@ -38,7 +38,8 @@ void ComputeDepthMeans(SolverState& s)
     const std::size_t W = static_cast<std::size_t>(mx + 1);
     const double* h = s.h.data();
     OnStepThreads(s.size(), [&] {
-#pragma omp for schedule(static)
+        // The curvature that follows reads none of these; the routines after it wait for it.
+#pragma omp for schedule(static) nowait
         for (int j = 1; j <= ny; ++j) {
             RowNodeDepths(h, s.h_node.data(), W, s.node(1, j), s.node(mx + 1, j));
             // The xi-face k lies between cells k - 1 and k, the eta-face k between k - W and k.

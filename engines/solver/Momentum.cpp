@@ -11,27 +11,28 @@ namespace veks::solver::physics {
 
 namespace {
 
-// Marks with 1 in s.work[0] the faces that a structure line of the given type, or of type 3
+// Marks with 1 in closed the faces that a structure line of the given type, or of type 3
 // (both directions), closes, and with 0 every other face. Built once per call on the threads
-// of the step, so that testing a face costs one look-up however many lines there are.
-const double* ClosedFaces(SolverState& s, const SolverParams& p, int type)
+// of the step, so that testing a face costs one look-up however many lines there are. Without
+// lines the mask of the cells stands for it: face f is that of cell f, which the face loops
+// test anyway.
+const double* ClosedFaces(SolverState& s, const SolverParams& p, int type, Field& closed)
 {
-    Field& closed = s.work[0];
+    if (p.n_line == 0)
+        return s.mask.data();
     const std::size_t n = closed.size();
 #pragma omp for schedule(static)
     for (std::size_t k = 0; k < n; ++k)
         closed[k] = 0.0;
-    if (p.n_line > 0) {
-        OnOneThread([&] {
-            for (int k = 1; k <= p.n_line; ++k) {
-                const int i = p.line_i[k];
-                const int j = p.line_j[k];
-                if ((p.line_type[k] == type || p.line_type[k] == 3) && i >= 0 && i <= s.mx
-                    && j >= 0 && j <= s.ny)
-                    closed[s.face(i, j)] = 1.0;
-            }
-        });
-    }
+    OnOneThread([&] {
+        for (int k = 1; k <= p.n_line; ++k) {
+            const int i = p.line_i[k];
+            const int j = p.line_j[k];
+            if ((p.line_type[k] == type || p.line_type[k] == 3) && i >= 0 && i <= s.mx && j >= 0
+                && j <= s.ny)
+                closed[s.face(i, j)] = 1.0;
+        }
+    });
     return closed.data();
 }
 
@@ -368,8 +369,10 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
     const FaceUpdate out{s.qxi.data(),     s.dqxi.data(),    s.dqxi_prev.data(),
                          s.qxi_new.data(), s.work[3].data(), s.work[4].data()};
     OnStepThreads(s.size(), [&] {
-        const FlowArrays a = GatherArrays(s, ClosedFaces(s, p, 1));
-#pragma omp for schedule(static)
+        const FlowArrays a = GatherArrays(s, ClosedFaces(s, p, 1, s.work[0]));
+        // The eta equation reads nothing that this one writes, and keeps its own scratch
+        // arrays: its threads need not wait for these rows.
+#pragma omp for schedule(static) nowait
         for (int j = 1; j <= ny - 1; ++j) {
             const std::size_t f0 = s.face(3, j), f1 = s.face(mx, j);
             if (s.it == 1)
@@ -392,9 +395,9 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
                         s.etax_feta.data(), s.etay_feta.data(), s.hf13_eta.data(),
                         s.sfeta.data()};
     const FaceUpdate out{s.qeta.data(),     s.dqeta.data(),   s.dqeta_prev.data(),
-                         s.qeta_new.data(), s.work[3].data(), s.work[4].data()};
+                         s.qeta_new.data(), s.work[5].data(), s.work[6].data()};
     OnStepThreads(s.size(), [&] {
-        const FlowArrays a = GatherArrays(s, ClosedFaces(s, p, 2));
+        const FlowArrays a = GatherArrays(s, ClosedFaces(s, p, 2, s.work[1]));
 #pragma omp for schedule(static)
         for (int j = 2; j <= ny - 1; ++j) {
             const std::size_t f0 = s.face(2, j), f1 = s.face(mx, j);

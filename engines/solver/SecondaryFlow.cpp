@@ -205,8 +205,9 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
             if (j < ny)
                 CellIntensities(a, s.cell(1, j), s.cell(mx, j));
         }
-        // xi-faces (i, j), i = 1..mx-1, and eta-faces (i, j), i = 1..mx-1.
-#pragma omp for schedule(static)
+        // xi-faces (i, j), i = 1..mx-1, and eta-faces (i, j), i = 1..mx-1, which read nothing
+        // that the xi-faces write.
+#pragma omp for schedule(static) nowait
         for (int j = 1; j <= ny - 1; ++j) {
             const std::size_t f0 = s.face(1, j), f1 = s.face(mx, j);
             const bool south = j == 1, north = j == ny - 1;

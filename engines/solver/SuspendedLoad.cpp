@@ -274,14 +274,11 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
                 profile[k] = perSettled;
                 s.Kh[k] = kDispersion * s.h[k] * ustar;
             }
+            // The last cell column follows its neighbour.
+            s.cbe[s.cell(mx, j)] = s.cbe[s.cell(mx - 1, j)];
+            s.cb[s.cell(mx, j)] = s.cb[s.cell(mx - 1, j)];
+            s.Kh[s.cell(mx, j)] = s.Kh[s.cell(mx - 1, j)];
         }
-        OnOneThread([&] {
-            for (int j = 1; j <= ny - 1; ++j) {
-                s.cbe[s.cell(mx, j)] = s.cbe[s.cell(mx - 1, j)];
-                s.cb[s.cell(mx, j)] = s.cb[s.cell(mx - 1, j)];
-                s.Kh[s.cell(mx, j)] = s.Kh[s.cell(mx - 1, j)];
-            }
-        });
 
         // B. Transport of the open cells, row by row.
 #pragma omp for schedule(static)
