@@ -5,7 +5,6 @@
 #include "StepRegion.h"
 #include "FixedFormat.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 

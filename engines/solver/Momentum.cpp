@@ -4,7 +4,6 @@
 #include "RowKernel.h"
 #include "StepRegion.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace veks::solver::physics {
@@ -342,6 +341,8 @@ template <bool First>
 VEKS_ROW_KERNEL void EtaRow(const FlowArrays a, const FaceMetrics m, const FaceUpdate out,
                             std::size_t W, double hst, double dt, std::size_t f0, std::size_t f1)
 {
+    if (f1 <= f0)
+        return;  // two node columns hold no eta-face of the equation
 #pragma omp simd
     for (std::size_t f = f0; f < f1 - 1; ++f)
         EtaFace<First, false>(a, m, out, W, hst, dt, f);

@@ -4,7 +4,6 @@
 #include "RowKernel.h"
 #include "StepRegion.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace veks::solver::physics {
