@@ -1,10 +1,70 @@
 #include "BedEvolution.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
+#include "StepRegion.h"
 
 #include <algorithm>
 
 namespace veks::solver::physics {
+
+namespace {
+
+struct ExnerArrays {
+    const double *qbxi, *qbeta, *Jc, *JfXi, *JfEta, *cbe, *cb, *zb, *zb0, *hNew, *mask;
+    const int* bedflag;
+    double *dz, *dzPrev, *zbNew, *rowDz, *rowZb;
+    std::size_t W;
+    double L, w0, dt, hst;
+};
+
+// The Exner step of cell k into the row's scratch arrays, branch-free; First on the first bed
+// step, Exchange while the suspended load is computed.
+template <bool First, bool Exchange>
+[[gnu::always_inline]] inline void ExnerAt(const ExnerArrays& a, std::size_t k)
+{
+    const double Jc = a.Jc[k];
+    const double Jn = a.JfEta[k + a.W], Js = a.JfEta[k];
+    const double Je = a.JfXi[k + 1], Jw = a.JfXi[k];
+    const double X = Exchange ? (a.cbe[k] - a.cb[k]) * a.w0 * a.L / Jc : 0.0;
+    const double dz = -(X + (a.qbeta[k + a.W] / Jn - a.qbeta[k] / Js) * a.L
+                        + (a.qbxi[k + 1] / Je - a.qbxi[k] / Jw) * a.L)
+                      * Jc * a.dt;
+    const double prev = First ? dz : a.dzPrev[k];
+    const double zb = a.zb[k];
+    const double znew = zb + 1.5 * dz - 0.5 * prev;
+    a.rowDz[k] = dz;
+    a.rowZb[k] = (a.hNew[k] <= a.hst) & (znew > zb) ? zb : znew;
+}
+
+// Cells k0..k1-1 of a row; a closed cell keeps what it has. The flux cut alone lets a fixed
+// bed drop below its floor by one step's erosion, the extrapolated increment or the suspended
+// pick-up: there the bed stops at the floor.
+template <bool First, bool Exchange>
+VEKS_ROW_KERNEL void ExnerRow(const ExnerArrays a, std::size_t k0, std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k < k1; ++k)
+        ExnerAt<First, Exchange>(a, k);
+    for (std::size_t k = k0; k < k1; ++k) {
+        if (a.mask[k] != 0.0)
+            continue;
+        a.dz[k] = a.dzPrev[k] = a.rowDz[k];
+        const double zb = a.zb[k], zb0 = a.zb0[k], znew = a.rowZb[k];
+        a.zbNew[k] = a.bedflag[k] == 0 && znew < zb0 && znew < zb ? std::min(zb, zb0) : znew;
+    }
+}
+
+template <bool First>
+void ExnerRowOf(bool exchange, const ExnerArrays& a, std::size_t k0, std::size_t k1)
+{
+    if (exchange)
+        ExnerRow<First, true>(a, k0, k1);
+    else
+        ExnerRow<First, false>(a, k0, k1);
+}
+
+}  // namespace
 
 // dz = -[ (cbe - cb) w0 L / Jc + (qbeta_n / Jn - qbeta_s / Js) L + (qbxi_e / Je - qbxi_w / Jw) L ]
 //      Jc dt,   L = 1 / (1 - lambda)
@@ -16,106 +76,91 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
     auto mean2 = [](const Field& a, std::size_t k1, std::size_t k2) {
         return 0.5 * (a[k1] + a[k2]);
     };
-    // 1-2. Contravariant face fluxes, product of the face means.
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const std::size_t k1 = s.node(i, j), k2 = s.node(i, j + 1);
-            s.qbxi[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.xi_y, k1, k2)
-                                   + mean2(s.qbx, k1, k2) * mean2(s.xi_x, k1, k2);
-        }
-    }
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny; ++j) {
-        for (int i = 1; i <= mx - 1; ++i) {
-            const std::size_t k1 = s.node(i, j), k2 = s.node(i + 1, j);
-            s.qbeta[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.eta_y, k1, k2)
-                                    + mean2(s.qbx, k1, k2) * mean2(s.eta_x, k1, k2);
-        }
-    }
-    // 3. A face gives nothing away from a non-erodible cell at its floor or from a cell at
-    // the maximum scour; inflows are never cut.
-    auto rise = [&](int i, int j) { return s.zb[s.cell(i, j)] - s.zb0[s.cell(i, j)]; };
-    auto fixedAtFloor = [&](int i, int j) {
-        return s.bedflag[s.cell(i, j)] == 0 && rise(i, j) < kFloorMargin;
-    };
-    auto scoured = [&](int i, int j) { return rise(i, j) < -p.scour_max; };
-    auto blocked = [&](int i, int j) { return fixedAtFloor(i, j) || scoured(i, j); };
-    // A positive flux leaves the cell behind the face (iu, ju), any other the cell (i, j).
-    auto cut = [&](double& q, int iu, int ju, int i, int j) {
-        if ((q > 0.0 && blocked(iu, ju)) || (q <= 0.0 && blocked(i, j)))
-            q = 0.0;
-    };
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 2; i <= mx - 1; ++i) {
-            cut(s.qbeta[s.face(i, j)], i, j - 1, i, j);
-            cut(s.qbxi[s.face(i, j)], i - 1, j, i, j);
-        }
-    }
-    // A closed cell exchanges no sediment, as its faces carry no water.
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 1; i <= mx - 1; ++i) {
-            if (s.mask[s.cell(i, j)] == 0.0)
-                continue;
-            s.qbxi[s.face(i, j)] = s.qbxi[s.face(i + 1, j)] = 0.0;
-            s.qbeta[s.face(i, j)] = s.qbeta[s.face(i, j + 1)] = 0.0;
-        }
-    }
-    // 4. Downstream extrapolation.
-    for (int j = 1; j <= ny - 1; ++j)
-        s.qbxi[s.face(mx - 1, j)] = s.qbxi[s.face(mx, j)] = s.qbxi[s.face(mx - 2, j)];
-    for (int j = 1; j <= ny; ++j) {
-        const double q = s.qbeta[s.face(mx - 3, j)];
-        s.qbeta[s.face(mx - 2, j)] = s.qbeta[s.face(mx - 1, j)] = s.qbeta[s.face(mx, j)] = q;
-    }
-    // 5. Exner step. The exchange with the suspended load counts only while it is computed.
-    const double L = 1.0 / (1.0 - p.lambda);
-    const bool exchange = p.isus != 0;
     const bool first = s.it == std::max(1, p.n_bed0);
-    const auto& J = s.J;
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 1; i <= mx - 2; ++i) {
-            const std::size_t k = s.cell(i, j);
-            if (s.mask[k] != 0.0)
-                continue;
-            const std::size_t n00 = s.node(i, j), n01 = s.node(i, j + 1);
-            const std::size_t n10 = s.node(i + 1, j), n11 = s.node(i + 1, j + 1);
-            const double Jc = 0.25 * (J[n00] + J[n10] + J[n01] + J[n11]);
-            const double Jn = 0.5 * (J[n01] + J[n11]);
-            const double Js = 0.5 * (J[n00] + J[n10]);
-            const double Je = 0.5 * (J[n10] + J[n11]);
-            const double Jw = 0.5 * (J[n00] + J[n01]);
-            const double X = exchange ? (s.cbe[k] - s.cb[k]) * s.w0 * L / Jc : 0.0;
-            const double dz =
-                -(X + (s.qbeta[s.face(i, j + 1)] / Jn - s.qbeta[s.face(i, j)] / Js) * L
-                  + (s.qbxi[s.face(i + 1, j)] / Je - s.qbxi[s.face(i, j)] / Jw) * L)
-                * Jc * p.dt;
-            s.dz[k] = dz;
+    const ExnerArrays exner{s.qbxi.data(),    s.qbeta.data(),   s.Jc.data(),
+                            s.Jf_xi.data(),   s.Jf_eta.data(),  s.cbe.data(),
+                            s.cb.data(),      s.zb.data(),      s.zb0.data(),
+                            s.h_new.data(),   s.mask.data(),    s.bedflag.data(),
+                            s.dz.data(),      s.dz_prev.data(), s.zb_new.data(),
+                            s.work[3].data(), s.work[4].data(), static_cast<std::size_t>(mx + 1),
+                            1.0 / (1.0 - p.lambda), s.w0, p.dt, p.hst};
+    OnStepThreads(s.size(), [&] {
+        // 1-2. Contravariant face fluxes, product of the face means; the two directions apart.
+#pragma omp for schedule(static) nowait
+        for (int j = 1; j <= ny - 1; ++j) {
+            for (int i = 1; i <= mx; ++i) {
+                const std::size_t k1 = s.node(i, j), k2 = s.node(i, j + 1);
+                s.qbxi[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.xi_y, k1, k2)
+                                       + mean2(s.qbx, k1, k2) * mean2(s.xi_x, k1, k2);
+            }
+        }
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny; ++j) {
+            for (int i = 1; i <= mx - 1; ++i) {
+                const std::size_t k1 = s.node(i, j), k2 = s.node(i + 1, j);
+                s.qbeta[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.eta_y, k1, k2)
+                                        + mean2(s.qbx, k1, k2) * mean2(s.eta_x, k1, k2);
+            }
+        }
+        // 3. A face gives nothing away from a non-erodible cell at its floor or from a cell at
+        // the maximum scour; inflows are never cut.
+        auto rise = [&](int i, int j) { return s.zb[s.cell(i, j)] - s.zb0[s.cell(i, j)]; };
+        auto fixedAtFloor = [&](int i, int j) {
+            return s.bedflag[s.cell(i, j)] == 0 && rise(i, j) < kFloorMargin;
+        };
+        auto scoured = [&](int i, int j) { return rise(i, j) < -p.scour_max; };
+        auto blocked = [&](int i, int j) { return fixedAtFloor(i, j) || scoured(i, j); };
+        // A positive flux leaves the cell behind the face (iu, ju), any other the cell (i, j).
+        auto cut = [&](double& q, int iu, int ju, int i, int j) {
+            if ((q > 0.0 && blocked(iu, ju)) || (q <= 0.0 && blocked(i, j)))
+                q = 0.0;
+        };
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny - 1; ++j) {
+            for (int i = 2; i <= mx - 1; ++i) {
+                cut(s.qbeta[s.face(i, j)], i, j - 1, i, j);
+                cut(s.qbxi[s.face(i, j)], i - 1, j, i, j);
+            }
+        }
+        OnOneThread([&] {
+            // A closed cell exchanges no sediment, as its faces carry no water.
+            for (int j = 1; j <= ny - 1; ++j) {
+                for (int i = 1; i <= mx - 1; ++i) {
+                    if (s.mask[s.cell(i, j)] == 0.0)
+                        continue;
+                    s.qbxi[s.face(i, j)] = s.qbxi[s.face(i + 1, j)] = 0.0;
+                    s.qbeta[s.face(i, j)] = s.qbeta[s.face(i, j + 1)] = 0.0;
+                }
+            }
+            // 4. Downstream extrapolation.
+            for (int j = 1; j <= ny - 1; ++j)
+                s.qbxi[s.face(mx - 1, j)] = s.qbxi[s.face(mx, j)] = s.qbxi[s.face(mx - 2, j)];
+            for (int j = 1; j <= ny; ++j) {
+                const double q = s.qbeta[s.face(mx - 3, j)];
+                s.qbeta[s.face(mx - 2, j)] = s.qbeta[s.face(mx - 1, j)] = s.qbeta[s.face(mx, j)] =
+                    q;
+            }
+        });
+        // 5. Exner step. The exchange with the suspended load counts only while it is computed.
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny - 1; ++j) {
+            const std::size_t k0 = s.cell(1, j), k1 = s.cell(mx - 1, j);
             if (first)
-                s.dz_prev[k] = dz;
-            double znew = s.zb[k] + 1.5 * dz - 0.5 * s.dz_prev[k];
-            s.dz_prev[k] = dz;
-            if (s.h_new[k] <= p.hst && znew > s.zb[k])
-                znew = s.zb[k];
-            // The flux cut alone lets a fixed bed drop below its floor by one step's erosion,
-            // the extrapolated increment or the suspended pick-up.
-            if (s.bedflag[k] == 0 && znew < s.zb0[k] && znew < s.zb[k])
-                znew = std::min(s.zb[k], s.zb0[k]);
-            s.zb_new[k] = znew;
+                ExnerRowOf<true>(p.isus != 0, exner, k0, k1);
+            else
+                ExnerRowOf<false>(p.isus != 0, exner, k0, k1);
         }
-    }
-    // 6-7. The inflow column stays at its initial bed; the updated columns take the new bed.
-    for (int j = 1; j <= ny - 1; ++j)
-        s.zb_new[s.cell(1, j)] = s.zb0[s.cell(1, j)];
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 1; i <= mx - 3; ++i) {
-            const std::size_t k = s.cell(i, j);
-            if (s.mask[k] == 0.0 || i == 1)
-                s.zb[k] = s.zb_new[k];
+        // 6-7. The inflow column stays at its initial bed; the updated columns take the new bed.
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny - 1; ++j) {
+            s.zb_new[s.cell(1, j)] = s.zb0[s.cell(1, j)];
+            for (int i = 1; i <= mx - 3; ++i) {
+                const std::size_t k = s.cell(i, j);
+                if (s.mask[k] == 0.0 || i == 1)
+                    s.zb[k] = s.zb_new[k];
+            }
         }
-    }
+    });
 }
 
 }  // namespace veks::solver::physics

@@ -1,11 +1,156 @@
 #include "BedLoad.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
+#include "StepRegion.h"
 #include "Sediment.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace veks::solver::physics {
+
+namespace {
+
+struct BedLoadArrays {
+    const double *h, *n, *u, *v, *zb, *curv, *mask, *xi_x, *xi_y, *eta_x, *eta_y;
+    double *qbx, *qby, *hN, *nN, *depthFactor, *rowQx, *rowQy;
+    std::size_t W;
+    double hst, tcr, A, inverseGrain, inverseFriction, nstar, d;
+};
+
+// Offsets of the cell columns beside node k: iL = i - 1 and iR = i inside, the single cell
+// column at the first and last node; ic the column of the downstream bed difference.
+template <Side side>
+struct Columns {
+    static constexpr std::size_t left = side == kFirst ? 0 : 1;
+    static constexpr std::size_t right = side == kLast ? 1 : 0;
+    static constexpr std::ptrdiff_t downstream = side == kFirst ? 1 : (side == kLast ? -1 : 0);
+};
+
+// Mean depth and roughness of the wet cells around node k (the node's own cell roughness where
+// none is wet), branch-free.
+template <Side side>
+[[gnu::always_inline]] inline void WetMeans(const BedLoadArrays& a, std::size_t k)
+{
+    const std::size_t cL = k - Columns<side>::left, cR = k - Columns<side>::right;
+    double hsum = 0.0, nsum = 0.0, wsum = 0.0;
+    auto add = [&](std::size_t c) {
+        const bool wet = a.h[c] > 0.0;
+        hsum += wet ? a.h[c] : 0.0;
+        nsum += wet ? a.n[c] : 0.0;
+        wsum += wet ? 1.0 : 0.0;
+    };
+    add(cL - a.W);
+    add(cR - a.W);
+    add(cL);
+    add(cR);
+    const double hMean = hsum / wsum, nMean = nsum / wsum;
+    a.hN[k] = wsum > 0.0 ? hMean : 0.0;
+    a.nN[k] = wsum > 0.0 ? nMean : a.n[k];
+}
+
+// Bed-load flux of node k by the formula Form (0 for none) into the row's scratch arrays;
+// SecondaryBed for the secondary-flow term in the transverse direction. Branch-free, so that
+// the loop over the inner nodes of a row vectorises where the formula has no power.
+template <Side side, int Form, bool SecondaryBed>
+[[gnu::always_inline]] inline void FluxAt(const BedLoadArrays& a, std::size_t k)
+{
+    const std::size_t W = a.W;
+    const double* zb = a.zb;
+    const double hN = a.hN[k], nN = a.nN[k];
+    const double uu = a.u[k], vv = a.v[k];
+    const double V = std::sqrt(uu * uu + vv * vv);
+    // tau / rho; rho cancels from every result.
+    const double tauRho = kGravity * nN * nN * V * V * a.depthFactor[k];
+    const double ts = tauRho * a.inverseGrain;
+
+    const std::size_t cL = k - Columns<side>::left, cR = k - Columns<side>::right;
+    const std::size_t ic = k + Columns<side>::downstream;
+    const double dzdxi =
+        (zb[ic - W] + zb[ic]) * 0.5 - (zb[ic - 1 - W] + zb[ic - 1]) * 0.5;
+    const double dzdeta = (zb[cL] + zb[cR]) * 0.5 - (zb[cL - W] + zb[cR - W]) * 0.5;
+    const double inverseV = 1.0 / V;
+    const double cs = uu * inverseV, sn = vv * inverseV;
+    const double dzdn = cs * (dzdeta * a.eta_y[k] + dzdxi * a.xi_y[k])
+                        - sn * (dzdeta * a.eta_x[k] + dzdxi * a.xi_x[k]);
+
+    double q = 0.0;
+    double ratio = 0.0;  // tau*c / tau*
+    if constexpr (Form == 1) {
+        const double qMpm = 8.0 * PowThreeHalves(ts - a.tcr) * a.A;
+        q = ts - a.tcr > 0.0 ? qMpm : 0.0;
+    } else if constexpr (Form == 2) {
+        const bool moves = ts - a.tcr > 0.0;
+        const double r = a.tcr / ts;
+        const double qAm = 17.0 * PowThreeHalves(ts) * (1.0 - r) * (1.0 - std::sqrt(r)) * a.A;
+        ratio = moves ? r : 0.0;
+        q = moves ? qAm : 0.0;
+    } else if constexpr (Form == 3 || Form == 4) {
+        // tau*' = u*^2 / ((s - 1) g d), equal to tau* here.
+        const double ustar = std::sqrt(tauRho);
+        const double tsp = tauRho * a.inverseGrain;
+        const double qForm = Form == 3 ? 10.0 * tsp * tsp * ustar * a.d
+                                       : kFormula4Coef * std::pow(tsp, kFormula4Exp) * ustar
+                                             * a.d / 10.0;
+        q = ts > kTinyShields ? qForm : 0.0;
+    }
+    const double G = std::sqrt((ratio != 0.0 ? ratio : a.tcr / ts) * a.inverseFriction);
+    const double qn = SecondaryBed ? q * (-a.nstar * hN * a.curv[k] - G * dzdn) : -q * G * dzdn;
+    const bool carries = !(hN <= a.hst) & !(V <= kTinySpeedBed) & !(q == 0.0);
+    const double qx = cs * q - sn * qn, qy = sn * q + cs * qn;
+    a.rowQx[k] = carries ? qx : 0.0;
+    a.rowQy[k] = carries ? qy : 0.0;
+}
+
+// The nodes k0..k1 of a row, k0 in column 1 and k1 in column mx (mx >= 2): the wet means and
+// their depth factors first, then the fluxes; a closed node keeps its own.
+template <int Form, bool SecondaryBed>
+VEKS_ROW_KERNEL void FluxRow(const BedLoadArrays a, std::size_t k0, std::size_t k1)
+{
+    WetMeans<kFirst>(a, k0);
+#pragma omp simd
+    for (std::size_t k = k0 + 1; k < k1; ++k)
+        WetMeans<kInner>(a, k);
+    WetMeans<kLast>(a, k1);
+    for (std::size_t k = k0; k <= k1; ++k)
+        a.depthFactor[k] = FrictionDepthFactor(a.hN[k]);
+    FluxAt<kFirst, Form, SecondaryBed>(a, k0);
+#pragma omp simd
+    for (std::size_t k = k0 + 1; k < k1; ++k)
+        FluxAt<kInner, Form, SecondaryBed>(a, k);
+    FluxAt<kLast, Form, SecondaryBed>(a, k1);
+    for (std::size_t k = k0; k <= k1; ++k) {
+        if (a.mask[k] == 0.0) {
+            a.qbx[k] = a.rowQx[k];
+            a.qby[k] = a.rowQy[k];
+        }
+    }
+}
+
+template <bool SecondaryBed>
+void FluxRowOf(int form, const BedLoadArrays& a, std::size_t k0, std::size_t k1)
+{
+    switch (form) {
+        case 1:
+            FluxRow<1, SecondaryBed>(a, k0, k1);
+            break;
+        case 2:
+            FluxRow<2, SecondaryBed>(a, k0, k1);
+            break;
+        case 3:
+            FluxRow<3, SecondaryBed>(a, k0, k1);
+            break;
+        case 4:
+            FluxRow<4, SecondaryBed>(a, k0, k1);
+            break;
+        default:
+            FluxRow<0, SecondaryBed>(a, k0, k1);
+            break;
+    }
+}
+
+}  // namespace
 
 // tau = rho g n^2 V^2 / h^(1/3), tau* = tau / ((s - 1) rho g d), u* = sqrt(tau / rho)
 // (rho cancels: the step works with tau / rho)
@@ -26,92 +171,28 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
     const double A = std::sqrt((p.s - 1.0) * kGravity * p.d * p.d * p.d);
     const double inverseGrain = 1.0 / (p.d * (p.s - 1.0) * kGravity);  // tau* per tau / rho
     const double inverseFriction = 1.0 / (p.mu_s * p.mu_k);
-    const auto& zb = s.zb;
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 2; j <= ny - 1; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const std::size_t k = s.node(i, j);
-            if (s.mask[s.cell(i, j)] != 0.0)
-                continue;
-            const int iL = i == 1 ? 1 : i - 1;
-            const int iR = i == mx ? mx - 1 : i;
-            double hsum = 0.0, nsum = 0.0, wsum = 0.0;
-            for (const std::size_t c :
-                 {s.cell(iL, j - 1), s.cell(iR, j - 1), s.cell(iL, j), s.cell(iR, j)}) {
-                if (s.h[c] > 0.0) {
-                    hsum += s.h[c];
-                    nsum += s.n[c];
-                    wsum += 1.0;
-                }
+    const BedLoadArrays a{s.h.data(),       s.n.data(),       s.u.data(),       s.v.data(),
+                          s.zb.data(),      s.curv.data(),    s.mask.data(),    s.xi_x.data(),
+                          s.xi_y.data(),    s.eta_x.data(),   s.eta_y.data(),   s.qbx.data(),
+                          s.qby.data(),     s.work[3].data(), s.work[4].data(), s.work[5].data(),
+                          s.work[6].data(), s.work[7].data(), static_cast<std::size_t>(mx + 1),
+                          p.hst,            tcr,              A,                inverseGrain,
+                          inverseFriction,  p.nstar,          p.d};
+    OnStepThreads(s.size(), [&] {
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny; ++j) {
+            const std::size_t k0 = s.node(1, j), k1 = s.node(mx, j);
+            if (j == 1 || j == ny) {
+                // The bank rows carry no bed load.
+                for (std::size_t k = k0; k <= k1; ++k)
+                    s.qbx[k] = s.qby[k] = 0.0;
+            } else if (p.isecbed != 0) {
+                FluxRowOf<true>(p.iform, a, k0, k1);
+            } else {
+                FluxRowOf<false>(p.iform, a, k0, k1);
             }
-            const double hN = wsum > 0.0 ? hsum / wsum : 0.0;
-            const double nN = wsum > 0.0 ? nsum / wsum : s.n[s.cell(i, j)];
-            if (hN <= p.hst) {
-                s.qbx[k] = 0.0;
-                s.qby[k] = 0.0;
-                continue;
-            }
-            const double uu = s.u[k], vv = s.v[k];
-            const double V = std::sqrt(uu * uu + vv * vv);
-            s.qbx[k] = 0.0;
-            s.qby[k] = 0.0;
-            if (V <= kTinySpeedBed)
-                continue;
-            // tau / rho; rho cancels from every result.
-            const double tauRho = kGravity * nN * nN * V * V * FrictionDepthFactor(hN);
-            const double ts = tauRho * inverseGrain;
-
-            const int ic = i == 1 ? 2 : (i == mx ? mx - 1 : i);
-            const double dzdxi = (zb[s.cell(ic, j - 1)] + zb[s.cell(ic, j)]) * 0.5
-                                 - (zb[s.cell(ic - 1, j - 1)] + zb[s.cell(ic - 1, j)]) * 0.5;
-            const double dzdeta = (zb[s.cell(iL, j)] + zb[s.cell(iR, j)]) * 0.5
-                                  - (zb[s.cell(iL, j - 1)] + zb[s.cell(iR, j - 1)]) * 0.5;
-            const double inverseV = 1.0 / V;
-            const double cs = uu * inverseV, sn = vv * inverseV;
-            const double dzdn = cs * (dzdeta * s.eta_y[k] + dzdxi * s.xi_y[k])
-                                - sn * (dzdeta * s.eta_x[k] + dzdxi * s.xi_x[k]);
-
-            double q = 0.0;
-            double ratio = 0.0;  // tau*c / tau*
-            switch (p.iform) {
-                case 1:
-                    if (ts - tcr > 0.0)
-                        q = 8.0 * PowThreeHalves(ts - tcr) * A;
-                    break;
-                case 2:
-                    if (ts - tcr > 0.0) {
-                        ratio = tcr / ts;
-                        q = 17.0 * PowThreeHalves(ts) * (1.0 - ratio) * (1.0 - std::sqrt(ratio))
-                            * A;
-                    }
-                    break;
-                case 3:
-                case 4:
-                    if (ts > kTinyShields) {
-                        // tau*' = u*^2 / ((s - 1) g d), equal to tau* here.
-                        const double ustar = std::sqrt(tauRho);
-                        const double tsp = tauRho * inverseGrain;
-                        q = p.iform == 3
-                                ? 10.0 * tsp * tsp * ustar * p.d
-                                : kFormula4Coef * std::pow(tsp, kFormula4Exp) * ustar * p.d / 10.0;
-                    }
-                    break;
-                default:
-                    break;
-            }
-            if (q == 0.0)
-                continue;
-            const double G = std::sqrt((ratio != 0.0 ? ratio : tcr / ts) * inverseFriction);
-            const double qn =
-                p.isecbed != 0 ? q * (-p.nstar * hN * s.curv[k] - G * dzdn) : -q * G * dzdn;
-            s.qbx[k] = cs * q - sn * qn;
-            s.qby[k] = sn * q + cs * qn;
         }
-    }
-    for (int i = 1; i <= mx; ++i) {
-        s.qbx[s.node(i, 1)] = s.qby[s.node(i, 1)] = 0.0;
-        s.qbx[s.node(i, ny)] = s.qby[s.node(i, ny)] = 0.0;
-    }
+    });
 }
 
 }  // namespace veks::solver::physics

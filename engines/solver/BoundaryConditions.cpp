@@ -4,6 +4,7 @@
 #include "FixedFormat.h"
 #include "FreeFormat.h"
 #include "GridMetrics.h"
+#include "StepRegion.h"
 #include "UniformFlowDepth.h"
 
 #include <algorithm>
@@ -75,8 +76,9 @@ void DistributeInflow(SolverState& s, double q_in)
         s.qxi_new[s.face(1, j)] = s.zb[s.cell(1, j)] == zmin ? q_in / lowest : 0.0;
 }
 
-void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrograph& hq,
-                             SolverIo& io)
+namespace {
+
+void ApplyBoundaries(SolverState& s, const SolverParams& p, const Hydrograph& hq, SolverIo& io)
 {
     const int mx = s.mx;
     const int ny = s.ny;
@@ -189,9 +191,9 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
         // The third column is a computed one from five node columns on.
         const bool third = mx >= 5;
         const double d1 = CentreLineSpacing(s, 1);
-        const double ratio =
-            third ? (d1 + CentreLineSpacing(s, 2)) / (CentreLineSpacing(s, 2) + CentreLineSpacing(s, 3))
-                  : 0.0;
+        const double ratio = third ? (d1 + CentreLineSpacing(s, 2))
+                                         / (CentreLineSpacing(s, 2) + CentreLineSpacing(s, 3))
+                                   : 0.0;
         double sum = 0.0;
         for (int j = 1; j <= ny - 1; ++j) {
             const std::size_t c = s.cell(2, j);
@@ -230,6 +232,14 @@ void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrog
         s.h_new[s.cell(mx - 1, j)] = hj;
         s.h_new[s.cell(mx, j)] = hj;
     }
+}
+
+}  // namespace
+
+void ApplyBoundaryConditions(SolverState& s, const SolverParams& p, const Hydrograph& hq,
+                             SolverIo& io)
+{
+    OnOneThread([&] { ApplyBoundaries(s, p, hq, io); });
 }
 
 }  // namespace veks::solver::physics

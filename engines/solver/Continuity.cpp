@@ -1,12 +1,53 @@
 #include "Continuity.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
 #include "FixedFormat.h"
+#include "StepRegion.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace veks::solver::physics {
+
+namespace {
+
+struct DepthArrays {
+    const double *qxi, *qeta, *invJfXi, *invJfEta, *Jc, *h, *mask;
+    double *dh, *dhPrev, *hNew, *rowDh, *rowH;
+    std::size_t W;
+    double dt;
+};
+
+// Cells k0..k1-1 of a row; First on step 1. The step is branch-free, so that it vectorises; a
+// closed cell keeps what it has, and a cell that would run dry takes the depth 0 and no
+// previous increment.
+template <bool First>
+VEKS_ROW_KERNEL void DepthRow(const DepthArrays a, std::size_t k0, std::size_t k1)
+{
+    const std::size_t W = a.W;
+#pragma omp simd
+    for (std::size_t k = k0; k < k1; ++k) {
+        // Faces of cell k: xi-faces k (w) and k + 1 (e), eta-faces k (s) and k + W (n).
+        const double dh = -a.dt * a.Jc[k]
+                          * ((a.qxi[k + 1] * a.invJfXi[k + 1] - a.qxi[k] * a.invJfXi[k])
+                             + (a.qeta[k + W] * a.invJfEta[k + W] - a.qeta[k] * a.invJfEta[k]));
+        const double prev = First ? dh : a.dhPrev[k];
+        a.rowDh[k] = dh;
+        a.rowH[k] = a.h[k] + 1.5 * dh - 0.5 * prev;
+    }
+    for (std::size_t k = k0; k < k1; ++k) {
+        if (a.mask[k] != 0.0)
+            continue;
+        const bool dry = a.rowH[k] < 0.0;
+        a.dh[k] = a.rowDh[k];
+        a.hNew[k] = dry ? 0.0 : a.rowH[k];
+        a.dhPrev[k] = dry ? 0.0 : a.rowDh[k];
+    }
+}
+
+}  // namespace
 
 // dh = -dt Jc [ (qxi_e / Je - qxi_w / Jw) + (qeta_n / Jn - qeta_s / Js) ]
 // h_new = h + 1.5 dh - 0.5 dh_prev  (dh_prev = dh on step 1, so that step is a forward step)
@@ -15,33 +56,23 @@ void SolveContinuity(SolverState& s, const SolverParams& p)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    const std::size_t W = static_cast<std::size_t>(mx + 1);
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 2; i <= mx - 2; ++i) {
-            const std::size_t k = s.cell(i, j);
-            if (s.mask[k] != 0.0)
-                continue;
-            // Faces of cell k: xi-faces k (w) and k + 1 (e), eta-faces k (s) and k + W (n).
-            const double dh =
-                -p.dt * s.Jc[k]
-                * ((s.qxi[k + 1] * s.invJf_xi[k + 1] - s.qxi[k] * s.invJf_xi[k])
-                   + (s.qeta[k + W] * s.invJf_eta[k + W] - s.qeta[k] * s.invJf_eta[k]));
-            s.dh[k] = dh;
+    const DepthArrays a{s.qxi.data(),      s.qeta.data(),     s.invJf_xi.data(),
+                        s.invJf_eta.data(), s.Jc.data(),       s.h.data(),
+                        s.mask.data(),      s.dh.data(),       s.dh_prev.data(),
+                        s.h_new.data(),     s.work[3].data(),  s.work[4].data(),
+                        static_cast<std::size_t>(mx + 1), p.dt};
+    OnStepThreads(s.size(), [&] {
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny - 1; ++j) {
             if (s.it == 1)
-                s.dh_prev[k] = dh;
-            s.h_new[k] = s.h[k] + 1.5 * dh - 0.5 * s.dh_prev[k];
-            s.dh_prev[k] = dh;
-            if (s.h_new[k] < 0.0) {
-                s.h_new[k] = 0.0;
-                s.dh_prev[k] = 0.0;
-            }
+                DepthRow<true>(a, s.cell(2, j), s.cell(mx - 1, j));
+            else
+                DepthRow<false>(a, s.cell(2, j), s.cell(mx - 1, j));
+            // The last cell column takes the level that the boundary step set beside it.
+            s.h_new[s.cell(mx, j)] = s.h_new[s.cell(mx - 1, j)];
+            s.h[s.cell(mx, j)] = s.h_new[s.cell(mx - 1, j)];
         }
-    }
-    for (int j = 1; j <= ny - 1; ++j) {
-        s.h_new[s.cell(mx, j)] = s.h_new[s.cell(mx - 1, j)];
-        s.h[s.cell(mx, j)] = s.h_new[s.cell(mx - 1, j)];
-    }
+    });
 }
 
 namespace {
@@ -54,70 +85,9 @@ double XiFaceDepth(const SolverState& s, int i, int j)
     return 0.5 * (s.h[s.cell(im, j)] + s.h[s.cell(ip, j)]);
 }
 
-// Whether node (i, j) of the new level is unusable: a face depth over 1000 m, or a NaN
-// depth, or a non-finite discharge.
-bool Unusable(const SolverState& s, int i, int j)
+// Writes the line of the first unusable node (badI, badJ) and sets the abort flag.
+void ReportUnusable(SolverState& s, SolverIo& io, int badI, int badJ)
 {
-    const std::size_t k = s.idx(i, j);
-    if (s.mask[k] != 0.0)
-        return false;
-    // Written so that a NaN depth fails the test as well.
-    return !(XiFaceDepth(s, i, j) <= kAbortDepth) || !std::isfinite(s.qxi[k])
-           || !std::isfinite(s.qeta[k]);
-}
-
-}  // namespace
-
-// The new level becomes current row by row, and each row notes its first unusable node. The
-// face velocities are then computed up to the first unusable node in node order, as one
-// thread would, so that an abort leaves the same state whatever the number of threads.
-void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
-{
-    const int mx = s.mx;
-    const int ny = s.ny;
-    Field& firstBad = s.work[2];  // column 0 of row j: first unusable i, or 0
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const std::size_t k = s.idx(i, j);
-            s.qxi[k] = s.qxi_new[k];
-            s.qeta[k] = s.qeta_new[k];
-            s.h[k] = j < ny ? s.h_new[k] : s.h_new[s.cell(i, ny - 1)];
-        }
-        double bad = 0.0;
-        for (int i = 1; i <= mx && bad == 0.0; ++i) {
-            if (Unusable(s, i, j))
-                bad = i;
-        }
-        firstBad[s.idx(0, j)] = bad;
-    }
-    int badI = 0, badJ = ny + 1;
-    for (int j = 1; j <= ny && badI == 0; ++j) {
-        if (firstBad[s.idx(0, j)] != 0.0) {
-            badI = static_cast<int>(firstBad[s.idx(0, j)]);
-            badJ = j;
-        }
-    }
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= std::min(badJ, ny); ++j) {
-        const int last = j < badJ ? mx : badI - 1;
-        for (int i = 1; i <= last; ++i) {
-            const std::size_t k = s.idx(i, j);
-            if (s.mask[k] != 0.0)
-                continue;
-            const int ip = i == mx ? mx - 1 : i;
-            const double hf = XiFaceDepth(s, i, j);
-            s.U[k] = hf < p.hst ? 0.0 : s.qxi[k] / hf;
-            if (j == 1) {
-                s.V[k] = 0.0;
-            } else {
-                const double hg = 0.5 * (s.h[s.cell(ip, j - 1)] + s.h[s.cell(ip, j)]);
-                s.V[k] = hg < p.hst ? 0.0 : s.qeta[k] / hg;
-            }
-        }
-    }
-    if (badI == 0)
-        return;
     auto abort = [&](const char* consoleText, const char* logText, double value) {
         const std::string tail = engines::FormatInteger(badI, 5) + engines::FormatInteger(badJ, 5)
                                  + engines::FormatExponent(value, 15, 3);
@@ -134,6 +104,139 @@ void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
         abort("sub next. worning non-finite discharge", "Sub next. worning non-finite discharge",
               q);
     }
+}
+
+struct LevelArrays {
+    const double *qxiNew, *qetaNew, *hNew, *mask;
+    double *qxi, *qeta, *h, *U, *V, *rowU, *rowV;
+    std::size_t W;
+    int mx;
+    double hst;
+};
+
+// Depth of the xi-face at node k of a row, the mean of the cells beside it (the single one at
+// the first and last node).
+template <Side side>
+[[gnu::always_inline]] inline double FaceDepth(const double* h, std::size_t k)
+{
+    if constexpr (side == kFirst)
+        return 0.5 * (h[k] + h[k]);
+    else if constexpr (side == kLast)
+        return 0.5 * (h[k - 1] + h[k - 1]);
+    else
+        return 0.5 * (h[k - 1] + h[k]);
+}
+
+// Whether the node k is unusable: a face depth over 1000 m, or a NaN depth, or a non-finite
+// discharge; a closed node never is.
+template <Side side>
+[[gnu::always_inline]] inline bool UnusableAt(const LevelArrays& a, std::size_t k)
+{
+    // Written so that a NaN depth fails the test as well.
+    const bool bad = !(FaceDepth<side>(a.h, k) <= kAbortDepth) | !std::isfinite(a.qxi[k])
+                     | !std::isfinite(a.qeta[k]);
+    return (a.mask[k] == 0.0) & bad;
+}
+
+// Row j takes the new level (row ny the depths of row ny - 1); returns its first unusable
+// node i, or 0.
+VEKS_ROW_KERNEL double TakeNewLevel(const LevelArrays a, int j, int ny)
+{
+    const std::size_t k0 = a.W * j + 1, k1 = k0 + a.mx;
+    const std::size_t back = j < ny ? 0 : a.W;
+#pragma omp simd
+    for (std::size_t k = k0; k < k1; ++k) {
+        a.qxi[k] = a.qxiNew[k];
+        a.qeta[k] = a.qetaNew[k];
+        a.h[k] = a.hNew[k - back];
+    }
+    // The first unusable node as the least of their numbers, exact in any order.
+    constexpr double none = std::numeric_limits<double>::infinity();
+    double first = UnusableAt<kFirst>(a, k0) ? 1.0 : none;
+#pragma omp simd reduction(min : first)
+    for (std::size_t k = k0 + 1; k < k1 - 1; ++k)
+        first = std::min(first, UnusableAt<kInner>(a, k) ? static_cast<double>(k - k0 + 1) : none);
+    if (a.mx > 1 && UnusableAt<kLast>(a, k1 - 1))
+        first = std::min(first, static_cast<double>(a.mx));
+    return first == none ? 0.0 : first;
+}
+
+// Face velocities of node k from the discharges and the face depths; First for row 1.
+template <Side side, bool First>
+[[gnu::always_inline]] inline void VelocityAt(const LevelArrays& a, std::size_t k)
+{
+    const double hf = FaceDepth<side>(a.h, k);
+    const double Uk = a.qxi[k] / hf;
+    a.rowU[k] = hf < a.hst ? 0.0 : Uk;
+    // The cells beside the eta-face, column mx - 1 at the last node.
+    const std::size_t c = side == kLast ? k - 1 : k;
+    const double hg = 0.5 * (a.h[c - a.W] + a.h[c]);
+    const double Vk = a.qeta[k] / hg;
+    a.rowV[k] = First || hg < a.hst ? 0.0 : Vk;
+}
+
+// Face velocities of the nodes 1..last of row j; a closed node keeps its own.
+template <bool First>
+VEKS_ROW_KERNEL void RowVelocities(const LevelArrays a, int j, int last)
+{
+    const std::size_t k0 = a.W * j + 1, k1 = k0 + last;
+    const std::size_t inner = last < a.mx ? k1 : k1 - 1;
+    if (last >= 1)
+        VelocityAt<kFirst, First>(a, k0);
+#pragma omp simd
+    for (std::size_t k = k0 + 1; k < inner; ++k)
+        VelocityAt<kInner, First>(a, k);
+    if (last == a.mx && a.mx > 1)
+        VelocityAt<kLast, First>(a, k1 - 1);
+    for (std::size_t k = k0; k < k1; ++k) {
+        if (a.mask[k] == 0.0) {
+            a.U[k] = a.rowU[k];
+            a.V[k] = a.rowV[k];
+        }
+    }
+}
+
+// The new level becomes current row by row, and each row notes its first unusable node. The
+// face velocities are then computed up to the first unusable node in node order, as one
+// thread would, so that an abort leaves the same state whatever the number of threads.
+void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io)
+{
+    const int mx = s.mx;
+    const int ny = s.ny;
+    Field& firstBad = s.work[2];  // column 0 of row j: first unusable i, or 0
+    const LevelArrays a{s.qxi_new.data(), s.qeta_new.data(), s.h_new.data(), s.mask.data(),
+                        s.qxi.data(),     s.qeta.data(),     s.h.data(),     s.U.data(),
+                        s.V.data(),       s.work[3].data(),  s.work[4].data(),
+                        static_cast<std::size_t>(mx + 1), mx, p.hst};
+#pragma omp for schedule(static)
+    for (int j = 1; j <= ny; ++j)
+        firstBad[s.idx(0, j)] = TakeNewLevel(a, j, ny);
+    // Every thread finds the same first unusable node from the marks of the rows.
+    int badI = 0, badJ = ny + 1;
+    for (int j = 1; j <= ny && badI == 0; ++j) {
+        if (firstBad[s.idx(0, j)] != 0.0) {
+            badI = static_cast<int>(firstBad[s.idx(0, j)]);
+            badJ = j;
+        }
+    }
+#pragma omp for schedule(static)
+    for (int j = 1; j <= std::min(badJ, ny); ++j) {
+        const int last = j < badJ ? mx : badI - 1;
+        if (j == 1)
+            RowVelocities<true>(a, j, last);
+        else
+            RowVelocities<false>(a, j, last);
+    }
+    if (badI == 0)
+        return;
+    OnOneThread([&] { ReportUnusable(s, io, badI, badJ); });
+}
+
+}  // namespace
+
+void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
+{
+    OnStepThreads(s.size(), [&] { AdvanceLevel(s, p, io); });
 }
 
 }  // namespace veks::solver::physics

@@ -1,10 +1,69 @@
 #include "Curvature.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
+#include "StepRegion.h"
 
 #include <cmath>
 
 namespace veks::solver::physics {
+
+namespace {
+
+// Difference of the node array a at node k along a grid line whose neighbours lie step
+// elements away: one-sided at the first and last node.
+template <Side side>
+[[gnu::always_inline]] inline double Along(const double* a, std::size_t k, std::size_t step)
+{
+    if constexpr (side == kFirst)
+        return a[k + step] - a[k];
+    else if constexpr (side == kLast)
+        return a[k] - a[k - step];
+    else
+        return 0.5 * (a[k + step] - a[k - step]);
+}
+
+struct CurvatureArrays {
+    const double *u, *v, *xi_x, *xi_y, *eta_x, *eta_y, *curvw;
+    double* curv;
+    std::size_t W;
+    double invRmin;
+};
+
+// Curvature of node k, branch-free, so that the loop over the inner nodes of a row vectorises.
+template <Side column, Side row>
+[[gnu::always_inline]] inline void CurvatureAt(const CurvatureArrays& a, std::size_t k)
+{
+    const double uu = a.u[k];
+    const double vv = a.v[k];
+    const double S = std::sqrt(uu * uu + vv * vv);
+    const double u_xi = Along<column>(a.u, k, 1);
+    const double v_xi = Along<column>(a.v, k, 1);
+    const double u_eta = Along<row>(a.u, k, a.W);
+    const double v_eta = Along<row>(a.v, k, a.W);
+    const double u_x = a.xi_x[k] * u_xi + a.eta_x[k] * u_eta;
+    const double u_y = a.xi_y[k] * u_xi + a.eta_y[k] * u_eta;
+    const double v_x = a.xi_x[k] * v_xi + a.eta_x[k] * v_eta;
+    const double v_y = a.xi_y[k] * v_xi + a.eta_y[k] * v_eta;
+    const double bend =
+        -(uu * uu * v_x - uu * vv * u_x + uu * vv * v_y - vv * vv * u_y) / (S * S * S);
+    double c = S > kTinySpeedCurv ? bend : 0.0;
+    c = std::fabs(c) > a.invRmin ? 0.0 : c;
+    a.curv[k] = c * a.curvw[k];
+}
+
+// The nodes k0..k1 of a row, k0 in column 1 and k1 in column mx (mx >= 2).
+template <Side row>
+VEKS_ROW_KERNEL void CurvatureRow(const CurvatureArrays a, std::size_t k0, std::size_t k1)
+{
+    CurvatureAt<kFirst, row>(a, k0);
+#pragma omp simd
+    for (std::size_t k = k0 + 1; k < k1; ++k)
+        CurvatureAt<kInner, row>(a, k);
+    CurvatureAt<kLast, row>(a, k1);
+}
+
+}  // namespace
 
 // Curvature of the streamline through a node, from the velocity gradient:
 //   c = -(u^2 v_x - u v u_x + u v v_y - v^2 u_y) / S^3,  S = |(u, v)|
@@ -15,45 +74,22 @@ void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    const auto& u = s.u;
-    const auto& v = s.v;
-    // Difference along a grid line of the node array a, one-sided at the first and last node.
-    auto along = [](const Field& a, std::size_t lo, std::size_t at, std::size_t hi,
-                    bool first, bool last) {
-        if (first)
-            return a[hi] - a[at];
-        if (last)
-            return a[at] - a[lo];
-        return 0.5 * (a[hi] - a[lo]);
-    };
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const std::size_t k = s.node(i, j);
-            const double uu = u[k];
-            const double vv = v[k];
-            const double S = std::sqrt(uu * uu + vv * vv);
-            double c = 0.0;
-            if (S > kTinySpeedCurv) {
-                const std::size_t iw = s.node(i > 1 ? i - 1 : i, j);
-                const std::size_t ie = s.node(i < mx ? i + 1 : i, j);
-                const std::size_t js = s.node(i, j > 1 ? j - 1 : j);
-                const std::size_t jn = s.node(i, j < ny ? j + 1 : j);
-                const double u_xi = along(u, iw, k, ie, i == 1, i == mx);
-                const double v_xi = along(v, iw, k, ie, i == 1, i == mx);
-                const double u_eta = along(u, js, k, jn, j == 1, j == ny);
-                const double v_eta = along(v, js, k, jn, j == 1, j == ny);
-                const double u_x = s.xi_x[k] * u_xi + s.eta_x[k] * u_eta;
-                const double u_y = s.xi_y[k] * u_xi + s.eta_y[k] * u_eta;
-                const double v_x = s.xi_x[k] * v_xi + s.eta_x[k] * v_eta;
-                const double v_y = s.xi_y[k] * v_xi + s.eta_y[k] * v_eta;
-                c = -(uu * uu * v_x - uu * vv * u_x + uu * vv * v_y - vv * vv * u_y) / (S * S * S);
-            }
-            if (std::fabs(c) > p.inv_rmin)
-                c = 0.0;
-            s.curv[k] = c * s.curvw[k];
+    const CurvatureArrays a{s.u.data(),     s.v.data(),     s.xi_x.data(),
+                            s.xi_y.data(),  s.eta_x.data(), s.eta_y.data(),
+                            s.curvw.data(), s.curv.data(),  static_cast<std::size_t>(mx + 1),
+                            p.inv_rmin};
+    OnStepThreads(s.size(), [&] {
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny; ++j) {
+            const std::size_t k0 = s.node(1, j), k1 = s.node(mx, j);
+            if (j == 1)
+                CurvatureRow<kFirst>(a, k0, k1);
+            else if (j == ny)
+                CurvatureRow<kLast>(a, k0, k1);
+            else
+                CurvatureRow<kInner>(a, k0, k1);
         }
-    }
+    });
 }
 
 }  // namespace veks::solver::physics

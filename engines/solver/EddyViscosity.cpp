@@ -1,90 +1,23 @@
 #include "EddyViscosity.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
+#include "StepRegion.h"
 #include "FixedFormat.h"
 
-#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace veks::solver::physics {
 
-// u*^2 = n^2 g (u^2 + v^2) / hm^(1/3),  nu = alpha hm u*,  k = 2.07 u*^2
-// txx = 2 nu (xi_x u_xi + eta_x u_eta) - 2/3 k
-// txy = nu (xi_y u_xi + eta_y u_eta + xi_x v_xi + eta_x v_eta)
-// tyy = 2 nu (xi_y v_xi + eta_y v_eta) - 2/3 k
-// The gradients come from the velocities at the midpoints of the four grid lines that meet
-// at the node (a, b along eta, c, d along xi), rebuilt from the face velocities U, V.
-void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
+namespace {
+
+// The squared friction velocities past the abort limit that s.work[1] marks, in node order.
+void ReportRunaways(SolverState& s, SolverIo& io)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    const auto& U = s.U;
-    const auto& V = s.V;
-    // Cartesian velocity at the midpoint of the grid line between nodes k1 and k2.
-    auto mid = [&](std::size_t k1, std::size_t k2, double Uc, double Vc, double& um, double& vm) {
-        um = 0.5 * (s.x_xi[k1] + s.x_xi[k2]) * Uc + 0.5 * (s.x_eta[k1] + s.x_eta[k2]) * Vc;
-        vm = 0.5 * (s.y_xi[k1] + s.y_xi[k2]) * Uc + 0.5 * (s.y_eta[k1] + s.y_eta[k2]) * Vc;
-    };
-    // Squared friction velocities past the abort limit, marked here (0 elsewhere; column 0
-    // marks the rows that hold one) and reported after the loop in node order, whatever the
-    // threads.
-    Field& runaway = s.work[1];
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 2; j <= ny - 1; ++j) {
-        runaway[s.node(0, j)] = 0.0;
-        for (int i = 2; i <= mx - 1; ++i) {
-            const int im = i - 1, ip = i + 1, jm = j - 1, jp = j + 1;
-            const std::size_t k = s.node(i, j);
-            runaway[k] = 0.0;
-            double ua, va, ub, vb, uc, vc, ud, vd;
-            mid(k, s.node(i, jp), U[k],
-                0.25 * (V[k] + V[s.face(im, j)] + V[s.face(i, jp)] + V[s.face(im, jp)]), ua, va);
-            mid(k, s.node(i, jm), U[s.face(i, jm)],
-                0.25 * (V[k] + V[s.face(im, j)] + V[s.face(i, jm)] + V[s.face(im, jm)]), ub, vb);
-            mid(k, s.node(ip, j),
-                0.25 * (U[k] + U[s.face(i, jm)] + U[s.face(ip, j)] + U[s.face(ip, jm)]), V[k], uc,
-                vc);
-            mid(k, s.node(im, j),
-                0.25 * (U[k] + U[s.face(i, jm)] + U[s.face(im, j)] + U[s.face(im, jm)]),
-                V[s.face(im, j)], ud, vd);
-            const double u_xi = uc - ud, u_eta = ua - ub;
-            const double v_xi = vc - vd, v_eta = va - vb;
-
-            double sum = 0.0;
-            int wet = 0;
-            for (const std::size_t c :
-                 {s.cell(im, jm), s.cell(i, jm), s.cell(im, j), s.cell(i, j)}) {
-                if (s.h[c] > p.hst) {
-                    sum += s.h[c];
-                    ++wet;
-                }
-            }
-            const double hm = wet > 0 ? sum / static_cast<float>(wet) : 0.0;
-            double ustar = 0.0;
-            if (hm > 0.0) {
-                // Runaway velocities are capped in magnitude; the sign is kept.
-                const double uu = std::clamp(s.u[k], -kSpeedCap, kSpeedCap);
-                const double vv = std::clamp(s.v[k], -kSpeedCap, kSpeedCap);
-                const double nn = s.n[s.cell(i, j)];
-                const double s2 =
-                    nn * nn * kGravity * (uu * uu + vv * vv) * FrictionDepthFactor(hm);
-                // Written so that a NaN friction velocity fails the test as well.
-                if (!(s2 <= kAbortFriction)) {
-                    runaway[k] = s2;
-                    runaway[s.node(0, j)] = 1.0;
-                } else if (s2 > 0.0) {
-                    ustar = std::sqrt(s2);
-                }
-            }
-            const double nu = p.alpha * hm * ustar;
-            const double tke = kTke * ustar * ustar;
-            s.txx[k] = 2.0 * nu * (s.xi_x[k] * u_xi + s.eta_x[k] * u_eta) - kTwoThirds * tke;
-            s.txy[k] =
-                nu
-                * (s.xi_y[k] * u_xi + s.eta_y[k] * u_eta + s.xi_x[k] * v_xi + s.eta_x[k] * v_eta);
-            s.tyy[k] = 2.0 * nu * (s.xi_y[k] * v_xi + s.eta_y[k] * v_eta) - kTwoThirds * tke;
-        }
-    }
+    const Field& runaway = s.work[1];
     for (int j = 2; j <= ny - 1; ++j) {
         if (runaway[s.node(0, j)] == 0.0)
             continue;
@@ -100,6 +33,13 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
             s.ierr = 1;
         }
     }
+}
+
+// The stresses of the edge nodes are those of their inner neighbours.
+void ExtendStresses(SolverState& s)
+{
+    const int mx = s.mx;
+    const int ny = s.ny;
     for (Field* t : {&s.txx, &s.txy, &s.tyy}) {
         auto& a = *t;
         for (int j = 2; j <= ny - 1; ++j) {
@@ -111,16 +51,148 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
             a[s.node(i, ny)] = a[s.node(i, ny - 1)];
         }
     }
-    // Cell means of the stresses, which the momentum faces share.
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 1; i <= mx - 1; ++i) {
-            const std::size_t c = s.cell(i, j);
-            s.txx_c[c] = s.cellMean(s.txx, i, j);
-            s.txy_c[c] = s.cellMean(s.txy, i, j);
-            s.tyy_c[c] = s.cellMean(s.tyy, i, j);
-        }
+}
+
+// The arrays of the stresses.
+struct StressArrays {
+    const double *U, *V, *u, *v, *n, *h, *x_xi, *x_eta, *y_xi, *y_eta, *xi_x, *xi_y, *eta_x,
+        *eta_y;
+    double *txx, *txy, *tyy, *runaway, *hm, *depthFactor;
+    std::size_t W;
+    double hst, alpha;
+};
+
+// Mean depth of the wet cells around node k (0 where none is wet), branch-free.
+inline double WetMeanDepth(const StressArrays& a, std::size_t k)
+{
+    const std::size_t W = a.W;
+    double sum = 0.0, wet = 0.0;
+    auto add = [&](std::size_t c) {
+        const bool counts = a.h[c] > a.hst;
+        sum += counts ? a.h[c] : 0.0;
+        wet += counts ? 1.0 : 0.0;
+    };
+    add(k - W - 1);
+    add(k - W);
+    add(k - 1);
+    add(k);
+    return wet > 0.0 ? sum / wet : 0.0;
+}
+
+// The mean depths of the nodes k0..k1-1 of a row and their friction depth factors hm^(-1/3),
+// which the stress loop takes from here so that it vectorises.
+void RowDepths(const StressArrays& a, std::size_t k0, std::size_t k1)
+{
+    for (std::size_t k = k0; k < k1; ++k) {
+        const double hm = WetMeanDepth(a, k);
+        a.hm[k] = hm;
+        a.depthFactor[k] = FrictionDepthFactor(hm);
     }
+}
+
+// v within -kSpeedCap..kSpeedCap, as std::clamp gives it, by value so that it vectorises.
+inline double Capped(double v)
+{
+    return v < -kSpeedCap ? -kSpeedCap : (kSpeedCap < v ? kSpeedCap : v);
+}
+
+// The stresses of the nodes k0..k1-1 of a row; a squared friction velocity past the abort limit
+// is marked in runaway (0 elsewhere). Returns whether the row holds one.
+VEKS_ROW_KERNEL bool RowStresses(const StressArrays a, std::size_t k0, std::size_t k1)
+{
+    const std::size_t W = a.W;
+    const double *U = a.U, *V = a.V;
+    // Cartesian velocity at the midpoint of the grid line between nodes k1 and k2.
+    auto mid = [&](std::size_t n1, std::size_t n2, double Uc, double Vc, double& um,
+                   double& vm) {
+        um = 0.5 * (a.x_xi[n1] + a.x_xi[n2]) * Uc + 0.5 * (a.x_eta[n1] + a.x_eta[n2]) * Vc;
+        vm = 0.5 * (a.y_xi[n1] + a.y_xi[n2]) * Uc + 0.5 * (a.y_eta[n1] + a.y_eta[n2]) * Vc;
+    };
+    // A count of whole numbers, exact in any order.
+    double runaways = 0.0;
+#pragma omp simd reduction(+ : runaways)
+    for (std::size_t k = k0; k < k1; ++k) {
+        double ua, va, ub, vb, uc, vc, ud, vd;
+        mid(k, k + W, U[k], 0.25 * (V[k] + V[k - 1] + V[k + W] + V[k + W - 1]), ua, va);
+        mid(k, k - W, U[k - W], 0.25 * (V[k] + V[k - 1] + V[k - W] + V[k - W - 1]), ub, vb);
+        mid(k, k + 1, 0.25 * (U[k] + U[k - W] + U[k + 1] + U[k + 1 - W]), V[k], uc, vc);
+        mid(k, k - 1, 0.25 * (U[k] + U[k - W] + U[k - 1] + U[k - W - 1]), V[k - 1], ud, vd);
+        const double u_xi = uc - ud, u_eta = ua - ub;
+        const double v_xi = vc - vd, v_eta = va - vb;
+
+        const double hm = a.hm[k];
+        // Runaway velocities are capped in magnitude; the sign is kept.
+        const double uu = Capped(a.u[k]);
+        const double vv = Capped(a.v[k]);
+        const double nn = a.n[k];
+        const double s2 = nn * nn * kGravity * (uu * uu + vv * vv) * a.depthFactor[k];
+        // Written so that a NaN friction velocity fails the test as well.
+        const bool runaway = (hm > 0.0) & !(s2 <= kAbortFriction);
+        const bool flows = (hm > 0.0) & (s2 <= kAbortFriction) & (s2 > 0.0);
+        a.runaway[k] = runaway ? s2 : 0.0;
+        runaways += runaway ? 1.0 : 0.0;
+        const double ustar = flows ? std::sqrt(s2) : 0.0;
+        const double nu = a.alpha * hm * ustar;
+        const double tke = kTke * ustar * ustar;
+        a.txx[k] = 2.0 * nu * (a.xi_x[k] * u_xi + a.eta_x[k] * u_eta) - kTwoThirds * tke;
+        a.txy[k] =
+            nu * (a.xi_y[k] * u_xi + a.eta_y[k] * u_eta + a.xi_x[k] * v_xi + a.eta_x[k] * v_eta);
+        a.tyy[k] = 2.0 * nu * (a.xi_y[k] * v_xi + a.eta_y[k] * v_eta) - kTwoThirds * tke;
+    }
+    return runaways > 0.0;
+}
+
+// Means of the node array t over the corners of the cells k0..k1-1 of a row, as
+// SolverState::cellMean.
+VEKS_ROW_KERNEL void RowCellMeans(const double* t, double* tc, std::size_t W, std::size_t k0,
+                                  std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k < k1; ++k)
+        tc[k] = 0.25 * (t[k] + t[k + 1] + t[k + W] + t[k + W + 1]);
+}
+
+}  // namespace
+
+// u*^2 = n^2 g (u^2 + v^2) / hm^(1/3),  nu = alpha hm u*,  k = 2.07 u*^2
+// txx = 2 nu (xi_x u_xi + eta_x u_eta) - 2/3 k
+// txy = nu (xi_y u_xi + eta_y u_eta + xi_x v_xi + eta_x v_eta)
+// tyy = 2 nu (xi_y v_xi + eta_y v_eta) - 2/3 k
+// The gradients come from the velocities at the midpoints of the four grid lines that meet
+// at the node (a, b along eta, c, d along xi), rebuilt from the face velocities U, V.
+void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
+{
+    const int mx = s.mx;
+    const int ny = s.ny;
+    // Squared friction velocities past the abort limit, marked here (0 elsewhere; column 0
+    // marks the rows that hold one) and reported after the loop in node order, whatever the
+    // threads.
+    Field& runaway = s.work[1];
+    const StressArrays a{s.U.data(),     s.V.data(),     s.u.data(),     s.v.data(),
+                         s.n.data(),     s.h.data(),     s.x_xi.data(),  s.x_eta.data(),
+                         s.y_xi.data(),  s.y_eta.data(), s.xi_x.data(),  s.xi_y.data(),
+                         s.eta_x.data(), s.eta_y.data(), s.txx.data(),   s.txy.data(),
+                         s.tyy.data(),   runaway.data(), s.work[3].data(), s.work[4].data(),
+                         static_cast<std::size_t>(mx + 1), p.hst, p.alpha};
+    OnStepThreads(s.size(), [&] {
+#pragma omp for schedule(static)
+        for (int j = 2; j <= ny - 1; ++j) {
+            const std::size_t k0 = s.node(2, j), k1 = s.node(mx, j);
+            RowDepths(a, k0, k1);
+            runaway[s.node(0, j)] = RowStresses(a, k0, k1) ? 1.0 : 0.0;
+        }
+        OnOneThread([&] {
+            ReportRunaways(s, io);
+            ExtendStresses(s);
+        });
+        // Cell means of the stresses, which the momentum faces share.
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny - 1; ++j) {
+            for (const auto& [t, tc] : {std::pair{&s.txx, &s.txx_c}, std::pair{&s.txy, &s.txy_c},
+                                        std::pair{&s.tyy, &s.tyy_c}})
+                RowCellMeans(t->data(), tc->data(), a.W, s.cell(1, j), s.cell(mx, j));
+        }
+    });
 }
 
 }  // namespace veks::solver::physics

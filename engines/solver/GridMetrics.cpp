@@ -1,6 +1,8 @@
 #include "GridMetrics.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
+#include "StepRegion.h"
 
 #include <cmath>
 
@@ -8,8 +10,18 @@ namespace veks::solver {
 
 namespace {
 
-// Cell and face means of J and the inverse metrics, which every step needs and which stay
-// as they are for the whole run.
+double Norm2(double x, double y)
+{
+    return x * x + y * y;
+}
+
+double Dot(double xx, double xy, double ex, double ey)
+{
+    return xx * ex + xy * ey;
+}
+
+// Cell and face means of J and the inverse metrics and the products of the face means, which
+// every step needs and which stay as they are for the whole run.
 void DeriveMeans(SolverState& s)
 {
     const int mx = s.mx;
@@ -31,11 +43,15 @@ void DeriveMeans(SolverState& s)
                 face(k, s.node(i, j + 1), k, s.Jf_xi, s.xix_fxi, s.xiy_fxi, s.etax_fxi,
                      s.etay_fxi);
                 s.invJf_xi[k] = 1.0 / s.Jf_xi[k];
+                s.g11_fxi[k] = Norm2(s.xix_fxi[k], s.xiy_fxi[k]);
+                s.g12_fxi[k] = Dot(s.xix_fxi[k], s.xiy_fxi[k], s.etax_fxi[k], s.etay_fxi[k]);
             }
             if (i < mx) {
                 face(k, s.node(i + 1, j), k, s.Jf_eta, s.xix_feta, s.xiy_feta, s.etax_feta,
                      s.etay_feta);
                 s.invJf_eta[k] = 1.0 / s.Jf_eta[k];
+                s.g22_feta[k] = Norm2(s.etax_feta[k], s.etay_feta[k]);
+                s.g12_feta[k] = Dot(s.xix_feta[k], s.xiy_feta[k], s.etax_feta[k], s.etay_feta[k]);
             }
             if (i < mx && j < ny) {
                 s.Jc[k] = s.cellMean(s.J, i, j);
@@ -123,31 +139,64 @@ double CentreLineSpacing(const SolverState& s, int i)
     return std::sqrt(dx * dx + dy * dy);
 }
 
+namespace {
+
+struct NodeVelocityArrays {
+    const double *U, *V, *qxi, *qeta, *x_xi, *x_eta, *y_xi, *y_eta;
+    double *u, *v, *qx, *qy, *speed;
+};
+
+// Node k from the mean of the two xi-faces k - south, k - north (cell rows) and the two
+// eta-faces (cell columns) that meet at it; at the first and last node of a row the single
+// cell column beside it counts twice.
+template <Side side>
+[[gnu::always_inline]] inline void NodeVelocityAt(const NodeVelocityArrays& a, std::size_t k,
+                                                  std::size_t south, std::size_t north)
+{
+    const std::size_t west = side == kFirst ? 0 : 1, east = side == kLast ? 1 : 0;
+    const double Um = (a.U[k - south] + a.U[k - north]) * 0.5;
+    const double Vm = (a.V[k - west] + a.V[k - east]) * 0.5;
+    const double qxim = (a.qxi[k - south] + a.qxi[k - north]) * 0.5;
+    const double qetam = (a.qeta[k - west] + a.qeta[k - east]) * 0.5;
+    const double u = a.x_xi[k] * Um + a.x_eta[k] * Vm;
+    const double v = a.y_xi[k] * Um + a.y_eta[k] * Vm;
+    a.u[k] = u;
+    a.v[k] = v;
+    a.qx[k] = a.x_xi[k] * qxim + a.x_eta[k] * qetam;
+    a.qy[k] = a.y_xi[k] * qxim + a.y_eta[k] * qetam;
+    a.speed[k] = std::sqrt(u * u + v * v);
+}
+
+// The nodes k0..k1 of a row, k0 in column 1 and k1 in column mx (mx >= 2).
+VEKS_ROW_KERNEL void NodeVelocityRow(const NodeVelocityArrays a, std::size_t k0, std::size_t k1,
+                                     std::size_t south, std::size_t north)
+{
+    NodeVelocityAt<kFirst>(a, k0, south, north);
+#pragma omp simd
+    for (std::size_t k = k0 + 1; k < k1; ++k)
+        NodeVelocityAt<kInner>(a, k, south, north);
+    NodeVelocityAt<kLast>(a, k1, south, north);
+}
+
+}  // namespace
+
 void ComputeContravariantVelocity(SolverState& s)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny; ++j) {
-        const int jl = j == 1 ? 1 : j - 1;
-        const int jh = j == ny ? ny - 1 : j;
-        for (int i = 1; i <= mx; ++i) {
-            const int il = i == 1 ? 1 : i - 1;
-            const int ih = i == mx ? mx - 1 : i;
-            const std::size_t k = s.node(i, j);
-            // Mean of the two xi-faces (cell rows jl, jh) and the two eta-faces
-            // (cell columns il, ih) that meet at the node.
-            const double Um = (s.U[s.face(i, jl)] + s.U[s.face(i, jh)]) * 0.5;
-            const double Vm = (s.V[s.face(il, j)] + s.V[s.face(ih, j)]) * 0.5;
-            const double qxim = (s.qxi[s.face(i, jl)] + s.qxi[s.face(i, jh)]) * 0.5;
-            const double qetam = (s.qeta[s.face(il, j)] + s.qeta[s.face(ih, j)]) * 0.5;
-            s.u[k] = s.x_xi[k] * Um + s.x_eta[k] * Vm;
-            s.v[k] = s.y_xi[k] * Um + s.y_eta[k] * Vm;
-            s.qx[k] = s.x_xi[k] * qxim + s.x_eta[k] * qetam;
-            s.qy[k] = s.y_xi[k] * qxim + s.y_eta[k] * qetam;
-            s.speed[k] = std::sqrt(s.u[k] * s.u[k] + s.v[k] * s.v[k]);
+    const std::size_t W = static_cast<std::size_t>(mx + 1);
+    const NodeVelocityArrays a{s.U.data(),    s.V.data(),     s.qxi.data(), s.qeta.data(),
+                               s.x_xi.data(), s.x_eta.data(), s.y_xi.data(), s.y_eta.data(),
+                               s.u.data(),    s.v.data(),     s.qx.data(),  s.qy.data(),
+                               s.speed.data()};
+    OnStepThreads(s.size(), [&] {
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny; ++j) {
+            // The xi-faces of cell rows j - 1 and j, row 1 twice at the first, ny - 1 at the last.
+            const std::size_t south = j == 1 ? 0 : W, north = j == ny ? W : 0;
+            NodeVelocityRow(a, s.node(1, j), s.node(mx, j), south, north);
         }
-    }
+    });
 }
 
 }  // namespace veks::solver

@@ -23,6 +23,7 @@
 #include "RunMonitor.h"
 #include "RunSummary.h"
 #include "SecondaryFlow.h"
+#include "StepRegion.h"
 #include "SuspendedLoad.h"
 
 #include <fstream>
@@ -33,6 +34,8 @@
 namespace veks::solver {
 
 namespace files = veks::files;
+
+using engines::StepThreads;
 
 using engines::FormatInteger;
 using engines::FormatText;
@@ -93,21 +96,25 @@ void EmptyRunOutputs(RunFiles files, const std::string& workDir, int icont)
 void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq, SolverIo& io,
                     bool bedActive)
 {
-    physics::ApplyBoundaryConditions(s, p, hq, io);
-    physics::SolveContinuity(s, p);
-    physics::ComputeDepthMeans(s);
-    physics::ComputeStreamlineCurvature(s, p);
-    if (p.isecflow == 1)
-        physics::ComputeSecondaryFlow(s, p);
-    physics::ComputeEddyViscosity(s, p, io);
-    physics::SolveMomentumXi(s, p);
-    physics::SolveMomentumEta(s, p);
-    physics::AdvanceTimeLevel(s, p, io);
-    ComputeContravariantVelocity(s);
-    if (bedActive) {
-        physics::ComputeBedLoad(s, p);
-        physics::ComputeSuspendedLoad(s, p);
-        physics::UpdateBedElevation(s, p);
+    // One parallel region for the whole step; every routine works on its threads.
+#pragma omp parallel num_threads(StepThreads(s.size()))
+    {
+        physics::ApplyBoundaryConditions(s, p, hq, io);
+        physics::SolveContinuity(s, p);
+        physics::ComputeDepthMeans(s);
+        physics::ComputeStreamlineCurvature(s, p);
+        if (p.isecflow == 1)
+            physics::ComputeSecondaryFlow(s, p);
+        physics::ComputeEddyViscosity(s, p, io);
+        physics::SolveMomentumXi(s, p);
+        physics::SolveMomentumEta(s, p);
+        physics::AdvanceTimeLevel(s, p, io);
+        ComputeContravariantVelocity(s);
+        if (bedActive) {
+            physics::ComputeBedLoad(s, p);
+            physics::ComputeSuspendedLoad(s, p);
+            physics::UpdateBedElevation(s, p);
+        }
     }
 }
 

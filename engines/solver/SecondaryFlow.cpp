@@ -1,8 +1,9 @@
 #include "SecondaryFlow.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
+#include "StepRegion.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace veks::solver::physics {
@@ -22,19 +23,16 @@ struct Intensities {
     double* Qeta;
 };
 
-void SetIntensity(const Intensities& out, std::size_t k, double u, double v, double J, double r,
-                  double xix, double xiy, double etax, double etay)
+// Branch-free, so that the loops over the nodes and the cells vectorise.
+[[gnu::always_inline]] inline void SetIntensity(const Intensities& out, std::size_t k, double u,
+                                                double v, double J, double r, double xix,
+                                                double xiy, double etax, double etay)
 {
     const double uu = u * u, vv = v * v;
     const double inverse = 1.0 / (r * J);
-    double sc2, cs;
-    if (uu + vv > kTinyRadius * kTinyRadius) {
-        sc2 = 2.0 * u * v * inverse;
-        cs = (uu - vv) * inverse;
-    } else {
-        sc2 = 0.0;
-        cs = (uu + vv) * inverse;
-    }
+    const bool moving = uu + vv > kTinyRadius * kTinyRadius;
+    const double sc2 = moving ? 2.0 * u * v * inverse : 0.0;
+    const double cs = (moving ? uu - vv : uu + vv) * inverse;
     out.Pxi[k] = sc2 * xiy + cs * xix;
     out.Qxi[k] = sc2 * xix - cs * xiy;
     out.Peta[k] = sc2 * etay + cs * etax;
@@ -46,6 +44,121 @@ double Strength(double n, double kappa, double hf13)
 {
     const double x = kSqrtGravity * n * std::sqrt(hf13) / kappa;
     return 5.0 * x - kSecondary2 * x * x + kSecondary3 * x * x * x;
+}
+
+// The arrays of the secondary-flow step.
+struct SecondaryArrays {
+    const double *u, *v, *J, *Jc, *r, *h, *n, *xix, *xiy, *etax, *etay, *xixC, *xiyC, *etaxC,
+        *etayC;
+    Intensities node, cell;
+    std::size_t W;
+};
+
+// Intensities of the nodes k0..k1-1 of a row.
+VEKS_ROW_KERNEL void NodeIntensities(const SecondaryArrays a, std::size_t k0, std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k < k1; ++k)
+        SetIntensity(a.node, k, a.u[k], a.v[k], a.J[k], a.r[k], a.xix[k], a.xiy[k], a.etax[k],
+                     a.etay[k]);
+}
+
+// Intensities of the cells k0..k1-1 of a row, from the means of their corners.
+VEKS_ROW_KERNEL void CellIntensities(const SecondaryArrays a, std::size_t k0, std::size_t k1)
+{
+    const std::size_t W = a.W;
+    auto mean = [&](const double* x, std::size_t k) {
+        return 0.25 * (x[k] + x[k + 1] + x[k + W] + x[k + W + 1]);
+    };
+#pragma omp simd
+    for (std::size_t k = k0; k < k1; ++k)
+        SetIntensity(a.cell, k, mean(a.u, k), mean(a.v, k), a.Jc[k], mean(a.r, k), a.xixC[k],
+                     a.xiyC[k], a.etaxC[k], a.etayC[k]);
+}
+
+// Whether the radius r0 has the sign of r1 (a NaN product counts as the same sign).
+inline bool SameSign(double r0, double r1)
+{
+    return !(r0 * r1 <= 0.0);
+}
+
+// The face values of one direction.
+struct FaceArrays {
+    const double *hf13, *mx, *my;
+    double* out;
+};
+
+// Xi-faces f0..f1-1 of a row between cells B = f - 1 and A = f; C and D the nodes f + W and
+// f. South for row 1, North for row ny - 1, where the node depth takes the two cells beside
+// the face alone.
+template <bool South, bool North>
+VEKS_ROW_KERNEL void XiFaces(const SecondaryArrays a, const FaceArrays o, double hst,
+                               double kappa, std::size_t f0, std::size_t f1)
+{
+    const std::size_t W = a.W;
+    const double *h = a.h, *r = a.r;
+#pragma omp simd
+    for (std::size_t f = f0; f < f1; ++f) {
+        const double hf = 0.5 * (h[f - 1] + h[f]);
+        const double r0 = r[f];
+        const bool active = SameSign(r0, r[f + W]) & SameSign(r0, r[f + 1])
+                            & SameSign(r0, r[f + 1 + W]) & SameSign(r0, r[f - 1])
+                            & SameSign(r0, r[f - 1 + W]) & (hf > hst);
+        const double hA = h[f], hB = h[f - 1];
+        const double hC = North ? 0.5 * (h[f - 1] + h[f])
+                                : 0.25 * (h[f - 1] + h[f] + h[f + W - 1] + h[f + W]);
+        const double hD = South ? 0.5 * (h[f - 1] + h[f])
+                                : 0.25 * (h[f - W - 1] + h[f - W] + h[f - 1] + h[f]);
+        const std::size_t C = f + W, D = f;
+        const double PA = hA * hA * a.cell.Pxi[f], QA = hA * hA * a.cell.Qxi[f];
+        const double PB = hB * hB * a.cell.Pxi[f - 1], QB = hB * hB * a.cell.Qxi[f - 1];
+        const double PC = hC * hC * a.node.Peta[C], QC = hC * hC * a.node.Qeta[C];
+        const double PD = hD * hD * a.node.Peta[D], QD = hD * hD * a.node.Qeta[D];
+        // Roughness of the cells beside the face, valid in both roughness modes.
+        const double nf = 0.5 * (a.n[f - 1] + a.n[f]);
+        const double value = Strength(nf, kappa, o.hf13[f])
+                             * (o.my[f] * ((PC - PD) + (PA - PB))
+                                - o.mx[f] * ((QA - QB) + (QC - QD)));
+        o.out[f] = active ? value : 0.0;
+    }
+}
+
+// Eta-face f between cells D = f - W and C = f; A and B the nodes f + 1 and f. West for the
+// face of column 1, where the node depth of B takes the two cells beside the face alone.
+template <bool West>
+[[gnu::always_inline]] inline void EtaFace(const SecondaryArrays& a, const FaceArrays& o,
+                                           double hst, double kappa, std::size_t f)
+{
+    const std::size_t W = a.W;
+    const double *h = a.h, *r = a.r;
+    const double hf = 0.5 * (h[f - W] + h[f]);
+    const double r0 = r[f];
+    const bool active = SameSign(r0, r[f + W]) & SameSign(r0, r[f + 1])
+                        & SameSign(r0, r[f + 1 + W]) & SameSign(r0, r[f - W])
+                        & SameSign(r0, r[f + 1 - W]) & (hf > hst);
+    const double hA = 0.25 * (h[f - W] + h[f - W + 1] + h[f] + h[f + 1]);
+    const double hB = West ? 0.5 * (h[f - W] + h[f])
+                           : 0.25 * (h[f - W - 1] + h[f - 1] + h[f - W] + h[f]);
+    const double hC = h[f], hD = h[f - W];
+    const std::size_t A = f + 1, B = f;
+    const double PA = hA * hA * a.node.Pxi[A], QA = hA * hA * a.node.Qxi[A];
+    const double PB = hB * hB * a.node.Pxi[B], QB = hB * hB * a.node.Qxi[B];
+    const double PC = hC * hC * a.cell.Peta[f], QC = hC * hC * a.cell.Qeta[f];
+    const double PD = hD * hD * a.cell.Peta[f - W], QD = hD * hD * a.cell.Qeta[f - W];
+    const double nf = 0.5 * (a.n[f - W] + a.n[f]);
+    const double value = Strength(nf, kappa, o.hf13[f])
+                         * (o.my[f] * ((PC - PD) + (PA - PB)) - o.mx[f] * ((QA - QB) + (QC - QD)));
+    o.out[f] = active ? value : 0.0;
+}
+
+// Eta-faces f0..f1-1 of a row, f0 in column 1.
+VEKS_ROW_KERNEL void EtaFaces(const SecondaryArrays a, const FaceArrays o, double hst,
+                                double kappa, std::size_t f0, std::size_t f1)
+{
+    EtaFace<true>(a, o, hst, kappa, f0);
+#pragma omp simd
+    for (std::size_t f = f0 + 1; f < f1; ++f)
+        EtaFace<false>(a, o, hst, kappa, f);
 }
 
 }  // namespace
@@ -63,98 +176,53 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
     const int ny = s.ny;
     const std::size_t W = static_cast<std::size_t>(mx + 1);
     auto& r = s.work[0];
-    const Intensities node{s.work[3].data(), s.work[4].data(), s.work[5].data(),
-                           s.work[6].data()};
-    const Intensities cell{s.work[7].data(), s.work[8].data(), s.work[9].data(),
-                           s.work[10].data()};
-    std::fill(r.begin(), r.end(), 0.0);
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const std::size_t k = s.node(i, j);
-            if (std::fabs(s.curv[k]) >= kTinyRadius)
-                r[k] = 1.0 / s.curv[k];
+    const SecondaryArrays a{
+        s.u.data(),      s.v.data(),      s.J.data(),      s.Jc.data(),    r.data(),
+        s.h.data(),      s.n.data(),      s.xi_x.data(),   s.xi_y.data(),  s.eta_x.data(),
+        s.eta_y.data(),  s.xix_c.data(),  s.xiy_c.data(),  s.etax_c.data(), s.etay_c.data(),
+        {s.work[3].data(), s.work[4].data(), s.work[5].data(), s.work[6].data()},
+        {s.work[7].data(), s.work[8].data(), s.work[9].data(), s.work[10].data()},
+        W};
+    const FaceArrays xiFaces{s.hf13_xi.data(), s.xix_fxi.data(), s.xiy_fxi.data(),
+                             s.sfxi.data()};
+    const FaceArrays etaFaces{s.hf13_eta.data(), s.etax_feta.data(), s.etay_feta.data(),
+                              s.sfeta.data()};
+    OnStepThreads(s.size(), [&] {
+        // Radii of the nodes; 0 on the straight nodes and on row 0 and column 0.
+#pragma omp for schedule(static)
+        for (int j = 0; j <= ny; ++j) {
+            const std::size_t k0 = s.node(0, j), k1 = s.node(mx + 1, j);
+            const double* curv = s.curv.data();
+            r[k0] = 0.0;
+#pragma omp simd
+            for (std::size_t k = k0 + 1; k < k1; ++k)
+                r[k] = j > 0 && std::fabs(curv[k]) >= kTinyRadius ? 1.0 / curv[k] : 0.0;
         }
-    }
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const std::size_t k = s.node(i, j);
-            SetIntensity(node, k, s.u[k], s.v[k], s.J[k], r[k], s.xi_x[k], s.xi_y[k],
-                         s.eta_x[k], s.eta_y[k]);
-            if (i < mx && j < ny) {
-                SetIntensity(cell, k, s.cellMean(s.u, i, j), s.cellMean(s.v, i, j), s.Jc[k],
-                             s.cellMean(r, i, j), s.xix_c[k], s.xiy_c[k], s.etax_c[k],
-                             s.etay_c[k]);
-            }
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny; ++j) {
+            NodeIntensities(a, s.node(1, j), s.node(mx + 1, j));
+            if (j < ny)
+                CellIntensities(a, s.cell(1, j), s.cell(mx, j));
         }
-    }
-    const double* h = s.h.data();
-    // Whether the radius of node k has the sign of its five neighbours at the given offsets.
-    auto sameSign = [&](std::size_t k, std::initializer_list<std::size_t> offsets) {
-        const double r0 = r[k];
-        for (const std::size_t o : offsets)
-            if (r0 * r[k + o] <= 0.0)
-                return false;
-        return true;
-    };
-    const std::size_t up = W, down = 0 - W, east = 1, west = 0 - std::size_t{1};
-
-    // xi-faces (i, j) between cells B = (i-1, j) and A = (i, j); C and D the nodes (i, j+1)
-    // and (i, j).
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 1; i <= mx - 1; ++i) {
-            const std::size_t f = s.face(i, j);
-            double value = 0.0;
-            const double hf = 0.5 * (h[f - 1] + h[f]);
-            if (sameSign(f, {up, east, east + up, west, west + up}) && hf > p.hst) {
-                const double hA = h[f], hB = h[f - 1];
-                const double hC = j == ny - 1 ? 0.5 * (h[f - 1] + h[f])
-                                              : 0.25 * (h[f - 1] + h[f] + h[f + W - 1] + h[f + W]);
-                const double hD = j == 1 ? 0.5 * (h[f - 1] + h[f])
-                                         : 0.25 * (h[f - W - 1] + h[f - W] + h[f - 1] + h[f]);
-                const std::size_t C = f + W, D = f;
-                const double PA = hA * hA * cell.Pxi[f], QA = hA * hA * cell.Qxi[f];
-                const double PB = hB * hB * cell.Pxi[f - 1], QB = hB * hB * cell.Qxi[f - 1];
-                const double PC = hC * hC * node.Peta[C], QC = hC * hC * node.Qeta[C];
-                const double PD = hD * hD * node.Peta[D], QD = hD * hD * node.Qeta[D];
-                // Roughness of the cells beside the face, valid in both roughness modes.
-                const double nf = 0.5 * (s.n[f - 1] + s.n[f]);
-                value = Strength(nf, p.kappa, s.hf13_xi[f])
-                        * (s.xiy_fxi[f] * ((PC - PD) + (PA - PB))
-                           - s.xix_fxi[f] * ((QA - QB) + (QC - QD)));
-            }
-            s.sfxi[f] = value;
+        // xi-faces (i, j), i = 1..mx-1, and eta-faces (i, j), i = 1..mx-1, which read nothing
+        // that the xi-faces write.
+#pragma omp for schedule(static) nowait
+        for (int j = 1; j <= ny - 1; ++j) {
+            const std::size_t f0 = s.face(1, j), f1 = s.face(mx, j);
+            const bool south = j == 1, north = j == ny - 1;
+            if (south && north)
+                XiFaces<true, true>(a, xiFaces, p.hst, p.kappa, f0, f1);
+            else if (south)
+                XiFaces<true, false>(a, xiFaces, p.hst, p.kappa, f0, f1);
+            else if (north)
+                XiFaces<false, true>(a, xiFaces, p.hst, p.kappa, f0, f1);
+            else
+                XiFaces<false, false>(a, xiFaces, p.hst, p.kappa, f0, f1);
         }
-    }
-
-    // eta-faces (i, j) between cells D = (i, j-1) and C = (i, j); A and B the nodes (i+1, j)
-    // and (i, j).
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 1; i <= mx - 1; ++i) {
-            const std::size_t f = s.face(i, j);
-            double value = 0.0;
-            const double hf = 0.5 * (h[f - W] + h[f]);
-            if (sameSign(f, {up, east, east + up, down, east + down}) && hf > p.hst) {
-                const double hA = 0.25 * (h[f - W] + h[f - W + 1] + h[f] + h[f + 1]);
-                const double hB = i == 1 ? 0.5 * (h[f - W] + h[f])
-                                         : 0.25 * (h[f - W - 1] + h[f - 1] + h[f - W] + h[f]);
-                const double hC = h[f], hD = h[f - W];
-                const std::size_t A = f + 1, B = f;
-                const double PA = hA * hA * node.Pxi[A], QA = hA * hA * node.Qxi[A];
-                const double PB = hB * hB * node.Pxi[B], QB = hB * hB * node.Qxi[B];
-                const double PC = hC * hC * cell.Peta[f], QC = hC * hC * cell.Qeta[f];
-                const double PD = hD * hD * cell.Peta[f - W], QD = hD * hD * cell.Qeta[f - W];
-                const double nf = 0.5 * (s.n[f - W] + s.n[f]);
-                value = Strength(nf, p.kappa, s.hf13_eta[f])
-                        * (s.etay_feta[f] * ((PC - PD) + (PA - PB))
-                           - s.etax_feta[f] * ((QA - QB) + (QC - QD)));
-            }
-            s.sfeta[f] = value;
-        }
-    }
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny - 1; ++j)
+            EtaFaces(a, etaFaces, p.hst, p.kappa, s.face(1, j), s.face(mx, j));
+    });
 }
 
 }  // namespace veks::solver::physics

@@ -9,17 +9,22 @@ namespace {
 // Every real array of the state but the scratch arrays.
 auto RealArrays(SolverState& s)
 {
-    return std::array{&s.x, &s.y, &s.z, &s.n, &s.veg, &s.mask, &s.x_xi, &s.x_eta, &s.y_xi,
-                      &s.y_eta, &s.J, &s.xi_x, &s.xi_y, &s.eta_x, &s.eta_y, &s.u, &s.v, &s.speed,
-                      &s.qx, &s.qy, &s.qxi, &s.qeta, &s.U, &s.V, &s.qxi_new, &s.qeta_new, &s.h,
-                      &s.h_new, &s.zb, &s.zb_new, &s.zb0, &s.zb0_copy, &s.curv, &s.curvw, &s.txx,
-                      &s.txy, &s.tyy, &s.sfxi, &s.sfeta, &s.dh, &s.dh_prev, &s.dqxi, &s.dqxi_prev,
-                      &s.dqeta, &s.dqeta_prev, &s.qbx, &s.qby, &s.qbxi, &s.qbeta, &s.dz,
-                      &s.dz_prev, &s.c, &s.c_new, &s.cbe, &s.cb, &s.E, &s.ce, &s.Kh, &s.dc,
-                      &s.dc_prev, &s.Jc, &s.Jf_xi, &s.Jf_eta, &s.xix_fxi, &s.xiy_fxi,
-                      &s.etax_fxi, &s.etay_fxi, &s.xix_feta, &s.xiy_feta, &s.etax_feta,
-                      &s.etay_feta, &s.xix_c, &s.xiy_c, &s.etax_c, &s.etay_c, &s.invJ, &s.invJc, &s.invJf_xi, &s.invJf_eta, &s.h_node, &s.hf13_xi, &s.hf13_eta,
-                      &s.txx_c, &s.txy_c, &s.tyy_c};
+    return std::array{
+        &s.x,         &s.y,        &s.z,          &s.n,         &s.veg,       &s.mask,
+        &s.x_xi,      &s.x_eta,    &s.y_xi,       &s.y_eta,     &s.J,         &s.xi_x,
+        &s.xi_y,      &s.eta_x,    &s.eta_y,      &s.u,         &s.v,         &s.speed,
+        &s.qx,        &s.qy,       &s.qxi,        &s.qeta,      &s.U,         &s.V,
+        &s.qxi_new,   &s.qeta_new, &s.h,          &s.h_new,     &s.zb,        &s.zb_new,
+        &s.zb0,       &s.zb0_copy, &s.curv,       &s.curvw,     &s.txx,       &s.txy,
+        &s.tyy,       &s.sfxi,     &s.sfeta,      &s.dh,        &s.dh_prev,   &s.dqxi,
+        &s.dqxi_prev, &s.dqeta,    &s.dqeta_prev, &s.qbx,       &s.qby,       &s.qbxi,
+        &s.qbeta,     &s.dz,       &s.dz_prev,    &s.c,         &s.c_new,     &s.cbe,
+        &s.cb,        &s.E,        &s.ce,         &s.Kh,        &s.dc,        &s.dc_prev,
+        &s.Jc,        &s.Jf_xi,    &s.Jf_eta,     &s.xix_fxi,   &s.xiy_fxi,   &s.etax_fxi,
+        &s.etay_fxi,  &s.xix_feta, &s.xiy_feta,   &s.etax_feta, &s.etay_feta, &s.xix_c,
+        &s.xiy_c,     &s.etax_c,   &s.etay_c,     &s.invJ,      &s.invJc,     &s.invJf_xi,
+        &s.invJf_eta, &s.h_node,   &s.hf13_xi,    &s.hf13_eta,  &s.txx_c,     &s.txy_c,
+        &s.tyy_c,     &s.g11_fxi,  &s.g12_fxi,    &s.g22_feta,  &s.g12_feta};
 }
 
 }  // namespace

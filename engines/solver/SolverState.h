@@ -192,6 +192,9 @@ struct SolverState {
     Field xix_feta, xiy_feta, etax_feta, etay_feta;  // eta-face means [1/m]
     Field xix_c, xiy_c, etax_c, etay_c;              // cell means [1/m]
     Field invJ, invJc, invJf_xi, invJf_eta;          // 1 / J, 1 / means [m2]
+    // Products of the face means: g11 = |grad xi|^2 and g12 = grad xi . grad eta on the
+    // xi-faces, g22 = |grad eta|^2 and g12 on the eta-faces [1/m2].
+    Field g11_fxi, g12_fxi, g22_feta, g12_feta;
 
     // Values of the current step that several faces or nodes share, each computed once.
     Field h_node;              // node mean of the cells with h > 0 [m]

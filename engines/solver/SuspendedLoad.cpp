@@ -1,6 +1,8 @@
 #include "SuspendedLoad.h"
 
 #include "PhysicsConstants.h"
+#include "RowKernel.h"
+#include "StepRegion.h"
 #include "Sediment.h"
 
 #include <algorithm>
@@ -56,6 +58,113 @@ void InflowEquilibrium(SolverState& s, const SolverParams& p)
             SetEquilibrium(s, p, k, ustar);
         }
     }
+}
+
+// The arrays of the transport step, and two scratch arrays for the row in hand: the new
+// concentration and the increment of each cell.
+struct TransportArrays {
+    const double *c, *h, *Kh, *cbe, *cb, *profile, *mask, *qxi, *qeta, *Jc, *invJc, *invJfXi,
+        *invJfEta, *g11Xi, *g12Xi, *g22Eta, *g12Eta;
+    double *dc, *dcPrev, *cNew, *rowC, *rowDc;
+    std::size_t W;
+    double hst, dt, w0;
+};
+
+// The new concentration and increment of cell k, whose neighbour rows lie down and up
+// elements away (0 at a bank: the cell's own row). Branch-free, so that the row loop
+// vectorises; a dry cell gets 0, a stiff one the equilibrium of the exchange.
+template <bool First>
+[[gnu::always_inline]] inline void TransportCell(const TransportArrays& a, std::size_t k,
+                                                 std::size_t down, std::size_t up)
+{
+    const double* c = a.c;
+    const std::size_t W = a.W;
+    const double Jc = a.Jc[k];
+    // Reciprocal face Jacobians.
+    const double Je = a.invJfXi[k + 1], Jw = a.invJfXi[k];
+    const double Jn = a.invJfEta[k + W], Js = a.invJfEta[k];
+    const double g11e = a.g11Xi[k + 1], g12e = a.g12Xi[k + 1];
+    const double g11w = a.g11Xi[k], g12w = a.g12Xi[k];
+    const double g22n = a.g22Eta[k + W], g12n = a.g12Eta[k + W];
+    const double g22s = a.g22Eta[k], g12s = a.g12Eta[k];
+    const std::size_t E_ = k + 1, W_ = k - 1;
+    const std::size_t N_ = k + up, S_ = k - down;
+    auto faceMean = [&](const double* v, std::size_t o) { return 0.5 * (v[k] + v[o]); };
+    const double he = faceMean(a.h, E_), hw = faceMean(a.h, W_);
+    const double hn = faceMean(a.h, N_), hs = faceMean(a.h, S_);
+    const double Ke = faceMean(a.Kh, E_), Kw = faceMean(a.Kh, W_);
+    const double Kn = faceMean(a.Kh, N_), Ks = faceMean(a.Kh, S_);
+    const double ceE = faceMean(c, E_), ceW = faceMean(c, W_);
+    const double ceN = faceMean(c, N_), ceS = faceMean(c, S_);
+    auto mean4 = [&](std::size_t o1, std::size_t o2, std::size_t o3) {
+        return 0.25 * (c[k] + c[o1] + c[o2] + c[o3]);
+    };
+    const double NE = mean4(N_, E_, N_ + 1);
+    const double SE = mean4(S_, E_, S_ + 1);
+    const double NW = mean4(N_, W_, N_ - 1);
+    const double SW = mean4(S_, W_, S_ - 1);
+    const double dxiE = c[E_] - c[k], detaE = NE - SE;
+    const double dxiW = c[k] - c[W_], detaW = NW - SW;
+    const double detaN = c[N_] - c[k], dxiN = NE - NW;
+    const double detaS = c[k] - c[S_], dxiS = SE - SW;
+
+    const double A = (ceE * a.qxi[k + 1] * Je - ceW * a.qxi[k] * Jw)
+                     + (ceN * a.qeta[k + W] * Jn - ceS * a.qeta[k] * Js);
+    const double Dxi = (he * Ke * Je) * (g11e * dxiE + g12e * detaE)
+                       - (hw * Kw * Jw) * (g11w * dxiW + g12w * detaW);
+    const double Deta = (hn * Kn * Jn) * (g22n * detaN + g12n * dxiN)
+                        - (hs * Ks * Js) * (g22s * detaS + g12s * dxiS);
+    const double X = (a.w0 * a.invJc[k]) * (a.cbe[k] - a.cb[k]);
+    const double dc = (Jc * a.dt / a.h[k]) * (-A + X + Dxi + Deta);
+    const double prev = First ? dc : a.dcPrev[k];
+    const double cNew = c[k] + 1.5 * dc - 0.5 * prev;
+    // Deposition relaxes c toward cbe / profile at the rate w0 profile / h. In shallow, slow
+    // water that rate is far beyond what the explicit step can follow and the concentration
+    // would oscillate without bound; there the cell takes the equilibrium that the exchange
+    // enforces.
+    const bool dry = a.h[k] < a.hst;
+    const bool stiff = a.dt * a.w0 * a.profile[k] / a.h[k] > kStiffExchange;
+    const double settled = a.cbe[k] / a.profile[k];
+    const bool moves = !(dry | stiff);
+    const double kept = dry ? 0.0 : settled;
+    a.rowC[k] = moves ? cNew : kept;
+    a.rowDc[k] = moves ? dc : 0.0;
+}
+
+template <bool First>
+VEKS_ROW_KERNEL void TransportRow(const TransportArrays a, std::size_t k0, std::size_t k1,
+                                    std::size_t down, std::size_t up)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k < k1; ++k)
+        TransportCell<First>(a, k, down, up);
+}
+
+// The open cells of the row take their new concentration and increment; a closed cell keeps
+// what it has.
+void KeepTransport(const TransportArrays& a, std::size_t k0, std::size_t k1)
+{
+    for (std::size_t k = k0; k < k1; ++k) {
+        if (a.mask[k] == 0.0) {
+            a.cNew[k] = a.rowC[k];
+            a.dc[k] = a.dcPrev[k] = a.rowDc[k];
+        }
+    }
+}
+
+// C-E. The inflow column at equilibrium; the outflow column follows its neighbour.
+void SetEndColumns(SolverState& s, const SolverParams& p)
+{
+    const int mx = s.mx;
+    const int ny = s.ny;
+    InflowEquilibrium(s, p);
+    for (int j = 1; j <= ny - 1; ++j) {
+        s.c_new[s.cell(1, j)] = 0.25
+                                * (s.ce[s.node(1, j)] + s.ce[s.node(1, j + 1)] + s.ce[s.node(2, j)]
+                                   + s.ce[s.node(2, j + 1)]);
+    }
+    for (int j = 1; j <= ny - 1; ++j)
+        s.c_new[s.cell(mx, j)] = s.c_new[s.cell(mx - 1, j)];
 }
 
 }  // namespace
@@ -128,141 +237,72 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
     const auto& c = s.c;
     auto& profile = s.work[1];  // beta / (1 - exp(-beta)): cb = profile c
 
-    // A. Cell values of the exchange and the dispersion coefficient.
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 1; i <= mx - 1; ++i) {
-            const std::size_t k = s.cell(i, j);
-            s.cbe[k] = s.cb[k] = s.Kh[k] = 0.0;
-            profile[k] = 0.0;
-            if (s.h[k] <= p.hst)
-                continue;
-            const std::size_t n00 = s.node(i, j), n01 = s.node(i, j + 1);
-            const std::size_t n10 = s.node(i + 1, j), n11 = s.node(i + 1, j + 1);
-            const double uc = 0.25 * (s.u[n00] + s.u[n01] + s.u[n10] + s.u[n11]);
-            const double vc = 0.25 * (s.v[n00] + s.v[n01] + s.v[n10] + s.v[n11]);
-            const double ustar = FrictionVelocity(std::sqrt(uc * uc + vc * vc), s.h[k], s.n[k]);
-            if (ustar < kTinyFriction)
-                continue;
-            const double beta = Beta(w0, p.kappa, ustar);
-            const double perSettled = beta / (1.0 - std::exp(-beta));
-            s.cbe[k] = Pickup(ustar, w0, p.s);
-            s.cb[k] = perSettled * c[k];
-            profile[k] = perSettled;
-            s.Kh[k] = kDispersion * s.h[k] * ustar;
-        }
-    }
-    for (int j = 1; j <= ny - 1; ++j) {
-        s.cbe[s.cell(mx, j)] = s.cbe[s.cell(mx - 1, j)];
-        s.cb[s.cell(mx, j)] = s.cb[s.cell(mx - 1, j)];
-        s.Kh[s.cell(mx, j)] = s.Kh[s.cell(mx - 1, j)];
-    }
-
-    // B. Transport of the open cells. The first transport step is a forward step, whenever
-    // the bed computation starts.
+    // B's steps: the first transport step is a forward step, whenever the bed computation
+    // starts.
     const bool first = s.it == std::max(1, p.n_bed0);
     const std::size_t W = static_cast<std::size_t>(mx + 1);
-#pragma omp parallel for schedule(static) num_threads(StepThreads(s.size()))
-    for (int j = 1; j <= ny - 1; ++j) {
-        for (int i = 2; i <= mx - 1; ++i) {
-            const std::size_t k = s.cell(i, j);
-            if (s.mask[k] != 0.0)
-                continue;
-            if (s.h[k] < p.hst) {
-                s.c_new[k] = s.dc[k] = s.dc_prev[k] = 0.0;
-                continue;
+    const TransportArrays arrays{
+        c.data(),          s.h.data(),        s.Kh.data(),         s.cbe.data(),
+        s.cb.data(),       profile.data(),    s.mask.data(),       s.qxi.data(),
+        s.qeta.data(),     s.Jc.data(),       s.invJc.data(),      s.invJf_xi.data(),
+        s.invJf_eta.data(), s.g11_fxi.data(), s.g12_fxi.data(),    s.g22_feta.data(),
+        s.g12_feta.data(), s.dc.data(),       s.dc_prev.data(),    s.c_new.data(),
+        s.work[3].data(),  s.work[4].data(),  W,                   p.hst,
+        p.dt,              w0};
+    OnStepThreads(s.size(), [&] {
+        // A. Cell values of the exchange and the dispersion coefficient.
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny - 1; ++j) {
+            for (int i = 1; i <= mx - 1; ++i) {
+                const std::size_t k = s.cell(i, j);
+                s.cbe[k] = s.cb[k] = s.Kh[k] = 0.0;
+                profile[k] = 0.0;
+                if (s.h[k] <= p.hst)
+                    continue;
+                const std::size_t n00 = s.node(i, j), n01 = s.node(i, j + 1);
+                const std::size_t n10 = s.node(i + 1, j), n11 = s.node(i + 1, j + 1);
+                const double uc = 0.25 * (s.u[n00] + s.u[n01] + s.u[n10] + s.u[n11]);
+                const double vc = 0.25 * (s.v[n00] + s.v[n01] + s.v[n10] + s.v[n11]);
+                const double ustar =
+                    FrictionVelocity(std::sqrt(uc * uc + vc * vc), s.h[k], s.n[k]);
+                if (ustar < kTinyFriction)
+                    continue;
+                const double beta = Beta(w0, p.kappa, ustar);
+                const double perSettled = beta / (1.0 - std::exp(-beta));
+                s.cbe[k] = Pickup(ustar, w0, p.s);
+                s.cb[k] = perSettled * c[k];
+                profile[k] = perSettled;
+                s.Kh[k] = kDispersion * s.h[k] * ustar;
             }
-            const int jm = j == 1 ? 1 : j - 1;
-            const int jp = j == ny - 1 ? j : j + 1;
-            const double Jc = s.Jc[k];
-            // Reciprocal face Jacobians.
-            const double Je = s.invJf_xi[k + 1], Jw = s.invJf_xi[k];
-            const double Jn = s.invJf_eta[k + W], Js = s.invJf_eta[k];
-            // g11 = |grad xi|^2, g12 = grad xi . grad eta, g22 = |grad eta|^2 on a face
-            // from its metric means.
-            auto norm2 = [](double xx, double xy) { return xx * xx + xy * xy; };
-            auto dot = [](double xx, double xy, double ex, double ey) {
-                return xx * ex + xy * ey;
-            };
-            const double g11e = norm2(s.xix_fxi[k + 1], s.xiy_fxi[k + 1]);
-            const double g12e = dot(s.xix_fxi[k + 1], s.xiy_fxi[k + 1], s.etax_fxi[k + 1],
-                                    s.etay_fxi[k + 1]);
-            const double g11w = norm2(s.xix_fxi[k], s.xiy_fxi[k]);
-            const double g12w = dot(s.xix_fxi[k], s.xiy_fxi[k], s.etax_fxi[k], s.etay_fxi[k]);
-            const double g22n = norm2(s.etax_feta[k + W], s.etay_feta[k + W]);
-            const double g12n = dot(s.xix_feta[k + W], s.xiy_feta[k + W], s.etax_feta[k + W],
-                                    s.etay_feta[k + W]);
-            const double g22s = norm2(s.etax_feta[k], s.etay_feta[k]);
-            const double g12s =
-                dot(s.xix_feta[k], s.xiy_feta[k], s.etax_feta[k], s.etay_feta[k]);
-            const std::size_t E_ = s.cell(i + 1, j), W_ = s.cell(i - 1, j);
-            const std::size_t N_ = s.cell(i, jp), S_ = s.cell(i, jm);
-            auto faceMean = [&](const Field& a, std::size_t o) {
-                return 0.5 * (a[k] + a[o]);
-            };
-            const double he = faceMean(s.h, E_), hw = faceMean(s.h, W_);
-            const double hn = faceMean(s.h, N_), hs = faceMean(s.h, S_);
-            const double Ke = faceMean(s.Kh, E_), Kw = faceMean(s.Kh, W_);
-            const double Kn = faceMean(s.Kh, N_), Ks = faceMean(s.Kh, S_);
-            const double ceE = faceMean(c, E_), ceW = faceMean(c, W_);
-            const double ceN = faceMean(c, N_), ceS = faceMean(c, S_);
-            auto mean4 = [&](int a1, int b1, int a2, int b2, int a3, int b3) {
-                return 0.25 * (c[k] + c[s.cell(a1, b1)] + c[s.cell(a2, b2)] + c[s.cell(a3, b3)]);
-            };
-            const double NE = mean4(i, jp, i + 1, j, i + 1, jp);
-            const double SE = mean4(i, jm, i + 1, j, i + 1, jm);
-            const double NW = mean4(i, jp, i - 1, j, i - 1, jp);
-            const double SW = mean4(i, jm, i - 1, j, i - 1, jm);
-            const double dxiE = c[E_] - c[k], detaE = NE - SE;
-            const double dxiW = c[k] - c[W_], detaW = NW - SW;
-            const double detaN = c[N_] - c[k], dxiN = NE - NW;
-            const double detaS = c[k] - c[S_], dxiS = SE - SW;
+            // The last cell column follows its neighbour.
+            s.cbe[s.cell(mx, j)] = s.cbe[s.cell(mx - 1, j)];
+            s.cb[s.cell(mx, j)] = s.cb[s.cell(mx - 1, j)];
+            s.Kh[s.cell(mx, j)] = s.Kh[s.cell(mx - 1, j)];
+        }
 
-            const double A =
-                (ceE * s.qxi[s.face(i + 1, j)] * Je - ceW * s.qxi[s.face(i, j)] * Jw)
-                + (ceN * s.qeta[s.face(i, j + 1)] * Jn - ceS * s.qeta[s.face(i, j)] * Js);
-            const double Dxi = (he * Ke * Je) * (g11e * dxiE + g12e * detaE)
-                               - (hw * Kw * Jw) * (g11w * dxiW + g12w * detaW);
-            const double Deta = (hn * Kn * Jn) * (g22n * detaN + g12n * dxiN)
-                                - (hs * Ks * Js) * (g22s * detaS + g12s * dxiS);
-            const double X = (w0 * s.invJc[k]) * (s.cbe[k] - s.cb[k]);
-            // Deposition relaxes c toward cbe / profile at the rate w0 profile / h. In shallow,
-            // slow water that rate is far beyond what the explicit step can follow and the
-            // concentration would oscillate without bound; there the cell takes the
-            // equilibrium that the exchange enforces.
-            if (p.dt * w0 * profile[k] / s.h[k] > kStiffExchange) {
-                s.c_new[k] = s.cbe[k] / profile[k];
-                s.dc[k] = s.dc_prev[k] = 0.0;
-                continue;
-            }
-            const double dc = (Jc * p.dt / s.h[k]) * (-A + X + Dxi + Deta);
-            s.dc[k] = dc;
+        // B. Transport of the open cells, row by row.
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny - 1; ++j) {
+            const std::size_t k0 = s.cell(2, j), k1 = s.cell(mx, j);
             if (first)
-                s.dc_prev[k] = dc;
-            s.c_new[k] = c[k] + 1.5 * dc - 0.5 * s.dc_prev[k];
-            s.dc_prev[k] = dc;
+                TransportRow<true>(arrays, k0, k1, j == 1 ? 0 : W, j == ny - 1 ? 0 : W);
+            else
+                TransportRow<false>(arrays, k0, k1, j == 1 ? 0 : W, j == ny - 1 ? 0 : W);
+            KeepTransport(arrays, k0, k1);
         }
-    }
 
-    // C-D. Inflow column at equilibrium.
-    InflowEquilibrium(s, p);
-    for (int j = 1; j <= ny - 1; ++j) {
-        s.c_new[s.cell(1, j)] = 0.25
-                                * (s.ce[s.node(1, j)] + s.ce[s.node(1, j + 1)] + s.ce[s.node(2, j)]
-                                   + s.ce[s.node(2, j + 1)]);
-    }
-    // E. Outflow column follows its neighbour.
-    for (int j = 1; j <= ny - 1; ++j)
-        s.c_new[s.cell(mx, j)] = s.c_new[s.cell(mx - 1, j)];
-    // F. No negative concentration becomes current.
-    for (int j = 1; j <= ny; ++j) {
-        for (int i = 1; i <= mx; ++i) {
-            const std::size_t k = s.cell(i, j);
-            if (s.c_new[k] <= 0.0)
-                s.c_new[k] = 0.0;
-            s.c[k] = s.c_new[k];
+        OnOneThread([&] { SetEndColumns(s, p); });
+        // F. No negative concentration becomes current.
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny; ++j) {
+            for (int i = 1; i <= mx; ++i) {
+                const std::size_t k = s.cell(i, j);
+                if (s.c_new[k] <= 0.0)
+                    s.c_new[k] = 0.0;
+                s.c[k] = s.c_new[k];
+            }
         }
-    }
+    });
 }
 
 }  // namespace veks::solver::physics

@@ -146,3 +146,37 @@ TEST(Threads, AbortMessagesAndStateAreThoseOfOneThread)
         EXPECT_TRUE(SameBits(many.V, one.V)) << threads;
     }
 }
+
+TEST(Threads, WholeStepsThatAbortWriteTheMessagesAndStateOfOneThread)
+{
+    const veks::engines::test::SmallThreadFloor floor;
+    // The bend of the first test, settled for 20 steps; then two runaway cells for the eddy
+    // viscosity in the rows of different threads, and the steps go on within the one parallel
+    // region of each step, through the abort.
+    struct Outcome {
+        std::string console, log;
+        std::unique_ptr<SmallBend> bend;
+    };
+    auto run = [](int threads) {
+        auto bend = RunOn(threads, 20);
+        for (const auto& [i, j] : {std::pair{90, 33}, std::pair{30, 6}})
+            bend->s.n[bend->s.cell(i, j)] = 1000.0;
+        bend->run(3, true);
+        return Outcome{bend->console.str(), bend->log.str(), std::move(bend)};
+    };
+    const Outcome one = run(1);
+    ASSERT_EQ(one.bend->s.ierr, 1);
+    EXPECT_LT(one.console.find("   30    6"), one.console.find("   90   33")) << one.console;
+    for (const int threads : {2, 3, 8}) {
+        const Outcome many = run(threads);
+        EXPECT_EQ(many.console, one.console) << threads;
+        EXPECT_EQ(many.log, one.log) << threads;
+        const auto& a = one.bend->s;
+        const auto& b = many.bend->s;
+        EXPECT_EQ(b.ierr, 1) << threads;
+        using State = veks::solver::SolverState;
+        for (const auto field : {&State::h, &State::qxi, &State::qeta, &State::U, &State::V,
+                                 &State::txx, &State::zb, &State::c})
+            EXPECT_TRUE(SameBits(a.*field, b.*field)) << threads;
+    }
+}
