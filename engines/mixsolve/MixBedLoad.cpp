@@ -211,8 +211,12 @@ void BED_LOAD(MixRun& r)
     MixArrays& a = r.a;
     a.ZBPR = a.ZB;
     Mark(r.trace, "31");
-    for (int i = r.c.IBEG; i <= r.NX; ++i)
-        for (int j = 1; j <= r.NY; ++j)
+    SettlingVelocities(r);
+    if (r.p.ISUS == 2)
+        FaceDiffusions(r);
+    // Every node is its own: they go in the array order.
+    for (int j = 1; j <= r.NY; ++j)
+        for (int i = r.c.IBEG; i <= r.NX; ++i)
             BedLoadOfNode(r, i, j);
     SupplyOfFirstColumn(r);
     if (r.p.ISUS == 2)
