@@ -63,6 +63,7 @@ void SideFluxes(MixRun& r)
     MixArrays& a = r.a;
     const int IBEG = r.c.IBEG;
     for (int k = 1; k <= r.NK; ++k) {
+#pragma omp for schedule(static)
         for (int j = 1; j <= r.NY - 1; ++j) {
             for (int i = IBEG; i <= r.NX - 1; ++i) {
                 if (j >= 2)
@@ -183,16 +184,24 @@ void CopyBedMaterial(MixRun& r, int ti, int tj, int fi, int fj, bool withExchang
 
 }  // namespace
 
-void BedChangeOfNodes(MixRun& r)
+void NodeChanges(MixRun& r)
 {
     MixArrays& a = r.a;
     const int IBEG = r.c.IBEG;
     SideFluxes(r);
-    // The changes read nothing that booking changes: they are found first, in the array order.
+    // The changes read nothing that booking changes: they are found first, every node on its
+    // own.
+#pragma omp for schedule(static)
     for (int j = 2; j <= r.NY - 1; ++j)
         for (int i = IBEG + 1; i <= r.NX - 1; ++i)
             if (a.RN(i, j) <= 10.0)
                 NodeChange(r, i, j);
+}
+
+void BookNodeChanges(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int IBEG = r.c.IBEG;
     for (int i = IBEG + 1; i <= r.NX - 1; ++i) {
         for (int j = 2; j <= r.NY - 1; ++j) {
             if (a.RN(i, j) > 10.0)

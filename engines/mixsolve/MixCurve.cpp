@@ -37,9 +37,7 @@ void InteriorCell(MixRun& r, int i, int j)
     const double theta = std::atan2(v, u);
     const double q2 = u * u + v * v;
     const double q = std::sqrt(q2);
-    const double dx = (a.XFL(i + 1, j) - a.XFL(i - 1, j)) / 2.0;
-    const double dy = (a.YFL(i + 1, j) - a.YFL(i - 1, j)) / 2.0;
-    const double ds = std::sqrt(dx * dx + dy * dy);
+    const double ds = a.CDS(i, j);
     const double du = (u + a.UCFL(i + 1, j)) / 2.0 - (u + a.UCFL(i - 1, j)) / 2.0;
     const double dv = (v + a.VCFL(i + 1, j)) / 2.0 - (v + a.VCFL(i - 1, j)) / 2.0;
     const double phi = theta + F32(4.712388f);
@@ -53,14 +51,8 @@ void InteriorCell(MixRun& r, int i, int j)
         a.RAFL(i, j) = std::fabs(radius) >= 1.0e10 ? 1.0e10 : radius;
     }
     const double ub = kLogA * q * a.FRC(i, j);
-    const int bank = j <= r.JC ? 1 : r.NY;
-    const double d1 = Distance(0.5 * (a.X(i, j) + a.X(i, j + 1)),
-                               0.5 * (a.Y(i, j) + a.Y(i, j + 1)), a.X(i, bank), a.Y(i, bank));
-    const double d2 = Distance(0.5 * (a.X(i + 1, j) + a.X(i + 1, j + 1)),
-                               0.5 * (a.Y(i + 1, j) + a.Y(i + 1, j + 1)), a.X(i + 1, bank),
-                               a.Y(i + 1, bank));
     const double hc = 0.25 * (a.H(i, j) + a.H(i + 1, j) + a.H(i, j + 1) + a.H(i + 1, j + 1));
-    const double ratio = std::min((d1 + d2) / 2.0 / hc, 1.0);
+    const double ratio = std::min(a.CDB(i, j) / 2.0 / hc, 1.0);
     double vn = -(hc * r.p.CSEC * ub / a.RAFL(i, j)) * ratio;
     if (std::fabs(vn) >= 100.0)
         vn = 0.0;

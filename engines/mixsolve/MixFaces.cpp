@@ -90,6 +90,26 @@ void FaceTables(MixRun& r)
             const double length = std::hypot(a.EAXFL(i, j), a.EAYFL(i, j));
             a.FRAMEC(i, j) = a.EAYFL(i, j) / length;
             a.FRAMES(i, j) = -a.EAXFL(i, j) / length;
+            const CellPointSlopes d = CellPointDerivatives(r, i, j);
+            a.DXXI(i, j) = d.xxi;
+            a.DYXI(i, j) = d.yxi;
+            a.DXET(i, j) = d.xet;
+            a.DYET(i, j) = d.yet;
+        }
+    }
+    for (int j = 2; j <= NY - 2; ++j) {
+        for (int i = 2; i <= NX - 2; ++i) {
+            const double dx = (a.XFL(i + 1, j) - a.XFL(i - 1, j)) / 2.0;
+            const double dy = (a.YFL(i + 1, j) - a.YFL(i - 1, j)) / 2.0;
+            a.CDS(i, j) = std::sqrt(dx * dx + dy * dy);
+            const int bank = j <= r.JC ? 1 : NY;
+            const double d1 = Distance(0.5 * (a.X(i, j) + a.X(i, j + 1)),
+                                       0.5 * (a.Y(i, j) + a.Y(i, j + 1)), a.X(i, bank),
+                                       a.Y(i, bank));
+            const double d2 = Distance(0.5 * (a.X(i + 1, j) + a.X(i + 1, j + 1)),
+                                       0.5 * (a.Y(i + 1, j) + a.Y(i + 1, j + 1)),
+                                       a.X(i + 1, bank), a.Y(i + 1, bank));
+            a.CDB(i, j) = d1 + d2;
         }
     }
 }

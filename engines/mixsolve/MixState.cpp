@@ -13,7 +13,8 @@ void MixRun::allocate()
                       &s.ZBROCK, &s.CMN, &s.VEGE, &s.VEGEH, &s.ZBVEGE, &s.EMB, &s.ET, &s.NB,
                       &s.DM, &s.UBEDFL, &s.VBEDFL, &s.UBEDCFL, &s.VBEDCFL, &s.RAFL, &s.DZB1,
                       &s.FRAMEC, &s.FRAMES, &s.FRC, &s.FRU, &s.FRV, &s.DFE, &s.DFN, &s.DZSUM,
-                      &s.QUF, &s.QVF, &s.RUUN, &s.RVVN, &s.RUVN})
+                      &s.QUF, &s.QVF, &s.RUUN, &s.RVVN, &s.RUVN, &s.DXXI, &s.DYXI, &s.DXET,
+                      &s.DYET, &s.CDS, &s.CDB})
         f->allocate(NX, NY);
     s.XIF.allocate(NX, NY);
     s.ETF.allocate(NX, NY);

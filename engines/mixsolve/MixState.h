@@ -150,6 +150,9 @@ struct MixArrays {
     // The conserved momentum of every face of a stage (h u / J, h v / J) and the node means
     // of the cell stresses.
     Array2 QUF, QVF, RUUN, RVVN, RUVN;
+    // The derivatives of CellPointDerivatives, and for CURVE the spacing of a cell point's
+    // neighbours along i and the sum of the distances of its two sides to the nearer bank.
+    Array2 DXXI, DYXI, DXET, DYET, CDS, CDB;
     // Seepage.
     Array2 UG, VG, ZG, DZG;
     // Bed and its attributes.

@@ -198,6 +198,7 @@ void FaceDiffusions(MixRun& r)
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
             if (j >= 2) {

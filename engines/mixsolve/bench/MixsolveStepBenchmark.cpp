@@ -2,8 +2,10 @@
 // sediment step of three grain classes with suspended load, on a straight channel of
 // 200 x 40 nodes and of 800 x 160 (four times as long and as wide, with four times the
 // discharge). Reports cell-steps per second and checks that a pass allocates nothing.
+// OMP_NUM_THREADS=1 gives the one-thread figures.
 
 #include "CountingAllocator.h"
+#include "EngineThreads.h"
 #include "MixCase.h"
 #include "MixBedLoad.h"
 #include "MixCurve.h"
@@ -60,7 +62,11 @@ void FlowPass(benchmark::State& state)
     });
 }
 
-BENCHMARK(FlowPass)->Args({200, 40})->Args({800, 160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(FlowPass)
+    ->Args({200, 40})
+    ->Args({800, 160})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Three classes on two sections at the ends of the channel.
 std::string GrainFile(double length, double width)
@@ -98,8 +104,24 @@ void SedimentPass(benchmark::State& state)
     });
 }
 
-BENCHMARK(SedimentPass)->Args({200, 40})->Args({800, 160})->Unit(benchmark::kMicrosecond);
+BENCHMARK(SedimentPass)
+    ->Args({200, 40})
+    ->Args({800, 160})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The threads wait and are counted as the engine's: passively, and the idle cores unless
+// OMP_NUM_THREADS names a count.
+int main(int argc, char** argv)
+{
+    veks::engines::RestartWithPassiveThreads(argv);
+    veks::engines::ChooseEngineThreads();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
