@@ -79,12 +79,24 @@ void FaceTables(MixRun& r)
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-    for (int j = 1; j <= NY; ++j)
-        for (int i = 1; i <= NX - 1; ++i)
-            a.XIF(i, j) = XiFace(a, i, j);
-    for (int j = 1; j <= NY - 1; ++j)
-        for (int i = 1; i <= NX; ++i)
-            a.ETF(i, j) = EtaFace(a, i, j);
+    for (int j = 1; j <= NY; ++j) {
+        for (int i = 1; i <= NX - 1; ++i) {
+            const FaceCoefficients& f = a.XIF(i, j) = XiFace(a, i, j);
+            a.XJF(i, j) = f.jf;
+            a.XOWN(i, j) = f.own;
+            a.XCRS(i, j) = f.cross;
+            a.XNOD(i, j) = f.nodes;
+        }
+    }
+    for (int j = 1; j <= NY - 1; ++j) {
+        for (int i = 1; i <= NX; ++i) {
+            const FaceCoefficients& f = a.ETF(i, j) = EtaFace(a, i, j);
+            a.EJF(i, j) = f.jf;
+            a.EOWN(i, j) = f.own;
+            a.ECRS(i, j) = f.cross;
+            a.ENOD(i, j) = f.nodes;
+        }
+    }
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
             const double length = std::hypot(a.EAXFL(i, j), a.EAYFL(i, j));

@@ -90,10 +90,10 @@ void InteriorContinuity(MixRun& r)
 #pragma omp for schedule(static)
     for (int j = 2; j <= r.NY - 1; ++j) {
         for (int i = 2; i <= r.NX - 2; ++i) {
-            const double he = 0.5 * (a.H(i, j) + a.H(i + 1, j)) / a.XIF(i, j).jf;
-            const double hw = 0.5 * (a.H(i, j) + a.H(i - 1, j)) / a.XIF(i - 1, j).jf;
-            const double hn = 0.5 * (a.H(i, j) + a.H(i, j + 1)) / a.ETF(i, j).jf;
-            const double hs = 0.5 * (a.H(i, j) + a.H(i, j - 1)) / a.ETF(i, j - 1).jf;
+            const double he = 0.5 * (a.H(i, j) + a.H(i + 1, j)) / a.XJF(i, j);
+            const double hw = 0.5 * (a.H(i, j) + a.H(i - 1, j)) / a.XJF(i - 1, j);
+            const double hn = 0.5 * (a.H(i, j) + a.H(i, j + 1)) / a.EJF(i, j);
+            const double hs = 0.5 * (a.H(i, j) + a.H(i, j - 1)) / a.EJF(i, j - 1);
             const double d = (a.UX(i, j) * he - a.UX(i - 1, j) * hw)
                              + (a.VY(i, j) * hn - a.VY(i, j - 1) * hs);
             const double jn = NodeJacobian(a, i, j);
@@ -356,23 +356,23 @@ void SEEPAGE(MixRun& r)
 #pragma omp for schedule(static)
     for (int j = 2; j <= NY - 1; ++j) {
         for (int i = 2; i <= NX - 1; ++i) {
-            const FaceCoefficients& f = a.XIF(i, j);
             const double zn =
                 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j + 1) + a.Z(i + 1, j + 1));
             const double zs =
                 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j - 1) + a.Z(i + 1, j - 1));
-            a.UG(i, j) = -ks * (f.own * (a.Z(i + 1, j) - a.Z(i, j)) + f.cross * (zn - zs));
+            a.UG(i, j) =
+                -ks * (a.XOWN(i, j) * (a.Z(i + 1, j) - a.Z(i, j)) + a.XCRS(i, j) * (zn - zs));
         }
     }
 #pragma omp for schedule(static)
     for (int j = 2; j <= NY - 2; ++j) {
         for (int i = 2; i <= NX - 1; ++i) {
-            const FaceCoefficients& f = a.ETF(i, j);
             const double ze =
                 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i + 1, j) + a.Z(i + 1, j + 1));
             const double zw =
                 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i - 1, j) + a.Z(i - 1, j + 1));
-            a.VG(i, j) = -ks * (f.own * (a.Z(i, j + 1) - a.Z(i, j)) + f.cross * (ze - zw));
+            a.VG(i, j) =
+                -ks * (a.EOWN(i, j) * (a.Z(i, j + 1) - a.Z(i, j)) + a.ECRS(i, j) * (ze - zw));
         }
     }
 #pragma omp for schedule(static)
@@ -399,10 +399,10 @@ void SEEPAGE(MixRun& r)
             auto thickness = [&](int k, int l) {
                 return 0.5 * (a.ZG(i, j) + a.ZG(k, l)) - 0.5 * (a.ZBG(i, j) + a.ZBG(k, l));
             };
-            const double je = a.XIF(i, j).jf;
-            const double jw = a.XIF(i - 1, j).jf;
-            const double jn = a.ETF(i, j).jf;
-            const double js = a.ETF(i, j - 1).jf;
+            const double je = a.XJF(i, j);
+            const double jw = a.XJF(i - 1, j);
+            const double jn = a.EJF(i, j);
+            const double js = a.EJF(i, j - 1);
             a.DZG(i, j) = -NodeJacobian(a, i, j) * r.p.DT
                           * (a.UG(i, j) * thickness(i + 1, j) / je
                              - a.UG(i - 1, j) * thickness(i - 1, j) / jw

@@ -143,6 +143,9 @@ struct MixArrays {
     Array2 RUUHFL, RVVHFL, RUVHFL;
     // Faces between nodes (i, j) and (i + 1, j), and between (i, j) and (i, j + 1).
     FaceTable XIF, ETF;
+    // Their Jacobians, own and cross products and node distances as arrays of their own, for
+    // the loops that read no more of a face.
+    Array2 XJF, XOWN, XCRS, XNOD, EJF, EOWN, ECRS, ENOD;
     // The direction of the first index at the cell points (cosine, sine), and the Manning
     // factor sqrt(g n^2 / h^(1/3)) of the friction velocity at the cell points and at the two
     // kinds of momentum face, from the strip depths of the pass.

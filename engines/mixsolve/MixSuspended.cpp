@@ -68,24 +68,26 @@ double TransportedConcentration(const MixRun& r, int i, int j, int k, double E, 
     const double cSE = Corner(C, k, i, j, 1, -1);
     const double cNW = Corner(C, k, i, j, -1, 1);
     const double cSW = Corner(C, k, i, j, -1, -1);
-    const FaceCoefficients& e = a.XIF(i, j);
-    const FaceCoefficients& w = a.XIF(i - 1, j);
-    const FaceCoefficients& n = a.ETF(i, j);
-    const FaceCoefficients& s = a.ETF(i, j - 1);
     const double dE = a.DFE(i, j);
     const double dW = a.DFE(i - 1, j);
     const double dN = a.DFN(i, j);
     const double dS = a.DFN(i, j - 1);
-    const double fE = dE * ((C(i + 1, j, k) - c0) * e.own + (cNE - cSE) * e.cross) / e.jf;
-    const double fW = dW * ((c0 - C(i - 1, j, k)) * w.own + (cNW - cSW) * w.cross) / w.jf;
-    const double fN = dN * ((C(i, j + 1, k) - c0) * n.own + (cNE - cNW) * n.cross) / n.jf;
-    const double fS = dS * ((c0 - C(i, j - 1, k)) * s.own + (cSE - cSW) * s.cross) / s.jf;
+    const double fE = dE * ((C(i + 1, j, k) - c0) * a.XOWN(i, j) + (cNE - cSE) * a.XCRS(i, j))
+                      / a.XJF(i, j);
+    const double fW =
+        dW * ((c0 - C(i - 1, j, k)) * a.XOWN(i - 1, j) + (cNW - cSW) * a.XCRS(i - 1, j))
+        / a.XJF(i - 1, j);
+    const double fN = dN * ((C(i, j + 1, k) - c0) * a.EOWN(i, j) + (cNE - cNW) * a.ECRS(i, j))
+                      / a.EJF(i, j);
+    const double fS =
+        dS * ((c0 - C(i, j - 1, k)) * a.EOWN(i, j - 1) + (cSE - cSW) * a.ECRS(i, j - 1))
+        / a.EJF(i, j - 1);
     auto depth = [&](int in, int jn) { return 0.5 * (a.H(i, j) + a.H(in, jn)); };
     auto conc = [&](int in, int jn) { return 0.5 * (c0 + C(in, jn, k)); };
-    const double aE = depth(i + 1, j) * a.UX(i, j) * conc(i + 1, j) / e.jf;
-    const double aW = depth(i - 1, j) * a.UX(i - 1, j) * conc(i - 1, j) / w.jf;
-    const double aN = depth(i, j + 1) * a.VY(i, j) * conc(i, j + 1) / n.jf;
-    const double aS = depth(i, j - 1) * a.VY(i, j - 1) * conc(i, j - 1) / s.jf;
+    const double aE = depth(i + 1, j) * a.UX(i, j) * conc(i + 1, j) / a.XJF(i, j);
+    const double aW = depth(i - 1, j) * a.UX(i - 1, j) * conc(i - 1, j) / a.XJF(i - 1, j);
+    const double aN = depth(i, j + 1) * a.VY(i, j) * conc(i, j + 1) / a.EJF(i, j);
+    const double aS = depth(i, j - 1) * a.VY(i, j - 1) * conc(i, j - 1) / a.EJF(i, j - 1);
     const double J =
         0.25 * (a.TRAFL(i - 1, j - 1) + a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j) + a.TRAFL(i, j));
     const double DT = r.p.DT;
