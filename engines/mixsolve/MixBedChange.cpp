@@ -39,12 +39,9 @@ double Upwind(double fl, double fr)
 double XiFlux(const MixRun& r, int k, int i, int j)
 {
     const MixArrays& a = r.a;
-    auto mean = [&](const Array2& f) { return 0.5 * (f(i, j - 1) + f(i, j)); };
-    const double xx = mean(a.GUXFL);
-    const double xy = mean(a.GUYFL);
-    const double jf = mean(a.TRAFL);
-    return Upwind((xx * a.QBX(i, j, k) + xy * a.QBY(i, j, k)) / jf,
-                  (xx * a.QBX(i + 1, j, k) + xy * a.QBY(i + 1, j, k)) / jf);
+    const FaceCoefficients& f = a.XIF(i, j);
+    return Upwind((f.mx * a.QBX(i, j, k) + f.my * a.QBY(i, j, k)) / f.jf,
+                  (f.mx * a.QBX(i + 1, j, k) + f.my * a.QBY(i + 1, j, k)) / f.jf);
 }
 
 // Flux of class k through the side of the control volumes of nodes (i, j) and (i, j + 1),
@@ -54,12 +51,28 @@ double EtaFlux(const MixRun& r, int k, int i, int j)
     if (j <= 1 || j >= r.NY - 1)
         return 0.0;
     const MixArrays& a = r.a;
-    auto mean = [&](const Array2& f) { return 0.5 * (f(i - 1, j) + f(i, j)); };
-    const double ex = mean(a.EAXFL);
-    const double ey = mean(a.EAYFL);
-    const double jf = mean(a.TRAFL);
-    return Upwind((ex * a.QBX(i, j, k) + ey * a.QBY(i, j, k)) / jf,
-                  (ex * a.QBX(i, j + 1, k) + ey * a.QBY(i, j + 1, k)) / jf);
+    const FaceCoefficients& f = a.ETF(i, j);
+    return Upwind((f.mx * a.QBX(i, j, k) + f.my * a.QBY(i, j, k)) / f.jf,
+                  (f.mx * a.QBX(i, j + 1, k) + f.my * a.QBY(i, j + 1, k)) / f.jf);
+}
+
+// The fluxes of every class through the sides that the control volumes of the changing nodes
+// share, each side once.
+void SideFluxes(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int IBEG = r.c.IBEG;
+    for (int k = 1; k <= r.NK; ++k) {
+#pragma omp for schedule(static)
+        for (int j = 1; j <= r.NY - 1; ++j) {
+            for (int i = IBEG; i <= r.NX - 1; ++i) {
+                if (j >= 2)
+                    a.FXI(i, j, k) = XiFlux(r, k, i, j);
+                if (i > IBEG)
+                    a.FETA(i, j, k) = EtaFlux(r, k, i, j);
+            }
+        }
+    }
 }
 
 // Adds the change s to the bed of node (i, j), held just below its rigid bed, and to its
@@ -87,48 +100,43 @@ void MODI_F(MixRun& r, int i, int j, double zNew, int is, int js)
     UpdateExchangeLayer(r, i, j, s, a.ZB(i, j));
 }
 
-// Pick-up minus deposition of class k at node (i, j) [m/s].
-double SuspendedExchange(const MixRun& r, int i, int j, int k, double us)
+// Pick-up minus deposition of class k at node (i, j) [m/s], with the settling over diffusion
+// of the node loop.
+double SuspendedExchange(const MixRun& r, int i, int j, int k)
 {
     const MixArrays& a = r.a;
-    const double w0 = SettlingVelocityOf(r, a.DI[k]);
-    const double beta = LimitedBeta(w0, r.c.CDIFF * us);
-    return a.QSU(i, j, k) - Deposition(w0, beta, a.CAPR(i, j, k));
+    return a.QSU(i, j, k)
+           - Deposition(a.W0[k], a.BETA(i, j, k), a.CAPR(i, j, k), a.EXPB(i, j, k));
 }
 
-// The class changes of node (i, j) into DZBP, from the divergence of its own control volume
+// The class changes of node (i, j) into DZBN, from the divergence of its own control volume
 // (bounded by the four cell points around it), so that what one node loses its neighbour
-// gains; their sum.
-double NodeChange(MixRun& r, int i, int j)
+// gains, and their sum into DZSUM.
+void NodeChange(MixRun& r, int i, int j)
 {
     MixArrays& a = r.a;
-    auto mean = [&](const Array2& f) {
-        return 0.25 * (f(i - 1, j - 1) + f(i, j - 1) + f(i - 1, j) + f(i, j));
-    };
-    const double Jn = mean(a.TRAFL);
+    const double Jn =
+        0.25 * (a.TRAFL(i - 1, j - 1) + a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j) + a.TRAFL(i, j));
     const double factor = Jn * r.p.DT / (1.0 - r.c.C04A);
     const bool suspended = r.p.ISUS == 2;
-    const double us = suspended ? US_AVE(mean(a.UCFL), mean(a.VCFL),
-                                         0.5 * (a.RDY(i, j) + a.RDY(i, j - 1)), a.CMN(i, j))
-                                : 0.0;
     double sum = 0.0;
     for (int k = 1; k <= r.NK; ++k) {
-        double div = (XiFlux(r, k, i, j) - XiFlux(r, k, i - 1, j))
-                     + (EtaFlux(r, k, i, j) - EtaFlux(r, k, i, j - 1));
+        double div =
+            (a.FXI(i, j, k) - a.FXI(i - 1, j, k)) + (a.FETA(i, j, k) - a.FETA(i, j - 1, k));
         if (suspended)
-            div += SuspendedExchange(r, i, j, k, us) / Jn;
-        a.DZBP[k] = -div * factor;
-        sum += a.DZBP[k];
+            div += SuspendedExchange(r, i, j, k) / Jn;
+        const double change = -div * factor;
+        a.DZBN(i, j, k) = change;
+        sum += change;
     }
-    return sum;
+    a.DZSUM(i, j) = sum;
 }
 
 // Lowers the higher node of a pair steeper than the slide slope to the slope of repose,
 // raising the lower one by as much, unless the higher node lies on its rigid bed.
-void LimitPair(MixRun& r, int ip, int jp, int iq, int jq)
+void LimitPair(MixRun& r, int ip, int jp, int iq, int jq, double L)
 {
     MixArrays& a = r.a;
-    const double L = NodeDistance(a, ip, jp, iq, jq);
     double& zp = a.ZB(ip, jp);
     double& zq = a.ZB(iq, jq);
     if (std::fabs(zp - zq) / L <= kSlideSlope)
@@ -176,7 +184,21 @@ void CopyBedMaterial(MixRun& r, int ti, int tj, int fi, int fj, bool withExchang
 
 }  // namespace
 
-void BedChangeOfNodes(MixRun& r)
+void NodeChanges(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int IBEG = r.c.IBEG;
+    SideFluxes(r);
+    // The changes read nothing that booking changes: they are found first, every node on its
+    // own.
+#pragma omp for schedule(static)
+    for (int j = 2; j <= r.NY - 1; ++j)
+        for (int i = IBEG + 1; i <= r.NX - 1; ++i)
+            if (a.RN(i, j) <= 10.0)
+                NodeChange(r, i, j);
+}
+
+void BookNodeChanges(MixRun& r)
 {
     MixArrays& a = r.a;
     const int IBEG = r.c.IBEG;
@@ -184,7 +206,9 @@ void BedChangeOfNodes(MixRun& r)
         for (int j = 2; j <= r.NY - 1; ++j) {
             if (a.RN(i, j) > 10.0)
                 continue;
-            double s = NodeChange(r, i, j);
+            for (int k = 1; k <= r.NK; ++k)
+                a.DZBP[k] = a.DZBN(i, j, k);
+            double s = a.DZSUM(i, j);
             Book(r, i, j, s);
             if (i == IBEG + 1)
                 Book(r, IBEG, j, s);
@@ -195,13 +219,14 @@ void BedChangeOfNodes(MixRun& r)
 void MODI_ZB(MixRun& r)
 {
     const int IBEG = r.c.IBEG;
+    const MixArrays& a = r.a;
     for (int pass = 0; pass < kSlopePasses; ++pass) {
         for (int i = IBEG; i <= r.NX; ++i)
             for (int j = 2; j <= r.NY - 2; ++j)
-                LimitPair(r, i, j, i, j + 1);
+                LimitPair(r, i, j, i, j + 1, a.ENOD(i, j));
         for (int i = IBEG; i <= r.NX - 2; ++i)
             for (int j = 2; j <= r.NY - 1; ++j)
-                LimitPair(r, i, j, i + 1, j);
+                LimitPair(r, i, j, i + 1, j, a.XNOD(i, j));
     }
 }
 

@@ -8,7 +8,10 @@ namespace veks::mixsolve {
 
 struct MixRun;
 
-void BedChangeOfNodes(MixRun& r);
+// The class changes of the nodes (DZBN, DZSUM), on the threads of the caller's team; then
+// their booking, node after node.
+void NodeChanges(MixRun& r);
+void BookNodeChanges(MixRun& r);
 void MODI_ZB(MixRun& r);
 // Edges, last column, wet/dry judgment and the division by DTRATIO.
 void FinishBedChange(MixRun& r);

@@ -1,5 +1,6 @@
 #include "MixBedLoad.h"
 
+#include "EngineThreads.h"
 #include "MixBedChange.h"
 #include "MixGrid.h"
 #include "MixMomentum.h"
@@ -211,14 +212,29 @@ void BED_LOAD(MixRun& r)
     MixArrays& a = r.a;
     a.ZBPR = a.ZB;
     Mark(r.trace, "31");
-    for (int i = r.c.IBEG; i <= r.NX; ++i)
+    SettlingVelocities(r);
+    // One team for the rates and the changes of the nodes; the booking, which reads the
+    // layers of the nodes booked before, and the slope limit, whose pairs follow one another,
+    // stay on one thread.
+#pragma omp parallel num_threads(engines::StepThreads(a.H.values().size()))
+    {
+        if (r.p.ISUS == 2)
+            FaceDiffusions(r);
+        // Every node is its own.
+#pragma omp for schedule(static)
         for (int j = 1; j <= r.NY; ++j)
-            BedLoadOfNode(r, i, j);
-    SupplyOfFirstColumn(r);
-    if (r.p.ISUS == 2)
-        FinishSuspended(r);
-    Mark(r.trace, "32");
-    BedChangeOfNodes(r);
+            for (int i = r.c.IBEG; i <= r.NX; ++i)
+                BedLoadOfNode(r, i, j);
+#pragma omp single
+        {
+            SupplyOfFirstColumn(r);
+            if (r.p.ISUS == 2)
+                FinishSuspended(r);
+            Mark(r.trace, "32");
+        }
+        NodeChanges(r);
+    }
+    BookNodeChanges(r);
     MODI_ZB(r);
     Mark(r.trace, "33");
     Mark(r.trace, "34");

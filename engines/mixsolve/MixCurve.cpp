@@ -37,9 +37,7 @@ void InteriorCell(MixRun& r, int i, int j)
     const double theta = std::atan2(v, u);
     const double q2 = u * u + v * v;
     const double q = std::sqrt(q2);
-    const double dx = (a.XFL(i + 1, j) - a.XFL(i - 1, j)) / 2.0;
-    const double dy = (a.YFL(i + 1, j) - a.YFL(i - 1, j)) / 2.0;
-    const double ds = std::sqrt(dx * dx + dy * dy);
+    const double ds = a.CDS(i, j);
     const double du = (u + a.UCFL(i + 1, j)) / 2.0 - (u + a.UCFL(i - 1, j)) / 2.0;
     const double dv = (v + a.VCFL(i + 1, j)) / 2.0 - (v + a.VCFL(i - 1, j)) / 2.0;
     const double phi = theta + F32(4.712388f);
@@ -52,18 +50,9 @@ void InteriorCell(MixRun& r, int i, int j)
         const double radius = std::pow(q2, 1.5) / curv;
         a.RAFL(i, j) = std::fabs(radius) >= 1.0e10 ? 1.0e10 : radius;
     }
-    const double nc =
-        0.25 * (a.CMN(i, j) + a.CMN(i + 1, j) + a.CMN(i, j + 1) + a.CMN(i + 1, j + 1));
-    const double hr = (a.RDY(i, j) + a.RDY(i + 1, j)) / 2.0;
-    const double ub = kLogA * q * std::sqrt(F32(9.81f) * nc * nc / std::pow(hr, F32(1.0f / 3.0f)));
-    const int bank = j <= r.JC ? 1 : r.NY;
-    const double d1 = Distance(0.5 * (a.X(i, j) + a.X(i, j + 1)),
-                               0.5 * (a.Y(i, j) + a.Y(i, j + 1)), a.X(i, bank), a.Y(i, bank));
-    const double d2 = Distance(0.5 * (a.X(i + 1, j) + a.X(i + 1, j + 1)),
-                               0.5 * (a.Y(i + 1, j) + a.Y(i + 1, j + 1)), a.X(i + 1, bank),
-                               a.Y(i + 1, bank));
+    const double ub = kLogA * q * a.FRC(i, j);
     const double hc = 0.25 * (a.H(i, j) + a.H(i + 1, j) + a.H(i, j + 1) + a.H(i + 1, j + 1));
-    const double ratio = std::min((d1 + d2) / 2.0 / hc, 1.0);
+    const double ratio = std::min(a.CDB(i, j) / 2.0 / hc, 1.0);
     double vn = -(hc * r.p.CSEC * ub / a.RAFL(i, j)) * ratio;
     if (std::fabs(vn) >= 100.0)
         vn = 0.0;
@@ -104,27 +93,30 @@ void InflowColumn(MixRun& r)
     }
 }
 
-}  // namespace
-
-void CURVE(MixRun& r)
+// CURVE on every thread of its team: the loops are shared out, the ends run on one thread.
+void CurveStages(MixRun& r)
 {
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
     // A cell reads the velocities of its own row only, the one before it already set: the
     // rows are shared out among the threads.
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(a.H.values().size()))
+#pragma omp for schedule(static)
     for (int j = 2; j <= NY - 2; ++j) {
         for (int i = 2; i <= NX - 2; ++i) {
             InteriorCell(r, i, j);
             GridComponents(a, i, j);
         }
     }
-    for (int i = 2; i <= NX - 1; ++i) {
-        CopyCell(a, i, 2, i, 1);
-        CopyCell(a, i, NY - 2, i, NY - 1);
+#pragma omp single
+    {
+        for (int i = 2; i <= NX - 1; ++i) {
+            CopyCell(a, i, 2, i, 1);
+            CopyCell(a, i, NY - 2, i, NY - 1);
+        }
+        InflowColumn(r);
     }
-    InflowColumn(r);
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY; ++j) {
         for (int i : {NX - 1, NX}) {
             a.UBEDCFL(i, j) = a.UBEDCFL(NX - 2, j);
@@ -137,6 +129,7 @@ void CURVE(MixRun& r)
         a.RAFL(1, j) = a.RAFL(2, j);
         a.VBEDFL(1, j) = kStill;
     }
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY; ++j) {
         for (int i = 1; i <= NX; ++i) {
             for (Array2* f : {&a.UBEDCFL, &a.VBEDCFL, &a.UBEDFL, &a.VBEDFL})
@@ -144,6 +137,14 @@ void CURVE(MixRun& r)
                     (*f)(i, j) = kStill;
         }
     }
+}
+
+}  // namespace
+
+void CURVE(MixRun& r)
+{
+#pragma omp parallel num_threads(engines::StepThreads(r.a.H.values().size()))
+    CurveStages(r);
 }
 
 }  // namespace veks::mixsolve

@@ -1,6 +1,7 @@
 #include "MixFlow.h"
 
 #include "EngineThreads.h"
+#include "MixFaces.h"
 #include "MixGrid.h"
 #include "MixMomentum.h"
 #include "MixOutput.h"
@@ -35,6 +36,7 @@ double TableValue(const std::vector<double>& table, const MixRun& r, double t)
 void StripDepth(MixRun& r)
 {
     MixArrays& a = r.a;
+#pragma omp for schedule(static)
     for (int j = 1; j <= r.NY - 1; ++j) {
         for (int i = 1; i <= r.NX; ++i) {
             const double l = Distance(a.X(i, j), a.Y(i, j), a.X(i, j + 1), a.Y(i, j + 1));
@@ -85,17 +87,13 @@ void InteriorContinuity(MixRun& r)
     MixArrays& a = r.a;
     const bool second = r.ISTAGE == 2;
     // Every node is its own: the rows are shared out among the threads.
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(a.H.values().size()))
+#pragma omp for schedule(static)
     for (int j = 2; j <= r.NY - 1; ++j) {
         for (int i = 2; i <= r.NX - 2; ++i) {
-            const double he = 0.5 * (a.H(i, j) + a.H(i + 1, j))
-                              / (0.5 * (a.TRAFL(i, j) + a.TRAFL(i, j - 1)));
-            const double hw = 0.5 * (a.H(i, j) + a.H(i - 1, j))
-                              / (0.5 * (a.TRAFL(i - 1, j) + a.TRAFL(i - 1, j - 1)));
-            const double hn = 0.5 * (a.H(i, j) + a.H(i, j + 1))
-                              / (0.5 * (a.TRAFL(i, j) + a.TRAFL(i - 1, j)));
-            const double hs = 0.5 * (a.H(i, j) + a.H(i, j - 1))
-                              / (0.5 * (a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j - 1)));
+            const double he = 0.5 * (a.H(i, j) + a.H(i + 1, j)) / a.XJF(i, j);
+            const double hw = 0.5 * (a.H(i, j) + a.H(i - 1, j)) / a.XJF(i - 1, j);
+            const double hn = 0.5 * (a.H(i, j) + a.H(i, j + 1)) / a.EJF(i, j);
+            const double hs = 0.5 * (a.H(i, j) + a.H(i, j - 1)) / a.EJF(i, j - 1);
             const double d = (a.UX(i, j) * he - a.UX(i - 1, j) * hw)
                              + (a.VY(i, j) * hn - a.VY(i, j - 1) * hs);
             const double jn = NodeJacobian(a, i, j);
@@ -111,6 +109,7 @@ void InteriorContinuity(MixRun& r)
 void SideWalls(MixRun& r)
 {
     MixArrays& a = r.a;
+#pragma omp for schedule(static)
     for (int i = 1; i <= r.NX; ++i) {
         a.ZPR(i, 1) = a.ZPR(i, 2);
         a.ZPR(i, r.NY) = a.ZPR(i, r.NY - 1);
@@ -165,8 +164,47 @@ void UpstreamLevel(MixRun& r)
 
 void CopyStepStart(MixArrays& a)
 {
-    std::copy(a.H.values().begin(), a.H.values().end(), a.HPR1.values().begin());
-    std::copy(a.Z.values().begin(), a.Z.values().end(), a.ZPR1.values().begin());
+    const std::size_t n = a.H.values().size();
+#pragma omp for schedule(static)
+    for (std::size_t k = 0; k < n; ++k) {
+        a.HPR1.values()[k] = a.H.values()[k];
+        a.ZPR1.values()[k] = a.Z.values()[k];
+    }
+}
+
+// The step on every thread of the team of FLOW_CALCULATION: the loops are shared out among
+// them, the rest runs on one thread while the others wait.
+void FlowStages(MixRun& r)
+{
+    PrepareFlowStep(r);
+#pragma omp single
+    {
+        r.ISTAGE = 1;
+        Mark(r.trace, "23");
+    }
+    WATERSURFACE(r);
+#pragma omp single
+    Mark(r.trace, "24");
+    WATERVELOCITY(r);
+#pragma omp single
+    {
+        r.ISTAGE = 2;
+        Mark(r.trace, "25");
+    }
+    WATERSURFACE(r);
+#pragma omp single
+    Mark(r.trace, "26");
+    WATERVELOCITY(r);
+#pragma omp single
+    {
+        for (const char* marker : {"271", "272", "273"})
+            Mark(r.trace, marker);
+        if (r.TDISP >= r.p.DTDISP - F32(0.001f) * r.p.DT) {
+            if (r.io.out)
+                PrintStatusBlock(r, *r.io.out);
+            r.TDISP = 0.0;
+        }
+    }
 }
 
 }  // namespace
@@ -174,6 +212,7 @@ void CopyStepStart(MixArrays& a)
 void SectionDischarge(MixRun& r)
 {
     MixArrays& a = r.a;
+#pragma omp for schedule(static)
     for (int i = 1; i <= r.NX - 1; ++i) {
         double q = 0.0;
         for (int j = 2; j <= r.NY - 1; ++j) {
@@ -190,63 +229,62 @@ void SectionDischarge(MixRun& r)
 
 void PrepareFlowStep(MixRun& r)
 {
-    Mark(r.trace, "2");
-    const double t = r.p.TIME;
-    r.QIN = TableValue(r.a.QUP, r, t);
-    r.ZDOWN = TableValue(r.a.ZDO, r, t);
-    if (std::fabs(t) <= F32(1.0e-11f))
-        r.p.TIME = 0.0;
-    const double step = r.p.DTRATIO * r.p.DT;
-    r.p.TIME += step;
-    r.ACCOUT += step;
-    r.TDISP += step;
+#pragma omp single
+    {
+        Mark(r.trace, "2");
+        const double t = r.p.TIME;
+        r.QIN = TableValue(r.a.QUP, r, t);
+        r.ZDOWN = TableValue(r.a.ZDO, r, t);
+        if (std::fabs(t) <= F32(1.0e-11f))
+            r.p.TIME = 0.0;
+        const double step = r.p.DTRATIO * r.p.DT;
+        r.p.TIME += step;
+        r.ACCOUT += step;
+        r.TDISP += step;
+    }
     CURVETOCARTESIANNEW(r);
     SectionDischarge(r);
     StripDepth(r);
+    FrictionFactors(r);
     // The step's start state, for the means of stage 2 (stage 1's seepage overwrites H, Z).
     CopyStepStart(r.a);
 }
 
 void FLOW_CALCULATION(MixRun& r)
 {
-    PrepareFlowStep(r);
-    r.ISTAGE = 1;
-    Mark(r.trace, "23");
-    WATERSURFACE(r);
-    Mark(r.trace, "24");
-    WATERVELOCITY(r);
-    r.ISTAGE = 2;
-    Mark(r.trace, "25");
-    WATERSURFACE(r);
-    Mark(r.trace, "26");
-    WATERVELOCITY(r);
-    for (const char* marker : {"271", "272", "273"})
-        Mark(r.trace, marker);
-    if (r.TDISP >= r.p.DTDISP - F32(0.001f) * r.p.DT) {
-        if (r.io.out)
-            PrintStatusBlock(r, *r.io.out);
-        r.TDISP = 0.0;
-    }
+    // One team for the whole step.
+#pragma omp parallel num_threads(engines::StepThreads(r.a.H.values().size()))
+    FlowStages(r);
 }
 
 void WATERSURFACE(MixRun& r)
 {
-    Mark(r.trace, "231");
-    if (r.ISTAGE == 2)
-        EXCHANGEM(r);
-    Mark(r.trace, "232");
+#pragma omp single
+    {
+        Mark(r.trace, "231");
+        if (r.ISTAGE == 2)
+            EXCHANGEM(r);
+        Mark(r.trace, "232");
+    }
     InteriorContinuity(r);
+#pragma omp single
     Mark(r.trace, "233");
     SideWalls(r);
-    DownstreamLevel(r);
-    UpstreamLevel(r);
-    Mark(r.trace, "235");
+#pragma omp single
+    {
+        DownstreamLevel(r);
+        UpstreamLevel(r);
+        Mark(r.trace, "235");
+    }
     SEEPAGE(r);
     WETDRYZG(r);
-    Mark(r.trace, "236");
-    if (r.ISTAGE == 2)
-        EXCHANGEM(r);
-    Mark(r.trace, "237");
+#pragma omp single
+    {
+        Mark(r.trace, "236");
+        if (r.ISTAGE == 2)
+            EXCHANGEM(r);
+        Mark(r.trace, "237");
+    }
 }
 
 void EXCHANGEM(MixRun& r)
@@ -264,6 +302,7 @@ void JudgeWetDry(MixRun& r, const Array2& level, Array2& depth,
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY; ++j) {
         for (int i = 1; i <= NX; ++i) {
             const double d = a.DM(i, j);
@@ -276,6 +315,7 @@ void JudgeWetDry(MixRun& r, const Array2& level, Array2& depth,
         }
     }
     const double closed = F32(1.0e-11f);
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
             const double rn = i == 1        ? a.RN(1, j)
@@ -286,6 +326,7 @@ void JudgeWetDry(MixRun& r, const Array2& level, Array2& depth,
                     (*f)(i, j) = closed;
         }
     }
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX; ++i) {
             const double rn = j == 1        ? a.RN(i, 1)
@@ -312,58 +353,56 @@ void SEEPAGE(MixRun& r)
     const int NX = r.NX;
     const int NY = r.NY;
     const double ks = F32(1.0e-5f);
+#pragma omp for schedule(static)
     for (int j = 2; j <= NY - 1; ++j) {
         for (int i = 2; i <= NX - 1; ++i) {
-            const double xx = 0.5 * (a.GUXFL(i, j) + a.GUXFL(i, j - 1));
-            const double xy = 0.5 * (a.GUYFL(i, j) + a.GUYFL(i, j - 1));
-            const double ex = 0.5 * (a.EAXFL(i, j) + a.EAXFL(i, j - 1));
-            const double ey = 0.5 * (a.EAYFL(i, j) + a.EAYFL(i, j - 1));
             const double zn =
                 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j + 1) + a.Z(i + 1, j + 1));
             const double zs =
                 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j - 1) + a.Z(i + 1, j - 1));
-            a.UG(i, j) = -ks * ((xx * xx + xy * xy) * (a.Z(i + 1, j) - a.Z(i, j))
-                                + (xx * ex + xy * ey) * (zn - zs));
+            a.UG(i, j) =
+                -ks * (a.XOWN(i, j) * (a.Z(i + 1, j) - a.Z(i, j)) + a.XCRS(i, j) * (zn - zs));
         }
     }
+#pragma omp for schedule(static)
     for (int j = 2; j <= NY - 2; ++j) {
         for (int i = 2; i <= NX - 1; ++i) {
-            const double xx = 0.5 * (a.GUXFL(i, j) + a.GUXFL(i - 1, j));
-            const double xy = 0.5 * (a.GUYFL(i, j) + a.GUYFL(i - 1, j));
-            const double ex = 0.5 * (a.EAXFL(i, j) + a.EAXFL(i - 1, j));
-            const double ey = 0.5 * (a.EAYFL(i, j) + a.EAYFL(i - 1, j));
             const double ze =
                 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i + 1, j) + a.Z(i + 1, j + 1));
             const double zw =
                 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i - 1, j) + a.Z(i - 1, j + 1));
-            a.VG(i, j) = -ks * ((ex * ex + ey * ey) * (a.Z(i, j + 1) - a.Z(i, j))
-                                + (ex * xx + ey * xy) * (ze - zw));
+            a.VG(i, j) =
+                -ks * (a.EOWN(i, j) * (a.Z(i, j + 1) - a.Z(i, j)) + a.ECRS(i, j) * (ze - zw));
         }
     }
+#pragma omp for schedule(static)
     for (int j = 2; j <= NY - 1; ++j) {
         a.UG(1, j) = a.UG(2, j);
         a.UG(NX, j) = a.UG(NX - 1, j);
         a.VG(1, j) = 0.0;
         a.VG(NX, j) = a.VG(NX - 1, j);
     }
+#pragma omp for schedule(static)
     for (int i = 1; i <= NX; ++i) {
         a.UG(i, 1) = a.UG(i, 2);
         a.UG(i, NY) = a.UG(i, NY - 1);
         a.VG(i, 1) = 0.0;
         a.VG(i, NY - 1) = 0.0;
     }
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY; ++j)
         for (int i = 1; i <= NX; ++i)
             a.ZG(i, j) = a.ZPR(i, j) > a.ZB(i, j) + a.DM(i, j) ? a.ZB(i, j) : a.ZPR(i, j);
+#pragma omp for schedule(static)
     for (int j = 2; j <= NY - 1; ++j) {
         for (int i = 2; i <= NX - 2; ++i) {
             auto thickness = [&](int k, int l) {
                 return 0.5 * (a.ZG(i, j) + a.ZG(k, l)) - 0.5 * (a.ZBG(i, j) + a.ZBG(k, l));
             };
-            const double je = 0.5 * (a.TRAFL(i, j) + a.TRAFL(i, j - 1));
-            const double jw = 0.5 * (a.TRAFL(i - 1, j) + a.TRAFL(i - 1, j - 1));
-            const double jn = 0.5 * (a.TRAFL(i, j) + a.TRAFL(i - 1, j));
-            const double js = 0.5 * (a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j - 1));
+            const double je = a.XJF(i, j);
+            const double jw = a.XJF(i - 1, j);
+            const double jn = a.EJF(i, j);
+            const double js = a.EJF(i, j - 1);
             a.DZG(i, j) = -NodeJacobian(a, i, j) * r.p.DT
                           * (a.UG(i, j) * thickness(i + 1, j) / je
                              - a.UG(i - 1, j) * thickness(i - 1, j) / jw

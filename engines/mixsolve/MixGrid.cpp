@@ -1,5 +1,6 @@
 #include "MixGrid.h"
 
+#include "MixFaces.h"
 #include "MixState.h"
 #include "Rounding.h"
 
@@ -222,6 +223,7 @@ void TRAGUEA(MixRun& r)
             a.EAYFL(i, j) = d.xxi * jac;
         }
     }
+    FaceTables(r);
 }
 
 CellPointSlopes CellPointDerivatives(const MixRun& r, int i, int j)

@@ -26,12 +26,7 @@ const double kTvdWeight = F32(0.05f);
 struct GridFrame {
     double c = 1.0;
     double s = 0.0;
-    GridFrame(const MixArrays& a, int i, int j)
-    {
-        const double length = std::hypot(a.EAXFL(i, j), a.EAYFL(i, j));
-        c = a.EAYFL(i, j) / length;
-        s = -a.EAXFL(i, j) / length;
-    }
+    GridFrame(const MixArrays& a, int i, int j) : c(a.FRAMEC(i, j)), s(a.FRAMES(i, j)) {}
     double along(double u, double v) const { return c * u + s * v; }
     double across(double u, double v) const { return -s * u + c * v; }
 };
@@ -46,7 +41,7 @@ void TurbulentStresses(MixRun& r)
     const int NY = r.NY;
     const double kFactor = F32(2.07f);
     // Every face is its own: the rows are shared out among the threads.
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(a.H.values().size()))
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
             const int im = std::max(i - 1, 1);
@@ -54,10 +49,7 @@ void TurbulentStresses(MixRun& r)
             const int jm = std::max(j - 1, 1);
             const int jp = std::min(j + 1, NY - 1);
             const double hc = 0.25 * (a.H(i, j) + a.H(ip, j) + a.H(i, j + 1) + a.H(ip, j + 1));
-            const double nc =
-                0.25 * (a.CMN(i, j) + a.CMN(ip, j) + a.CMN(i, j + 1) + a.CMN(ip, j + 1));
-            const double depth = 0.5 * (a.RDY(ip, j) + a.RDY(i, j));
-            const double us = US_AVE(a.UCFL(i, j), a.VCFL(i, j), depth, nc);
+            const double us = Speed(a.UCFL(i, j), a.VCFL(i, j)) * a.FRC(i, j);
             const double nut = r.c.CDIFF * hc * us;
             const double k = kFactor * us * us;
             const GridFrame f(a, i, j);
@@ -95,15 +87,33 @@ void TurbulentStresses(MixRun& r)
             a.RUVHFL(i, j) = cs * (ruu - rvv) + (cc - ss) * ruv;
         }
     }
+    auto node4 = [&](const Array2& f, int k, int l) {
+        return 0.25 * (f(k, l) + f(k - 1, l) + f(k, l - 1) + f(k - 1, l - 1));
+    };
+#pragma omp for schedule(static)
+    for (int l = 2; l <= NY - 1; ++l) {
+        for (int k = 2; k <= NX - 1; ++k) {
+            a.RUUN(k, l) = node4(a.RUUHFL, k, l);
+            a.RVVN(k, l) = node4(a.RVVHFL, k, l);
+            a.RUVN(k, l) = node4(a.RUVHFL, k, l);
+        }
+    }
 }
 
 // Largest speed along and across the grid's first index plus sqrt(g h) over the interior
-// cells.
-void WaveSpeeds(const MixRun& r, double& cu, double& cv)
+// cells, for both momentum components of stage 2. Each thread finds the largest of its rows;
+// the largest of those is the same whatever the rows of a thread.
+void WaveSpeeds(MixRun& r)
 {
     const MixArrays& a = r.a;
-    cu = 0.0;
-    cv = 0.0;
+#pragma omp single
+    {
+        r.cuUX = 0.0;
+        r.cvUX = 0.0;
+    }
+    double cu = 0.0;
+    double cv = 0.0;
+#pragma omp for schedule(static) nowait
     for (int j = 2; j <= r.NY - 2; ++j) {
         for (int i = 2; i <= r.NX - 2; ++i) {
             const double h =
@@ -113,6 +123,17 @@ void WaveSpeeds(const MixRun& r, double& cu, double& cv)
             cu = std::max(cu, std::fabs(f.along(a.UCFL(i, j), a.VCFL(i, j))) + c);
             cv = std::max(cv, std::fabs(f.across(a.UCFL(i, j), a.VCFL(i, j))) + c);
         }
+    }
+#pragma omp critical(mixsolve_wave_speeds)
+    {
+        r.cuUX = std::max(r.cuUX, cu);
+        r.cvUX = std::max(r.cvUX, cv);
+    }
+#pragma omp barrier
+#pragma omp single
+    {
+        r.cuVY = r.cuUX;
+        r.cvVY = r.cvUX;
     }
 }
 
@@ -135,6 +156,28 @@ double QU(const MixArrays& a, int k, int k2, int l, int lm)
 double QV(const MixArrays& a, int k, int km, int l, int l2)
 {
     return 0.5 * (a.H(k, l) + a.H(k, l2)) * a.VY(k, l) / (0.5 * (a.TRAFL(k, l) + a.TRAFL(km, l)));
+}
+
+// QU of every face, with the last face's depth its own and the first row's Jacobian from its
+// own cell point, as the limited advection takes them.
+void FaceMomentumU(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int NX = r.NX;
+#pragma omp for schedule(static)
+    for (int l = 1; l <= r.NY - 1; ++l)
+        for (int k = 1; k <= NX - 1; ++k)
+            a.QUF(k, l) = QU(a, k, std::min(k + 1, NX - 1), l, std::max(l - 1, 1));
+}
+
+// QV of every face, the first column's Jacobian from its own cell point.
+void FaceMomentumV(MixRun& r)
+{
+    MixArrays& a = r.a;
+#pragma omp for schedule(static)
+    for (int l = 1; l <= r.NY - 1; ++l)
+        for (int k = 1; k <= r.NX - 1; ++k)
+            a.QVF(k, l) = QV(a, k, std::max(k - 1, 1), l, l + 1);
 }
 
 // Correction of the first-index difference with the limiters zeroed near the ends.
@@ -172,17 +215,16 @@ double TVD_U(const MixRun& r, int i, int j)
     const int NY = r.NY;
     double q[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
     for (int k = std::max(i - 2, 1); k <= std::min(i + 2, NX - 1); ++k)
-        q[k - i + 2] = QU(a, k, std::min(k + 1, NX - 1), j, j - 1);
-    const double nu =
-        r.cuUX * r.p.DT / Distance(a.X(i, j), a.Y(i, j), a.X(i + 1, j), a.Y(i + 1, j));
+        q[k - i + 2] = a.QUF(k, j);
+    const FaceCoefficients& f = a.XIF(i, j);
+    const double nu = r.cuUX * r.p.DT / f.nodes;
     const double da = LimitedAlong(q, nu, i > NX - 4, i < 3);
     double s[5];
     for (int m = 0; m < 5; ++m) {
         const int l = std::clamp(j - 2 + m, 1, NY - 1);
-        s[m] = QU(a, i, i + 1, l, std::max(l - 1, 1));
+        s[m] = a.QUF(i, l);
     }
-    const double nv = r.cvUX * r.p.DT
-                      / Distance(a.XFL(i, j - 1), a.YFL(i, j - 1), a.XFL(i, j), a.YFL(i, j));
+    const double nv = r.cvUX * r.p.DT / f.points;
     return da + LimitedAcross(s, nv);
 }
 
@@ -194,26 +236,19 @@ double TVD_V(const MixRun& r, int i, int j)
     double q[5];
     for (int m = 0; m < 5; ++m) {
         const int k = std::clamp(i - 2 + m, 1, NX - 1);
-        q[m] = QV(a, k, std::max(k - 1, 1), j, j + 1);
+        q[m] = a.QVF(k, j);
     }
-    const double nu = r.cuVY * r.p.DT
-                      / Distance(a.XFL(i - 1, j), a.YFL(i - 1, j), a.XFL(i, j), a.YFL(i, j));
+    const FaceCoefficients& f = a.ETF(i, j);
+    const double nu = r.cuVY * r.p.DT / f.points;
     const double da = LimitedAlong(q, nu, false, false);
     double s[5];
     for (int m = 0; m < 5; ++m) {
         const int l = std::clamp(j - 2 + m, 1, NY - 1);
-        s[m] = QV(a, i, i - 1, l, l + 1);
+        s[m] = a.QVF(i, l);
     }
-    const double nv =
-        r.cvVY * r.p.DT / Distance(a.X(i, j), a.Y(i, j), a.X(i, j + 1), a.Y(i, j + 1));
+    const double nv = r.cvVY * r.p.DT / f.nodes;
     return da + LimitedAcross(s, nv);
 }
-
-// The metric coefficients at a face: (mx, my) of the face's own index, (ox, oy) of the
-// other one, and the face's Jacobian.
-struct FaceMetrics {
-    double mx, my, ox, oy, jf;
-};
 
 // Differences of the cell stresses along the face's own index (between the means around its
 // two nodes) and across it (between the two cells beside it).
@@ -222,16 +257,12 @@ struct StressDifferences {
 };
 
 // Pressure, turbulent stresses, bed shear tau and vegetation drag of a face's momentum.
-double FaceForces(const FaceMetrics& f, double hf, double g, double dz, double dzCross,
+double FaceForces(const FaceCoefficients& f, double hf, double g, double dz, double dzCross,
                   const StressDifferences& d, double tau, double drag)
 {
-    const double p = -hf * g
-                     * (dz * (f.mx * f.mx + f.my * f.my) / f.jf
-                        + dzCross * (f.mx * f.ox + f.my * f.oy) / f.jf);
-    const double s = f.mx * f.mx / f.jf * d.uu + f.my * f.my / f.jf * d.vv
-                     + 2.0 * f.mx * f.my / f.jf * d.uv + f.mx * f.ox / f.jf * d.uuCross
-                     + f.my * f.oy / f.jf * d.vvCross
-                     + (f.mx * f.oy + f.my * f.ox) / f.jf * d.uvCross - tau / f.jf - drag / f.jf;
+    const double p = -hf * g * (dz * f.own / f.jf + dzCross * f.cross / f.jf);
+    const double s = f.sUU * d.uu + f.sVV * d.vv + f.sUV * d.uv + f.sUUx * d.uuCross
+                     + f.sVVx * d.vvCross + f.sUVx * d.uvCross - tau / f.jf - drag / f.jf;
     return p + s;
 }
 
@@ -243,11 +274,11 @@ double DragSize(const MixRun& r, double plantHeight, double hf, double speed, do
 
 // The metric term: the change of the face's own metric coefficients (x part dx..., y part
 // dy...) across the face and between its nodes, carried by the cell velocity (uc, vc).
-double MetricTerm(double hf, double jf, double uc, double vc, double dxAcross, double dxNodes,
-                  double dyAcross, double dyNodes, double crossVelocity, double ownVelocity)
+double MetricTerm(const FaceCoefficients& f, double hf, double uc, double vc,
+                  double crossVelocity, double ownVelocity)
 {
-    return hf * uc / jf * (dxAcross * crossVelocity + dxNodes * ownVelocity)
-           + hf * vc / jf * (dyAcross * crossVelocity + dyNodes * ownVelocity);
+    return hf * uc / f.jf * (f.dxAcross * crossVelocity + f.dxNodes * ownVelocity)
+           + hf * vc / f.jf * (f.dyAcross * crossVelocity + f.dyNodes * ownVelocity);
 }
 
 // The conserved momentum q advanced by the advection flux, the metric term m and the forces:
@@ -329,10 +360,19 @@ void OutflowFaces(MixRun& r)
 
 }  // namespace
 
+double Speed(double u, double v)
+{
+    return std::sqrt(u * u + v * v);
+}
+
+double FrictionFactor(double h, double n)
+{
+    return std::sqrt(F32(9.81f) * n * n / std::pow(h, F32(1.0f / 3.0f)));
+}
+
 double US_AVE(double u, double v, double h, double n)
 {
-    return std::sqrt(u * u + v * v)
-           * std::sqrt(F32(9.81f) * n * n / std::pow(h, F32(1.0f / 3.0f)));
+    return Speed(u, v) * FrictionFactor(h, n);
 }
 
 double FLIMIT(double a, double b, double c, double d)
@@ -349,18 +389,27 @@ double FLIMIT(double a, double b, double c, double d)
 
 void WATERVELOCITY(MixRun& r)
 {
+#pragma omp single
     if (r.ISTAGE == 2)
         EXCHANGEM(r);
     TurbulentStresses(r);
+    // Both momentum components of stage 2 limit their advection with the same wave speeds.
+    if (r.ISTAGE == 2)
+        WaveSpeeds(r);
+#pragma omp single
     if (r.trace)
         r.trace->mark("241", r.p.TIME, r.a.HPR(r.NX, std::min(5, r.NY)));
     VELOCITY_UX(r);
+#pragma omp single
     Mark(r.trace, "242");
     VELOCITY_VY(r);
     WETDRYZG(r);
-    if (r.ISTAGE == 2)
-        EXCHANGEM(r);
-    Mark(r.trace, "246");
+#pragma omp single
+    {
+        if (r.ISTAGE == 2)
+            EXCHANGEM(r);
+        Mark(r.trace, "246");
+    }
 }
 
 void VELOCITY_UX(MixRun& r)
@@ -371,11 +420,11 @@ void VELOCITY_UX(MixRun& r)
     const double g = r.c.GRAV;
     const double dt = r.p.DT;
     const bool second = r.ISTAGE == 2;
-    if (second)
-        WaveSpeeds(r, r.cuUX, r.cvUX);
+#pragma omp single
     Mark(r.trace, "2411");
+    FaceMomentumU(r);
     // Every face is its own: the rows are shared out among the threads.
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(a.H.values().size()))
+#pragma omp for schedule(static)
     for (int j = 2; j <= NY - 1; ++j) {
         const int jm = j - 1;
         const int jmm = j <= 2 ? 1 : j - 2;
@@ -385,15 +434,8 @@ void VELOCITY_UX(MixRun& r)
                 a.UXPR(i, j) = kClosed;
                 continue;
             }
-            const int i2 = i == NX - 2 ? NX - 1 : i + 2;
-            const double jf = 0.5 * (a.TRAFL(i, j) + a.TRAFL(i, jm));
-            const double xx = 0.5 * (a.GUXFL(i, j) + a.GUXFL(i, jm));
-            const double xy = 0.5 * (a.GUYFL(i, j) + a.GUYFL(i, jm));
-            const double ex = 0.5 * (a.EAXFL(i, j) + a.EAXFL(i, jm));
-            const double ey = 0.5 * (a.EAYFL(i, j) + a.EAYFL(i, jm));
-            auto node4 = [&](const Array2& f, int k) {
-                return 0.25 * (f(k, j) + f(k - 1, j) + f(k, jm) + f(k - 1, jm));
-            };
+            const FaceCoefficients& fm = a.XIF(i, j);
+            const double jf = fm.jf;
             const double hf = 0.5 * (a.H(i, j) + a.H(i + 1, j));
             const double zn = 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, jp) + a.Z(i + 1, jp));
             const double zs = 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, jm) + a.Z(i + 1, jm));
@@ -405,17 +447,13 @@ void VELOCITY_UX(MixRun& r)
             const double vbs = std::sqrt(ub * ub + vb * vb);
             const double vbar =
                 0.25 * (a.VY(i, j) + a.VY(i + 1, j) + a.VY(i, jm) + a.VY(i + 1, jm));
-            const double nf = 0.5 * (a.CMN(i, j) + a.CMN(i + 1, j));
-            const double rbar =
-                0.25 * (a.RDY(i, j) + a.RDY(i + 1, j) + a.RDY(i, jm) + a.RDY(i + 1, jm));
-            const double us = US_AVE(uc, vc, rbar, nf);
-            const double q = hf * a.UX(i, j) / jf;
+            const double us = vcs * a.FRU(i, j);
+            const double q = a.QUF(i, j);
 
-            const FaceMetrics fm{xx, xy, ex, ey, jf};
             const StressDifferences sd{
-                node4(a.RUUHFL, i + 1) - node4(a.RUUHFL, i),
-                node4(a.RVVHFL, i + 1) - node4(a.RVVHFL, i),
-                node4(a.RUVHFL, i + 1) - node4(a.RUVHFL, i),
+                a.RUUN(i + 1, j) - a.RUUN(i, j),
+                a.RVVN(i + 1, j) - a.RVVN(i, j),
+                a.RUVN(i + 1, j) - a.RUVN(i, j),
                 a.RUUHFL(i, j) - a.RUUHFL(i, jm),
                 a.RVVHFL(i, j) - a.RVVHFL(i, jm),
                 a.RUVHFL(i, j) - a.RUVHFL(i, jm)};
@@ -423,28 +461,26 @@ void VELOCITY_UX(MixRun& r)
                                          0.5 * (a.VEGE(i, j) + a.VEGE(i + 1, j)));
             const double forces =
                 FaceForces(fm, hf, g, a.Z(i + 1, j) - a.Z(i, j), zn - zs, sd,
-                           Along(xx, xy, std::fabs(us) * us, ub, vb, vbs),
-                           Along(xx, xy, drag, uc, vc, vcs));
-            const double m = MetricTerm(hf, jf, uc, vc, a.GUXFL(i, j) - a.GUXFL(i, jm),
-                                        node4(a.GUXFL, i + 1) - node4(a.GUXFL, i),
-                                        a.GUYFL(i, j) - a.GUYFL(i, jm),
-                                        node4(a.GUYFL, i + 1) - node4(a.GUYFL, i), vbar,
-                                        a.UX(i, j));
+                           Along(fm.mx, fm.my, std::fabs(us) * us, ub, vb, vbs),
+                           Along(fm.mx, fm.my, drag, uc, vc, vcs));
+            const double m = MetricTerm(fm, hf, uc, vc, vbar, a.UX(i, j));
 
             double qNew = 0.0;
             double base = q;
             if (!second) {
-                const double adv = a.UX(i, j) * q - a.UX(i - 1, j) * QU(a, i - 1, i, j, jm);
+                const double adv = a.UX(i, j) * q - a.UX(i - 1, j) * a.QUF(i - 1, j);
                 const double vbm =
                     0.25 * (a.VY(i, jm) + a.VY(i + 1, jm) + a.VY(i, jmm) + a.VY(i + 1, jmm));
-                const double cross = vbar * q - vbm * QU(a, i, i + 1, jm, jmm);
+                const double cross = vbar * q - vbm * a.QUF(i, jm);
                 qNew = Advance(false, q, 0.0, adv + cross, m, forces, dt);
             } else {
-                const double adv = a.UX(i + 1, j) * QU(a, i + 1, i2, j, jm) - a.UX(i, j) * q;
+                const double adv = a.UX(i + 1, j) * a.QUF(i + 1, j) - a.UX(i, j) * q;
                 const double vbp =
                     0.25 * (a.VY(i, j) + a.VY(i + 1, j) + a.VY(i, jp) + a.VY(i + 1, jp));
-                const double qp = 0.5 * (a.H(i, j + 1) + a.H(i + 1, j + 1)) * a.UX(i, j + 1)
-                                  / (0.5 * (a.TRAFL(i, jp) + a.TRAFL(i, j)));
+                const double qp = j < NY - 1
+                                      ? a.QUF(i, j + 1)
+                                      : 0.5 * (a.H(i, j + 1) + a.H(i + 1, j + 1)) * a.UX(i, j + 1)
+                                            / (0.5 * (a.TRAFL(i, jp) + a.TRAFL(i, j)));
                 const double cross = vbp * qp - vbar * q;
                 const double old = 0.5 * (a.HPR1(i, j) + a.HPR1(i + 1, j)) * a.UXPR(i, j) / jf;
                 qNew = Advance(true, q, old, adv + cross, m, forces, dt);
@@ -456,10 +492,13 @@ void VELOCITY_UX(MixRun& r)
             a.UXPR(i, j) = qNew * jf / (0.5 * (a.HPR(i, j) + a.HPR(i + 1, j)));
         }
     }
-    Mark(r.trace, "2412");
-    InflowFaces(r);
-    Mark(r.trace, "2414");
-    OutflowFaces(r);
+#pragma omp single
+    {
+        Mark(r.trace, "2412");
+        InflowFaces(r);
+        Mark(r.trace, "2414");
+        OutflowFaces(r);
+    }
 }
 
 void VELOCITY_VY(MixRun& r)
@@ -470,10 +509,9 @@ void VELOCITY_VY(MixRun& r)
     const double g = r.c.GRAV;
     const double dt = r.p.DT;
     const bool second = r.ISTAGE == 2;
-    if (second)
-        WaveSpeeds(r, r.cuVY, r.cvVY);
+    FaceMomentumV(r);
     // Every face is its own: the rows are shared out among the threads.
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(a.H.values().size()))
+#pragma omp for schedule(static)
     for (int j = 2; j <= NY - 2; ++j) {
         const int j2 = j == NY - 2 ? NY - 1 : j + 2;
         for (int i = 2; i <= NX - 1; ++i) {
@@ -484,14 +522,8 @@ void VELOCITY_VY(MixRun& r)
             const int im = i - 1;
             const int imm = i <= 2 ? 1 : i - 2;
             const int ip = i == NX - 1 ? NX - 1 : i + 1;
-            const double jf = 0.5 * (a.TRAFL(i, j) + a.TRAFL(im, j));
-            const double xx = 0.5 * (a.GUXFL(i, j) + a.GUXFL(im, j));
-            const double xy = 0.5 * (a.GUYFL(i, j) + a.GUYFL(im, j));
-            const double ex = 0.5 * (a.EAXFL(i, j) + a.EAXFL(im, j));
-            const double ey = 0.5 * (a.EAYFL(i, j) + a.EAYFL(im, j));
-            auto node4 = [&](const Array2& f, int l) {
-                return 0.25 * (f(i, l) + f(im, l) + f(i, l - 1) + f(im, l - 1));
-            };
+            const FaceCoefficients& fm = a.ETF(i, j);
+            const double jf = fm.jf;
             const double hf = 0.5 * (a.H(i, j) + a.H(i, j + 1));
             const double ze = 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(ip, j) + a.Z(ip, j + 1));
             const double zw = 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(im, j) + a.Z(im, j + 1));
@@ -503,17 +535,13 @@ void VELOCITY_VY(MixRun& r)
             const double vbs = std::sqrt(ub * ub + vb * vb);
             const double ubar =
                 0.25 * (a.UX(i, j) + a.UX(i, j + 1) + a.UX(im, j) + a.UX(im, j + 1));
-            const double nf = 0.5 * (a.CMN(i, j) + a.CMN(i, j + 1));
-            const double rbar =
-                0.25 * (a.RDY(i, j) + a.RDY(i, j + 1) + a.RDY(im, j) + a.RDY(im, j + 1));
-            const double us = US_AVE(uc, vc, rbar, nf);
-            const double q = hf * a.VY(i, j) / jf;
+            const double us = vcs * a.FRV(i, j);
+            const double q = a.QVF(i, j);
 
-            const FaceMetrics fm{ex, ey, xx, xy, jf};
             const StressDifferences sd{
-                node4(a.RUUHFL, j + 1) - node4(a.RUUHFL, j),
-                node4(a.RVVHFL, j + 1) - node4(a.RVVHFL, j),
-                node4(a.RUVHFL, j + 1) - node4(a.RUVHFL, j),
+                a.RUUN(i, j + 1) - a.RUUN(i, j),
+                a.RVVN(i, j + 1) - a.RVVN(i, j),
+                a.RUVN(i, j + 1) - a.RUVN(i, j),
                 a.RUUHFL(i, j) - a.RUUHFL(im, j),
                 a.RVVHFL(i, j) - a.RVVHFL(im, j),
                 a.RUVHFL(i, j) - a.RUVHFL(im, j)};
@@ -521,30 +549,30 @@ void VELOCITY_VY(MixRun& r)
                                          0.5 * (a.VEGE(i, j) + a.VEGE(i, j + 1)));
             const double forces =
                 FaceForces(fm, hf, g, a.Z(i, j + 1) - a.Z(i, j), ze - zw, sd,
-                           Along(ex, ey, std::fabs(us) * us, ub, vb, vbs),
-                           Along(ex, ey, drag, uc, vc, vcs));
-            const double m = MetricTerm(hf, jf, uc, vc, a.EAXFL(i, j) - a.EAXFL(im, j),
-                                        node4(a.EAXFL, j + 1) - node4(a.EAXFL, j),
-                                        a.EAYFL(i, j) - a.EAYFL(im, j),
-                                        node4(a.EAYFL, j + 1) - node4(a.EAYFL, j), ubar,
-                                        a.VY(i, j));
+                           Along(fm.mx, fm.my, std::fabs(us) * us, ub, vb, vbs),
+                           Along(fm.mx, fm.my, drag, uc, vc, vcs));
+            const double m = MetricTerm(fm, hf, uc, vc, ubar, a.VY(i, j));
 
             double qNew = 0.0;
             double base = q;
             if (!second) {
-                const double adv = a.VY(i, j) * q - a.VY(i, j - 1) * QV(a, i, im, j - 1, j);
+                const double adv = a.VY(i, j) * q - a.VY(i, j - 1) * a.QVF(i, j - 1);
                 const double ubm =
                     0.25 * (a.UX(im, j) + a.UX(im, j + 1) + a.UX(imm, j) + a.UX(imm, j + 1));
-                const double cross = ubar * q - ubm * QV(a, im, imm, j, j + 1);
+                const double cross = ubar * q - ubm * a.QVF(im, j);
                 qNew = Advance(false, q, 0.0, adv + cross, m, forces, dt);
             } else {
-                const double qj = 0.5 * (a.H(i, j + 1) + a.H(i, j2)) * a.VY(i, j + 1)
-                                  / (0.5 * (a.TRAFL(i, j + 1) + a.TRAFL(im, j + 1)));
+                const double qj = j < NY - 2
+                                      ? a.QVF(i, j + 1)
+                                      : 0.5 * (a.H(i, j + 1) + a.H(i, j2)) * a.VY(i, j + 1)
+                                            / (0.5 * (a.TRAFL(i, j + 1) + a.TRAFL(im, j + 1)));
                 const double adv = a.VY(i, j + 1) * qj - a.VY(i, j) * q;
                 const double ubp =
                     0.25 * (a.UX(i, j) + a.UX(i, j + 1) + a.UX(ip, j) + a.UX(ip, j + 1));
-                const double qi = 0.5 * (a.H(i + 1, j) + a.H(i + 1, j + 1)) * a.VY(i + 1, j)
-                                  / (0.5 * (a.TRAFL(ip, j) + a.TRAFL(i, j)));
+                const double qi = i < NX - 1
+                                      ? a.QVF(i + 1, j)
+                                      : 0.5 * (a.H(i + 1, j) + a.H(i + 1, j + 1)) * a.VY(i + 1, j)
+                                            / (0.5 * (a.TRAFL(ip, j) + a.TRAFL(i, j)));
                 const double cross = ubp * qi - ubar * q;
                 const double old = 0.5 * (a.HPR1(i, j) + a.HPR1(i, j + 1)) * a.VYPR(i, j) / jf;
                 qNew = Advance(true, q, old, adv + cross, m, forces, dt);
@@ -556,6 +584,7 @@ void VELOCITY_VY(MixRun& r)
             a.VYPR(i, j) = qNew * jf / (0.5 * (a.HPR(i, j) + a.HPR(i, j + 1)));
         }
     }
+#pragma omp single
     for (int j = 1; j <= NY - 1; ++j) {
         a.VYPR(NX - 1, j) = 0.0;
         a.VYPR(NX, j) = 0.0;

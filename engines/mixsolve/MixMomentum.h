@@ -11,8 +11,11 @@ void WATERVELOCITY(MixRun& r);
 void VELOCITY_UX(MixRun& r);
 void VELOCITY_VY(MixRun& r);
 
-// Friction velocity of the Manning law for the speed (u, v), depth h and roughness n.
+// Friction velocity of the Manning law for the speed (u, v), depth h and roughness n: the
+// speed times the factor of depth and roughness.
 double US_AVE(double u, double v, double h, double n);
+double Speed(double u, double v);
+double FrictionFactor(double h, double n);
 // The limiter of the ratio (b - a) / (d - c).
 double FLIMIT(double a, double b, double c, double d);
 

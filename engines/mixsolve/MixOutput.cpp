@@ -59,11 +59,10 @@ struct CellVelocity {
 CellVelocity CellVelocityOf(const MixRun& r, int i, int j)
 {
     const MixArrays& a = r.a;
-    const CellPointSlopes d = CellPointDerivatives(r, i, j);
     const int ip = std::min(r.NX - 1, i + 1);
     const double u = (a.UX(i, j) + a.UX(i, j + 1)) / 2.0;
     const double v = (a.VY(i, j) + a.VY(ip, j)) / 2.0;
-    return {u * d.xxi + v * d.xet, u * d.yxi + v * d.yet};
+    return {u * a.DXXI(i, j) + v * a.DXET(i, j), u * a.DYXI(i, j) + v * a.DYET(i, j)};
 }
 
 // The velocity of a bank cell point along the bank: the component across it, along the
@@ -149,6 +148,7 @@ void CURVETOCARTESIANNEW(MixRun& r)
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
             const CellVelocity c = CellVelocityOf(r, i, j);

@@ -4,6 +4,7 @@
 #include "InputError.h"
 #include "ItemReader.h"
 #include "MixCurve.h"
+#include "MixFaces.h"
 #include "MixGrid.h"
 #include "MixOutput.h"
 #include "MixState.h"
@@ -292,6 +293,7 @@ void StripDepths(MixRun& r, bool bankAdditions)
             a.RDY(i, j) = (a.H(i, j) + a.H(i, j + 1)) * lxy * 0.5 / l;
         }
     }
+    FrictionFactors(r);
 }
 
 void INITIAL(MixRun& r)

@@ -60,6 +60,37 @@ private:
     int m_nk = 0;
 };
 
+// The grid-constant coefficients of a face between two neighbouring nodes, from the metrics of
+// the two cell points at its ends: those of the face's own index (mx, my), of the other index
+// (ox, oy), and the Jacobian jf; and the products the momentum and transport terms take of them.
+struct FaceCoefficients {
+    double mx = 0.0, my = 0.0, ox = 0.0, oy = 0.0, jf = 0.0;
+    double own = 0.0, cross = 0.0;  // mx mx + my my, mx ox + my oy
+    // The stress coefficients over jf: mx mx, my my, 2 mx my, mx ox, my oy, mx oy + my ox.
+    double sUU = 0.0, sVV = 0.0, sUV = 0.0, sUUx = 0.0, sVVx = 0.0, sUVx = 0.0;
+    // Changes of the own coefficients across the face (between its cell points) and along it
+    // (between the cell-point means around its two nodes).
+    double dxAcross = 0.0, dxNodes = 0.0, dyAcross = 0.0, dyNodes = 0.0;
+    // Distances of the face's two nodes and of its two cell points.
+    double nodes = 0.0, points = 0.0;
+};
+
+// Face coefficients over the node indices, laid out as an Array2.
+class FaceTable {
+public:
+    void allocate(int nx, int ny)
+    {
+        m_stride = nx + 2;
+        m_faces.assign(static_cast<std::size_t>(nx + 2) * (ny + 2), FaceCoefficients{});
+    }
+    FaceCoefficients& operator()(int i, int j) { return m_faces[i + m_stride * j]; }
+    const FaceCoefficients& operator()(int i, int j) const { return m_faces[i + m_stride * j]; }
+
+private:
+    std::vector<FaceCoefficients> m_faces;
+    int m_stride = 0;
+};
+
 // Case.dat in the order of its lines.
 struct MixParams {
     int ICAL = 1;        // 1 flow only, 2 bed deformation
@@ -110,6 +141,21 @@ struct MixArrays {
     // Flow state, the new-time copies and the copies of the step's start.
     Array2 H, Z, UX, VY, HPR, ZPR, UXPR, VYPR, HPR1, ZPR1, UCFL, VCFL, RN;
     Array2 RUUHFL, RVVHFL, RUVHFL;
+    // Faces between nodes (i, j) and (i + 1, j), and between (i, j) and (i, j + 1).
+    FaceTable XIF, ETF;
+    // Their Jacobians, own and cross products and node distances as arrays of their own, for
+    // the loops that read no more of a face.
+    Array2 XJF, XOWN, XCRS, XNOD, EJF, EOWN, ECRS, ENOD;
+    // The direction of the first index at the cell points (cosine, sine), and the Manning
+    // factor sqrt(g n^2 / h^(1/3)) of the friction velocity at the cell points and at the two
+    // kinds of momentum face, from the strip depths of the pass.
+    Array2 FRAMEC, FRAMES, FRC, FRU, FRV;
+    // The conserved momentum of every face of a stage (h u / J, h v / J) and the node means
+    // of the cell stresses.
+    Array2 QUF, QVF, RUUN, RVVN, RUVN;
+    // The derivatives of CellPointDerivatives, and for CURVE the spacing of a cell point's
+    // neighbours along i and the sum of the distances of its two sides to the nearer bank.
+    Array2 DXXI, DYXI, DXET, DYET, CDS, CDB;
     // Seepage.
     Array2 UG, VG, ZG, DZG;
     // Bed and its attributes.
@@ -125,6 +171,15 @@ struct MixArrays {
     Array4 QBX, QBY, QSU, CAPR, CA, QSX, QSY;
     Array2 DZB1;
     std::vector<double> DZBP;  // 1..NK
+    // The pass's settling velocities (1..NK), the diffusion of the suspended load through the
+    // faces of XIF and ETF, and settling over diffusion with its exp(-beta) per node and class.
+    std::vector<double> W0;
+    Array2 DFE, DFN;
+    Array4 BETA, EXPB;
+    // Bed-load fluxes of the classes through the faces of XIF and ETF, and the class changes of
+    // the nodes with their sum, before they are booked.
+    Array4 FXI, FETA, DZBN;
+    Array2 DZSUM;
 };
 
 // The console of the run: where records go and whether an operator can confirm.

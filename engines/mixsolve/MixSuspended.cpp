@@ -26,29 +26,16 @@ const double kBetaLow = F32(0.9999f);
 const double kBetaHigh = F32(1.0001f);
 const double kBetaMax = F32(6.9f);
 
-double EquilibriumConcentration(double E, double w0, double beta)
+// expBeta is exp(-beta).
+double EquilibriumConcentration(double E, double w0, double beta, double expBeta)
 {
-    return (1.0 - std::exp(-beta)) * (E / w0) / beta;
+    return (1.0 - expBeta) * (E / w0) / beta;
 }
 
 // Mean of a cell array over the two cells (i1, j1), (i2, j2).
 double Mean2(const Array2& f, int i1, int j1, int i2, int j2)
 {
     return 0.5 * (f(i1, j1) + f(i2, j2));
-}
-
-struct Face {
-    double gxx, gxy, gyy, J;  // xi.xi, xi.eta, eta.eta over J's cells, and J
-};
-
-Face FaceMetrics(const MixArrays& a, int i1, int j1, int i2, int j2)
-{
-    const double xx = Mean2(a.GUXFL, i1, j1, i2, j2);
-    const double xy = Mean2(a.GUYFL, i1, j1, i2, j2);
-    const double ex = Mean2(a.EAXFL, i1, j1, i2, j2);
-    const double ey = Mean2(a.EAYFL, i1, j1, i2, j2);
-    return {xx * xx + xy * xy, xx * ex + xy * ey, ex * ex + ey * ey,
-            Mean2(a.TRAFL, i1, j1, i2, j2)};
 }
 
 // Diffusivity times depth at a face between nodes (i, j) and (in, jn), cells (i1, j1),
@@ -68,9 +55,11 @@ double Corner(const Array4& c, int k, int i, int j, int di, int dj)
     return 0.25 * (c(i, j, k) + c(i + di, j, k) + c(i, j + dj, k) + c(i + di, j + dj, k));
 }
 
-// One explicit step of the depth-integrated budget of class k at interior node (i, j).
+// One explicit step of the depth-integrated budget of class k at interior node (i, j); the
+// faces' own products of the metrics are xi.xi on the faces along i and eta.eta on those
+// along j, their cross products xi.eta.
 double TransportedConcentration(const MixRun& r, int i, int j, int k, double E, double w0,
-                                double beta)
+                                double beta, double expBeta)
 {
     const MixArrays& a = r.a;
     const Array4& C = a.CA;
@@ -79,34 +68,32 @@ double TransportedConcentration(const MixRun& r, int i, int j, int k, double E, 
     const double cSE = Corner(C, k, i, j, 1, -1);
     const double cNW = Corner(C, k, i, j, -1, 1);
     const double cSW = Corner(C, k, i, j, -1, -1);
-    const Face e = FaceMetrics(a, i, j, i, j - 1);
-    const Face w = FaceMetrics(a, i - 1, j, i - 1, j - 1);
-    const Face n = FaceMetrics(a, i, j, i - 1, j);
-    const Face s = FaceMetrics(a, i, j - 1, i - 1, j - 1);
-    const double hE =
-        0.25 * (a.RDY(i + 1, j) + a.RDY(i, j) + a.RDY(i + 1, j - 1) + a.RDY(i, j - 1));
-    const double hW =
-        0.25 * (a.RDY(i, j) + a.RDY(i - 1, j) + a.RDY(i, j - 1) + a.RDY(i - 1, j - 1));
-    const double dE = FaceDiffusion(r, i, j, i + 1, j, i, j, i, j - 1, hE);
-    const double dW = FaceDiffusion(r, i, j, i - 1, j, i - 1, j, i - 1, j - 1, hW);
-    const double dN = FaceDiffusion(r, i, j, i, j + 1, i, j, i - 1, j, a.RDY(i, j));
-    const double dS = FaceDiffusion(r, i, j, i, j - 1, i, j - 1, i - 1, j - 1, a.RDY(i, j - 1));
-    const double fE = dE * ((C(i + 1, j, k) - c0) * e.gxx + (cNE - cSE) * e.gxy) / e.J;
-    const double fW = dW * ((c0 - C(i - 1, j, k)) * w.gxx + (cNW - cSW) * w.gxy) / w.J;
-    const double fN = dN * ((C(i, j + 1, k) - c0) * n.gyy + (cNE - cNW) * n.gxy) / n.J;
-    const double fS = dS * ((c0 - C(i, j - 1, k)) * s.gyy + (cSE - cSW) * s.gxy) / s.J;
+    const double dE = a.DFE(i, j);
+    const double dW = a.DFE(i - 1, j);
+    const double dN = a.DFN(i, j);
+    const double dS = a.DFN(i, j - 1);
+    const double fE = dE * ((C(i + 1, j, k) - c0) * a.XOWN(i, j) + (cNE - cSE) * a.XCRS(i, j))
+                      / a.XJF(i, j);
+    const double fW =
+        dW * ((c0 - C(i - 1, j, k)) * a.XOWN(i - 1, j) + (cNW - cSW) * a.XCRS(i - 1, j))
+        / a.XJF(i - 1, j);
+    const double fN = dN * ((C(i, j + 1, k) - c0) * a.EOWN(i, j) + (cNE - cNW) * a.ECRS(i, j))
+                      / a.EJF(i, j);
+    const double fS =
+        dS * ((c0 - C(i, j - 1, k)) * a.EOWN(i, j - 1) + (cSE - cSW) * a.ECRS(i, j - 1))
+        / a.EJF(i, j - 1);
     auto depth = [&](int in, int jn) { return 0.5 * (a.H(i, j) + a.H(in, jn)); };
     auto conc = [&](int in, int jn) { return 0.5 * (c0 + C(in, jn, k)); };
-    const double aE = depth(i + 1, j) * a.UX(i, j) * conc(i + 1, j) / e.J;
-    const double aW = depth(i - 1, j) * a.UX(i - 1, j) * conc(i - 1, j) / w.J;
-    const double aN = depth(i, j + 1) * a.VY(i, j) * conc(i, j + 1) / n.J;
-    const double aS = depth(i, j - 1) * a.VY(i, j - 1) * conc(i, j - 1) / s.J;
+    const double aE = depth(i + 1, j) * a.UX(i, j) * conc(i + 1, j) / a.XJF(i, j);
+    const double aW = depth(i - 1, j) * a.UX(i - 1, j) * conc(i - 1, j) / a.XJF(i - 1, j);
+    const double aN = depth(i, j + 1) * a.VY(i, j) * conc(i, j + 1) / a.EJF(i, j);
+    const double aS = depth(i, j - 1) * a.VY(i, j - 1) * conc(i, j - 1) / a.EJF(i, j - 1);
     const double J =
         0.25 * (a.TRAFL(i - 1, j - 1) + a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j) + a.TRAFL(i, j));
     const double DT = r.p.DT;
     const double R = a.H(i, j) * c0 - J * DT * ((aE - aW) + (aN - aS))
                      + J * DT * ((fE - fW) + (fN - fS))
-                     + DT * (E - Deposition(w0, beta, c0));
+                     + DT * (E - Deposition(w0, beta, c0, expBeta));
     return std::max(R, 0.0) / a.H(i, j);
 }
 
@@ -197,23 +184,51 @@ double LimitedBeta(double w0, double cdiffUs)
     return std::min(beta, kBetaMax);
 }
 
-double Deposition(double w0, double beta, double c)
+double Deposition(double w0, double beta, double c, double expBeta)
 {
-    return w0 * beta * c / (1.0 - std::exp(-beta));
+    return w0 * beta * c / (1.0 - expBeta);
+}
+
+void SettlingVelocities(MixRun& r)
+{
+    for (int k = 1; k <= r.NK; ++k)
+        r.a.W0[k] = SettlingVelocityOf(r, r.a.DI[k]);
+}
+
+void FaceDiffusions(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int NX = r.NX;
+    const int NY = r.NY;
+#pragma omp for schedule(static)
+    for (int j = 1; j <= NY - 1; ++j) {
+        for (int i = 1; i <= NX - 1; ++i) {
+            if (j >= 2) {
+                const double h = 0.25 * (a.RDY(i + 1, j) + a.RDY(i, j) + a.RDY(i + 1, j - 1)
+                                         + a.RDY(i, j - 1));
+                a.DFE(i, j) = FaceDiffusion(r, i, j, i + 1, j, i, j, i, j - 1, h);
+            }
+            if (i >= 2)
+                a.DFN(i, j) = FaceDiffusion(r, i, j, i, j + 1, i, j, i - 1, j, a.RDY(i, j));
+        }
+    }
 }
 
 void SuspendedOfClass(MixRun& r, int i, int j, int k, const ClassShear& shear)
 {
     MixArrays& a = r.a;
     const double d = a.DI[k];
-    const double w0 = SettlingVelocityOf(r, d);
+    const double w0 = a.W0[k];
     const double E = PickUpRate(r, shear, w0, d);
     a.QSU(i, j, k) = E;
     const double beta = LimitedBeta(w0, r.c.CDIFF * shear.us);
+    const double expBeta = std::exp(-beta);
+    a.BETA(i, j, k) = beta;
+    a.EXPB(i, j, k) = expBeta;
     if (i <= r.c.IBEG + 1) {
-        a.CAPR(i, j, k) = EquilibriumConcentration(E, w0, beta);
+        a.CAPR(i, j, k) = EquilibriumConcentration(E, w0, beta, expBeta);
     } else if (i < r.NX && j > 1 && j < r.NY) {
-        a.CAPR(i, j, k) = TransportedConcentration(r, i, j, k, E, w0, beta);
+        a.CAPR(i, j, k) = TransportedConcentration(r, i, j, k, E, w0, beta, expBeta);
     } else {
         return;
     }
@@ -256,8 +271,9 @@ void EquilibriumSuspended(MixRun& r)
                     const ClassShear shear{us, us * us / (r.c.SG1 * r.c.GRAV * d),
                                            a.FM(i, j, k) * fe, true};
                     a.QSU(i, j, k) = PickUpRate(r, shear, w0, d);
-                    a.CAPR(i, j, k) = EquilibriumConcentration(
-                        a.QSU(i, j, k), w0, LimitedBeta(w0, r.c.CDIFF * us));
+                    const double beta = LimitedBeta(w0, r.c.CDIFF * us);
+                    a.CAPR(i, j, k) =
+                        EquilibriumConcentration(a.QSU(i, j, k), w0, beta, std::exp(-beta));
                 }
                 SetFluxes(r, i, j, k);
             }

@@ -21,10 +21,16 @@ double SettlingVelocityOf(const MixRun& r, double d);
 double PickUpRate(const MixRun& r, const ClassShear& shear, double w0, double d);
 // Settling over diffusion, held between its limits.
 double LimitedBeta(double w0, double cdiffUs);
-// Deposition rate of concentration c with the exponential profile of beta.
-double Deposition(double w0, double beta, double c);
+// Deposition rate of concentration c with the exponential profile of beta; expBeta is
+// exp(-beta).
+double Deposition(double w0, double beta, double c, double expBeta);
 
-// Pick-up and new concentration of class k at node (i, j) within the node loop.
+// What the node loop takes for every node: the settling velocities W0 of the classes and the
+// face diffusions DFE, DFN of the flow.
+void SettlingVelocities(MixRun& r);
+void FaceDiffusions(MixRun& r);
+// Pick-up and new concentration of class k at node (i, j) within the node loop, with its
+// BETA and EXPB.
 void SuspendedOfClass(MixRun& r, int i, int j, int k, const ClassShear& shear);
 // Limit of the total concentration, edges and the concentrations kept for the next step.
 void FinishSuspended(MixRun& r);

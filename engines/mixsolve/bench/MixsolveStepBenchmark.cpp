@@ -1,8 +1,11 @@
 // One pass of mixsolve, the flow step and the near-bed velocities, and one pass with the
 // sediment step of three grain classes with suspended load, on a straight channel of
-// 200 x 40 nodes. Reports cell-steps per second and checks that a pass allocates nothing.
+// 200 x 40 nodes and of 800 x 160 (four times as long and as wide, with four times the
+// discharge). Reports cell-steps per second and checks that a pass allocates nothing.
+// OMP_NUM_THREADS=1 gives the one-thread figures.
 
 #include "CountingAllocator.h"
+#include "EngineThreads.h"
 #include "MixCase.h"
 #include "MixBedLoad.h"
 #include "MixCurve.h"
@@ -36,20 +39,20 @@ void Measure(benchmark::State& state, const veks::mixsolve::MixRun& r, Pass pass
         state.SkipWithError("the pass allocated memory");
 }
 
-ChannelSpec Channel()
+ChannelSpec Channel(const benchmark::State& state)
 {
     ChannelSpec spec;
-    spec.ni = 200;
-    spec.nj = 40;
+    spec.ni = static_cast<int>(state.range(0));
+    spec.nj = static_cast<int>(state.range(1));
     spec.dx = 10.0;
     spec.dy = 2.0;
-    spec.q = 60.0;
+    spec.q = 60.0 * (spec.nj - 1) / 39.0;
     return spec;
 }
 
 void FlowPass(benchmark::State& state)
 {
-    MixCase c(Channel());
+    MixCase c(Channel(state));
     c.setLine(7, "0.2");
     std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
     veks::mixsolve::MixRun& r = *run;
@@ -59,15 +62,21 @@ void FlowPass(benchmark::State& state)
     });
 }
 
-BENCHMARK(FlowPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FlowPass)
+    ->Args({200, 40})
+    ->Args({800, 160})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Three classes on two sections at the ends of the channel.
-std::string GrainFile(double length)
+std::string GrainFile(double length, double width)
 {
+    const std::string w = std::to_string(width);
     std::string text = "3\r\n0.0005, 0.002, 0.008\r\n2\r\n";
     for (const double x : {0.0, length}) {
-        text += "1, 1, " + std::to_string(x) + ", 0.0, " + std::to_string(x) + ", 80.0, 2\r\n";
-        text += "0, 0.0, 80.0\r\n";
+        text += "1, 1, " + std::to_string(x) + ", 0.0, " + std::to_string(x) + ", " + w
+                + ", 2\r\n";
+        text += "0, 0.0, " + w + "\r\n";
         for (int set = 0; set < 2; ++set)
             for (const char* f : {"0, 1.0, 1.0", "0, 2.0, 2.0", "0, 1.0, 1.0"})
                 text += std::string(f) + "\r\n";
@@ -77,13 +86,14 @@ std::string GrainFile(double length)
 
 void SedimentPass(benchmark::State& state)
 {
-    MixCase c(Channel());
+    const ChannelSpec spec = Channel(state);
+    MixCase c(spec);
     c.setLine(2, "2");
     c.setLine(5, "0.0");
     c.setLine(7, "0.2");
     c.setLine(16, "2");
     c.setLine(17, "2");
-    c.write("grains.txt", GrainFile(1990.0));
+    c.write("grains.txt", GrainFile((spec.ni - 1) * spec.dx, spec.nj * spec.dy));
     c.setAttached({"grains.txt"});
     std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
     veks::mixsolve::MixRun& r = *run;
@@ -94,8 +104,24 @@ void SedimentPass(benchmark::State& state)
     });
 }
 
-BENCHMARK(SedimentPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SedimentPass)
+    ->Args({200, 40})
+    ->Args({800, 160})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The threads wait and are counted as the engine's: passively, and the idle cores unless
+// OMP_NUM_THREADS names a count.
+int main(int argc, char** argv)
+{
+    veks::engines::RestartWithPassiveThreads(argv);
+    veks::engines::ChooseEngineThreads();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
