@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include <omp.h>
 #include <unistd.h>
@@ -19,12 +20,40 @@ void RestartWithPassiveThreads(char** argv)
     execv("/proc/self/exe", argv);
 }
 
+namespace {
+
+// The load of the last minute, the first field; -1 when it is no usable number.
+double MinuteLoad(const std::string& loadavg)
+{
+    char* end = nullptr;
+    const double load = std::strtod(loadavg.c_str(), &end);
+    return end == loadavg.c_str() || !std::isfinite(load) || load < 0.0 ? -1.0 : load;
+}
+
+// Tasks running now besides the reader, from the fourth field "running/all"; -1 when absent.
+// It sees a load that has just come, which the minute's average takes a minute to show.
+double RunningNow(const std::string& loadavg)
+{
+    std::istringstream fields(loadavg);
+    std::string field;
+    for (int k = 0; k < 4; ++k) {
+        if (!(fields >> field))
+            return -1.0;
+    }
+    char* end = nullptr;
+    const long running = std::strtol(field.c_str(), &end, 10);
+    if (end == field.c_str() || *end != '/' || running < 1)
+        return -1.0;
+    return static_cast<double>(running - 1);
+}
+
+}  // namespace
+
 int IdleCores(int procs, const std::string& loadavg)
 {
     procs = std::max(procs, 1);
-    char* end = nullptr;
-    const double load = std::strtod(loadavg.c_str(), &end);
-    if (end == loadavg.c_str() || !std::isfinite(load) || load <= 0.0)
+    const double load = std::max(MinuteLoad(loadavg), RunningNow(loadavg));
+    if (load <= 0.0)
         return procs;
     const double busy = std::min(std::round(load), static_cast<double>(procs));
     return std::max(1, procs - static_cast<int>(busy));

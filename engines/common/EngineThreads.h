@@ -14,8 +14,9 @@ namespace veks::engines {
 // run again (its threads then wait as the run time chooses).
 void RestartWithPassiveThreads(char** argv);
 
-// Cores that the load average of /proc/loadavg (its first field, the last minute) leaves
-// idle out of procs, at least 1. A text without a usable load leaves every core idle.
+// Cores that the load of /proc/loadavg leaves idle out of procs, at least 1: the busier of the
+// last minute's average (its first field) and the tasks running now besides the reader (the
+// fourth, "running/all"). A text without a usable load leaves every core idle.
 int IdleCores(int procs, const std::string& loadavg);
 
 // The same from the machine's own /proc/loadavg.
