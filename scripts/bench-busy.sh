@@ -2,7 +2,8 @@
 # Measures each engine's step on a busy machine: starts BUSY processes that spin (default 12),
 # waits until the load average has taken them in, and then runs each engine's step benchmark
 # of build/ on one thread and on the engine's default count (the run threads:0 of the
-# benchmark, with no OMP_NUM_THREADS, so that the engine takes the idle cores), the two in
+# benchmark, or the one run of a benchmark that takes the engine's default itself, with no
+# OMP_NUM_THREADS, so that the engine takes the idle cores), the two in
 # turn first, for the given rounds. The threads wait passively, as the engines set it for
 # themselves. Prints per engine the min and median time of both, the default's threads and
 # the ratio of the one-thread time to the default's. The busy processes end with the script,
@@ -39,7 +40,7 @@ done
 engines=(
     "VekSolver|veksolver_step_benchmark|^TimeStep/current/scale:4/threads:1/|^TimeStep/current/scale:4/threads:0/|^TimeStep/current/scale:4/threads:8/"
     "bedsolve|bedsolve_step_benchmark|^BM_BedLoadStep/scale:4/threads:1$|^BM_BedLoadStep/scale:4/threads:0$|^BM_BedLoadStep/scale:4/threads:8$"
-    "mixsolve|mixsolve_step_benchmark|^FlowPass$|^FlowPass/threads:0$|^FlowPass$"
+    "mixsolve|mixsolve_step_benchmark|^FlowPass/800/160/real_time$|^FlowPass/800/160/real_time$|^FlowPass/800/160/real_time$"
 )
 
 programs=()
