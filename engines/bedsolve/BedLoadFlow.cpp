@@ -71,6 +71,7 @@ void ApplyHydrographBoundaries(BedLoadState& s, const BedLoadParams& p,
 
 void SolveBedLoadContinuity(BedLoadState& s, const BedLoadParams& p)
 {
+#pragma omp for schedule(static)
     for (int j = 1; j <= s.NJ - 1; ++j) {
         for (int i = 2; i <= s.NI - 2; ++i) {
             const double R = -((s.Qxi(i + 1, j) / s.Jf(i + 1, j) - s.Qxi(i, j) / s.Jf(i, j)) / p.dxi
@@ -91,9 +92,26 @@ void SolveBedLoadContinuity(BedLoadState& s, const BedLoadParams& p)
 
 void MarkDryCells(BedLoadState& s, const BedLoadParams& p)
 {
-    for (int j = 0; j <= s.NJ; ++j)
-        for (int i = 0; i <= s.NI; ++i)
+#pragma omp for schedule(static)
+    for (int j = 0; j <= s.NJ; ++j) {
+        for (int i = 0; i <= s.NI; ++i) {
             s.dry(i, j) = s.h(i, j) < p.minDepth ? 1 : 0;
+            s.level(i, j) = s.h(i, j) + s.zc(i, j);
+            s.newLevel(i, j) = s.hN(i, j) + s.zc(i, j);
+        }
+        for (int i = 3; i <= s.NI - 3; ++i) {
+            s.dryRow(i, j) = s.dry(i - 3, j) | s.dry(i - 2, j) | s.dry(i - 1, j) | s.dry(i, j)
+                             | s.dry(i + 1, j) | s.dry(i + 2, j) | s.dry(i + 3, j);
+        }
+    }
+#pragma omp for schedule(static)
+    for (int j = 3; j <= s.NJ - 3; ++j) {
+        for (int i = 3; i <= s.NI - 3; ++i) {
+            s.dryNear(i, j) = s.dryRow(i, j - 3) | s.dryRow(i, j - 2) | s.dryRow(i, j - 1)
+                              | s.dryRow(i, j) | s.dryRow(i, j + 1) | s.dryRow(i, j + 2)
+                              | s.dryRow(i, j + 3);
+        }
+    }
 }
 
 }  // namespace veks::bedsolve

@@ -13,7 +13,7 @@ void ApplyHydrographBoundaries(BedLoadState& s, const BedLoadParams& p,
                                const BedLoadHydrograph& hq);
 // hN of the rows 2..NI-2 by continuity, second-order Adams-Bashforth.
 void SolveBedLoadContinuity(BedLoadState& s, const BedLoadParams& p);
-// dry = 1 where h < minDepth.
+// dry = 1 where h < minDepth, with the levels and dry neighbourhoods the momentum steps read.
 void MarkDryCells(BedLoadState& s, const BedLoadParams& p);
 
 }  // namespace veks::bedsolve

@@ -1,7 +1,6 @@
 #include "BedLoadTurbulence.h"
 
 #include "BedLoadConstants.h"
-#include "EngineThreads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +9,14 @@ namespace veks::bedsolve {
 
 namespace {
 
-// Derivative of f at a node along i (di = 1) or j (dj = 1): central inside, one-sided at ends.
+// Derivative of f at a node along i (di = 1) or j (dj = 1): central inside, one-sided at ends;
+// Inside where the node is neither.
+template <bool Inside>
 double Along(const Field& f, int i, int j, int di, int dj, int last)
 {
     const int k = di != 0 ? i : j;
+    if constexpr (Inside)
+        return 0.5 * (f(i + di, j + dj) - f(i - di, j - dj));
     if (k == 1)
         return f(i + di, j + dj) - f(i, j);
     if (k == last)
@@ -25,10 +28,11 @@ struct Gradient {
     double dx = 0.0, dy = 0.0;
 };
 
+template <bool Inside>
 Gradient Cartesian(const BedLoadState& s, const Field& f, int i, int j)
 {
-    const double dxi = Along(f, i, j, 1, 0, s.NI);
-    const double deta = Along(f, i, j, 0, 1, s.NJ);
+    const double dxi = Along<Inside>(f, i, j, 1, 0, s.NI);
+    const double deta = Along<Inside>(f, i, j, 0, 1, s.NJ);
     return {s.xix(i, j) * dxi + s.etx(i, j) * deta, s.xiy(i, j) * dxi + s.ety(i, j) * deta};
 }
 
@@ -50,59 +54,71 @@ double NodeDepth(const BedLoadState& s, int i, int j)
     return sum / n;
 }
 
-}  // namespace
-
-void ComputeCurvatureRadius(BedLoadState& s, const BedLoadParams& p)
+double CellMean(const Field& f, int i, int j)
 {
-    for (int j = 1; j <= s.NJ; ++j) {
-        for (int i = 1; i <= s.NI; ++i) {
-            const double u = s.u(i, j);
-            const double v = s.v(i, j);
-            const double V = std::sqrt(u * u + v * v);
-            double k = 0.0;
-            if (V > kStillSpeed) {
-                const Gradient gu = Cartesian(s, s.u, i, j);
-                const Gradient gv = Cartesian(s, s.v, i, j);
-                k = -(u * u * gv.dx + u * v * (gv.dy - gu.dx) - v * v * gu.dy) / (V * V * V);
-            }
-            double rc = std::fabs(k) >= kStraight ? 1.0 / k : kStraightRadius;
-            if (std::fabs(rc) < p.minCurvatureRadius)
-                rc = std::copysign(p.minCurvatureRadius, rc);
-            s.rc(i, j) = rc;
-        }
-    }
+    return 0.25 * (f(i, j) + f(i + 1, j) + f(i, j + 1) + f(i + 1, j + 1));
 }
 
-void ComputeBedShear(BedLoadState& s, const BedLoadParams& p)
+// Streamline curvature radius of a node of velocity (u, v) and speed V, with the gradients of
+// u and v (read only above kStillSpeed).
+double CurvatureRadius(double u, double v, double V, const Gradient& gu, const Gradient& gv,
+                       const BedLoadParams& p)
+{
+    const double k = V > kStillSpeed
+                         ? -(u * u * gv.dx + u * v * (gv.dy - gu.dx) - v * v * gu.dy) / (V * V * V)
+                         : 0.0;
+    double rc = std::fabs(k) >= kStraight ? 1.0 / k : kStraightRadius;
+    if (std::fabs(rc) < p.minCurvatureRadius)
+        rc = std::copysign(p.minCurvatureRadius, rc);
+    return rc;
+}
+
+// Curvature radius, friction velocity and, inside, the stresses of the node (i, j).
+template <bool Inside>
+void ShearAtNode(BedLoadState& s, const BedLoadParams& p, int i, int j)
+{
+    const double u = s.u(i, j);
+    const double v = s.v(i, j);
+    const double speed2 = u * u + v * v;
+    const double V = std::sqrt(speed2);
+    Gradient gu, gv;
+    if (Inside || V > kStillSpeed) {
+        gu = Cartesian<Inside>(s, s.u, i, j);
+        gv = Cartesian<Inside>(s, s.v, i, j);
+    }
+    s.rc(i, j) = CurvatureRadius(u, v, V, gu, gv, p);
+    const double hn = NodeDepth(s, i, j);
+    const double n = s.mann(i, j);
+    s.ustar(i, j) =
+        hn >= p.minDepth ? std::sqrt(p.g * n * n * speed2 * std::pow(hn, kFrictionExp)) : 0.0;
+    if (!Inside)
+        return;
+    const double hn4 = 0.25 * (s.h(i - 1, j - 1) + s.h(i, j - 1) + s.h(i - 1, j) + s.h(i, j));
+    const double nu = hn4 * p.eddyViscosityCoefficient * s.ustar(i, j);
+    const double k = kTke * s.ustar(i, j) * s.ustar(i, j);
+    s.txx(i, j) = 2.0 * nu * gu.dx - kTwoThirds * k;
+    s.txy(i, j) = nu * (gv.dx + gu.dy);
+    s.tyy(i, j) = 2.0 * nu * gv.dy - kTwoThirds * k;
+}
+
+}  // namespace
+
+void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-    const int threads = engines::StepThreads(s.h.values().size());
     // Every node is its own: the rows are shared out among the threads.
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
+        const bool bankRow = j == 1 || j == NJ;
         for (int i = 1; i <= NI; ++i) {
-            const double hn = NodeDepth(s, i, j);
-            const double n = s.mann(i, j);
-            const double speed2 = s.u(i, j) * s.u(i, j) + s.v(i, j) * s.v(i, j);
-            s.ustar(i, j) = hn >= p.minDepth
-                                ? std::sqrt(p.g * n * n * speed2 * std::pow(hn, kFrictionExp))
-                                : 0.0;
+            if (bankRow || i == 1 || i == NI)
+                ShearAtNode<false>(s, p, i, j);
+            else
+                ShearAtNode<true>(s, p, i, j);
         }
     }
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (int j = 2; j <= NJ - 1; ++j) {
-        for (int i = 2; i <= NI - 1; ++i) {
-            const Gradient gu = Cartesian(s, s.u, i, j);
-            const Gradient gv = Cartesian(s, s.v, i, j);
-            const double hn4 = 0.25 * (s.h(i - 1, j - 1) + s.h(i, j - 1) + s.h(i - 1, j) + s.h(i, j));
-            const double nu = hn4 * p.eddyViscosityCoefficient * s.ustar(i, j);
-            const double k = kTke * s.ustar(i, j) * s.ustar(i, j);
-            s.txx(i, j) = 2.0 * nu * gu.dx - kTwoThirds * k;
-            s.txy(i, j) = nu * (gv.dx + gu.dy);
-            s.tyy(i, j) = 2.0 * nu * gv.dy - kTwoThirds * k;
-        }
-    }
+#pragma omp single
     for (Field* t : {&s.txx, &s.txy, &s.tyy}) {
         Field& f = *t;
         for (int j = 2; j <= NJ - 1; ++j) {
@@ -114,6 +130,14 @@ void ComputeBedShear(BedLoadState& s, const BedLoadParams& p)
             f(i, NJ) = f(i, NJ - 1);
         }
     }
+#pragma omp for schedule(static)
+    for (int j = 1; j <= NJ - 1; ++j) {
+        for (int i = 1; i <= NI - 1; ++i) {
+            s.txxCell(i, j) = CellMean(s.txx, i, j);
+            s.txyCell(i, j) = CellMean(s.txy, i, j);
+            s.tyyCell(i, j) = CellMean(s.tyy, i, j);
+        }
+    }
 }
 
 void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
@@ -121,6 +145,7 @@ void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
     const int NI = s.NI;
     const int NJ = s.NJ;
     const double md = p.minDepth;
+#pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
         for (int i = 1; i <= NI; ++i) {
             s.Qxi(i, j) = s.QxiN(i, j);
@@ -129,7 +154,7 @@ void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
         }
     }
     // Every face is its own: the rows are shared out among the threads.
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(s.h.values().size()))
+#pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
         for (int i = 1; i <= NI; ++i) {
             const int ic = std::min(i, NI - 1);
@@ -176,7 +201,7 @@ void ComputeNodeVelocities(BedLoadState& s)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(s.h.values().size()))
+#pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
         const int jc = std::min(j, NJ - 1);
         const int jm = std::max(j - 1, 1);
