@@ -92,25 +92,38 @@ void SolveBedLoadContinuity(BedLoadState& s, const BedLoadParams& p)
 
 void MarkDryCells(BedLoadState& s, const BedLoadParams& p)
 {
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    const double md = p.minDepth;
+    // Row by row, in loops over whole rows that the compiler turns into vector code.
 #pragma omp for schedule(static)
-    for (int j = 0; j <= s.NJ; ++j) {
-        for (int i = 0; i <= s.NI; ++i) {
-            s.dry(i, j) = s.h(i, j) < p.minDepth ? 1 : 0;
-            s.level(i, j) = s.h(i, j) + s.zc(i, j);
-            s.newLevel(i, j) = s.hN(i, j) + s.zc(i, j);
-        }
-        for (int i = 3; i <= s.NI - 3; ++i) {
-            s.dryRow(i, j) = s.dry(i - 3, j) | s.dry(i - 2, j) | s.dry(i - 1, j) | s.dry(i, j)
-                             | s.dry(i + 1, j) | s.dry(i + 2, j) | s.dry(i + 3, j);
+    for (int j = 0; j <= NJ; ++j) {
+        const double* h = s.h.row(j);
+        const double* hN = s.hN.row(j);
+        const double* zc = s.zc.row(j);
+        int* dry = s.dry.row(j);
+        double* level = s.level.row(j);
+        double* newLevel = s.newLevel.row(j);
+        for (int i = 0; i <= NI; ++i)
+            dry[i] = h[i] < md ? 1 : 0;
+        for (int i = 0; i <= NI; ++i)
+            level[i] = h[i] + zc[i];
+        for (int i = 0; i <= NI; ++i)
+            newLevel[i] = hN[i] + zc[i];
+        int* near = s.dryRow.row(j);
+        for (int i = 3; i <= NI - 3; ++i) {
+            near[i] = dry[i - 3] | dry[i - 2] | dry[i - 1] | dry[i] | dry[i + 1] | dry[i + 2]
+                      | dry[i + 3];
         }
     }
 #pragma omp for schedule(static)
-    for (int j = 3; j <= s.NJ - 3; ++j) {
-        for (int i = 3; i <= s.NI - 3; ++i) {
-            s.dryNear(i, j) = s.dryRow(i, j - 3) | s.dryRow(i, j - 2) | s.dryRow(i, j - 1)
-                              | s.dryRow(i, j) | s.dryRow(i, j + 1) | s.dryRow(i, j + 2)
-                              | s.dryRow(i, j + 3);
-        }
+    for (int j = 3; j <= NJ - 3; ++j) {
+        int* near = s.dryNear.row(j);
+        const int* r[7];
+        for (int k = 0; k < 7; ++k)
+            r[k] = s.dryRow.row(j - 3 + k);
+        for (int i = 3; i <= NI - 3; ++i)
+            near[i] = r[0][i] | r[1][i] | r[2][i] | r[3][i] | r[4][i] | r[5][i] | r[6][i];
     }
 }
 

@@ -24,6 +24,9 @@ public:
     }
     T& operator()(int i, int j) { return m_values[i + m_stride * j]; }
     T operator()(int i, int j) const { return m_values[i + m_stride * j]; }
+    // The values of row j, from i = 0.
+    T* row(int j) { return m_values.data() + static_cast<std::size_t>(m_stride) * j; }
+    const T* row(int j) const { return m_values.data() + static_cast<std::size_t>(m_stride) * j; }
     using Values = std::vector<T, engines::StaggeredAllocator<T>>;
     Values& values() { return m_values; }
     const Values& values() const { return m_values; }

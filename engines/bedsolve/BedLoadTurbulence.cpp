@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace veks::bedsolve {
 
@@ -54,11 +55,6 @@ double NodeDepth(const BedLoadState& s, int i, int j)
     return sum / n;
 }
 
-double CellMean(const Field& f, int i, int j)
-{
-    return 0.25 * (f(i, j) + f(i + 1, j) + f(i, j + 1) + f(i + 1, j + 1));
-}
-
 // Streamline curvature radius of a node of velocity (u, v) and speed V, with the gradients of
 // u and v (read only above kStillSpeed).
 double CurvatureRadius(double u, double v, double V, const Gradient& gu, const Gradient& gv,
@@ -101,6 +97,37 @@ void ShearAtNode(BedLoadState& s, const BedLoadParams& p, int i, int j)
     s.tyy(i, j) = 2.0 * nu * gv.dy - kTwoThirds * k;
 }
 
+// The covariant basis of the nodes of one row.
+struct NodeBasis {
+    const double* xxi;
+    const double* xet;
+    const double* yxi;
+    const double* yet;
+};
+
+// Cartesian components x, y at the nodes 1..NI of a row of the grid components a (on the rows
+// of i-faces ac and am either side) and b (on the row's j-faces): the first and last nodes
+// take the first and last cell, and between them the loop runs without a branch.
+void CartesianRow(const NodeBasis& n, const double* __restrict ac, const double* __restrict am,
+                  const double* __restrict b, double* __restrict x, double* __restrict y, int NI)
+{
+    const double* __restrict xxi = n.xxi;
+    const double* __restrict xet = n.xet;
+    const double* __restrict yxi = n.yxi;
+    const double* __restrict yet = n.yet;
+    auto node = [&](int i, double bm, double bc) {
+        const double U = 0.5 * (ac[i] + am[i]);
+        const double V = 0.5 * (bc + bm);
+        x[i] = xxi[i] * U + xet[i] * V;
+        y[i] = yxi[i] * U + yet[i] * V;
+    };
+    node(1, b[1], b[1]);
+#pragma omp simd
+    for (int i = 2; i <= NI - 1; ++i)
+        node(i, b[i - 1], b[i]);
+    node(NI, b[NI - 1], b[NI - 1]);
+}
+
 }  // namespace
 
 void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p)
@@ -132,10 +159,13 @@ void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p)
     }
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ - 1; ++j) {
-        for (int i = 1; i <= NI - 1; ++i) {
-            s.txxCell(i, j) = CellMean(s.txx, i, j);
-            s.txyCell(i, j) = CellMean(s.txy, i, j);
-            s.tyyCell(i, j) = CellMean(s.tyy, i, j);
+        for (auto [t, cell] : {std::pair{&s.txx, &s.txxCell}, {&s.txy, &s.txyCell},
+                               {&s.tyy, &s.tyyCell}}) {
+            const double* t0 = t->row(j);
+            const double* t1 = t->row(j + 1);
+            double* c = cell->row(j);
+            for (int i = 1; i <= NI - 1; ++i)
+                c[i] = 0.25 * (t0[i] + t0[i + 1] + t1[i] + t1[i + 1]);
         }
     }
 }
@@ -147,11 +177,10 @@ void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
     const double md = p.minDepth;
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
-        for (int i = 1; i <= NI; ++i) {
-            s.Qxi(i, j) = s.QxiN(i, j);
-            s.Qet(i, j) = s.QetN(i, j);
-            s.h(i, j) = j < NJ ? s.hN(i, j) : s.hN(i, NJ - 1);
-        }
+        std::copy(s.QxiN.row(j) + 1, s.QxiN.row(j) + NI + 1, s.Qxi.row(j) + 1);
+        std::copy(s.QetN.row(j) + 1, s.QetN.row(j) + NI + 1, s.Qet.row(j) + 1);
+        const double* hN = s.hN.row(j < NJ ? j : NJ - 1);
+        std::copy(hN + 1, hN + NI + 1, s.h.row(j) + 1);
     }
     // Every face is its own: the rows are shared out among the threads.
 #pragma omp for schedule(static)
@@ -205,18 +234,10 @@ void ComputeNodeVelocities(BedLoadState& s)
     for (int j = 1; j <= NJ; ++j) {
         const int jc = std::min(j, NJ - 1);
         const int jm = std::max(j - 1, 1);
-        for (int i = 1; i <= NI; ++i) {
-            const int ic = std::min(i, NI - 1);
-            const int im = std::max(i - 1, 1);
-            auto toCartesian = [&](const Field& a, const Field& b, Field& x, Field& y) {
-                const double U = 0.5 * (a(i, jc) + a(i, jm));
-                const double V = 0.5 * (b(ic, j) + b(im, j));
-                x(i, j) = s.xxi(i, j) * U + s.xet(i, j) * V;
-                y(i, j) = s.yxi(i, j) * U + s.yet(i, j) * V;
-            };
-            toCartesian(s.Uxi, s.Vet, s.u, s.v);
-            toCartesian(s.Qxi, s.Qet, s.qx, s.qy);
-            toCartesian(s.Uq, s.Vq, s.uq, s.vq);
+        const NodeBasis basis{s.xxi.row(j), s.xet.row(j), s.yxi.row(j), s.yet.row(j)};
+        for (auto [a, b, x, y] : {std::tuple{&s.Uxi, &s.Vet, &s.u, &s.v},
+                                  {&s.Qxi, &s.Qet, &s.qx, &s.qy}, {&s.Uq, &s.Vq, &s.uq, &s.vq}}) {
+            CartesianRow(basis, a->row(jc), a->row(jm), b->row(j), x->row(j), y->row(j), NI);
         }
     }
 }
