@@ -42,8 +42,10 @@ ChannelSpec Bend(int nj)
     return spec;
 }
 
-// Two minutes of flow over the bend on the given number of threads with the time step dt [s].
-Outcome RunOnThreads(const ChannelSpec& spec, int threads, const std::string& dt)
+// Two minutes of flow over the bend on the given number of threads with the time step dt [s]
+// and the suspended-load advection scheme (1 first-order upwind, 2 the higher-order form).
+Outcome RunOnThreads(const ChannelSpec& spec, int threads, const std::string& dt,
+                     const std::string& suspendedScheme)
 {
     BedCase c(spec);
     c.setHydrograph({{c.normalLevel(30.0), 30.0}}, 3600);
@@ -52,6 +54,7 @@ Outcome RunOnThreads(const ChannelSpec& spec, int threads, const std::string& dt
     c.setLine(5, "0.03");
     c.setLine(7, "36.0");
     c.setLine(8, "0.0");
+    c.setLine(10, suspendedScheme);
     c.setLine(20, "0.0003");
     omp_set_num_threads(threads);
     Outcome o;
@@ -65,24 +68,27 @@ struct ThreadCase {
     const char* name;
     int nj;
     const char* dt;
+    const char* suspendedScheme;
     int status;
 };
 
 // A stable step that completes, and one far past the wave speed that ends in the abort, on a
-// bend of 40 cell rows; and a bend of 7 rows, which 8 threads share out one row each.
+// bend of 40 cell rows; the suspended load's higher-order form, whose cells read further
+// along and across; and a bend of 7 rows, which 8 threads share out one row each.
 TEST(BedLoadThreads, ResultsAndAbortMessagesAreThoseOfOneThreadByteForByte)
 {
     const veks::engines::test::SmallThreadFloor floor(100);
-    for (const ThreadCase& t : {ThreadCase{"stable", 41, "0.25", kRunComplete},
-                                ThreadCase{"unstable", 41, "3.0", kRunAborted},
-                                ThreadCase{"narrow", 8, "0.25", kRunComplete}}) {
+    for (const ThreadCase& t : {ThreadCase{"stable", 41, "0.25", "1", kRunComplete},
+                                ThreadCase{"unstable", 41, "3.0", "1", kRunAborted},
+                                ThreadCase{"higher order", 41, "0.25", "2", kRunComplete},
+                                ThreadCase{"narrow", 8, "0.25", "2", kRunComplete}}) {
         SCOPED_TRACE(t.name);
         const ChannelSpec spec = Bend(t.nj);
-        const Outcome one = RunOnThreads(spec, 1, t.dt);
+        const Outcome one = RunOnThreads(spec, 1, t.dt, t.suspendedScheme);
         ASSERT_EQ(one.status, t.status) << one.console.substr(0, 2000);
         for (const int threads : {2, 3, 8}) {
             SCOPED_TRACE(threads);
-            const Outcome many = RunOnThreads(spec, threads, t.dt);
+            const Outcome many = RunOnThreads(spec, threads, t.dt, t.suspendedScheme);
             EXPECT_EQ(many.status, one.status);
             EXPECT_TRUE(many.console == one.console);
             EXPECT_TRUE(many.result == one.result);
