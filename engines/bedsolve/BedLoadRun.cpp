@@ -72,8 +72,7 @@ void AdvanceBedLoadStep(BedLoadState& s, const BedLoadParams& p, const BedLoadHy
     {
 #pragma omp single
         ApplyHydrographBoundaries(s, p, hq);
-        SolveBedLoadContinuity(s, p);
-        MarkDryCells(s, p);
+        SolveContinuityAndMarkDryCells(s, p);
         ComputeCurvatureAndBedShear(s, p);
         SolveBedLoadMomentumX(s, p);
         SolveBedLoadMomentumY(s, p);
