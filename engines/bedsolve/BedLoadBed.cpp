@@ -1,7 +1,6 @@
 #include "BedLoadBed.h"
 
 #include "BedLoadConstants.h"
-#include "EngineThreads.h"
 #include "FixedFormat.h"
 #include "Sediment.h"
 
@@ -92,45 +91,41 @@ void ComputeSelectedBedLoad(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-    std::fill(s.qbxNode.values().begin(), s.qbxNode.values().end(), 0.0);
-    std::fill(s.qbyNode.values().begin(), s.qbyNode.values().end(), 0.0);
+#pragma omp for schedule(static)
     for (int i = 1; i <= NI; ++i)
         s.taucRow[i] = engines::CriticalShields(s.dcl[i], p.specificGravity, p.g);
-    const int threads = engines::StepThreads(s.h.values().size());
     const Field& bx = s.qbxNode;
     const Field& by = s.qbyNode;
-    // Every node and face is its own: the rows are shared out among the threads.
-#pragma omp parallel num_threads(threads)
-    {
+    // Every node and face is its own: the rows are shared out among the threads. The node rows
+    // 1 and NJ keep the zero they were allocated with.
 #pragma omp for schedule(static)
-        for (int j = 2; j <= NJ - 1; ++j) {
-            for (int i = 1; i <= NI; ++i) {
-                const NodeFlux q = BedLoadAt(s, p, i, j, s.taucRow[i]);
-                s.qbxNode(i, j) = q.qbx;
-                s.qbyNode(i, j) = q.qby;
-            }
+    for (int j = 2; j <= NJ - 1; ++j) {
+        for (int i = 1; i <= NI; ++i) {
+            const NodeFlux q = BedLoadAt(s, p, i, j, s.taucRow[i]);
+            s.qbxNode(i, j) = q.qbx;
+            s.qbyNode(i, j) = q.qby;
         }
+    }
 #pragma omp for schedule(static)
-        for (int j = 1; j <= NJ - 1; ++j) {
-            for (int i = 1; i <= NI; ++i) {
-                const double qbx = 0.5 * (bx(i, j) + bx(i, j + 1));
-                const double qby = 0.5 * (by(i, j) + by(i, j + 1));
-                s.qbxi(i, j) = qbx * 0.5 * (s.xix(i, j) + s.xix(i, j + 1))
-                               + qby * 0.5 * (s.xiy(i, j) + s.xiy(i, j + 1));
-            }
+    for (int j = 1; j <= NJ - 1; ++j) {
+        for (int i = 1; i <= NI; ++i) {
+            const double qbx = 0.5 * (bx(i, j) + bx(i, j + 1));
+            const double qby = 0.5 * (by(i, j) + by(i, j + 1));
+            s.qbxi(i, j) = qbx * 0.5 * (s.xix(i, j) + s.xix(i, j + 1))
+                           + qby * 0.5 * (s.xiy(i, j) + s.xiy(i, j + 1));
         }
+    }
 #pragma omp for schedule(static)
-        for (int j = 1; j <= NJ; ++j) {
-            for (int i = 1; i <= NI - 1; ++i) {
-                if (j == 1 || j == NJ) {
-                    s.qbet(i, j) = 0.0;
-                    continue;
-                }
-                const double qbx = 0.5 * (bx(i, j) + bx(i + 1, j));
-                const double qby = 0.5 * (by(i, j) + by(i + 1, j));
-                s.qbet(i, j) = qbx * 0.5 * (s.etx(i, j) + s.etx(i + 1, j))
-                               + qby * 0.5 * (s.ety(i, j) + s.ety(i + 1, j));
+    for (int j = 1; j <= NJ; ++j) {
+        for (int i = 1; i <= NI - 1; ++i) {
+            if (j == 1 || j == NJ) {
+                s.qbet(i, j) = 0.0;
+                continue;
             }
+            const double qbx = 0.5 * (bx(i, j) + bx(i + 1, j));
+            const double qby = 0.5 * (by(i, j) + by(i + 1, j));
+            s.qbet(i, j) = qbx * 0.5 * (s.etx(i, j) + s.etx(i + 1, j))
+                           + qby * 0.5 * (s.ety(i, j) + s.ety(i + 1, j));
         }
     }
 }
@@ -148,6 +143,7 @@ void LimitOutflow(const BedLoadState& s, double& flux, int ci, int cj, double d)
 
 void LimitNonErodible(BedLoadState& s)
 {
+#pragma omp for schedule(static)
     for (int j = 1; j <= s.NJ - 1; ++j) {
         for (int i = 1; i <= s.NI - 1; ++i) {
             const double d = std::max(s.dcl[i], kMinLayer);
@@ -166,11 +162,12 @@ void LimitNonErodible(BedLoadState& s)
 void CopyDownstreamFluxes(BedLoadState& s)
 {
     const int NI = s.NI;
-    for (int j = 1; j <= s.NJ - 1; ++j) {
-        s.qbxi(NI - 1, j) = s.qbxi(NI - 2, j);
-        s.qbxi(NI, j) = s.qbxi(NI - 2, j);
-    }
+#pragma omp for schedule(static)
     for (int j = 1; j <= s.NJ; ++j) {
+        if (j <= s.NJ - 1) {
+            s.qbxi(NI - 1, j) = s.qbxi(NI - 2, j);
+            s.qbxi(NI, j) = s.qbxi(NI - 2, j);
+        }
         for (int i : {NI - 2, NI - 1, NI})
             s.qbet(i, j) = s.qbet(NI - 3, j);
     }
@@ -198,6 +195,8 @@ void UpdateBedLoadBed(BedLoadState& s, const BedLoadParams& p, bool firstSedimen
     const int NJ = s.NJ;
     LimitNonErodible(s);
     CopyDownstreamFluxes(s);
+    // A row's bed reads only its own rates.
+#pragma omp for schedule(static)
     for (int j = 1; j <= NJ - 1; ++j) {
         for (int i = 1; i <= NI - 1; ++i) {
             if (!(s.h(i, j) > p.minDepth)) {
@@ -205,13 +204,12 @@ void UpdateBedLoadBed(BedLoadState& s, const BedLoadParams& p, bool firstSedimen
                 continue;
             }
             const double divergence =
-                (s.qbxi(i + 1, j) / s.Jf(i + 1, j) - s.qbxi(i, j) / s.Jf(i, j)) / p.dxi
-                + (s.qbet(i, j + 1) / s.Jg(i, j + 1) - s.qbet(i, j) / s.Jg(i, j)) / p.deta;
-            s.dzdt(i, j) = -s.Jc(i, j) * divergence / (1.0 - p.porosity);
+                (s.qbxi(i + 1, j) / s.iFace.J(i + 1, j) - s.qbxi(i, j) / s.iFace.J(i, j)) / p.dxi
+                + (s.qbet(i, j + 1) / s.jFace.J(i, j + 1) - s.qbet(i, j) / s.jFace.J(i, j))
+                      / p.deta;
+            s.dzdt(i, j) = -s.Jcell(i, j) * divergence / (1.0 - p.porosity);
         }
         s.dzdt(NI - 1, j) = s.dzdt(NI - 2, j);
-    }
-    for (int j = 1; j <= NJ - 1; ++j) {
         for (int i = 1; i <= NI - 1; ++i) {
             const double rate = s.dzbSusp(i, j) + s.dzdt(i, j);
             if (firstSedimentStep)
@@ -225,8 +223,10 @@ void UpdateBedLoadBed(BedLoadState& s, const BedLoadParams& p, bool firstSedimen
         // The copy of the last cell column follows it.
         s.zc(NI, j) = s.zc(NI - 1, j);
     }
-    if (s.KSTEP % 60000 == 0)
+    if (s.KSTEP % 60000 == 0) {
+#pragma omp single
         DumpBedChange(s, console);
+    }
 }
 
 }  // namespace veks::bedsolve

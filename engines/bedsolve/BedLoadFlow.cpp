@@ -69,31 +69,73 @@ void ApplyHydrographBoundaries(BedLoadState& s, const BedLoadParams& p,
     }
 }
 
-void SolveBedLoadContinuity(BedLoadState& s, const BedLoadParams& p)
+namespace {
+
+// hN of the cells 2..NI-2 of row j by continuity.
+void ContinuityRow(BedLoadState& s, const BedLoadParams& p, int j)
 {
-    for (int j = 1; j <= s.NJ - 1; ++j) {
-        for (int i = 2; i <= s.NI - 2; ++i) {
-            const double R = -((s.Qxi(i + 1, j) / s.Jf(i + 1, j) - s.Qxi(i, j) / s.Jf(i, j)) / p.dxi
-                               + (s.Qet(i, j + 1) / s.Jg(i, j + 1) - s.Qet(i, j) / s.Jg(i, j))
-                                     / p.deta)
-                             * s.Jc(i, j) * p.dt;
-            if (s.KSTEP == 1)
-                s.dhdtOld(i, j) = R;
-            s.hN(i, j) = s.h(i, j) + 1.5 * R - 0.5 * s.dhdtOld(i, j);
+    for (int i = 2; i <= s.NI - 2; ++i) {
+        const double alongI =
+            s.Qxi(i + 1, j) / s.iFace.J(i + 1, j) - s.Qxi(i, j) / s.iFace.J(i, j);
+        const double alongJ =
+            s.Qet(i, j + 1) / s.jFace.J(i, j + 1) - s.Qet(i, j) / s.jFace.J(i, j);
+        const double R = -(alongI / p.dxi + alongJ / p.deta) * s.Jcell(i, j) * p.dt;
+        if (s.KSTEP == 1)
             s.dhdtOld(i, j) = R;
-            if (s.hN(i, j) < 0.0) {
-                s.hN(i, j) = 0.0;
-                s.dhdtOld(i, j) = 0.0;
-            }
+        s.hN(i, j) = s.h(i, j) + 1.5 * R - 0.5 * s.dhdtOld(i, j);
+        s.dhdtOld(i, j) = R;
+        if (s.hN(i, j) < 0.0) {
+            s.hN(i, j) = 0.0;
+            s.dhdtOld(i, j) = 0.0;
         }
     }
 }
 
-void MarkDryCells(BedLoadState& s, const BedLoadParams& p)
+// The dry marks and levels of row j, in loops over the whole row that the compiler turns into
+// vector code, and whether a dry cell lies within three cells along i.
+void MarkRow(BedLoadState& s, double md, int j)
 {
-    for (int j = 0; j <= s.NJ; ++j)
-        for (int i = 0; i <= s.NI; ++i)
-            s.dry(i, j) = s.h(i, j) < p.minDepth ? 1 : 0;
+    const int NI = s.NI;
+    const double* h = s.h.row(j);
+    const double* hN = s.hN.row(j);
+    const double* zc = s.zc.row(j);
+    int* dry = s.dry.row(j);
+    double* level = s.level.row(j);
+    double* newLevel = s.newLevel.row(j);
+    for (int i = 0; i <= NI; ++i)
+        dry[i] = h[i] < md ? 1 : 0;
+    for (int i = 0; i <= NI; ++i)
+        level[i] = h[i] + zc[i];
+    for (int i = 0; i <= NI; ++i)
+        newLevel[i] = hN[i] + zc[i];
+    int* near = s.dryRow.row(j);
+    for (int i = 3; i <= NI - 3; ++i)
+        near[i] = dry[i - 3] | dry[i - 2] | dry[i - 1] | dry[i] | dry[i + 1] | dry[i + 2]
+                  | dry[i + 3];
+}
+
+}  // namespace
+
+void SolveContinuityAndMarkDryCells(BedLoadState& s, const BedLoadParams& p)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    // A row's marks read only its own new depths.
+#pragma omp for schedule(static)
+    for (int j = 0; j <= NJ; ++j) {
+        if (j >= 1 && j <= NJ - 1)
+            ContinuityRow(s, p, j);
+        MarkRow(s, p.minDepth, j);
+    }
+#pragma omp for schedule(static)
+    for (int j = 3; j <= NJ - 3; ++j) {
+        int* near = s.dryNear.row(j);
+        const int* r[7];
+        for (int k = 0; k < 7; ++k)
+            r[k] = s.dryRow.row(j - 3 + k);
+        for (int i = 3; i <= NI - 3; ++i)
+            near[i] = r[0][i] | r[1][i] | r[2][i] | r[3][i] | r[4][i] | r[5][i] | r[6][i];
+    }
 }
 
 }  // namespace veks::bedsolve

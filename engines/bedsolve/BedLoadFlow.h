@@ -11,9 +11,8 @@ namespace veks::bedsolve {
 // rows 1 and 2, the outflow row NI, the transverse ends and the end depths of hN.
 void ApplyHydrographBoundaries(BedLoadState& s, const BedLoadParams& p,
                                const BedLoadHydrograph& hq);
-// hN of the rows 2..NI-2 by continuity, second-order Adams-Bashforth.
-void SolveBedLoadContinuity(BedLoadState& s, const BedLoadParams& p);
-// dry = 1 where h < minDepth.
-void MarkDryCells(BedLoadState& s, const BedLoadParams& p);
+// hN of the rows 2..NI-2 by continuity, second-order Adams-Bashforth; then dry = 1 where
+// h < minDepth, with the levels and dry neighbourhoods the momentum steps read.
+void SolveContinuityAndMarkDryCells(BedLoadState& s, const BedLoadParams& p);
 
 }  // namespace veks::bedsolve

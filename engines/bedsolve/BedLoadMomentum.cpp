@@ -1,7 +1,6 @@
 #include "BedLoadMomentum.h"
 
 #include "BedLoadConstants.h"
-#include "EngineThreads.h"
 
 #include <cmath>
 
@@ -64,10 +63,15 @@ double MetricChange(double upperWeight, double upperVel, double lowerWeight, dou
 // The face metric f along a grid line through the face (i, j), k = -2..2 steps of (di, dj),
 // from its face means (the mean of the metric at a face's nodes (a, b) and (a + ei, b + ej)).
 // A face off the grid takes the metric of the face (i, j), so that no change is seen there.
-// The outer two only for the QUICK form, which needs them.
+// The outer two only for the QUICK form, which needs them. Away from the edges (Edge false)
+// every face of the line is on the grid.
+template <bool Edge>
 Line5 FaceMetricLine(const BedLoadState& s, const Field& f, int i, int j, int di, int dj, int ei,
                      int ej, bool quick)
 {
+    if constexpr (!Edge)
+        return {f(i - 2 * di, j - 2 * dj), f(i - di, j - dj), f(i, j), f(i + di, j + dj),
+                f(i + 2 * di, j + 2 * dj)};
     const double own = f(i, j);
     auto at = [&](int k) {
         const int a = i + di * k;
@@ -80,9 +84,14 @@ Line5 FaceMetricLine(const BedLoadState& s, const Field& f, int i, int j, int di
     return {at(-2), at(-1), own, at(1), at(2)};
 }
 
-// f(i + di k, j + dj k) for k = -2..2; entries outside the arrays read as 0.
+// f(i + di k, j + dj k) for k = -2..2; entries outside the arrays read as 0. Away from the
+// edges (Edge false) every entry is inside.
+template <bool Edge>
 Line5 Gather(const Field& f, int i, int j, int di, int dj, int NI, int NJ)
 {
+    if constexpr (!Edge)
+        return {f(i - 2 * di, j - 2 * dj), f(i - di, j - dj), f(i, j), f(i + di, j + dj),
+                f(i + 2 * di, j + 2 * dj)};
     auto at = [&](int k) {
         const int a = i + di * k;
         const int b = j + dj * k;
@@ -93,12 +102,12 @@ Line5 Gather(const Field& f, int i, int j, int di, int dj, int NI, int NJ)
 
 double Level(const BedLoadState& s, int i, int j)
 {
-    return s.h(i, j) + s.zc(i, j);
+    return s.level(i, j);
 }
 
 double NewLevel(const BedLoadState& s, int i, int j)
 {
-    return s.hN(i, j) + s.zc(i, j);
+    return s.newLevel(i, j);
 }
 
 // Mean of the depths above minDepth among the cells i0..i1 x j0..j1.
@@ -117,18 +126,17 @@ double WetMean(const BedLoadState& s, int i0, int i1, int j0, int j1, double min
     return n > 0 ? sum / n : 0.0;
 }
 
-bool AnyDry(const BedLoadState& s, int i0, int i1, int j0, int j1)
+// Whether a cell of i0..i1 x j0..j1 is dry, all of them within three cells of (i, j); near
+// is false where no cell within three cells of (i, j) is dry.
+bool AnyDry(const BedLoadState& s, bool near, int i0, int i1, int j0, int j1)
 {
+    if (!near)
+        return false;
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i)
             if (s.dry(i, j) == 1)
                 return true;
     return false;
-}
-
-double CellMean(const Field& f, int i, int j)
-{
-    return 0.25 * (f(i, j) + f(i + 1, j) + f(i, j + 1) + f(i + 1, j + 1));
 }
 
 bool NearEdge(int i, int j, int NI, int NJ)
@@ -192,46 +200,50 @@ double Advance(double q, double R, double slopePart, double& history, long long 
 
 bool QuickAlongIForX(const BedLoadState& s, int i, int j, const BedLoadParams& p)
 {
-    if (p.advectionScheme != 0 || NearEdge(i, j, s.NI, s.NJ))
+    if (p.advectionScheme != 0)
         return false;
+    const bool near = s.dryNear(i, j) != 0;
     const double Hm2 = Level(s, i - 2, j), Hm1 = Level(s, i - 1, j);
     const double H0 = Level(s, i, j), Hp1 = Level(s, i + 1, j);
     if ((Hp1 - H0) * (H0 - Hm1) < 0.0 || (H0 - Hm1) * (Hm1 - Hm2) < 0.0)
         return false;
-    return !AnyDry(s, i - 3, i + 2, j, j) && !AnyDry(s, i, i, j - 2, j + 2);
+    return !AnyDry(s, near, i - 3, i + 2, j, j) && !AnyDry(s, near, i, i, j - 2, j + 2);
 }
 
 bool QuickAlongJForX(const BedLoadState& s, int i, int j, const BedLoadParams& p)
 {
-    if (p.advectionScheme != 0 || NearEdge(i, j, s.NI, s.NJ))
+    if (p.advectionScheme != 0)
         return false;
+    const bool near = s.dryNear(i, j) != 0;
     auto Hf = [&](int k) { return 0.5 * (Level(s, i - 1, k) + Level(s, i, k)); };
     if ((Hf(j + 1) - Hf(j)) * (Hf(j) - Hf(j - 1)) < 0.0)
         return false;
-    return !AnyDry(s, i - 2, i + 2, j, j) && !AnyDry(s, i - 1, i, j - 2, j + 2);
+    return !AnyDry(s, near, i - 2, i + 2, j, j) && !AnyDry(s, near, i - 1, i, j - 2, j + 2);
 }
 
 bool QuickAlongIForY(const BedLoadState& s, int i, int j, const BedLoadParams& p)
 {
-    if (p.advectionScheme != 0 || NearEdge(i, j, s.NI, s.NJ))
+    if (p.advectionScheme != 0)
         return false;
+    const bool near = s.dryNear(i, j) != 0;
     auto Hg = [&](int k) { return 0.5 * (Level(s, k, j - 1) + Level(s, k, j)); };
     const double H0 = Level(s, i, j);
     if ((Hg(i + 1) - H0) * (H0 - Hg(i - 1)) < 0.0)
         return false;
-    return !AnyDry(s, i - 2, i + 2, j - 1, j) && !AnyDry(s, i, i, j - 2, j - 2)
-           && !AnyDry(s, i, i, j + 1, j + 2);
+    return !AnyDry(s, near, i - 2, i + 2, j - 1, j) && !AnyDry(s, near, i, i, j - 2, j - 2)
+           && !AnyDry(s, near, i, i, j + 1, j + 2);
 }
 
 bool QuickAlongJForY(const BedLoadState& s, int i, int j, const BedLoadParams& p)
 {
-    if (p.advectionScheme != 0 || NearEdge(i, j, s.NI, s.NJ))
+    if (p.advectionScheme != 0)
         return false;
+    const bool near = s.dryNear(i, j) != 0;
     const double Hm2 = Level(s, i, j - 2), Hm1 = Level(s, i, j - 1);
     const double H0 = Level(s, i, j), Hp1 = Level(s, i, j + 1);
     if ((Hp1 - H0) * (H0 - Hm1) < 0.0 || (H0 - Hm1) * (Hm1 - Hm2) < 0.0)
         return false;
-    return !AnyDry(s, i, i, j - 3, j + 2) && !AnyDry(s, i - 2, i + 2, j, j);
+    return !AnyDry(s, near, i, i, j - 3, j + 2) && !AnyDry(s, near, i - 2, i + 2, j, j);
 }
 
 // Level gradient along j at the i-face (i, j) from the new levels; 0 where a needed row is
@@ -247,74 +259,158 @@ double LevelGradientAlongJ(const BedLoadState& s, int i, int j, const BedLoadPar
     return wetRow(j - 1) && wetRow(j + 1) ? (Hf(j + 1) - Hf(j - 1)) / (2.0 * p.deta) : 0.0;
 }
 
+// QxiN of the i-face (i, j); Edge where the face is near the edges (NearEdge), where the
+// QUICK form is never taken.
+template <bool Edge>
+void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    const double md = p.minDepth;
+    const Face f = FaceAt(s, s.iFace, i - 1, j, i, j, i, j, i, j + 1);
+    if (Closed(s, f.hf, i - 1, j, i, j, md)) {
+        s.QxiN(i, j) = 0.0;
+        return;
+    }
+    const double w = s.h(i - 1, j) >= md && s.h(i, j) >= md ? 1.0 : 0.0;
+    const double ht = WetMean(s, i - 1, i, j, j == NJ - 1 ? j : j + 1, md);
+    const double hb = WetMean(s, i - 1, i, j == 1 ? j : j - 1, j, md);
+
+    const double UR = 0.5 * (s.Uxi(i, j) + s.Uxi(i + 1, j));
+    const double UL = 0.5 * (s.Uxi(i - 1, j) + s.Uxi(i, j));
+    const double Vt = 0.5 * (s.Vet(i - 1, j + 1) + s.Vet(i, j + 1));
+    const double Vb = 0.5 * (s.Vet(i - 1, j) + s.Vet(i, j));
+    const bool quickI = !Edge && QuickAlongIForX(s, i, j, p);
+    const bool quickJ = !Edge && QuickAlongJForX(s, i, j, p);
+    const Line5 qi = Gather<Edge>(s.Qxi, i, j, 1, 0, NI, NJ);
+    const Line5 qj = Gather<Edge>(s.Qxi, i, j, 0, 1, NI, NJ);
+    const double FR = UpperFlux(UR, qi, quickI);
+    const double FL = LowerFlux(UL, qi, quickI);
+    const double Gt = UpperFlux(Vt, qj, quickJ);
+    const double Gb = LowerFlux(Vb, qj, quickJ);
+
+    auto basis = [&](const Field& m) {
+        return MetricChange(UR / s.Jcell(i, j), UR, UL / s.Jcell(i - 1, j), UL,
+                            FaceMetricLine<Edge>(s, m, i, j, 1, 0, 0, 1, quickI), quickI)
+                   / p.dxi
+               + MetricChange(Vt / s.J(i, j + 1), Vt, Vb / s.J(i, j), Vb,
+                              FaceMetricLine<Edge>(s, m, i, j, 0, 1, 0, 1, quickJ), quickJ)
+                     / p.deta;
+    };
+    const double M = f.qx * basis(s.iFace.xix) + f.qy * basis(s.iFace.xiy);
+    const double A = (FR / s.Jcell(i, j) - FL / s.Jcell(i - 1, j)) / p.dxi
+                     + (Gt / s.J(i, j + 1) - Gb / s.J(i, j)) / p.deta - M;
+
+    const double P = p.g * f.hf
+                     * ((f.xix * f.xix + f.xiy * f.xiy)
+                            * (NewLevel(s, i, j) - NewLevel(s, i - 1, j)) / p.dxi
+                        + (f.xix * f.etx + f.xiy * f.ety) * LevelGradientAlongJ(s, i, j, p))
+                     / f.Jf;
+
+    const double hR = s.h(i, j), hL = s.h(i - 1, j);
+    const double D =
+        (f.xix * f.xix / f.Jf * (s.txxCell(i, j) * hR - s.txxCell(i - 1, j) * hL)
+         + 2.0 * f.xix * f.xiy / f.Jf
+               * (s.txyCell(i, j) * hR - s.txyCell(i - 1, j) * hL)
+         + f.xiy * f.xiy / f.Jf * (s.tyyCell(i, j) * hR - s.tyyCell(i - 1, j) * hL))
+            / p.dxi
+        + (f.xix * f.etx / f.Jf * (ht * s.txx(i, j + 1) - hb * s.txx(i, j))
+           + (f.xix * f.ety + f.xiy * f.etx) / f.Jf
+                 * (ht * s.txy(i, j + 1) - hb * s.txy(i, j))
+           + f.xiy * f.ety / f.Jf * (ht * s.tyy(i, j + 1) - hb * s.tyy(i, j)))
+              / p.deta;
+    const double Fr = Friction(f, s.Uxi(i, j), p);
+
+    const double R = -f.Jf * p.dt * (w * A - w * D + Fr);
+    s.QxiN(i, j) = Advance(s.Qxi(i, j), R, -f.Jf * p.dt * P, s.dQxiOld(i, j), s.KSTEP);
+}
+
+// QetN of the j-face (i, j), as MomentumXFace.
+template <bool Edge>
+void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    const double md = p.minDepth;
+    const Face f = FaceAt(s, s.jFace, i, j - 1, i, j, i, j, i + 1, j);
+    if (Closed(s, f.hf, i, j - 1, i, j, md)) {
+        s.QetN(i, j) = 0.0;
+        return;
+    }
+    const double w = s.h(i, j - 1) >= md && s.h(i, j) >= md ? 1.0 : 0.0;
+    const double hr = WetMean(s, i, i + 1, j - 1, j, md);
+    const double hl = WetMean(s, i - 1, i, j - 1, j, md);
+
+    const double Ur = 0.5 * (s.Uxi(i + 1, j - 1) + s.Uxi(i + 1, j));
+    const double Ul = 0.5 * (s.Uxi(i, j - 1) + s.Uxi(i, j));
+    const double VT = 0.5 * (s.Vet(i, j) + s.Vet(i, j + 1));
+    const double VB = 0.5 * (s.Vet(i, j - 1) + s.Vet(i, j));
+    const bool quickI = !Edge && QuickAlongIForY(s, i, j, p);
+    const bool quickJ = !Edge && QuickAlongJForY(s, i, j, p);
+    const Line5 qi = Gather<Edge>(s.Qet, i, j, 1, 0, NI, NJ);
+    const Line5 qj = Gather<Edge>(s.Qet, i, j, 0, 1, NI, NJ);
+    const double Fr_ = UpperFlux(Ur, qi, quickI);
+    const double Fl = LowerFlux(Ul, qi, quickI);
+    const double GT = UpperFlux(VT, qj, quickJ);
+    const double GB = LowerFlux(VB, qj, quickJ);
+
+    auto basis = [&](const Field& m) {
+        return MetricChange(Ur / s.J(i + 1, j), Ur, Ul / s.J(i, j), Ul,
+                            FaceMetricLine<Edge>(s, m, i, j, 1, 0, 1, 0, quickI), quickI)
+                   / p.dxi
+               + MetricChange(VT / s.Jcell(i, j), VT, VB / s.Jcell(i, j - 1), VB,
+                              FaceMetricLine<Edge>(s, m, i, j, 0, 1, 1, 0, quickJ), quickJ)
+                     / p.deta;
+    };
+    const double M = f.qx * basis(s.jFace.etx) + f.qy * basis(s.jFace.ety);
+    const double A = (Fr_ / s.J(i + 1, j) - Fl / s.J(i, j)) / p.dxi
+                     + (GT / s.Jcell(i, j) - GB / s.Jcell(i, j - 1)) / p.deta - M;
+
+    const bool wetAcross = s.h(i + 1, j - 1) > md && s.h(i + 1, j) > md
+                           && s.h(i - 1, j - 1) > md && s.h(i - 1, j) > md;
+    const double Sxi =
+        wetAcross ? (0.5 * (NewLevel(s, i + 1, j - 1) + NewLevel(s, i + 1, j))
+                     - 0.5 * (NewLevel(s, i - 1, j - 1) + NewLevel(s, i - 1, j)))
+                        / (2.0 * p.dxi)
+                  : 0.0;
+    const double P = p.g * f.hf
+                     * ((f.etx * f.etx + f.ety * f.ety)
+                            * (NewLevel(s, i, j) - NewLevel(s, i, j - 1)) / p.deta
+                        + (f.xix * f.etx + f.xiy * f.ety) * Sxi)
+                     / f.Jf;
+
+    const double hT = s.h(i, j), hB = s.h(i, j - 1);
+    const double D =
+        (f.xix * f.etx / f.Jf * (hr * s.txx(i + 1, j) - hl * s.txx(i, j))
+         + (f.xiy * f.etx + f.xix * f.ety) / f.Jf * (hr * s.txy(i + 1, j) - hl * s.txy(i, j))
+         + f.xiy * f.ety / f.Jf * (hr * s.tyy(i + 1, j) - hl * s.tyy(i, j)))
+            / p.dxi
+        + (f.etx * f.etx / f.Jf * (s.txxCell(i, j) * hT - s.txxCell(i, j - 1) * hB)
+           + 2.0 * f.etx * f.ety / f.Jf
+                 * (s.txyCell(i, j) * hT - s.txyCell(i, j - 1) * hB)
+           + f.ety * f.ety / f.Jf * (s.tyyCell(i, j) * hT - s.tyyCell(i, j - 1) * hB))
+              / p.deta;
+    const double Fric = Friction(f, s.Vet(i, j), p);
+
+    const double R = -f.Jf * p.dt * (w * A - w * D + Fric);
+    s.QetN(i, j) = Advance(s.Qet(i, j), R, -f.Jf * p.dt * P, s.dQetOld(i, j), s.KSTEP);
+}
+
 }  // namespace
 
 void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-    const double md = p.minDepth;
-    // Each face reads only the old state: the rows are shared out among the threads.
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(s.h.values().size()))
+    // Each face reads only the old state: the rows are shared out among the threads, which go
+    // on to the other direction, which writes other arrays, without waiting.
+#pragma omp for schedule(static) nowait
     for (int j = 1; j <= NJ - 1; ++j) {
         for (int i = 3; i <= NI - 1; ++i) {
-            const Face f = FaceAt(s, s.iFace, i - 1, j, i, j, i, j, i, j + 1);
-            if (Closed(s, f.hf, i - 1, j, i, j, md)) {
-                s.QxiN(i, j) = 0.0;
-                continue;
-            }
-            const double w = s.h(i - 1, j) >= md && s.h(i, j) >= md ? 1.0 : 0.0;
-            const double ht = WetMean(s, i - 1, i, j, j == NJ - 1 ? j : j + 1, md);
-            const double hb = WetMean(s, i - 1, i, j == 1 ? j : j - 1, j, md);
-
-            const double UR = 0.5 * (s.Uxi(i, j) + s.Uxi(i + 1, j));
-            const double UL = 0.5 * (s.Uxi(i - 1, j) + s.Uxi(i, j));
-            const double Vt = 0.5 * (s.Vet(i - 1, j + 1) + s.Vet(i, j + 1));
-            const double Vb = 0.5 * (s.Vet(i - 1, j) + s.Vet(i, j));
-            const bool quickI = QuickAlongIForX(s, i, j, p);
-            const bool quickJ = QuickAlongJForX(s, i, j, p);
-            const Line5 qi = Gather(s.Qxi, i, j, 1, 0, NI, NJ);
-            const Line5 qj = Gather(s.Qxi, i, j, 0, 1, NI, NJ);
-            const double FR = UpperFlux(UR, qi, quickI);
-            const double FL = LowerFlux(UL, qi, quickI);
-            const double Gt = UpperFlux(Vt, qj, quickJ);
-            const double Gb = LowerFlux(Vb, qj, quickJ);
-
-            auto basis = [&](const Field& m) {
-                return MetricChange(UR / s.Jc(i, j), UR, UL / s.Jc(i - 1, j), UL,
-                                    FaceMetricLine(s, m, i, j, 1, 0, 0, 1, quickI), quickI)
-                           / p.dxi
-                       + MetricChange(Vt / s.J(i, j + 1), Vt, Vb / s.J(i, j), Vb,
-                                      FaceMetricLine(s, m, i, j, 0, 1, 0, 1, quickJ), quickJ)
-                             / p.deta;
-            };
-            const double M = f.qx * basis(s.iFace.xix) + f.qy * basis(s.iFace.xiy);
-            const double A = (FR / s.Jc(i, j) - FL / s.Jc(i - 1, j)) / p.dxi
-                             + (Gt / s.J(i, j + 1) - Gb / s.J(i, j)) / p.deta - M;
-
-            const double P = p.g * f.hf
-                             * ((f.xix * f.xix + f.xiy * f.xiy)
-                                    * (NewLevel(s, i, j) - NewLevel(s, i - 1, j)) / p.dxi
-                                + (f.xix * f.etx + f.xiy * f.ety) * LevelGradientAlongJ(s, i, j, p))
-                             / f.Jf;
-
-            const double hR = s.h(i, j), hL = s.h(i - 1, j);
-            const double D =
-                (f.xix * f.xix / f.Jf * (CellMean(s.txx, i, j) * hR - CellMean(s.txx, i - 1, j) * hL)
-                 + 2.0 * f.xix * f.xiy / f.Jf
-                       * (CellMean(s.txy, i, j) * hR - CellMean(s.txy, i - 1, j) * hL)
-                 + f.xiy * f.xiy / f.Jf
-                       * (CellMean(s.tyy, i, j) * hR - CellMean(s.tyy, i - 1, j) * hL))
-                    / p.dxi
-                + (f.xix * f.etx / f.Jf * (ht * s.txx(i, j + 1) - hb * s.txx(i, j))
-                   + (f.xix * f.ety + f.xiy * f.etx) / f.Jf
-                         * (ht * s.txy(i, j + 1) - hb * s.txy(i, j))
-                   + f.xiy * f.ety / f.Jf * (ht * s.tyy(i, j + 1) - hb * s.tyy(i, j)))
-                      / p.deta;
-            const double Fr = Friction(f, s.Uxi(i, j), p);
-
-            const double R = -f.Jf * p.dt * (w * A - w * D + Fr);
-            s.QxiN(i, j) = Advance(s.Qxi(i, j), R, -f.Jf * p.dt * P, s.dQxiOld(i, j), s.KSTEP);
+            if (NearEdge(i, j, NI, NJ))
+                MomentumXFace<true>(s, p, i, j);
+            else
+                MomentumXFace<false>(s, p, i, j);
         }
     }
 }
@@ -323,73 +419,13 @@ void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-    const double md = p.minDepth;
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(s.h.values().size()))
+#pragma omp for schedule(static)
     for (int j = 2; j <= NJ - 1; ++j) {
         for (int i = 2; i <= NI - 1; ++i) {
-            const Face f = FaceAt(s, s.jFace, i, j - 1, i, j, i, j, i + 1, j);
-            if (Closed(s, f.hf, i, j - 1, i, j, md)) {
-                s.QetN(i, j) = 0.0;
-                continue;
-            }
-            const double w = s.h(i, j - 1) >= md && s.h(i, j) >= md ? 1.0 : 0.0;
-            const double hr = WetMean(s, i, i + 1, j - 1, j, md);
-            const double hl = WetMean(s, i - 1, i, j - 1, j, md);
-
-            const double Ur = 0.5 * (s.Uxi(i + 1, j - 1) + s.Uxi(i + 1, j));
-            const double Ul = 0.5 * (s.Uxi(i, j - 1) + s.Uxi(i, j));
-            const double VT = 0.5 * (s.Vet(i, j) + s.Vet(i, j + 1));
-            const double VB = 0.5 * (s.Vet(i, j - 1) + s.Vet(i, j));
-            const bool quickI = QuickAlongIForY(s, i, j, p);
-            const bool quickJ = QuickAlongJForY(s, i, j, p);
-            const Line5 qi = Gather(s.Qet, i, j, 1, 0, NI, NJ);
-            const Line5 qj = Gather(s.Qet, i, j, 0, 1, NI, NJ);
-            const double Fr_ = UpperFlux(Ur, qi, quickI);
-            const double Fl = LowerFlux(Ul, qi, quickI);
-            const double GT = UpperFlux(VT, qj, quickJ);
-            const double GB = LowerFlux(VB, qj, quickJ);
-
-            auto basis = [&](const Field& m) {
-                return MetricChange(Ur / s.J(i + 1, j), Ur, Ul / s.J(i, j), Ul,
-                                    FaceMetricLine(s, m, i, j, 1, 0, 1, 0, quickI), quickI)
-                           / p.dxi
-                       + MetricChange(VT / s.Jc(i, j), VT, VB / s.Jc(i, j - 1), VB,
-                                      FaceMetricLine(s, m, i, j, 0, 1, 1, 0, quickJ), quickJ)
-                             / p.deta;
-            };
-            const double M = f.qx * basis(s.jFace.etx) + f.qy * basis(s.jFace.ety);
-            const double A = (Fr_ / s.J(i + 1, j) - Fl / s.J(i, j)) / p.dxi
-                             + (GT / s.Jc(i, j) - GB / s.Jc(i, j - 1)) / p.deta - M;
-
-            const bool wetAcross = s.h(i + 1, j - 1) > md && s.h(i + 1, j) > md
-                                   && s.h(i - 1, j - 1) > md && s.h(i - 1, j) > md;
-            const double Sxi =
-                wetAcross ? (0.5 * (NewLevel(s, i + 1, j - 1) + NewLevel(s, i + 1, j))
-                             - 0.5 * (NewLevel(s, i - 1, j - 1) + NewLevel(s, i - 1, j)))
-                                / (2.0 * p.dxi)
-                          : 0.0;
-            const double P = p.g * f.hf
-                             * ((f.etx * f.etx + f.ety * f.ety)
-                                    * (NewLevel(s, i, j) - NewLevel(s, i, j - 1)) / p.deta
-                                + (f.xix * f.etx + f.xiy * f.ety) * Sxi)
-                             / f.Jf;
-
-            const double hT = s.h(i, j), hB = s.h(i, j - 1);
-            const double D =
-                (f.xix * f.etx / f.Jf * (hr * s.txx(i + 1, j) - hl * s.txx(i, j))
-                 + (f.xiy * f.etx + f.xix * f.ety) / f.Jf * (hr * s.txy(i + 1, j) - hl * s.txy(i, j))
-                 + f.xiy * f.ety / f.Jf * (hr * s.tyy(i + 1, j) - hl * s.tyy(i, j)))
-                    / p.dxi
-                + (f.etx * f.etx / f.Jf * (CellMean(s.txx, i, j) * hT - CellMean(s.txx, i, j - 1) * hB)
-                   + 2.0 * f.etx * f.ety / f.Jf
-                         * (CellMean(s.txy, i, j) * hT - CellMean(s.txy, i, j - 1) * hB)
-                   + f.ety * f.ety / f.Jf
-                         * (CellMean(s.tyy, i, j) * hT - CellMean(s.tyy, i, j - 1) * hB))
-                      / p.deta;
-            const double Fric = Friction(f, s.Vet(i, j), p);
-
-            const double R = -f.Jf * p.dt * (w * A - w * D + Fric);
-            s.QetN(i, j) = Advance(s.Qet(i, j), R, -f.Jf * p.dt * P, s.dQetOld(i, j), s.KSTEP);
+            if (NearEdge(i, j, NI, NJ))
+                MomentumYFace<true>(s, p, i, j);
+            else
+                MomentumYFace<false>(s, p, i, j);
         }
     }
 }

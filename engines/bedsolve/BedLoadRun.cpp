@@ -9,6 +9,7 @@
 #include "BedLoadSuspended.h"
 #include "BedLoadTurbulence.h"
 #include "EngineSettings.h"
+#include "EngineThreads.h"
 #include "FreeFormat.h"
 #include "GridFile.h"
 #include "InputError.h"
@@ -64,24 +65,29 @@ void PrepareBedLoadRun(BedLoadRunData& run, const engines::EngineSettings& files
 void AdvanceBedLoadStep(BedLoadState& s, const BedLoadParams& p, const BedLoadHydrograph& hq,
                         bool sediment, std::ostream& console)
 {
-    ApplyHydrographBoundaries(s, p, hq);
-    SolveBedLoadContinuity(s, p);
-    MarkDryCells(s, p);
-    ComputeCurvatureRadius(s, p);
-    ComputeBedShear(s, p);
-    SolveBedLoadMomentumX(s, p);
-    SolveBedLoadMomentumY(s, p);
-    AdvanceFlowTimeLevel(s, p);
-    ComputeNodeVelocities(s);
-    s.time = static_cast<double>(s.KSTEP) * p.dt + s.T0;
-    if (!sediment)
-        return;
     const bool first = !s.sedimentStarted;
-    LookupPickupRate(s, p);
-    ComputeSuspendedTransport(s, p, first);
-    ComputeSelectedBedLoad(s, p);
-    UpdateBedLoadBed(s, p, first, console);
-    s.sedimentStarted = true;
+    // One team for the whole step: the routines share their loops out among it, and what
+    // only one thread may do they do alone.
+#pragma omp parallel num_threads(engines::StepThreads(s.h.values().size()))
+    {
+#pragma omp single
+        ApplyHydrographBoundaries(s, p, hq);
+        SolveContinuityAndMarkDryCells(s, p);
+        ComputeCurvatureAndBedShear(s, p);
+        SolveBedLoadMomentumX(s, p);
+        SolveBedLoadMomentumY(s, p);
+        AdvanceFlowTimeLevel(s, p);
+        ComputeNodeVelocities(s);
+        if (sediment) {
+            LookupPickupRate(s, p);
+            ComputeSuspendedTransport(s, p, first);
+            ComputeSelectedBedLoad(s, p);
+            UpdateBedLoadBed(s, p, first, console);
+        }
+    }
+    s.time = static_cast<double>(s.KSTEP) * p.dt + s.T0;
+    if (sediment)
+        s.sedimentStarted = true;
 }
 
 std::optional<std::string> FindUnusableState(const BedLoadState& s)

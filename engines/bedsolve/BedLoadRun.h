@@ -28,7 +28,9 @@ void PrepareBedLoadRun(BedLoadRunData& run, const engines::EngineSettings& files
 
 // One step: boundaries, continuity, dry marks, curvature, bed shear, both momentum steps, the
 // new level, node values; with the sediment branch active, pick-up, suspended load, bed load
-// and the bed. The caller sets s.KSTEP.
+// and the bed. The caller sets s.KSTEP. The step runs in one team of StepThreads threads; the
+// routines it calls share their loops out among the team they are called in (or run them
+// alone outside one), so that no result depends on the thread count.
 void AdvanceBedLoadStep(BedLoadState& s, const BedLoadParams& p, const BedLoadHydrograph& hq,
                         bool sediment, std::ostream& console);
 

@@ -76,6 +76,9 @@ std::optional<std::pair<int, int>> ComputeBedLoadMetrics(BedLoadState& s)
                 mean(s.jFace, i, j, i + 1, j);
         }
     }
+    for (int j = 1; j <= s.NJ - 1; ++j)
+        for (int i = 1; i <= s.NI - 1; ++i)
+            s.Jcell(i, j) = s.Jc(i, j);
     return bad;
 }
 

@@ -10,13 +10,18 @@ void BedLoadState::allocate(int ni, int nj)
                      &ety, &zc, &zc0, &h, &hN, &dhdtOld, &Qxi, &QxiN, &Qet, &QetN, &Uxi, &Vet,
                      &dQxiOld, &dQetOld, &Uq, &Vq, &u, &v, &qx, &qy, &uq, &vq, &rc, &ustar,
                      &txx, &txy, &tyy, &pick, &cs, &csNew, &dcsOld, &dzbSusp, &suspSource,
-                     &qbxi, &qbet, &dzdt, &dzdtOld, &qbxNode, &qbyNode})
+                     &qbxi, &qbet, &dzdt, &dzdtOld, &qbxNode, &qbyNode, &Jcell, &level, &newLevel,
+                     &txxCell, &txyCell, &tyyCell})
         f->allocate(ni, nj);
+    for (DispersionFaces* d : {&iDispersion, &jDispersion})
+        for (Field* f : {&d->along, &d->across, &d->depth})
+            f->allocate(ni, nj);
     for (FaceMeans* m : {&iFace, &jFace})
         for (Field* f : {&m->J, &m->xix, &m->xiy, &m->etx, &m->ety})
             f->allocate(ni, nj);
-    for (Flags* f : {&flgn, &flgc, &dry})
+    for (Flags* f : {&flgn, &flgc, &dry, &dryNear, &dryRow})
         f->allocate(ni, nj);
+    suspendedProgress.allocate(nj + 1);
     dcl.assign(ni + 1, 0.0);
     w0.assign(ni + 1, 0.0);
     taucRow.assign(ni + 1, 0.0);

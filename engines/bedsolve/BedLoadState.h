@@ -2,6 +2,8 @@
 
 #include "StaggeredArray.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,9 @@ public:
     }
     T& operator()(int i, int j) { return m_values[i + m_stride * j]; }
     T operator()(int i, int j) const { return m_values[i + m_stride * j]; }
+    // The values of row j, from i = 0.
+    T* row(int j) { return m_values.data() + static_cast<std::size_t>(m_stride) * j; }
+    const T* row(int j) const { return m_values.data() + static_cast<std::size_t>(m_stride) * j; }
     using Values = std::vector<T, engines::StaggeredAllocator<T>>;
     Values& values() { return m_values; }
     const Values& values() const { return m_values; }
@@ -33,6 +38,17 @@ private:
 
 using Field = Grid2<double>;
 using Flags = Grid2<int>;
+
+// Counters of the tiles that each band of rows of a wavefront has done, one a row (a band
+// holds at least one row).
+class BandProgress {
+public:
+    void allocate(int rows) { m_done = std::make_unique<std::atomic<int>[]>(rows); }
+    std::atomic<int>& operator[](int band) { return m_done[band]; }
+
+private:
+    std::unique_ptr<std::atomic<int>[]> m_done;
+};
 
 // Case.dat in the order of its lines, and what is derived from it.
 struct BedLoadParams {
@@ -99,9 +115,17 @@ struct BedLoadState {
         Field J, xix, xiy, etx, ety;
     };
     FaceMeans iFace, jFace;
+    Field Jcell;  // Jc of the cells 1..NI-1 x 1..NJ-1, set with the metrics
     // Cells.
     Field zc, zc0, h, hN, dhdtOld;
     Flags flgc, dry;
+    // Set with dry for the momentum steps: the levels h + zc and hN + zc, and whether a dry
+    // cell lies within three cells along both indices (the reach of the QUICK tests), on the
+    // cells 3..NI-3 x 3..NJ-3; dryRow is the same along i alone.
+    Field level, newLevel;
+    Flags dryNear, dryRow;
+    // Cell means of the node stresses txx, txy and tyy, set with them.
+    Field txxCell, txyCell, tyyCell;
     // Faces.
     Field Qxi, QxiN, Qet, QetN, Uxi, Vet, dQxiOld, dQetOld, Uq, Vq;
     // Nodes.
@@ -111,8 +135,17 @@ struct BedLoadState {
     std::vector<double> taucRow;  // critical Shields number of row i's grain, per step
     std::vector<double> pickupTable;  // 1..1000
     Field pick, cs, csNew, dcsOld, dzbSusp, suspSource;
+    // Dispersion of the suspended load on the i-faces (i, j) (between the cells (i - 1, j) and
+    // (i, j)) and the j-faces (i, j) (between (i, j - 1) and (i, j)), set from the flow of the
+    // step: the weights of the concentration differences along and across the face's normal
+    // index, and the face depth.
+    struct DispersionFaces {
+        Field along, across, depth;
+    };
+    DispersionFaces iDispersion, jDispersion;
     Field qbxi, qbet, dzdt, dzdtOld;
     Field qbxNode, qbyNode;  // bed-load vector at the nodes [m2/s]
+    BandProgress suspendedProgress;  // the wavefront of the suspended load
 
     void allocate(int ni, int nj);
     // Jacobian means of the i-face (i, j), the j-face (i, j) and the cell (i, j).

@@ -1,19 +1,23 @@
 #include "BedLoadTurbulence.h"
 
 #include "BedLoadConstants.h"
-#include "EngineThreads.h"
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace veks::bedsolve {
 
 namespace {
 
-// Derivative of f at a node along i (di = 1) or j (dj = 1): central inside, one-sided at ends.
+// Derivative of f at a node along i (di = 1) or j (dj = 1): central inside, one-sided at ends;
+// Inside where the node is neither.
+template <bool Inside>
 double Along(const Field& f, int i, int j, int di, int dj, int last)
 {
     const int k = di != 0 ? i : j;
+    if constexpr (Inside)
+        return 0.5 * (f(i + di, j + dj) - f(i - di, j - dj));
     if (k == 1)
         return f(i + di, j + dj) - f(i, j);
     if (k == last)
@@ -25,10 +29,11 @@ struct Gradient {
     double dx = 0.0, dy = 0.0;
 };
 
+template <bool Inside>
 Gradient Cartesian(const BedLoadState& s, const Field& f, int i, int j)
 {
-    const double dxi = Along(f, i, j, 1, 0, s.NI);
-    const double deta = Along(f, i, j, 0, 1, s.NJ);
+    const double dxi = Along<Inside>(f, i, j, 1, 0, s.NI);
+    const double deta = Along<Inside>(f, i, j, 0, 1, s.NJ);
     return {s.xix(i, j) * dxi + s.etx(i, j) * deta, s.xiy(i, j) * dxi + s.ety(i, j) * deta};
 }
 
@@ -50,59 +55,97 @@ double NodeDepth(const BedLoadState& s, int i, int j)
     return sum / n;
 }
 
-}  // namespace
-
-void ComputeCurvatureRadius(BedLoadState& s, const BedLoadParams& p)
+// Streamline curvature radius of a node of velocity (u, v) and speed V, with the gradients of
+// u and v (read only above kStillSpeed).
+double CurvatureRadius(double u, double v, double V, const Gradient& gu, const Gradient& gv,
+                       const BedLoadParams& p)
 {
-    for (int j = 1; j <= s.NJ; ++j) {
-        for (int i = 1; i <= s.NI; ++i) {
-            const double u = s.u(i, j);
-            const double v = s.v(i, j);
-            const double V = std::sqrt(u * u + v * v);
-            double k = 0.0;
-            if (V > kStillSpeed) {
-                const Gradient gu = Cartesian(s, s.u, i, j);
-                const Gradient gv = Cartesian(s, s.v, i, j);
-                k = -(u * u * gv.dx + u * v * (gv.dy - gu.dx) - v * v * gu.dy) / (V * V * V);
-            }
-            double rc = std::fabs(k) >= kStraight ? 1.0 / k : kStraightRadius;
-            if (std::fabs(rc) < p.minCurvatureRadius)
-                rc = std::copysign(p.minCurvatureRadius, rc);
-            s.rc(i, j) = rc;
-        }
-    }
+    const double k = V > kStillSpeed
+                         ? -(u * u * gv.dx + u * v * (gv.dy - gu.dx) - v * v * gu.dy) / (V * V * V)
+                         : 0.0;
+    double rc = std::fabs(k) >= kStraight ? 1.0 / k : kStraightRadius;
+    if (std::fabs(rc) < p.minCurvatureRadius)
+        rc = std::copysign(p.minCurvatureRadius, rc);
+    return rc;
 }
 
-void ComputeBedShear(BedLoadState& s, const BedLoadParams& p)
+// Curvature radius, friction velocity and, inside, the stresses of the node (i, j).
+template <bool Inside>
+void ShearAtNode(BedLoadState& s, const BedLoadParams& p, int i, int j)
+{
+    const double u = s.u(i, j);
+    const double v = s.v(i, j);
+    const double speed2 = u * u + v * v;
+    const double V = std::sqrt(speed2);
+    Gradient gu, gv;
+    if (Inside || V > kStillSpeed) {
+        gu = Cartesian<Inside>(s, s.u, i, j);
+        gv = Cartesian<Inside>(s, s.v, i, j);
+    }
+    s.rc(i, j) = CurvatureRadius(u, v, V, gu, gv, p);
+    const double hn = NodeDepth(s, i, j);
+    const double n = s.mann(i, j);
+    s.ustar(i, j) =
+        hn >= p.minDepth ? std::sqrt(p.g * n * n * speed2 * std::pow(hn, kFrictionExp)) : 0.0;
+    if (!Inside)
+        return;
+    const double hn4 = 0.25 * (s.h(i - 1, j - 1) + s.h(i, j - 1) + s.h(i - 1, j) + s.h(i, j));
+    const double nu = hn4 * p.eddyViscosityCoefficient * s.ustar(i, j);
+    const double k = kTke * s.ustar(i, j) * s.ustar(i, j);
+    s.txx(i, j) = 2.0 * nu * gu.dx - kTwoThirds * k;
+    s.txy(i, j) = nu * (gv.dx + gu.dy);
+    s.tyy(i, j) = 2.0 * nu * gv.dy - kTwoThirds * k;
+}
+
+// The covariant basis of the nodes of one row.
+struct NodeBasis {
+    const double* xxi;
+    const double* xet;
+    const double* yxi;
+    const double* yet;
+};
+
+// Cartesian components x, y at the nodes 1..NI of a row of the grid components a (on the rows
+// of i-faces ac and am either side) and b (on the row's j-faces): the first and last nodes
+// take the first and last cell, and between them the loop runs without a branch.
+void CartesianRow(const NodeBasis& n, const double* __restrict ac, const double* __restrict am,
+                  const double* __restrict b, double* __restrict x, double* __restrict y, int NI)
+{
+    const double* __restrict xxi = n.xxi;
+    const double* __restrict xet = n.xet;
+    const double* __restrict yxi = n.yxi;
+    const double* __restrict yet = n.yet;
+    auto node = [&](int i, double bm, double bc) {
+        const double U = 0.5 * (ac[i] + am[i]);
+        const double V = 0.5 * (bc + bm);
+        x[i] = xxi[i] * U + xet[i] * V;
+        y[i] = yxi[i] * U + yet[i] * V;
+    };
+    node(1, b[1], b[1]);
+#pragma omp simd
+    for (int i = 2; i <= NI - 1; ++i)
+        node(i, b[i - 1], b[i]);
+    node(NI, b[NI - 1], b[NI - 1]);
+}
+
+}  // namespace
+
+void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-    const int threads = engines::StepThreads(s.h.values().size());
     // Every node is its own: the rows are shared out among the threads.
-#pragma omp parallel for schedule(static) num_threads(threads)
+#pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
+        const bool bankRow = j == 1 || j == NJ;
         for (int i = 1; i <= NI; ++i) {
-            const double hn = NodeDepth(s, i, j);
-            const double n = s.mann(i, j);
-            const double speed2 = s.u(i, j) * s.u(i, j) + s.v(i, j) * s.v(i, j);
-            s.ustar(i, j) = hn >= p.minDepth
-                                ? std::sqrt(p.g * n * n * speed2 * std::pow(hn, kFrictionExp))
-                                : 0.0;
+            if (bankRow || i == 1 || i == NI)
+                ShearAtNode<false>(s, p, i, j);
+            else
+                ShearAtNode<true>(s, p, i, j);
         }
     }
-#pragma omp parallel for schedule(static) num_threads(threads)
-    for (int j = 2; j <= NJ - 1; ++j) {
-        for (int i = 2; i <= NI - 1; ++i) {
-            const Gradient gu = Cartesian(s, s.u, i, j);
-            const Gradient gv = Cartesian(s, s.v, i, j);
-            const double hn4 = 0.25 * (s.h(i - 1, j - 1) + s.h(i, j - 1) + s.h(i - 1, j) + s.h(i, j));
-            const double nu = hn4 * p.eddyViscosityCoefficient * s.ustar(i, j);
-            const double k = kTke * s.ustar(i, j) * s.ustar(i, j);
-            s.txx(i, j) = 2.0 * nu * gu.dx - kTwoThirds * k;
-            s.txy(i, j) = nu * (gv.dx + gu.dy);
-            s.tyy(i, j) = 2.0 * nu * gv.dy - kTwoThirds * k;
-        }
-    }
+#pragma omp single
     for (Field* t : {&s.txx, &s.txy, &s.tyy}) {
         Field& f = *t;
         for (int j = 2; j <= NJ - 1; ++j) {
@@ -114,6 +157,17 @@ void ComputeBedShear(BedLoadState& s, const BedLoadParams& p)
             f(i, NJ) = f(i, NJ - 1);
         }
     }
+#pragma omp for schedule(static)
+    for (int j = 1; j <= NJ - 1; ++j) {
+        for (auto [t, cell] : {std::pair{&s.txx, &s.txxCell}, {&s.txy, &s.txyCell},
+                               {&s.tyy, &s.tyyCell}}) {
+            const double* t0 = t->row(j);
+            const double* t1 = t->row(j + 1);
+            double* c = cell->row(j);
+            for (int i = 1; i <= NI - 1; ++i)
+                c[i] = 0.25 * (t0[i] + t0[i + 1] + t1[i] + t1[i + 1]);
+        }
+    }
 }
 
 void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
@@ -121,15 +175,15 @@ void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
     const int NI = s.NI;
     const int NJ = s.NJ;
     const double md = p.minDepth;
+#pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
-        for (int i = 1; i <= NI; ++i) {
-            s.Qxi(i, j) = s.QxiN(i, j);
-            s.Qet(i, j) = s.QetN(i, j);
-            s.h(i, j) = j < NJ ? s.hN(i, j) : s.hN(i, NJ - 1);
-        }
+        std::copy(s.QxiN.row(j) + 1, s.QxiN.row(j) + NI + 1, s.Qxi.row(j) + 1);
+        std::copy(s.QetN.row(j) + 1, s.QetN.row(j) + NI + 1, s.Qet.row(j) + 1);
+        const double* hN = s.hN.row(j < NJ ? j : NJ - 1);
+        std::copy(hN + 1, hN + NI + 1, s.h.row(j) + 1);
     }
     // Every face is its own: the rows are shared out among the threads.
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(s.h.values().size()))
+#pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
         for (int i = 1; i <= NI; ++i) {
             const int ic = std::min(i, NI - 1);
@@ -176,22 +230,14 @@ void ComputeNodeVelocities(BedLoadState& s)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-#pragma omp parallel for schedule(static) num_threads(engines::StepThreads(s.h.values().size()))
+#pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
         const int jc = std::min(j, NJ - 1);
         const int jm = std::max(j - 1, 1);
-        for (int i = 1; i <= NI; ++i) {
-            const int ic = std::min(i, NI - 1);
-            const int im = std::max(i - 1, 1);
-            auto toCartesian = [&](const Field& a, const Field& b, Field& x, Field& y) {
-                const double U = 0.5 * (a(i, jc) + a(i, jm));
-                const double V = 0.5 * (b(ic, j) + b(im, j));
-                x(i, j) = s.xxi(i, j) * U + s.xet(i, j) * V;
-                y(i, j) = s.yxi(i, j) * U + s.yet(i, j) * V;
-            };
-            toCartesian(s.Uxi, s.Vet, s.u, s.v);
-            toCartesian(s.Qxi, s.Qet, s.qx, s.qy);
-            toCartesian(s.Uq, s.Vq, s.uq, s.vq);
+        const NodeBasis basis{s.xxi.row(j), s.xet.row(j), s.yxi.row(j), s.yet.row(j)};
+        for (auto [a, b, x, y] : {std::tuple{&s.Uxi, &s.Vet, &s.u, &s.v},
+                                  {&s.Qxi, &s.Qet, &s.qx, &s.qy}, {&s.Uq, &s.Vq, &s.uq, &s.vq}}) {
+            CartesianRow(basis, a->row(jc), a->row(jm), b->row(j), x->row(j), y->row(j), NI);
         }
     }
 }

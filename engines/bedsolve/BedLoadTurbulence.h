@@ -8,8 +8,9 @@
 
 namespace veks::bedsolve {
 
-void ComputeCurvatureRadius(BedLoadState& s, const BedLoadParams& p);
-void ComputeBedShear(BedLoadState& s, const BedLoadParams& p);
+// Streamline curvature radius, friction velocity and turbulent stresses at the nodes, with the
+// cell means of the stresses.
+void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p);
 void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p);
 void ComputeNodeVelocities(BedLoadState& s);
 

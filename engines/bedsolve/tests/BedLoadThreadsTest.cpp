@@ -21,25 +21,32 @@ struct Outcome {
     std::string console, result, continuation;
 };
 
-// A bend of 121 x 41 nodes with a bar on its inner bank, fine sand moving from the start,
-// two minutes of flow on the given number of threads with the time step dt [s].
-Outcome RunOnThreads(int threads, const std::string& dt)
+// A bend of 121 x nj nodes with a bar on its inner bank, fine sand moving from the start.
+ChannelSpec Bend(int nj)
 {
     ChannelSpec spec;
     spec.ni = 121;
-    spec.nj = 41;
+    spec.nj = nj;
     spec.dx = 5.0;
-    spec.dy = 2.0;
-    spec.place = [](int i, int j, double& x, double& y) {
+    spec.dy = 80.0 / (nj - 1);
+    spec.place = [dy = spec.dy](int i, int j, double& x, double& y) {
         const double a = (i - 1) * 5.0 / 300.0;
-        const double r = 300.0 + 80.0 - (j - 1) * 2.0;
+        const double r = 300.0 + 80.0 - (j - 1) * dy;
         x = r * std::sin(a);
         y = 300.0 - r * std::cos(a);
     };
-    spec.bump = [](int i, int j) {
-        const double di = (i - 60) / 12.0, dj = (j - 35) / 4.0;
+    spec.bump = [dy = spec.dy](int i, int j) {
+        const double di = (i - 60) / 12.0, dj = ((j - 1) * dy - 68.0) / 8.0;
         return 0.3 * std::exp(-di * di - dj * dj);
     };
+    return spec;
+}
+
+// Two minutes of flow over the bend on the given number of threads with the time step dt [s]
+// and the suspended-load advection scheme (1 first-order upwind, 2 the higher-order form).
+Outcome RunOnThreads(const ChannelSpec& spec, int threads, const std::string& dt,
+                     const std::string& suspendedScheme)
+{
     BedCase c(spec);
     c.setHydrograph({{c.normalLevel(30.0), 30.0}}, 3600);
     c.setLine(3, "1");
@@ -47,6 +54,7 @@ Outcome RunOnThreads(int threads, const std::string& dt)
     c.setLine(5, "0.03");
     c.setLine(7, "36.0");
     c.setLine(8, "0.0");
+    c.setLine(10, suspendedScheme);
     c.setLine(20, "0.0003");
     omp_set_num_threads(threads);
     Outcome o;
@@ -56,17 +64,31 @@ Outcome RunOnThreads(int threads, const std::string& dt)
     return o;
 }
 
-// A stable step that completes, and one far past the wave speed that ends in the abort.
+struct ThreadCase {
+    const char* name;
+    int nj;
+    const char* dt;
+    const char* suspendedScheme;
+    int status;
+};
+
+// A stable step that completes, and one far past the wave speed that ends in the abort, on a
+// bend of 40 cell rows; the suspended load's higher-order form, whose cells read further
+// along and across; and a bend of 7 rows, which 8 threads share out one row each.
 TEST(BedLoadThreads, ResultsAndAbortMessagesAreThoseOfOneThreadByteForByte)
 {
-    const veks::engines::test::SmallThreadFloor floor;
-    for (const auto& [dt, status] : {std::pair{"0.25", kRunComplete}, std::pair{"3.0", kRunAborted}}) {
-        SCOPED_TRACE(dt);
-        const Outcome one = RunOnThreads(1, dt);
-        ASSERT_EQ(one.status, status) << one.console.substr(0, 2000);
+    const veks::engines::test::SmallThreadFloor floor(100);
+    for (const ThreadCase& t : {ThreadCase{"stable", 41, "0.25", "1", kRunComplete},
+                                ThreadCase{"unstable", 41, "3.0", "1", kRunAborted},
+                                ThreadCase{"higher order", 41, "0.25", "2", kRunComplete},
+                                ThreadCase{"narrow", 8, "0.25", "2", kRunComplete}}) {
+        SCOPED_TRACE(t.name);
+        const ChannelSpec spec = Bend(t.nj);
+        const Outcome one = RunOnThreads(spec, 1, t.dt, t.suspendedScheme);
+        ASSERT_EQ(one.status, t.status) << one.console.substr(0, 2000);
         for (const int threads : {2, 3, 8}) {
             SCOPED_TRACE(threads);
-            const Outcome many = RunOnThreads(threads, dt);
+            const Outcome many = RunOnThreads(spec, threads, t.dt, t.suspendedScheme);
             EXPECT_EQ(many.status, one.status);
             EXPECT_TRUE(many.console == one.console);
             EXPECT_TRUE(many.result == one.result);
