@@ -1,11 +1,13 @@
 // Full bedsolve time step, flow and sediment together, on a curved channel of 200 x 40 and of
-// 800 x 160 nodes, on 1 and on 8 threads. Reports cell-steps per second and the allocations per
-// step.
+// 800 x 160 nodes, on 1 and on 8 threads and on the engine's default count (threads:0). Reports
+// cell-steps per second, the threads the step took and the allocations per step.
 
 #include "BedCase.h"
+#include "BenchmarkThreads.h"
 #include "BedLoadRun.h"
 #include "CountingAllocator.h"
 #include "EngineSettings.h"
+#include "EngineThreads.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -38,11 +40,12 @@ ChannelSpec Bend(int scale)
     return spec;
 }
 
-// Arguments: grid scale (1 or 4), threads. The time step is cut with the spacing.
+// Arguments: grid scale (1 or 4), threads (0: the engine's default). The time step is cut with
+// the spacing.
 void BM_BedLoadStep(benchmark::State& state)
 {
     const int scale = static_cast<int>(state.range(0));
-    omp_set_num_threads(static_cast<int>(state.range(1)));
+    veks::engines::test::SetBenchmarkThreads(static_cast<int>(state.range(1)));
     BedCase c(Bend(scale));
     c.setHydrograph({{c.normalLevel(80.0), 80.0}}, 3600);
     c.setLine(3, "1");
@@ -66,11 +69,12 @@ void BM_BedLoadStep(benchmark::State& state)
     state.counters["cell_steps_per_s"] =
         benchmark::Counter(cells * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocations_per_step"] = allocationsPerStep;
+    state.counters["step_threads"] = veks::engines::StepThreads(run.s.h.values().size());
 }
 
 BENCHMARK(BM_BedLoadStep)
     ->ArgNames({"scale", "threads"})
-    ->ArgsProduct({{1, 4}, {1, 8}})
+    ->ArgsProduct({{1, 4}, {1, 8, 0}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
