@@ -338,11 +338,7 @@ void TfrmMain::forwardFromStep2()
                     QFile::remove(file);
             }
         }
-        const int at = std::clamp(p.SnapshotIndex - 1, 0, int(SplitUndoList.size()) - 1);
-        TUndoData kept;
-        kept.Assign(SplitUndoList[std::size_t(at)]);
-        SplitUndoList.clear();
-        SplitUndoList.push_back(kept);
+        KeepOnlyEntry(SplitUndoList, p.SnapshotIndex - 1);
     }
 
     ShowStep(3);
@@ -376,11 +372,7 @@ void TfrmMain::forwardFromStep3()
     if (!SplitIDUndoList.empty()) {
         if (p.SnapshotIndex == 1)
             p.SnapshotIndex = 2;
-        const int at = std::clamp(p.SnapshotIndex - 2, 0, int(SplitIDUndoList.size()) - 1);
-        TUndoSplitIDData kept;
-        kept.Assign(SplitIDUndoList[std::size_t(at)]);
-        SplitIDUndoList.clear();
-        SplitIDUndoList.push_back(kept);
+        KeepOnlyEntry(SplitIDUndoList, p.SnapshotIndex - 2);
     }
     ShowStep(4);
     CalcdataEditUndoClear();

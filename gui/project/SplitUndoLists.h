@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,3 +42,12 @@ void PushSplitUndo(const std::vector<int32_t>& Block, const std::vector<int32_t>
 // Puts a SplitID list at position index - 2 of SplitIDUndoList, dropping the entries from
 // there on.
 void PushSplitIDUndo(const std::vector<int32_t>& SplitID, int32_t index);
+
+// Keeps only the entry at position at (clamped to the list), as a forward step of the wizard
+// does once the entries before and after it can no longer be reached.
+template <typename Entry>
+void KeepOnlyEntry(std::vector<Entry>& list, int at)
+{
+    const Entry kept = list[std::size_t(std::clamp(at, 0, int(list.size()) - 1))];
+    list.assign(1, kept);
+}
