@@ -7,6 +7,7 @@
 #include "MixState.h"
 #include "MixSuspended.h"
 #include "Rounding.h"
+#include "TeamRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -235,18 +236,21 @@ void FinishBedChange(MixRun& r)
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-    for (int i = r.c.IBEG; i <= NX; ++i) {
-        a.ZB(i, 1) = a.ZB(i, 2);
-        a.ZB(i, NY) = a.ZB(i, NY - 1);
-        CopyBedMaterial(r, i, 1, i, 2, true);
-        CopyBedMaterial(r, i, NY, i, NY - 1, true);
-    }
-    for (int j = 1; j <= NY; ++j) {
-        a.ZB(NX, j) = a.ZB(NX - 1, j) - NodeDistance(a, NX - 1, j, NX, j) * r.SLOPE;
-        CopyBedMaterial(r, NX, j, NX - 1, j, false);
-    }
+    engines::OnOneThread([&] {
+        for (int i = r.c.IBEG; i <= NX; ++i) {
+            a.ZB(i, 1) = a.ZB(i, 2);
+            a.ZB(i, NY) = a.ZB(i, NY - 1);
+            CopyBedMaterial(r, i, 1, i, 2, true);
+            CopyBedMaterial(r, i, NY, i, NY - 1, true);
+        }
+        for (int j = 1; j <= NY; ++j) {
+            a.ZB(NX, j) = a.ZB(NX - 1, j) - NodeDistance(a, NX - 1, j, NX, j) * r.SLOPE;
+            CopyBedMaterial(r, NX, j, NX - 1, j, false);
+        }
+    });
     WETDRY_SEDZG(r);
     const double ratio = r.p.DTRATIO;
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY; ++j) {
         for (int i = r.c.IBEG; i <= NX; ++i) {
             a.DZB1(i, j) /= ratio;

@@ -1,14 +1,15 @@
 #include "MixFlow.h"
 
-#include "EngineThreads.h"
 #include "MixFaces.h"
 #include "MixGrid.h"
 #include "MixMomentum.h"
 #include "MixOutput.h"
 #include "MixState.h"
 #include "MixStatus.h"
+#include "MixStep.h"
 #include "MixTrace.h"
 #include "Rounding.h"
+#include "TeamRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +173,7 @@ void CopyStepStart(MixArrays& a)
     }
 }
 
-// The step on every thread of the team of FLOW_CALCULATION: the loops are shared out among
+// The step on every thread of the team: the loops are shared out among
 // them, the rest runs on one thread while the others wait.
 void FlowStages(MixRun& r)
 {
@@ -252,9 +253,7 @@ void PrepareFlowStep(MixRun& r)
 
 void FLOW_CALCULATION(MixRun& r)
 {
-    // One team for the whole step.
-#pragma omp parallel num_threads(engines::StepThreads(r.a.H.values().size()))
-    FlowStages(r);
+    engines::OnTeam(MixThreads(r), [&r] { FlowStages(r); });
 }
 
 void WATERSURFACE(MixRun& r)

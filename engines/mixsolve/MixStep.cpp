@@ -1,0 +1,32 @@
+#include "MixStep.h"
+
+#include "EngineThreads.h"
+#include "MixBedLoad.h"
+#include "MixCurve.h"
+#include "MixFlow.h"
+#include "MixState.h"
+#include "MixTrace.h"
+#include "TeamRegion.h"
+
+namespace veks::mixsolve {
+
+int MixThreads(const MixRun& r)
+{
+    return engines::StepThreads(r.a.H.values().size());
+}
+
+void MixStep(MixRun& r)
+{
+    engines::OnTeam(MixThreads(r), [&r] {
+        FLOW_CALCULATION(r);
+        engines::OnOneThread([&r] { Mark(r.trace, "3"); });
+        CURVE(r);
+        engines::OnOneThread([&r] { Mark(r.trace, "4"); });
+        // The clock was advanced on one thread before the barrier that ended the flow pass.
+        if (r.p.ICAL == 2 && r.p.TIME >= r.p.TBED)
+            BED_LOAD(r);
+        engines::OnOneThread([&r] { Mark(r.trace, "5"); });
+    });
+}
+
+}  // namespace veks::mixsolve
