@@ -7,7 +7,8 @@ namespace veks::mixsolve {
 
 struct MixRun;
 
-// The threads of the step's team for the run's grid. No result depends on it.
+// The threads of the step's team for the run's grid: at most those that OpenMP offers, each
+// with at least twice the cells of the engines' floor. No result depends on it.
 int MixThreads(const MixRun& r);
 
 // The passes of one step on one team: each pass's loops are shared out among its threads and

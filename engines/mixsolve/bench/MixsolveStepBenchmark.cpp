@@ -1,8 +1,8 @@
 // One step of mixsolve on its one team of threads, the flow pass and the near-bed velocities,
 // and one step with the sediment pass of three grain classes with suspended load, on a
 // straight channel of 200 x 40 nodes and of 800 x 160 (four times as long and as wide, with
-// four times the discharge). Reports cell-steps per second and checks that a pass allocates
-// nothing. OMP_NUM_THREADS=1 gives the one-thread figures.
+// four times the discharge). Reports cell-steps per second and the threads the step took, and
+// checks that a pass allocates nothing. OMP_NUM_THREADS=1 gives the one-thread figures.
 
 #include "CountingAllocator.h"
 #include "EngineThreads.h"
@@ -33,6 +33,7 @@ void Measure(benchmark::State& state, const veks::mixsolve::MixRun& r, Pass pass
         benchmark::Counter(cells * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
     state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["threads"] = veks::mixsolve::MixThreads(r);
     if (allocations != 0)
         state.SkipWithError("the pass allocated memory");
 }

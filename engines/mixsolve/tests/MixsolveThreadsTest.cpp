@@ -89,7 +89,9 @@ Outcome RunOnThreads(int threads, const BedCase& bed)
 // halfway through the run.
 TEST(MixsolveThreads, ResultsAndMessagesAreThoseOfOneThreadByteForByte)
 {
-    const veks::engines::test::SmallThreadFloor floor;
+    // The grid of 5289 array elements runs on 8 threads with 400 cells a thread: mixsolve
+    // gives each twice the floor.
+    const veks::engines::test::SmallThreadFloor floor(200);
     const BedCase cases[] = {{"0.2", "0.0", false}, {"4.0", "0.0", false}, {"0.2", "10.0", true}};
     for (const BedCase& bed : cases) {
         SCOPED_TRACE(std::string(bed.dt) + " " + bed.bedStart + (bed.mixed ? " mixed" : ""));
