@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace veks::mixsolve {
 
@@ -32,72 +33,124 @@ struct GridFrame {
     double across(double u, double v) const { return -s * u + c * v; }
 };
 
-// The stresses are formed from the velocity components along and across the grid's first
-// index and turned back to x and y, so that a grid laid in any direction carries the same
-// flow. The bank stress opposes the velocity along the bank.
+// The rows of TurbulentStresses around a row j of cell points: N the next row (at most
+// NY - 1), S the one before (at least 1); H the depths of node rows j and j + 1.
+struct RowStress {
+    const double *h, *hN, *uc, *ucN, *ucS, *vc, *vcN, *vcS, *frc, *fc, *fs;
+    double *ruu, *rvv, *ruv;
+    double cdiff;
+    int nx;
+};
+
+// Where a row of cell points lies: the first (along the right bank), an inner one, the last.
+enum RowKind { kFirstRow, kInnerRow, kLastRow };
+
+// The stresses of cell point i of a row; Ends for the first and last point, whose neighbours
+// along the row are clamped to it. The stresses are formed from the velocity components along
+// and across the grid's first index and turned back to x and y, so that a grid laid in any
+// direction carries the same flow. The bank stress opposes the velocity along the bank.
+template <RowKind Kind, bool Ends>
+[[gnu::always_inline]] inline void StressPoint(const RowStress& a, int i)
+{
+    const double kFactor = F32(2.07f);
+    const int last = a.nx - 1;
+    const int im = Ends ? std::max(i - 1, 1) : i - 1;
+    const int ip = Ends ? std::min(i + 1, last) : i + 1;
+    const double hc = 0.25 * (a.h[i] + a.h[ip] + a.hN[i] + a.hN[ip]);
+    const double us = Speed(a.uc[i], a.vc[i]) * a.frc[i];
+    const double nut = a.cdiff * hc * us;
+    const double k = kFactor * us * us;
+    const double c = a.fc[i];
+    const double s = a.fs[i];
+    auto u = [&](const double* uc, const double* vc, int ci) { return c * uc[ci] + s * vc[ci]; };
+    auto v = [&](const double* uc, const double* vc, int ci) { return -s * uc[ci] + c * vc[ci]; };
+    const double uc = u(a.uc, a.vc, i);
+    const double vc = v(a.uc, a.vc, i);
+    double ruu = 0.0;
+    double rvv = 0.0;
+    double ruv = 0.0;
+    if constexpr (Kind == kFirstRow) {
+        rvv = (2.0 * nut * 0.5 * (vc + v(a.ucN, a.vcN, i)) - kTwoThirds * k) * hc;
+        ruv = std::copysign(us * us, uc) * hc;
+    } else if constexpr (Kind == kLastRow) {
+        rvv = (-2.0 * nut * 0.5 * (vc + v(a.ucS, a.vcS, i)) - kTwoThirds * k) * hc;
+        ruv = -std::copysign(us * us, uc) * hc;
+    } else {
+        const double ue = 0.5 * (uc + u(a.uc, a.vc, ip));
+        const double uw = 0.5 * (uc + u(a.uc, a.vc, im));
+        const double un = 0.5 * (uc + u(a.ucN, a.vcN, i));
+        const double uss = 0.5 * (uc + u(a.ucS, a.vcS, i));
+        const double ve = 0.5 * (vc + v(a.uc, a.vc, ip));
+        const double vw = 0.5 * (vc + v(a.uc, a.vc, im));
+        const double vn = 0.5 * (vc + v(a.ucN, a.vcN, i));
+        const double vs = 0.5 * (vc + v(a.ucS, a.vcS, i));
+        ruu = (2.0 * nut * (ue - uw) - kTwoThirds * k) * hc;
+        rvv = (2.0 * nut * (vn - vs) - kTwoThirds * k) * hc;
+        ruv = nut * ((un - uss) + (ve - vw)) * hc;
+    }
+    const double cc = c * c;
+    const double ss = s * s;
+    const double cs = c * s;
+    a.ruu[i] = cc * ruu - 2.0 * cs * ruv + ss * rvv;
+    a.rvv[i] = ss * ruu + 2.0 * cs * ruv + cc * rvv;
+    a.ruv[i] = cs * (ruu - rvv) + (cc - ss) * ruv;
+}
+
+template <RowKind Kind>
+VEKS_ROW_KERNEL void StressRow(const RowStress a, int i0, int i1)
+{
+#pragma omp simd
+    for (int i = i0; i <= i1; ++i)
+        StressPoint<Kind, false>(a, i);
+}
+
+// Every cell point of a row: the inner ones in the row kernel, the two ends on their own.
+template <RowKind Kind>
+void StressesOfRow(const RowStress& a)
+{
+    const int last = a.nx - 1;
+    StressPoint<Kind, true>(a, 1);
+    StressRow<Kind>(a, 2, last - 1);
+    if (last > 1)
+        StressPoint<Kind, true>(a, last);
+}
+
+// The node means k0 .. k1 of a row of a cell array: the four cells around node k, those of
+// row c and of the row s before it.
+VEKS_ROW_KERNEL void NodeMeanRow(const double* c, const double* s, double* node, int k0, int k1)
+{
+#pragma omp simd
+    for (int k = k0; k <= k1; ++k)
+        node[k] = 0.25 * (c[k] + c[k - 1] + s[k] + s[k - 1]);
+}
+
 void TurbulentStresses(MixRun& r)
 {
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-    const double kFactor = F32(2.07f);
     // Every face is its own: the rows are shared out among the threads.
 #pragma omp for schedule(static)
     for (int j = 1; j <= NY - 1; ++j) {
-        for (int i = 1; i <= NX - 1; ++i) {
-            const int im = std::max(i - 1, 1);
-            const int ip = std::min(i + 1, NX - 1);
-            const int jm = std::max(j - 1, 1);
-            const int jp = std::min(j + 1, NY - 1);
-            const double hc = 0.25 * (a.H(i, j) + a.H(ip, j) + a.H(i, j + 1) + a.H(ip, j + 1));
-            const double us = Speed(a.UCFL(i, j), a.VCFL(i, j)) * a.FRC(i, j);
-            const double nut = r.c.CDIFF * hc * us;
-            const double k = kFactor * us * us;
-            const GridFrame f(a, i, j);
-            auto u = [&](int ci, int cj) { return f.along(a.UCFL(ci, cj), a.VCFL(ci, cj)); };
-            auto v = [&](int ci, int cj) { return f.across(a.UCFL(ci, cj), a.VCFL(ci, cj)); };
-            const double uc = u(i, j);
-            const double vc = v(i, j);
-            double ruu = 0.0;
-            double rvv = 0.0;
-            double ruv = 0.0;
-            if (j == 1) {
-                rvv = (2.0 * nut * 0.5 * (vc + v(i, jp)) - kTwoThirds * k) * hc;
-                ruv = std::copysign(us * us, uc) * hc;
-            } else if (j == NY - 1) {
-                rvv = (-2.0 * nut * 0.5 * (vc + v(i, jm)) - kTwoThirds * k) * hc;
-                ruv = -std::copysign(us * us, uc) * hc;
-            } else {
-                const double ue = 0.5 * (uc + u(ip, j));
-                const double uw = 0.5 * (uc + u(im, j));
-                const double un = 0.5 * (uc + u(i, jp));
-                const double uss = 0.5 * (uc + u(i, jm));
-                const double ve = 0.5 * (vc + v(ip, j));
-                const double vw = 0.5 * (vc + v(im, j));
-                const double vn = 0.5 * (vc + v(i, jp));
-                const double vs = 0.5 * (vc + v(i, jm));
-                ruu = (2.0 * nut * (ue - uw) - kTwoThirds * k) * hc;
-                rvv = (2.0 * nut * (vn - vs) - kTwoThirds * k) * hc;
-                ruv = nut * ((un - uss) + (ve - vw)) * hc;
-            }
-            const double cc = f.c * f.c;
-            const double ss = f.s * f.s;
-            const double cs = f.c * f.s;
-            a.RUUHFL(i, j) = cc * ruu - 2.0 * cs * ruv + ss * rvv;
-            a.RVVHFL(i, j) = ss * ruu + 2.0 * cs * ruv + cc * rvv;
-            a.RUVHFL(i, j) = cs * (ruu - rvv) + (cc - ss) * ruv;
-        }
+        auto row = [j](Array2& f, int dj) { return &f(0, j + dj); };
+        const int dn = j < NY - 1 ? 1 : 0;
+        const int ds = j > 1 ? -1 : 0;
+        const RowStress w{row(a.H, 0),      row(a.H, 1),      row(a.UCFL, 0),   row(a.UCFL, dn),
+                          row(a.UCFL, ds),  row(a.VCFL, 0),   row(a.VCFL, dn),  row(a.VCFL, ds),
+                          row(a.FRC, 0),    row(a.FRAMEC, 0), row(a.FRAMES, 0), row(a.RUUHFL, 0),
+                          row(a.RVVHFL, 0), row(a.RUVHFL, 0), r.c.CDIFF,        NX};
+        if (j == 1)
+            StressesOfRow<kFirstRow>(w);
+        else if (j == NY - 1)
+            StressesOfRow<kLastRow>(w);
+        else
+            StressesOfRow<kInnerRow>(w);
     }
-    auto node4 = [&](const Array2& f, int k, int l) {
-        return 0.25 * (f(k, l) + f(k - 1, l) + f(k, l - 1) + f(k - 1, l - 1));
-    };
 #pragma omp for schedule(static)
     for (int l = 2; l <= NY - 1; ++l) {
-        for (int k = 2; k <= NX - 1; ++k) {
-            a.RUUN(k, l) = node4(a.RUUHFL, k, l);
-            a.RVVN(k, l) = node4(a.RVVHFL, k, l);
-            a.RUVN(k, l) = node4(a.RUVHFL, k, l);
-        }
+        for (auto [node, cell] : {std::pair{&a.RUUN, &a.RUUHFL}, std::pair{&a.RVVN, &a.RVVHFL},
+                                  std::pair{&a.RUVN, &a.RUVHFL}})
+            NodeMeanRow(&(*cell)(0, l), &(*cell)(0, l - 1), &(*node)(0, l), 2, NX - 1);
     }
 }
 

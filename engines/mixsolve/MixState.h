@@ -26,6 +26,8 @@ public:
     double& operator()(int i, int j) { return m_values[index(i, j)]; }
     double operator()(int i, int j) const { return m_values[index(i, j)]; }
     std::size_t index(int i, int j) const { return static_cast<std::size_t>(i + m_stride * j); }
+    // Row j, indexed by i.
+    const double* row(int j) const { return m_values.data() + index(0, j); }
     engines::StaggeredVector& values() { return m_values; }
     const engines::StaggeredVector& values() const { return m_values; }
 
@@ -113,7 +115,7 @@ public:
     }
     FaceRow row(int j) const
     {
-        auto at = [j](const Array2& c) { return c.values().data() + c.index(0, j); };
+        auto at = [j](const Array2& c) { return c.row(j); };
         return {at(m_mx),       at(m_my),      at(m_ox),       at(m_oy),      at(m_jf),
                 at(m_own),      at(m_cross),   at(m_sUU),      at(m_sVV),     at(m_sUV),
                 at(m_sUUx),     at(m_sVVx),    at(m_sUVx),     at(m_dxAcross), at(m_dxNodes),
