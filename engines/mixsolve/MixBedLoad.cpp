@@ -215,6 +215,8 @@ void BedLoadStages(MixRun& r)
     for (int j = 1; j <= r.NY; ++j)
         for (int i = r.c.IBEG; i <= r.NX; ++i)
             BedLoadOfNode(r, i, j);
+    if (r.p.ISUS == 2)
+        TransportedConcentrations(r);
     engines::OnOneThread([&r] {
         SupplyOfFirstColumn(r);
         if (r.p.ISUS == 2)
