@@ -87,9 +87,10 @@ struct FaceRow {
     const double *dxAcross, *dxNodes, *dyAcross, *dyNodes, *nodes, *points;
     FaceCoefficients operator[](int i) const
     {
-        return {mx[i],   my[i],    ox[i],       oy[i],      jf[i],       own[i],     cross[i],
-                sUU[i],  sVV[i],   sUV[i],      sUUx[i],    sVVx[i],     sUVx[i],    dxAcross[i],
-                dxNodes[i], dyAcross[i], dyNodes[i], nodes[i], points[i]};
+        return {mx[i],       my[i],      ox[i],       oy[i],      jf[i],
+                own[i],      cross[i],   sUU[i],      sVV[i],     sUV[i],
+                sUUx[i],     sVVx[i],    sUVx[i],     dxAcross[i], dxNodes[i],
+                dyAcross[i], dyNodes[i], nodes[i],    points[i]};
     }
 };
 
@@ -105,10 +106,10 @@ public:
     FaceCoefficients operator()(int i, int j) const { return row(j)[i]; }
     void set(int i, int j, const FaceCoefficients& f)
     {
-        const double values[] = {f.mx,   f.my,   f.ox,   f.oy,       f.jf,      f.own,
-                                 f.cross, f.sUU, f.sVV,  f.sUV,      f.sUUx,    f.sVVx,
-                                 f.sUVx, f.dxAcross, f.dxNodes, f.dyAcross, f.dyNodes,
-                                 f.nodes, f.points};
+        const double values[] = {f.mx,       f.my,      f.ox,       f.oy,       f.jf,
+                                 f.own,      f.cross,   f.sUU,      f.sVV,      f.sUV,
+                                 f.sUUx,     f.sVVx,    f.sUVx,     f.dxAcross, f.dxNodes,
+                                 f.dyAcross, f.dyNodes, f.nodes,    f.points};
         const auto c = columns();
         for (std::size_t k = 0; k < c.size(); ++k)
             (*c[k])(i, j) = values[k];
@@ -116,18 +117,19 @@ public:
     FaceRow row(int j) const
     {
         auto at = [j](const Array2& c) { return c.row(j); };
-        return {at(m_mx),       at(m_my),      at(m_ox),       at(m_oy),      at(m_jf),
-                at(m_own),      at(m_cross),   at(m_sUU),      at(m_sVV),     at(m_sUV),
-                at(m_sUUx),     at(m_sVVx),    at(m_sUVx),     at(m_dxAcross), at(m_dxNodes),
-                at(m_dyAcross), at(m_dyNodes), at(m_nodes),    at(m_points)};
+        return {at(m_mx),       at(m_my),      at(m_ox),    at(m_oy),       at(m_jf),
+                at(m_own),      at(m_cross),   at(m_sUU),   at(m_sVV),      at(m_sUV),
+                at(m_sUUx),     at(m_sVVx),    at(m_sUVx),  at(m_dxAcross), at(m_dxNodes),
+                at(m_dyAcross), at(m_dyNodes), at(m_nodes), at(m_points)};
     }
 
 private:
     std::array<Array2*, 19> columns()
     {
-        return {&m_mx,   &m_my,   &m_ox,   &m_oy,       &m_jf,      &m_own,      &m_cross,
-                &m_sUU,  &m_sVV,  &m_sUV,  &m_sUUx,     &m_sVVx,    &m_sUVx,     &m_dxAcross,
-                &m_dxNodes, &m_dyAcross, &m_dyNodes, &m_nodes, &m_points};
+        return {&m_mx,       &m_my,      &m_ox,    &m_oy,       &m_jf,
+                &m_own,      &m_cross,   &m_sUU,   &m_sVV,      &m_sUV,
+                &m_sUUx,     &m_sVVx,    &m_sUVx,  &m_dxAcross, &m_dxNodes,
+                &m_dyAcross, &m_dyNodes, &m_nodes, &m_points};
     }
 
     Array2 m_mx, m_my, m_ox, m_oy, m_jf, m_own, m_cross, m_sUU, m_sVV, m_sUV, m_sUUx, m_sVVx,

@@ -12,7 +12,7 @@ namespace veks::mixsolve {
 
 int MixThreads(const MixRun& r)
 {
-    // A step passes 83 barriers (97 with sediment); on a grid of a few thousand cells a thread,
+    // A step passes 83 barriers (98 with sediment); on a grid of a few thousand cells a thread,
     // the waits of a busy machine cost what the second thread saves, so each thread takes twice
     // the engines' floor.
     return engines::StepThreads(r.a.H.values().size() / 2);
