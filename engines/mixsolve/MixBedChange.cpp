@@ -7,6 +7,8 @@
 #include "MixState.h"
 #include "MixSuspended.h"
 #include "Rounding.h"
+#include "TeamRegion.h"
+#include "VectorRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,52 +26,50 @@ constexpr int kSlopePasses = 11;
 
 // The side flux of one class taken from the node upstream of the side: fl and fr are the
 // fluxes that the rates of the nodes on either side would carry; a tie gives their mean.
-double Upwind(double fl, double fr)
+[[gnu::always_inline]] inline double Upwind(double fl, double fr)
 {
     const double sum = fl + fr;
-    if (sum > 0.0)
-        return fl;
-    if (sum < 0.0)
-        return fr;
-    return 0.5 * sum;
+    const double tie = 0.5 * sum;
+    return sum > 0.0 ? fl : sum < 0.0 ? fr : tie;
 }
 
-// Flux of class k through the side of the control volumes of nodes (i, j) and (i + 1, j),
-// which runs between the cell points (i, j - 1) and (i, j).
-double XiFlux(const MixRun& r, int k, int i, int j)
+// Fluxes of one class through sides i0 .. i1 of a row, out[i - 1] for side i: between the
+// node (i, j) of the rates qx, qy and the next node, of the rates nx, ny (all from i = 1).
+VEKS_ROW_KERNEL void SideFluxRow(const FaceRow f, const double* qx, const double* qy,
+                                 const double* nx, const double* ny, double* out, int i0, int i1)
 {
-    const MixArrays& a = r.a;
-    const FaceCoefficients& f = a.XIF(i, j);
-    return Upwind((f.mx * a.QBX(i, j, k) + f.my * a.QBY(i, j, k)) / f.jf,
-                  (f.mx * a.QBX(i + 1, j, k) + f.my * a.QBY(i + 1, j, k)) / f.jf);
-}
-
-// Flux of class k through the side of the control volumes of nodes (i, j) and (i, j + 1),
-// which runs between the cell points (i - 1, j) and (i, j); the banks pass nothing.
-double EtaFlux(const MixRun& r, int k, int i, int j)
-{
-    if (j <= 1 || j >= r.NY - 1)
-        return 0.0;
-    const MixArrays& a = r.a;
-    const FaceCoefficients& f = a.ETF(i, j);
-    return Upwind((f.mx * a.QBX(i, j, k) + f.my * a.QBY(i, j, k)) / f.jf,
-                  (f.mx * a.QBX(i, j + 1, k) + f.my * a.QBY(i, j + 1, k)) / f.jf);
+#pragma omp simd
+    for (int i = i0; i <= i1; ++i) {
+        const double fl = (f.mx[i] * qx[i - 1] + f.my[i] * qy[i - 1]) / f.jf[i];
+        const double fr = (f.mx[i] * nx[i - 1] + f.my[i] * ny[i - 1]) / f.jf[i];
+        out[i - 1] = Upwind(fl, fr);
+    }
 }
 
 // The fluxes of every class through the sides that the control volumes of the changing nodes
-// share, each side once.
+// share, each side once: FXI between nodes (i, j) and (i + 1, j), which runs between the cell
+// points (i, j - 1) and (i, j), and FETA between (i, j) and (i, j + 1), between the cell
+// points (i - 1, j) and (i, j); the banks pass nothing.
 void SideFluxes(MixRun& r)
 {
     MixArrays& a = r.a;
     const int IBEG = r.c.IBEG;
+    const int NX = r.NX;
+    const int NY = r.NY;
     for (int k = 1; k <= r.NK; ++k) {
 #pragma omp for schedule(static)
-        for (int j = 1; j <= r.NY - 1; ++j) {
-            for (int i = IBEG; i <= r.NX - 1; ++i) {
-                if (j >= 2)
-                    a.FXI(i, j, k) = XiFlux(r, k, i, j);
-                if (i > IBEG)
-                    a.FETA(i, j, k) = EtaFlux(r, k, i, j);
+        for (int j = 1; j <= NY - 1; ++j) {
+            const double* qx = &a.QBX(1, j, k);
+            const double* qy = &a.QBY(1, j, k);
+            if (j >= 2)
+                SideFluxRow(a.XIF.row(j), qx, qy, qx + 1, qy + 1, &a.FXI(1, j, k), IBEG, NX - 1);
+            double* eta = &a.FETA(1, j, k);
+            if (j >= NY - 1 || j <= 1) {
+                for (int i = IBEG + 1; i <= NX - 1; ++i)
+                    eta[i - 1] = 0.0;
+            } else {
+                SideFluxRow(a.ETF.row(j), qx, qy, &a.QBX(1, j + 1, k), &a.QBY(1, j + 1, k), eta,
+                            IBEG + 1, NX - 1);
             }
         }
     }
@@ -100,36 +100,39 @@ void MODI_F(MixRun& r, int i, int j, double zNew, int is, int js)
     UpdateExchangeLayer(r, i, j, s, a.ZB(i, j));
 }
 
-// Pick-up minus deposition of class k at node (i, j) [m/s], with the settling over diffusion
-// of the node loop.
-double SuspendedExchange(const MixRun& r, int i, int j, int k)
-{
-    const MixArrays& a = r.a;
-    return a.QSU(i, j, k)
-           - Deposition(a.W0[k], a.BETA(i, j, k), a.CAPR(i, j, k), a.EXPB(i, j, k));
-}
+// The rows of the class changes of node row j, from i = 1: the side fluxes of the row and of
+// the row before, the suspended exchange, the Jacobians of the cell points of the row and of
+// the one before, the dry marks.
+struct RowChange {
+    const double *fxi, *feta, *fetaS, *qsu, *beta, *capr, *expb, *t, *tS, *rn;
+    double *dzbn, *dzsum;
+    double w0, dt, solid;  // solid: 1 - C04A
+};
 
-// The class changes of node (i, j) into DZBN, from the divergence of its own control volume
-// (bounded by the four cell points around it), so that what one node loses its neighbour
-// gains, and their sum into DZSUM.
-void NodeChange(MixRun& r, int i, int j)
+// The change of one class at nodes i0 .. i1 of a row into DZBN, from the divergence of each
+// node's control volume (bounded by the four cell points around it), so that what one node
+// loses its neighbour gains, and the sum over the classes so far into DZSUM; a dry node keeps
+// what it has. First for the first class, which starts the sum.
+template <bool Suspended, bool First>
+VEKS_ROW_KERNEL void ChangeRow(const RowChange a, int i0, int i1)
 {
-    MixArrays& a = r.a;
-    const double Jn =
-        0.25 * (a.TRAFL(i - 1, j - 1) + a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j) + a.TRAFL(i, j));
-    const double factor = Jn * r.p.DT / (1.0 - r.c.C04A);
-    const bool suspended = r.p.ISUS == 2;
-    double sum = 0.0;
-    for (int k = 1; k <= r.NK; ++k) {
-        double div =
-            (a.FXI(i, j, k) - a.FXI(i - 1, j, k)) + (a.FETA(i, j, k) - a.FETA(i, j - 1, k));
-        if (suspended)
-            div += SuspendedExchange(r, i, j, k) / Jn;
+#pragma omp simd
+    for (int i = i0; i <= i1; ++i) {
+        const int n = i - 1;
+        const double Jn = 0.25 * (a.tS[i - 1] + a.tS[i] + a.t[i - 1] + a.t[i]);
+        const double factor = Jn * a.dt / a.solid;
+        double div = (a.fxi[n] - a.fxi[n - 1]) + (a.feta[n] - a.fetaS[n]);
+        if constexpr (Suspended) {
+            // Pick-up minus deposition [m/s], with the settling over diffusion of the node loop.
+            const double exchange = a.qsu[n] - Deposition(a.w0, a.beta[n], a.capr[n], a.expb[n]);
+            div += exchange / Jn;
+        }
         const double change = -div * factor;
-        a.DZBN(i, j, k) = change;
-        sum += change;
+        const double sum = (First ? 0.0 : a.dzsum[i]) + change;
+        const bool dry = a.rn[i] > 10.0;
+        a.dzbn[n] = dry ? a.dzbn[n] : change;
+        a.dzsum[i] = dry ? a.dzsum[i] : sum;
     }
-    a.DZSUM(i, j) = sum;
 }
 
 // Lowers the higher node of a pair steeper than the slide slope to the slope of repose,
@@ -192,10 +195,22 @@ void NodeChanges(MixRun& r)
     // The changes read nothing that booking changes: they are found first, every node on its
     // own.
 #pragma omp for schedule(static)
-    for (int j = 2; j <= r.NY - 1; ++j)
-        for (int i = IBEG + 1; i <= r.NX - 1; ++i)
-            if (a.RN(i, j) <= 10.0)
-                NodeChange(r, i, j);
+    for (int j = 2; j <= r.NY - 1; ++j) {
+        for (int k = 1; k <= r.NK; ++k) {
+            const RowChange w{&a.FXI(1, j, k),  &a.FETA(1, j, k), &a.FETA(1, j - 1, k),
+                              &a.QSU(1, j, k),  &a.BETA(1, j, k), &a.CAPR(1, j, k),
+                              &a.EXPB(1, j, k), a.TRAFL.row(j),   a.TRAFL.row(j - 1),
+                              a.RN.row(j),      &a.DZBN(1, j, k), &a.DZSUM(0, j),
+                              a.W0[k],          r.p.DT,           1.0 - r.c.C04A};
+            const bool suspended = r.p.ISUS == 2;
+            if (k == 1)
+                suspended ? ChangeRow<true, true>(w, IBEG + 1, r.NX - 1)
+                          : ChangeRow<false, true>(w, IBEG + 1, r.NX - 1);
+            else
+                suspended ? ChangeRow<true, false>(w, IBEG + 1, r.NX - 1)
+                          : ChangeRow<false, false>(w, IBEG + 1, r.NX - 1);
+        }
+    }
 }
 
 void BookNodeChanges(MixRun& r)
@@ -235,18 +250,21 @@ void FinishBedChange(MixRun& r)
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-    for (int i = r.c.IBEG; i <= NX; ++i) {
-        a.ZB(i, 1) = a.ZB(i, 2);
-        a.ZB(i, NY) = a.ZB(i, NY - 1);
-        CopyBedMaterial(r, i, 1, i, 2, true);
-        CopyBedMaterial(r, i, NY, i, NY - 1, true);
-    }
-    for (int j = 1; j <= NY; ++j) {
-        a.ZB(NX, j) = a.ZB(NX - 1, j) - NodeDistance(a, NX - 1, j, NX, j) * r.SLOPE;
-        CopyBedMaterial(r, NX, j, NX - 1, j, false);
-    }
+    engines::OnOneThread([&] {
+        for (int i = r.c.IBEG; i <= NX; ++i) {
+            a.ZB(i, 1) = a.ZB(i, 2);
+            a.ZB(i, NY) = a.ZB(i, NY - 1);
+            CopyBedMaterial(r, i, 1, i, 2, true);
+            CopyBedMaterial(r, i, NY, i, NY - 1, true);
+        }
+        for (int j = 1; j <= NY; ++j) {
+            a.ZB(NX, j) = a.ZB(NX - 1, j) - NodeDistance(a, NX - 1, j, NX, j) * r.SLOPE;
+            CopyBedMaterial(r, NX, j, NX - 1, j, false);
+        }
+    });
     WETDRY_SEDZG(r);
     const double ratio = r.p.DTRATIO;
+#pragma omp for schedule(static)
     for (int j = 1; j <= NY; ++j) {
         for (int i = r.c.IBEG; i <= NX; ++i) {
             a.DZB1(i, j) /= ratio;

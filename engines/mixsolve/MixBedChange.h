@@ -13,7 +13,8 @@ struct MixRun;
 void NodeChanges(MixRun& r);
 void BookNodeChanges(MixRun& r);
 void MODI_ZB(MixRun& r);
-// Edges, last column, wet/dry judgment and the division by DTRATIO.
+// Edges, last column, wet/dry judgment and the division by DTRATIO; the last two on the
+// threads of the caller's team.
 void FinishBedChange(MixRun& r);
 void WETDRY_SEDZG(MixRun& r);
 

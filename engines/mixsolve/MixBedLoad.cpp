@@ -1,14 +1,15 @@
 #include "MixBedLoad.h"
 
-#include "EngineThreads.h"
 #include "MixBedChange.h"
 #include "MixGrid.h"
 #include "MixMomentum.h"
 #include "MixState.h"
+#include "MixStep.h"
 #include "MixSuspended.h"
 #include "MixTrace.h"
 #include "Rounding.h"
 #include "Sediment.h"
+#include "TeamRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,6 +197,42 @@ void SupplyOfFirstColumn(MixRun& r)
     }
 }
 
+// BED_LOAD on every thread of the team: the rates and the changes of the nodes are shared
+// out; the booking, which reads the layers of the nodes booked before, and the slope limit,
+// whose pairs follow one another, run on one thread.
+void BedLoadStages(MixRun& r)
+{
+    MixArrays& a = r.a;
+    engines::OnOneThread([&r, &a] {
+        a.ZBPR = a.ZB;
+        Mark(r.trace, "31");
+        SettlingVelocities(r);
+    });
+    if (r.p.ISUS == 2)
+        FaceDiffusions(r);
+    // Every node is its own.
+#pragma omp for schedule(static)
+    for (int j = 1; j <= r.NY; ++j)
+        for (int i = r.c.IBEG; i <= r.NX; ++i)
+            BedLoadOfNode(r, i, j);
+    if (r.p.ISUS == 2)
+        TransportedConcentrations(r);
+    engines::OnOneThread([&r] {
+        SupplyOfFirstColumn(r);
+        if (r.p.ISUS == 2)
+            FinishSuspended(r);
+        Mark(r.trace, "32");
+    });
+    NodeChanges(r);
+    engines::OnOneThread([&r] {
+        BookNodeChanges(r);
+        MODI_ZB(r);
+        Mark(r.trace, "33");
+        Mark(r.trace, "34");
+    });
+    FinishBedChange(r);
+}
+
 }  // namespace
 
 double ExchangeFactor(const MixRun& r, int i, int j)
@@ -209,36 +246,7 @@ double ExchangeFactor(const MixRun& r, int i, int j)
 
 void BED_LOAD(MixRun& r)
 {
-    MixArrays& a = r.a;
-    a.ZBPR = a.ZB;
-    Mark(r.trace, "31");
-    SettlingVelocities(r);
-    // One team for the rates and the changes of the nodes; the booking, which reads the
-    // layers of the nodes booked before, and the slope limit, whose pairs follow one another,
-    // stay on one thread.
-#pragma omp parallel num_threads(engines::StepThreads(a.H.values().size()))
-    {
-        if (r.p.ISUS == 2)
-            FaceDiffusions(r);
-        // Every node is its own.
-#pragma omp for schedule(static)
-        for (int j = 1; j <= r.NY; ++j)
-            for (int i = r.c.IBEG; i <= r.NX; ++i)
-                BedLoadOfNode(r, i, j);
-#pragma omp single
-        {
-            SupplyOfFirstColumn(r);
-            if (r.p.ISUS == 2)
-                FinishSuspended(r);
-            Mark(r.trace, "32");
-        }
-        NodeChanges(r);
-    }
-    BookNodeChanges(r);
-    MODI_ZB(r);
-    Mark(r.trace, "33");
-    Mark(r.trace, "34");
-    FinishBedChange(r);
+    engines::OnTeam(MixThreads(r), [&r] { BedLoadStages(r); });
 }
 
 }  // namespace veks::mixsolve

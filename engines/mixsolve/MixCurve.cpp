@@ -1,10 +1,11 @@
 #include "MixCurve.h"
 
-#include "EngineThreads.h"
 #include "MixGrid.h"
 #include "MixMomentum.h"
 #include "MixState.h"
+#include "MixStep.h"
 #include "Rounding.h"
+#include "TeamRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,7 @@ void InflowColumn(MixRun& r)
     }
 }
 
-// CURVE on every thread of its team: the loops are shared out, the ends run on one thread.
+// CURVE on every thread of the team: the loops are shared out, the ends run on one thread.
 void CurveStages(MixRun& r)
 {
     MixArrays& a = r.a;
@@ -143,8 +144,7 @@ void CurveStages(MixRun& r)
 
 void CURVE(MixRun& r)
 {
-#pragma omp parallel num_threads(engines::StepThreads(r.a.H.values().size()))
-    CurveStages(r);
+    engines::OnTeam(MixThreads(r), [&r] { CurveStages(r); });
 }
 
 }  // namespace veks::mixsolve

@@ -1,14 +1,16 @@
 #include "MixFlow.h"
 
-#include "EngineThreads.h"
 #include "MixFaces.h"
 #include "MixGrid.h"
 #include "MixMomentum.h"
 #include "MixOutput.h"
 #include "MixState.h"
 #include "MixStatus.h"
+#include "MixStep.h"
 #include "MixTrace.h"
 #include "Rounding.h"
+#include "TeamRegion.h"
+#include "VectorRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,25 +63,43 @@ double SectionFroude(const MixRun& r, int i)
     return (a.QCR[i] / area) / std::sqrt(r.c.GRAV * area / perimeter);
 }
 
-double NodeJacobian(const MixArrays& a, int i, int j)
+// A level change dz from zOld across the top zt of the porous surface layer: below the top
+// only the pores take the water. Both sides are computed, so that a row loop vectorises.
+[[gnu::always_inline]] inline double PorousLevel(double zOld, double dz, double zt)
 {
-    return 0.25 * (a.TRAFL(i, j) + a.TRAFL(i - 1, j) + a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j - 1));
+    const double above = zOld + dz;
+    const double aboveIn = above <= zt ? zt + (above - zt) / kPorosity : above;
+    const double below = zOld + dz / kPorosity;
+    const double belowOut = below > zt ? zt + kPorosity * (below - zt) : below;
+    return zOld > zt ? aboveIn : belowOut;
 }
 
-// A level change dz from zOld across the top zt of the porous surface layer: below the top
-// only the pores take the water.
-double PorousLevel(double zOld, double dz, double zt)
+// The rows of InteriorContinuity around node row j: N the next, S the one before.
+struct RowContinuity {
+    const double *h, *hN, *hS, *ux, *vy, *vyS, *xjf, *ejf, *ejfS, *t, *tS, *z, *zpr1, *zb, *dm;
+    double *zpr, *hpr;
+    double dt;
+};
+
+// Nodes i0 .. i1 of a row of InteriorContinuity, stage 2 when Second.
+template <bool Second>
+VEKS_ROW_KERNEL void ContinuityRow(const RowContinuity a, int i0, int i1)
 {
-    if (zOld > zt) {
-        double z = zOld + dz;
-        if (z <= zt)
-            z = zt + (z - zt) / kPorosity;
-        return z;
+    const double dt = a.dt;
+#pragma omp simd
+    for (int i = i0; i <= i1; ++i) {
+        const double he = 0.5 * (a.h[i] + a.h[i + 1]) / a.xjf[i];
+        const double hw = 0.5 * (a.h[i] + a.h[i - 1]) / a.xjf[i - 1];
+        const double hn = 0.5 * (a.h[i] + a.hN[i]) / a.ejf[i];
+        const double hs = 0.5 * (a.h[i] + a.hS[i]) / a.ejfS[i];
+        const double d = (a.ux[i] * he - a.ux[i - 1] * hw) + (a.vy[i] * hn - a.vyS[i] * hs);
+        const double jn = 0.25 * (a.t[i] + a.t[i - 1] + a.tS[i] + a.tS[i - 1]);
+        const double dz = Second ? -0.5 * dt * d * jn : -dt * d * jn;
+        const double zOld = Second ? 0.5 * (a.zpr1[i] + a.z[i]) : a.z[i];
+        const double z = PorousLevel(zOld, dz, a.zb[i] + a.dm[i]);
+        a.zpr[i] = z;
+        a.hpr[i] = z - a.zb[i];
     }
-    double z = zOld + dz / kPorosity;
-    if (z > zt)
-        z = zt + kPorosity * (z - zt);
-    return z;
 }
 
 void InteriorContinuity(MixRun& r)
@@ -89,20 +109,16 @@ void InteriorContinuity(MixRun& r)
     // Every node is its own: the rows are shared out among the threads.
 #pragma omp for schedule(static)
     for (int j = 2; j <= r.NY - 1; ++j) {
-        for (int i = 2; i <= r.NX - 2; ++i) {
-            const double he = 0.5 * (a.H(i, j) + a.H(i + 1, j)) / a.XJF(i, j);
-            const double hw = 0.5 * (a.H(i, j) + a.H(i - 1, j)) / a.XJF(i - 1, j);
-            const double hn = 0.5 * (a.H(i, j) + a.H(i, j + 1)) / a.EJF(i, j);
-            const double hs = 0.5 * (a.H(i, j) + a.H(i, j - 1)) / a.EJF(i, j - 1);
-            const double d = (a.UX(i, j) * he - a.UX(i - 1, j) * hw)
-                             + (a.VY(i, j) * hn - a.VY(i, j - 1) * hs);
-            const double jn = NodeJacobian(a, i, j);
-            const double dz = second ? -0.5 * r.p.DT * d * jn : -r.p.DT * d * jn;
-            const double zOld = second ? 0.5 * (a.ZPR1(i, j) + a.Z(i, j)) : a.Z(i, j);
-            const double z = PorousLevel(zOld, dz, a.ZB(i, j) + a.DM(i, j));
-            a.ZPR(i, j) = z;
-            a.HPR(i, j) = z - a.ZB(i, j);
-        }
+        auto row = [j](Array2& f, int dj) { return &f(0, j + dj); };
+        const RowContinuity w{row(a.H, 0),    row(a.H, 1),    row(a.H, -1),  row(a.UX, 0),
+                              row(a.VY, 0),   row(a.VY, -1),  row(a.XJF, 0), row(a.EJF, 0),
+                              row(a.EJF, -1), row(a.TRAFL, 0), row(a.TRAFL, -1), row(a.Z, 0),
+                              row(a.ZPR1, 0), row(a.ZB, 0),   row(a.DM, 0),  row(a.ZPR, 0),
+                              row(a.HPR, 0),  r.p.DT};
+        if (second)
+            ContinuityRow<true>(w, 2, r.NX - 2);
+        else
+            ContinuityRow<false>(w, 2, r.NX - 2);
     }
 }
 
@@ -162,6 +178,43 @@ void UpstreamLevel(MixRun& r)
     }
 }
 
+// Nodes i0 .. i1 of a row: dry where the level is not over the bed, with the grain diameter
+// for depth, and the mark RN of every node (1e6 dry, else the diameter).
+VEKS_ROW_KERNEL void DryRow(const double* level, const double* zb, const double* dm, double* depth,
+                            double* rn, int i0, int i1)
+{
+#pragma omp simd
+    for (int i = i0; i <= i1; ++i) {
+        const double d = dm[i];
+        const bool dry = level[i] <= zb[i] + d;
+        depth[i] = dry ? d : depth[i];
+        rn[i] = dry ? 1.0e6 : d;
+    }
+}
+
+// Closes faces k0 .. k1 of a row whose mean mark of the nodes (a[k] and b[k]) is dry.
+VEKS_ROW_KERNEL void CloseRow(const double* a, const double* b, double* f, int k0, int k1,
+                              double closed)
+{
+#pragma omp simd
+    for (int k = k0; k <= k1; ++k)
+        f[k] = 0.5 * (a[k] + b[k]) > 9.0e5 ? closed : f[k];
+}
+
+// The same for the faces of a bank row, which take the mark of their bank node.
+VEKS_ROW_KERNEL void CloseBankRow(const double* rn, double* f, int k0, int k1, double closed)
+{
+#pragma omp simd
+    for (int k = k0; k <= k1; ++k)
+        f[k] = rn[k] > 9.0e5 ? closed : f[k];
+}
+
+void CloseEndFace(double rn, double& f, double closed)
+{
+    if (rn > 9.0e5)
+        f = closed;
+}
+
 void CopyStepStart(MixArrays& a)
 {
     const std::size_t n = a.H.values().size();
@@ -172,7 +225,7 @@ void CopyStepStart(MixArrays& a)
     }
 }
 
-// The step on every thread of the team of FLOW_CALCULATION: the loops are shared out among
+// The step on every thread of the team: the loops are shared out among
 // them, the rest runs on one thread while the others wait.
 void FlowStages(MixRun& r)
 {
@@ -252,9 +305,7 @@ void PrepareFlowStep(MixRun& r)
 
 void FLOW_CALCULATION(MixRun& r)
 {
-    // One team for the whole step.
-#pragma omp parallel num_threads(engines::StepThreads(r.a.H.values().size()))
-    FlowStages(r);
+    engines::OnTeam(MixThreads(r), [&r] { FlowStages(r); });
 }
 
 void WATERSURFACE(MixRun& r)
@@ -303,38 +354,33 @@ void JudgeWetDry(MixRun& r, const Array2& level, Array2& depth,
     const int NX = r.NX;
     const int NY = r.NY;
 #pragma omp for schedule(static)
-    for (int j = 1; j <= NY; ++j) {
-        for (int i = 1; i <= NX; ++i) {
-            const double d = a.DM(i, j);
-            if (level(i, j) <= a.ZB(i, j) + d) {
-                depth(i, j) = d;
-                a.RN(i, j) = 1.0e6;
-            } else {
-                a.RN(i, j) = d;
-            }
-        }
-    }
+    for (int j = 1; j <= NY; ++j)
+        DryRow(level.row(j), a.ZB.row(j), a.DM.row(j), &depth(0, j), &a.RN(0, j), 1, NX);
     const double closed = F32(1.0e-11f);
+    // A face takes the mark of the two nodes beside it, a face at an end of its line that of
+    // the end node.
 #pragma omp for schedule(static)
     for (int j = 1; j <= NY; ++j) {
-        for (int i = 1; i <= NX - 1; ++i) {
-            const double rn = i == 1        ? a.RN(1, j)
-                              : i == NX - 1 ? a.RN(NX, j)
-                                            : 0.5 * (a.RN(i, j) + a.RN(i + 1, j));
-            if (rn > 9.0e5)
-                for (Array2* f : ux)
-                    (*f)(i, j) = closed;
+        const double* rn = &a.RN(0, j);
+        for (Array2* f : ux) {
+            double* row = &(*f)(0, j);
+            CloseEndFace(rn[1], row[1], closed);
+            CloseRow(rn, rn + 1, row, 2, NX - 2, closed);
+            if (NX - 1 > 1)
+                CloseEndFace(rn[NX], row[NX - 1], closed);
         }
     }
 #pragma omp for schedule(static)
     for (int j = 1; j <= NY - 1; ++j) {
-        for (int i = 1; i <= NX; ++i) {
-            const double rn = j == 1        ? a.RN(i, 1)
-                              : j == NY - 1 ? a.RN(i, NY)
-                                            : 0.5 * (a.RN(i, j) + a.RN(i, j + 1));
-            if (rn > 9.0e5)
-                for (Array2* f : vy)
-                    (*f)(i, j) = closed;
+        const bool bank = j == 1 || j == NY - 1;
+        const double* rn = &a.RN(0, j == NY - 1 ? NY : j);
+        const double* rnN = bank ? rn : &a.RN(0, j + 1);
+        for (Array2* f : vy) {
+            double* row = &(*f)(0, j);
+            if (bank)
+                CloseBankRow(rn, row, 1, NX, closed);
+            else
+                CloseRow(rn, rnN, row, 1, NX, closed);
         }
     }
 }
@@ -344,6 +390,53 @@ void WETDRYZG(MixRun& r)
     MixArrays& a = r.a;
     JudgeWetDry(r, a.ZPR, a.HPR, {&a.UXPR}, {&a.VYPR});
 }
+
+namespace {
+
+// The rows of the seepage level change around node row j: N the next, S the one before.
+struct RowSeepage {
+    const double *zg, *zgN, *zgS, *zbg, *zbgN, *zbgS, *ug, *vg, *vgS, *xjf, *ejf, *ejfS, *t, *tS;
+    const double *zb, *dm;
+    double *dzg, *zpr, *z, *hpr, *h;
+    double dt;
+};
+
+// Nodes i0 .. i1 of a row: the level change of the seepage fluxes through the porous layer,
+// whose pores only take the water below its top.
+VEKS_ROW_KERNEL void SeepageRow(const RowSeepage a, int i0, int i1)
+{
+#pragma omp simd
+    for (int i = i0; i <= i1; ++i) {
+        auto thickness = [&](const double* zg, const double* zbg, int k) {
+            return 0.5 * (a.zg[i] + zg[k]) - 0.5 * (a.zbg[i] + zbg[k]);
+        };
+        const double je = a.xjf[i];
+        const double jw = a.xjf[i - 1];
+        const double jn = a.ejf[i];
+        const double js = a.ejfS[i];
+        const double node = 0.25 * (a.t[i] + a.t[i - 1] + a.tS[i] + a.tS[i - 1]);
+        const double dzg = -node * a.dt
+                           * (a.ug[i] * thickness(a.zg, a.zbg, i + 1) / je
+                              - a.ug[i - 1] * thickness(a.zg, a.zbg, i - 1) / jw
+                              + a.vg[i] * thickness(a.zgN, a.zbgN, i) / jn
+                              - a.vgS[i] * thickness(a.zgS, a.zbgS, i) / js);
+        a.dzg[i] = dzg;
+        const double zt = a.zb[i] + a.dm[i];
+        const double z0 = a.zpr[i];
+        const double above = z0 + kPorosity * dzg;
+        const double aboveIn = above <= zt ? zt + (above - zt) / kPorosity : above;
+        const double below = z0 + dzg;
+        const double belowOut = below > zt ? zt + kPorosity * (below - zt) : below;
+        const double z = z0 > zt ? aboveIn : belowOut;
+        a.zpr[i] = z;
+        a.z[i] = z;
+        const double h = std::max(z - a.zb[i], a.dm[i]);
+        a.hpr[i] = h;
+        a.h[i] = h;
+    }
+}
+
+}  // namespace
 
 // The Darcy velocities are contravariant velocities, k_s times the level gradient along each
 // index; the level change divides their fluxes by the face Jacobians once, as continuity does.
@@ -395,36 +488,14 @@ void SEEPAGE(MixRun& r)
             a.ZG(i, j) = a.ZPR(i, j) > a.ZB(i, j) + a.DM(i, j) ? a.ZB(i, j) : a.ZPR(i, j);
 #pragma omp for schedule(static)
     for (int j = 2; j <= NY - 1; ++j) {
-        for (int i = 2; i <= NX - 2; ++i) {
-            auto thickness = [&](int k, int l) {
-                return 0.5 * (a.ZG(i, j) + a.ZG(k, l)) - 0.5 * (a.ZBG(i, j) + a.ZBG(k, l));
-            };
-            const double je = a.XJF(i, j);
-            const double jw = a.XJF(i - 1, j);
-            const double jn = a.EJF(i, j);
-            const double js = a.EJF(i, j - 1);
-            a.DZG(i, j) = -NodeJacobian(a, i, j) * r.p.DT
-                          * (a.UG(i, j) * thickness(i + 1, j) / je
-                             - a.UG(i - 1, j) * thickness(i - 1, j) / jw
-                             + a.VG(i, j) * thickness(i, j + 1) / jn
-                             - a.VG(i, j - 1) * thickness(i, j - 1) / js);
-            const double zt = a.ZB(i, j) + a.DM(i, j);
-            const double z0 = a.ZPR(i, j);
-            double z = 0.0;
-            if (z0 > zt) {
-                z = z0 + kPorosity * a.DZG(i, j);
-                if (z <= zt)
-                    z = zt + (z - zt) / kPorosity;
-            } else {
-                z = z0 + a.DZG(i, j);
-                if (z > zt)
-                    z = zt + kPorosity * (z - zt);
-            }
-            a.ZPR(i, j) = z;
-            a.Z(i, j) = z;
-            a.HPR(i, j) = std::max(z - a.ZB(i, j), a.DM(i, j));
-            a.H(i, j) = a.HPR(i, j);
-        }
+        auto row = [j](Array2& f, int dj) { return &f(0, j + dj); };
+        const RowSeepage w{row(a.ZG, 0),  row(a.ZG, 1),    row(a.ZG, -1),    row(a.ZBG, 0),
+                           row(a.ZBG, 1), row(a.ZBG, -1),  row(a.UG, 0),     row(a.VG, 0),
+                           row(a.VG, -1), row(a.XJF, 0),   row(a.EJF, 0),    row(a.EJF, -1),
+                           row(a.TRAFL, 0), row(a.TRAFL, -1), row(a.ZB, 0),  row(a.DM, 0),
+                           row(a.DZG, 0), row(a.ZPR, 0),   row(a.Z, 0),      row(a.HPR, 0),
+                           row(a.H, 0),   r.p.DT};
+        SeepageRow(w, 2, NX - 2);
     }
 }
 

@@ -6,9 +6,11 @@
 #include "MixState.h"
 #include "MixTrace.h"
 #include "Rounding.h"
+#include "VectorRows.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace veks::mixsolve {
 
@@ -31,72 +33,124 @@ struct GridFrame {
     double across(double u, double v) const { return -s * u + c * v; }
 };
 
-// The stresses are formed from the velocity components along and across the grid's first
-// index and turned back to x and y, so that a grid laid in any direction carries the same
-// flow. The bank stress opposes the velocity along the bank.
+// The rows of TurbulentStresses around a row j of cell points: N the next row (at most
+// NY - 1), S the one before (at least 1); H the depths of node rows j and j + 1.
+struct RowStress {
+    const double *h, *hN, *uc, *ucN, *ucS, *vc, *vcN, *vcS, *frc, *fc, *fs;
+    double *ruu, *rvv, *ruv;
+    double cdiff;
+    int nx;
+};
+
+// Where a row of cell points lies: the first (along the right bank), an inner one, the last.
+enum RowKind { kFirstRow, kInnerRow, kLastRow };
+
+// The stresses of cell point i of a row; Ends for the first and last point, whose neighbours
+// along the row are clamped to it. The stresses are formed from the velocity components along
+// and across the grid's first index and turned back to x and y, so that a grid laid in any
+// direction carries the same flow. The bank stress opposes the velocity along the bank.
+template <RowKind Kind, bool Ends>
+[[gnu::always_inline]] inline void StressPoint(const RowStress& a, int i)
+{
+    const double kFactor = F32(2.07f);
+    const int last = a.nx - 1;
+    const int im = Ends ? std::max(i - 1, 1) : i - 1;
+    const int ip = Ends ? std::min(i + 1, last) : i + 1;
+    const double hc = 0.25 * (a.h[i] + a.h[ip] + a.hN[i] + a.hN[ip]);
+    const double us = Speed(a.uc[i], a.vc[i]) * a.frc[i];
+    const double nut = a.cdiff * hc * us;
+    const double k = kFactor * us * us;
+    const double c = a.fc[i];
+    const double s = a.fs[i];
+    auto u = [&](const double* uc, const double* vc, int ci) { return c * uc[ci] + s * vc[ci]; };
+    auto v = [&](const double* uc, const double* vc, int ci) { return -s * uc[ci] + c * vc[ci]; };
+    const double uc = u(a.uc, a.vc, i);
+    const double vc = v(a.uc, a.vc, i);
+    double ruu = 0.0;
+    double rvv = 0.0;
+    double ruv = 0.0;
+    if constexpr (Kind == kFirstRow) {
+        rvv = (2.0 * nut * 0.5 * (vc + v(a.ucN, a.vcN, i)) - kTwoThirds * k) * hc;
+        ruv = std::copysign(us * us, uc) * hc;
+    } else if constexpr (Kind == kLastRow) {
+        rvv = (-2.0 * nut * 0.5 * (vc + v(a.ucS, a.vcS, i)) - kTwoThirds * k) * hc;
+        ruv = -std::copysign(us * us, uc) * hc;
+    } else {
+        const double ue = 0.5 * (uc + u(a.uc, a.vc, ip));
+        const double uw = 0.5 * (uc + u(a.uc, a.vc, im));
+        const double un = 0.5 * (uc + u(a.ucN, a.vcN, i));
+        const double uss = 0.5 * (uc + u(a.ucS, a.vcS, i));
+        const double ve = 0.5 * (vc + v(a.uc, a.vc, ip));
+        const double vw = 0.5 * (vc + v(a.uc, a.vc, im));
+        const double vn = 0.5 * (vc + v(a.ucN, a.vcN, i));
+        const double vs = 0.5 * (vc + v(a.ucS, a.vcS, i));
+        ruu = (2.0 * nut * (ue - uw) - kTwoThirds * k) * hc;
+        rvv = (2.0 * nut * (vn - vs) - kTwoThirds * k) * hc;
+        ruv = nut * ((un - uss) + (ve - vw)) * hc;
+    }
+    const double cc = c * c;
+    const double ss = s * s;
+    const double cs = c * s;
+    a.ruu[i] = cc * ruu - 2.0 * cs * ruv + ss * rvv;
+    a.rvv[i] = ss * ruu + 2.0 * cs * ruv + cc * rvv;
+    a.ruv[i] = cs * (ruu - rvv) + (cc - ss) * ruv;
+}
+
+template <RowKind Kind>
+VEKS_ROW_KERNEL void StressRow(const RowStress a, int i0, int i1)
+{
+#pragma omp simd
+    for (int i = i0; i <= i1; ++i)
+        StressPoint<Kind, false>(a, i);
+}
+
+// Every cell point of a row: the inner ones in the row kernel, the two ends on their own.
+template <RowKind Kind>
+void StressesOfRow(const RowStress& a)
+{
+    const int last = a.nx - 1;
+    StressPoint<Kind, true>(a, 1);
+    StressRow<Kind>(a, 2, last - 1);
+    if (last > 1)
+        StressPoint<Kind, true>(a, last);
+}
+
+// The node means k0 .. k1 of a row of a cell array: the four cells around node k, those of
+// row c and of the row s before it.
+VEKS_ROW_KERNEL void NodeMeanRow(const double* c, const double* s, double* node, int k0, int k1)
+{
+#pragma omp simd
+    for (int k = k0; k <= k1; ++k)
+        node[k] = 0.25 * (c[k] + c[k - 1] + s[k] + s[k - 1]);
+}
+
 void TurbulentStresses(MixRun& r)
 {
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-    const double kFactor = F32(2.07f);
     // Every face is its own: the rows are shared out among the threads.
 #pragma omp for schedule(static)
     for (int j = 1; j <= NY - 1; ++j) {
-        for (int i = 1; i <= NX - 1; ++i) {
-            const int im = std::max(i - 1, 1);
-            const int ip = std::min(i + 1, NX - 1);
-            const int jm = std::max(j - 1, 1);
-            const int jp = std::min(j + 1, NY - 1);
-            const double hc = 0.25 * (a.H(i, j) + a.H(ip, j) + a.H(i, j + 1) + a.H(ip, j + 1));
-            const double us = Speed(a.UCFL(i, j), a.VCFL(i, j)) * a.FRC(i, j);
-            const double nut = r.c.CDIFF * hc * us;
-            const double k = kFactor * us * us;
-            const GridFrame f(a, i, j);
-            auto u = [&](int ci, int cj) { return f.along(a.UCFL(ci, cj), a.VCFL(ci, cj)); };
-            auto v = [&](int ci, int cj) { return f.across(a.UCFL(ci, cj), a.VCFL(ci, cj)); };
-            const double uc = u(i, j);
-            const double vc = v(i, j);
-            double ruu = 0.0;
-            double rvv = 0.0;
-            double ruv = 0.0;
-            if (j == 1) {
-                rvv = (2.0 * nut * 0.5 * (vc + v(i, jp)) - kTwoThirds * k) * hc;
-                ruv = std::copysign(us * us, uc) * hc;
-            } else if (j == NY - 1) {
-                rvv = (-2.0 * nut * 0.5 * (vc + v(i, jm)) - kTwoThirds * k) * hc;
-                ruv = -std::copysign(us * us, uc) * hc;
-            } else {
-                const double ue = 0.5 * (uc + u(ip, j));
-                const double uw = 0.5 * (uc + u(im, j));
-                const double un = 0.5 * (uc + u(i, jp));
-                const double uss = 0.5 * (uc + u(i, jm));
-                const double ve = 0.5 * (vc + v(ip, j));
-                const double vw = 0.5 * (vc + v(im, j));
-                const double vn = 0.5 * (vc + v(i, jp));
-                const double vs = 0.5 * (vc + v(i, jm));
-                ruu = (2.0 * nut * (ue - uw) - kTwoThirds * k) * hc;
-                rvv = (2.0 * nut * (vn - vs) - kTwoThirds * k) * hc;
-                ruv = nut * ((un - uss) + (ve - vw)) * hc;
-            }
-            const double cc = f.c * f.c;
-            const double ss = f.s * f.s;
-            const double cs = f.c * f.s;
-            a.RUUHFL(i, j) = cc * ruu - 2.0 * cs * ruv + ss * rvv;
-            a.RVVHFL(i, j) = ss * ruu + 2.0 * cs * ruv + cc * rvv;
-            a.RUVHFL(i, j) = cs * (ruu - rvv) + (cc - ss) * ruv;
-        }
+        auto row = [j](Array2& f, int dj) { return &f(0, j + dj); };
+        const int dn = j < NY - 1 ? 1 : 0;
+        const int ds = j > 1 ? -1 : 0;
+        const RowStress w{row(a.H, 0),      row(a.H, 1),      row(a.UCFL, 0),   row(a.UCFL, dn),
+                          row(a.UCFL, ds),  row(a.VCFL, 0),   row(a.VCFL, dn),  row(a.VCFL, ds),
+                          row(a.FRC, 0),    row(a.FRAMEC, 0), row(a.FRAMES, 0), row(a.RUUHFL, 0),
+                          row(a.RVVHFL, 0), row(a.RUVHFL, 0), r.c.CDIFF,        NX};
+        if (j == 1)
+            StressesOfRow<kFirstRow>(w);
+        else if (j == NY - 1)
+            StressesOfRow<kLastRow>(w);
+        else
+            StressesOfRow<kInnerRow>(w);
     }
-    auto node4 = [&](const Array2& f, int k, int l) {
-        return 0.25 * (f(k, l) + f(k - 1, l) + f(k, l - 1) + f(k - 1, l - 1));
-    };
 #pragma omp for schedule(static)
     for (int l = 2; l <= NY - 1; ++l) {
-        for (int k = 2; k <= NX - 1; ++k) {
-            a.RUUN(k, l) = node4(a.RUUHFL, k, l);
-            a.RVVN(k, l) = node4(a.RVVHFL, k, l);
-            a.RUVN(k, l) = node4(a.RUVHFL, k, l);
-        }
+        for (auto [node, cell] : {std::pair{&a.RUUN, &a.RUUHFL}, std::pair{&a.RVVN, &a.RVVHFL},
+                                  std::pair{&a.RUVN, &a.RUVHFL}})
+            NodeMeanRow(&(*cell)(0, l), &(*cell)(0, l - 1), &(*node)(0, l), 2, NX - 1);
     }
 }
 
@@ -137,12 +191,12 @@ void WaveSpeeds(MixRun& r)
     }
 }
 
-// Drag of the force of size f along the cell velocity (u, v), projected on (mx, my).
+// Drag of the force of size f along the cell velocity (u, v), projected on (mx, my). Both
+// sides of the selects of a row kernel are computed; a side that does not apply is dropped.
 double Along(double mx, double my, double f, double u, double v, double speed)
 {
-    if (f == 0.0)
-        return 0.0;
-    return mx * f * u / speed + my * f * v / speed;
+    const double along = mx * f * u / speed + my * f * v / speed;
+    return f == 0.0 ? 0.0 : along;
 }
 
 // Conserved first-index momentum h u / J of face (k + 1/2, l); the depth of node k2 and the
@@ -159,95 +213,79 @@ double QV(const MixArrays& a, int k, int km, int l, int l2)
 }
 
 // QU of every face, with the last face's depth its own and the first row's Jacobian from its
-// own cell point, as the limited advection takes them.
+// own cell point, as the limited advection takes them; and in row NY the momentum that stage
+// 2 takes beyond the last row, that of the bank nodes over the last row's Jacobians.
 void FaceMomentumU(MixRun& r)
 {
     MixArrays& a = r.a;
     const int NX = r.NX;
+    const int NY = r.NY;
 #pragma omp for schedule(static)
-    for (int l = 1; l <= r.NY - 1; ++l)
+    for (int l = 1; l <= NY - 1; ++l) {
         for (int k = 1; k <= NX - 1; ++k)
             a.QUF(k, l) = QU(a, k, std::min(k + 1, NX - 1), l, std::max(l - 1, 1));
+        if (l == NY - 1) {
+            for (int k = 1; k <= NX - 1; ++k)
+                a.QUF(k, NY) = 0.5 * (a.H(k, NY) + a.H(k + 1, NY)) * a.UX(k, NY)
+                               / (0.5 * (a.TRAFL(k, l) + a.TRAFL(k, l)));
+        }
+    }
 }
 
-// QV of every face, the first column's Jacobian from its own cell point.
+// QV of every face, the first column's Jacobian from its own cell point; and in row NY what
+// stage 2 takes beyond the row NY - 2: the momenta of the last row of faces with the depth of
+// their own nodes only.
 void FaceMomentumV(MixRun& r)
 {
     MixArrays& a = r.a;
+    const int NY = r.NY;
 #pragma omp for schedule(static)
-    for (int l = 1; l <= r.NY - 1; ++l)
+    for (int l = 1; l <= NY - 1; ++l) {
         for (int k = 1; k <= r.NX - 1; ++k)
             a.QVF(k, l) = QV(a, k, std::max(k - 1, 1), l, l + 1);
+        if (l == NY - 1) {
+            for (int k = 2; k <= r.NX - 1; ++k)
+                a.QVF(k, NY) = 0.5 * (a.H(k, l) + a.H(k, l)) * a.VY(k, l)
+                               / (0.5 * (a.TRAFL(k, l) + a.TRAFL(k - 1, l)));
+        }
+    }
 }
 
+// Five face momenta in a row, from two before the face to two after it.
+struct Five {
+    double v0, v1, v2, v3, v4;
+};
+
 // Correction of the first-index difference with the limiters zeroed near the ends.
-double LimitedAlong(const double q[5], double nu, bool noUpper, bool noLower)
+[[gnu::always_inline]] inline double LimitedAlong(const Five q, double nu, bool noUpper,
+                                                  bool noLower)
 {
-    const double dp = q[3] - q[2];
-    const double dm = q[2] - q[1];
-    const double p1 = FLIMIT(q[1], q[2], q[2], q[3]);
-    const double p2 = FLIMIT(q[2], q[3], q[1], q[2]);
-    const double p3 = noUpper ? 0.0 : FLIMIT(q[3], q[4], q[2], q[3]);
-    const double p4 = noLower ? 0.0 : FLIMIT(q[0], q[1], q[1], q[2]);
+    const double dp = q.v3 - q.v2;
+    const double dm = q.v2 - q.v1;
+    const double p1 = FLIMIT(q.v1, q.v2, q.v2, q.v3);
+    const double p2 = FLIMIT(q.v2, q.v3, q.v1, q.v2);
+    const double l3 = FLIMIT(q.v3, q.v4, q.v2, q.v3);
+    const double l4 = FLIMIT(q.v0, q.v1, q.v1, q.v2);
+    const double p3 = noUpper ? 0.0 : l3;
+    const double p4 = noLower ? 0.0 : l4;
     const double an = std::fabs(nu);
     const double cp = (1.0 - an) * (nu + an) / 4.0;
     const double cm = (1.0 - an) * (an - nu) / 4.0;
     return ((1.0 - p3) * cm + (1.0 - p1) * cp) * dp - ((1.0 - p2) * cm + (1.0 - p4) * cp) * dm;
 }
 
-double LimitedAcross(const double q[5], double nu)
+[[gnu::always_inline]] inline double LimitedAcross(const Five q, double nu)
 {
-    const double dp = q[3] - q[2];
-    const double dm = q[2] - q[1];
-    const double p1 = FLIMIT(q[1], q[2], q[2], q[3]);
-    const double p2 = FLIMIT(q[2], q[3], q[1], q[2]);
-    const double p3 = FLIMIT(q[3], q[4], q[2], q[3]);
-    const double p4 = FLIMIT(q[0], q[1], q[1], q[2]);
+    const double dp = q.v3 - q.v2;
+    const double dm = q.v2 - q.v1;
+    const double p1 = FLIMIT(q.v1, q.v2, q.v2, q.v3);
+    const double p2 = FLIMIT(q.v2, q.v3, q.v1, q.v2);
+    const double p3 = FLIMIT(q.v3, q.v4, q.v2, q.v3);
+    const double p4 = FLIMIT(q.v0, q.v1, q.v1, q.v2);
     const double an = std::fabs(nu);
-    const double c = an <= 0.5 ? an * (1.0 - an) : 0.25;
+    const double low = an * (1.0 - an);
+    const double c = an <= 0.5 ? low : 0.25;
     return ((1.0 - p1) * c + (1.0 - p3) * c) * dp - ((1.0 - p2) * c + (1.0 - p4) * c) * dm;
-}
-
-double TVD_U(const MixRun& r, int i, int j)
-{
-    const MixArrays& a = r.a;
-    const int NX = r.NX;
-    const int NY = r.NY;
-    double q[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-    for (int k = std::max(i - 2, 1); k <= std::min(i + 2, NX - 1); ++k)
-        q[k - i + 2] = a.QUF(k, j);
-    const FaceCoefficients& f = a.XIF(i, j);
-    const double nu = r.cuUX * r.p.DT / f.nodes;
-    const double da = LimitedAlong(q, nu, i > NX - 4, i < 3);
-    double s[5];
-    for (int m = 0; m < 5; ++m) {
-        const int l = std::clamp(j - 2 + m, 1, NY - 1);
-        s[m] = a.QUF(i, l);
-    }
-    const double nv = r.cvUX * r.p.DT / f.points;
-    return da + LimitedAcross(s, nv);
-}
-
-double TVD_V(const MixRun& r, int i, int j)
-{
-    const MixArrays& a = r.a;
-    const int NX = r.NX;
-    const int NY = r.NY;
-    double q[5];
-    for (int m = 0; m < 5; ++m) {
-        const int k = std::clamp(i - 2 + m, 1, NX - 1);
-        q[m] = a.QVF(k, j);
-    }
-    const FaceCoefficients& f = a.ETF(i, j);
-    const double nu = r.cuVY * r.p.DT / f.points;
-    const double da = LimitedAlong(q, nu, false, false);
-    double s[5];
-    for (int m = 0; m < 5; ++m) {
-        const int l = std::clamp(j - 2 + m, 1, NY - 1);
-        s[m] = a.QVF(i, l);
-    }
-    const double nv = r.cvVY * r.p.DT / f.nodes;
-    return da + LimitedAcross(s, nv);
 }
 
 // Differences of the cell stresses along the face's own index (between the means around its
@@ -266,10 +304,11 @@ double FaceForces(const FaceCoefficients& f, double hf, double g, double dz, dou
     return p + s;
 }
 
-// Size of the vegetation drag over the height of the plants under water.
-double DragSize(const MixRun& r, double plantHeight, double hf, double speed, double density)
+// Size of the vegetation drag over the height of the plants under water; coefficient is
+// 0.5 CDVEG VEGFAC.
+double DragSize(double coefficient, double plantHeight, double hf, double speed, double density)
 {
-    return 0.5 * r.c.CDVEG * r.VEGFAC * std::min(plantHeight, hf) * speed * speed * density;
+    return coefficient * std::min(plantHeight, hf) * speed * speed * density;
 }
 
 // The metric term: the change of the face's own metric coefficients (x part dx..., y part
@@ -298,10 +337,317 @@ double Advance(bool second, double q, double old, double flux, double m, double 
 double DampedByFriction(bool second, double base, double qNew, double dt, double us,
                         double speed, double hf)
 {
-    if (speed <= 0.0)
-        return qNew;
     const double weight = (second ? 0.5 : 1.0) * dt * us * us / (speed * hf);
-    return base + (qNew - base) / (1.0 + weight);
+    const double damped = base + (qNew - base) / (1.0 + weight);
+    return speed <= 0.0 ? qNew : damped;
+}
+
+// The rows of a row of first-index faces (i + 1/2, j) and of those around it: S the row
+// before (j - 1), SS the one before that (at least 1), N the next (at most NY - 1; the face
+// momenta of row j + 1, which FaceMomentumU sets for the last row too); q the rows
+// j - 2 .. j + 2 of the face momenta, each within 1 .. NY - 1, for the limiter.
+struct RowUX {
+    FaceRow f;
+    const double *rn, *h, *z, *zN, *zS, *uc, *ucS, *vc, *vcS, *ub, *ubS, *vb, *vbS;
+    const double *vy, *vyS, *vySS, *vyN, *ux, *fru, *quf, *qufS, *qufN, *q[5];
+    const double *ruun, *rvvn, *ruvn, *ruu, *ruuS, *rvv, *rvvS, *ruv, *ruvS, *vegeh, *vege;
+    const double *hpr, *hpr1;
+    double* uxpr;
+    double g, dt, drag;        // drag: 0.5 CDVEG VEGFAC
+    double nuAlong, nuAcross;  // the wave speeds times DT
+    int nx;
+};
+
+// Faces i0 .. i1 of a row of VELOCITY_UX, stage 2 when Second, with the limited advection
+// when Tvd. Branch-free, so that it vectorises: a dry face computes its value too and takes
+// the closed one.
+template <bool Second, bool Tvd>
+VEKS_ROW_KERNEL void FaceRowUX(const RowUX a, int i0, int i1)
+{
+    const double dt = a.dt;
+#pragma omp simd
+    for (int i = i0; i <= i1; ++i) {
+        const FaceCoefficients fm = a.f[i];
+        const double jf = fm.jf;
+        const double hf = 0.5 * (a.h[i] + a.h[i + 1]);
+        const double zn = 0.25 * (a.z[i] + a.z[i + 1] + a.zN[i] + a.zN[i + 1]);
+        const double zs = 0.25 * (a.z[i] + a.z[i + 1] + a.zS[i] + a.zS[i + 1]);
+        const double uc = 0.5 * (a.uc[i] + a.ucS[i]);
+        const double vc = 0.5 * (a.vc[i] + a.vcS[i]);
+        const double vcs = std::sqrt(uc * uc + vc * vc);
+        const double ub = 0.5 * (a.ub[i] + a.ubS[i]);
+        const double vb = 0.5 * (a.vb[i] + a.vbS[i]);
+        const double vbs = std::sqrt(ub * ub + vb * vb);
+        const double vbar = 0.25 * (a.vy[i] + a.vy[i + 1] + a.vyS[i] + a.vyS[i + 1]);
+        const double us = vcs * a.fru[i];
+        const double q = a.quf[i];
+
+        const StressDifferences sd{a.ruun[i + 1] - a.ruun[i], a.rvvn[i + 1] - a.rvvn[i],
+                                   a.ruvn[i + 1] - a.ruvn[i], a.ruu[i] - a.ruuS[i],
+                                   a.rvv[i] - a.rvvS[i],      a.ruv[i] - a.ruvS[i]};
+        const double drag = DragSize(a.drag, 0.5 * (a.vegeh[i] + a.vegeh[i + 1]), hf, vcs,
+                                     0.5 * (a.vege[i] + a.vege[i + 1]));
+        const double forces =
+            FaceForces(fm, hf, a.g, a.z[i + 1] - a.z[i], zn - zs, sd,
+                       Along(fm.mx, fm.my, std::fabs(us) * us, ub, vb, vbs),
+                       Along(fm.mx, fm.my, drag, uc, vc, vcs));
+        const double m = MetricTerm(fm, hf, uc, vc, vbar, a.ux[i]);
+
+        double qNew = 0.0;
+        double base = q;
+        if constexpr (!Second) {
+            const double adv = a.ux[i] * q - a.ux[i - 1] * a.quf[i - 1];
+            const double vbm = 0.25 * (a.vyS[i] + a.vyS[i + 1] + a.vySS[i] + a.vySS[i + 1]);
+            const double cross = vbar * q - vbm * a.qufS[i];
+            qNew = Advance(false, q, 0.0, adv + cross, m, forces, dt);
+        } else {
+            const double adv = a.ux[i + 1] * a.quf[i + 1] - a.ux[i] * q;
+            const double vbp = 0.25 * (a.vy[i] + a.vy[i + 1] + a.vyN[i] + a.vyN[i + 1]);
+            const double cross = vbp * a.qufN[i] - vbar * q;
+            const double old = 0.5 * (a.hpr1[i] + a.hpr1[i + 1]) * a.uxpr[i] / jf;
+            qNew = Advance(true, q, old, adv + cross, m, forces, dt);
+            if constexpr (Tvd) {
+                // The ends of the row take no limiter beyond the faces they have.
+                const Five along{a.quf[i - 2], a.quf[i - 1], q, a.quf[i + 1], a.quf[i + 2]};
+                const double da = LimitedAlong(along, a.nuAlong / fm.nodes, i > a.nx - 4, i < 3);
+                const Five across{a.q[0][i], a.q[1][i], a.q[2][i], a.q[3][i], a.q[4][i]};
+                qNew += kTvdWeight * (da + LimitedAcross(across, a.nuAcross / fm.points));
+            }
+            base = 0.5 * (old + q);
+        }
+        qNew = DampedByFriction(Second, base, qNew, dt, us, vcs, hf);
+        const double u = qNew * jf / (0.5 * (a.hpr[i] + a.hpr[i + 1]));
+        a.uxpr[i] = 0.5 * (a.rn[i] + a.rn[i + 1]) >= 10.0 ? kClosed : u;
+    }
+}
+
+RowUX RowOfUX(MixRun& r, int j)
+{
+    MixArrays& a = r.a;
+    const int NY = r.NY;
+    const int jm = j - 1;
+    const int jmm = j <= 2 ? 1 : j - 2;
+    const int jp = j == NY - 1 ? NY - 1 : j + 1;
+    auto row = [](Array2& f, int l) { return &f(0, l); };
+    RowUX w{};
+    w.f = a.XIF.row(j);
+    w.rn = row(a.RN, j);
+    w.h = row(a.H, j);
+    w.z = row(a.Z, j);
+    w.zN = row(a.Z, jp);
+    w.zS = row(a.Z, jm);
+    w.uc = row(a.UCFL, j);
+    w.ucS = row(a.UCFL, jm);
+    w.vc = row(a.VCFL, j);
+    w.vcS = row(a.VCFL, jm);
+    w.ub = row(a.UBEDCFL, j);
+    w.ubS = row(a.UBEDCFL, jm);
+    w.vb = row(a.VBEDCFL, j);
+    w.vbS = row(a.VBEDCFL, jm);
+    w.vy = row(a.VY, j);
+    w.vyS = row(a.VY, jm);
+    w.vySS = row(a.VY, jmm);
+    w.vyN = row(a.VY, jp);
+    w.ux = row(a.UX, j);
+    w.fru = row(a.FRU, j);
+    w.quf = row(a.QUF, j);
+    w.qufS = row(a.QUF, jm);
+    w.qufN = row(a.QUF, j + 1);
+    for (int m = 0; m < 5; ++m)
+        w.q[m] = row(a.QUF, std::clamp(j - 2 + m, 1, NY - 1));
+    w.ruun = row(a.RUUN, j);
+    w.rvvn = row(a.RVVN, j);
+    w.ruvn = row(a.RUVN, j);
+    w.ruu = row(a.RUUHFL, j);
+    w.ruuS = row(a.RUUHFL, jm);
+    w.rvv = row(a.RVVHFL, j);
+    w.rvvS = row(a.RVVHFL, jm);
+    w.ruv = row(a.RUVHFL, j);
+    w.ruvS = row(a.RUVHFL, jm);
+    w.vegeh = row(a.VEGEH, j);
+    w.vege = row(a.VEGE, j);
+    w.hpr = row(a.HPR, j);
+    w.hpr1 = row(a.HPR1, j);
+    w.uxpr = &a.UXPR(0, j);
+    w.g = r.c.GRAV;
+    w.dt = r.p.DT;
+    w.drag = 0.5 * r.c.CDVEG * r.VEGFAC;
+    w.nuAlong = r.cuUX * r.p.DT;
+    w.nuAcross = r.cvUX * r.p.DT;
+    w.nx = r.NX;
+    return w;
+}
+
+// The rows of a row of second-index faces (i, j + 1/2) and of those around it: N the next row
+// (j + 1), NN the one after (at most NY - 1), S the row before; qN the face momenta beyond
+// (row j + 1, or for the last row the momenta of the bank nodes that FaceMomentumV keeps in
+// row NY); q the rows j - 2 .. j + 2 of the face momenta, each within 1 .. NY - 1.
+struct RowVY {
+    FaceRow f;
+    const double *rn, *rnN, *h, *hN, *z, *zN, *uc, *vc, *ub, *vb, *ux, *uxN, *vy, *vyN, *vyS;
+    const double *frv, *qvf, *qvfS, *qN, *q[5], *trafl;
+    const double *ruun, *ruunN, *rvvn, *rvvnN, *ruvn, *ruvnN, *ruu, *rvv, *ruv;
+    const double *vegeh, *vegehN, *vege, *vegeN, *hpr, *hprN, *hpr1, *hpr1N;
+    double* vypr;
+    double g, dt, drag;        // drag: 0.5 CDVEG VEGFAC
+    double nuAlong, nuAcross;  // the wave speeds times DT
+    int nx;
+};
+
+// Index k within first .. last at the ends of a row; an inner face needs no bound.
+template <bool Ends>
+[[gnu::always_inline]] inline int Within(int k, int first, int last)
+{
+    if constexpr (Ends)
+        return std::clamp(k, first, last);
+    return k;
+}
+
+// Face i of a row of VELOCITY_VY, stage 2 when Second, with the limited advection when Tvd;
+// Ends for the faces whose neighbours reach the ends of the row (i = 2, NX - 2, NX - 1),
+// which take the nearest face within the row. Branch-free but at the ends, so that the inner
+// faces vectorise: a dry face computes its value too and takes the closed one.
+template <bool Second, bool Tvd, bool Ends>
+[[gnu::always_inline]] inline void FaceVY(const RowVY& a, int i)
+{
+    const double dt = a.dt;
+    const int last = a.nx - 1;
+    const int im = i - 1;
+    const int imm = Within<Ends>(i - 2, 1, last);
+    const int ip = Within<Ends>(i + 1, 1, last);
+    const FaceCoefficients fm = a.f[i];
+    const double jf = fm.jf;
+    const double hf = 0.5 * (a.h[i] + a.hN[i]);
+    const double ze = 0.25 * (a.z[i] + a.zN[i] + a.z[ip] + a.zN[ip]);
+    const double zw = 0.25 * (a.z[i] + a.zN[i] + a.z[im] + a.zN[im]);
+    const double uc = 0.5 * (a.uc[i] + a.uc[im]);
+    const double vc = 0.5 * (a.vc[i] + a.vc[im]);
+    const double vcs = std::sqrt(uc * uc + vc * vc);
+    const double ub = 0.5 * (a.ub[i] + a.ub[im]);
+    const double vb = 0.5 * (a.vb[i] + a.vb[im]);
+    const double vbs = std::sqrt(ub * ub + vb * vb);
+    const double ubar = 0.25 * (a.ux[i] + a.uxN[i] + a.ux[im] + a.uxN[im]);
+    const double us = vcs * a.frv[i];
+    const double q = a.qvf[i];
+
+    const StressDifferences sd{a.ruunN[i] - a.ruun[i], a.rvvnN[i] - a.rvvn[i],
+                               a.ruvnN[i] - a.ruvn[i], a.ruu[i] - a.ruu[im],
+                               a.rvv[i] - a.rvv[im],   a.ruv[i] - a.ruv[im]};
+    const double drag = DragSize(a.drag, 0.5 * (a.vegeh[i] + a.vegehN[i]), hf, vcs,
+                                 0.5 * (a.vege[i] + a.vegeN[i]));
+    const double forces = FaceForces(fm, hf, a.g, a.zN[i] - a.z[i], ze - zw, sd,
+                                     Along(fm.mx, fm.my, std::fabs(us) * us, ub, vb, vbs),
+                                     Along(fm.mx, fm.my, drag, uc, vc, vcs));
+    const double m = MetricTerm(fm, hf, uc, vc, ubar, a.vy[i]);
+
+    double qNew = 0.0;
+    double base = q;
+    if constexpr (!Second) {
+        const double adv = a.vy[i] * q - a.vyS[i] * a.qvfS[i];
+        const double ubm = 0.25 * (a.ux[im] + a.uxN[im] + a.ux[imm] + a.uxN[imm]);
+        const double cross = ubar * q - ubm * a.qvf[im];
+        qNew = Advance(false, q, 0.0, adv + cross, m, forces, dt);
+    } else {
+        const double adv = a.vyN[i] * a.qN[i] - a.vy[i] * q;
+        const double ubp = 0.25 * (a.ux[i] + a.uxN[i] + a.ux[ip] + a.uxN[ip]);
+        double qi = a.qvf[ip];
+        if constexpr (Ends) {
+            // The last face takes the momentum of its own node's column beyond it.
+            if (i == last)
+                qi = 0.5 * (a.h[i + 1] + a.hN[i + 1]) * a.vy[i + 1]
+                     / (0.5 * (a.trafl[ip] + a.trafl[i]));
+        }
+        const double cross = ubp * qi - ubar * q;
+        const double old = 0.5 * (a.hpr1[i] + a.hpr1N[i]) * a.vypr[i] / jf;
+        qNew = Advance(true, q, old, adv + cross, m, forces, dt);
+        if constexpr (Tvd) {
+            const Five along{a.qvf[imm], a.qvf[im], q, a.qvf[ip],
+                             a.qvf[Within<Ends>(i + 2, 1, last)]};
+            const double da = LimitedAlong(along, a.nuAlong / fm.points, false, false);
+            const Five across{a.q[0][i], a.q[1][i], a.q[2][i], a.q[3][i], a.q[4][i]};
+            qNew += kTvdWeight * (da + LimitedAcross(across, a.nuAcross / fm.nodes));
+        }
+        base = 0.5 * (old + q);
+    }
+    qNew = DampedByFriction(Second, base, qNew, dt, us, vcs, hf);
+    const double v = qNew * jf / (0.5 * (a.hpr[i] + a.hprN[i]));
+    a.vypr[i] = 0.5 * (a.rn[i] + a.rnN[i]) >= 10.0 ? kClosed : v;
+}
+
+// The inner faces i0 .. i1 of a row of VELOCITY_VY.
+template <bool Second, bool Tvd>
+VEKS_ROW_KERNEL void FaceRowVY(const RowVY a, int i0, int i1)
+{
+#pragma omp simd
+    for (int i = i0; i <= i1; ++i)
+        FaceVY<Second, Tvd, false>(a, i);
+}
+
+// Every face of a row of VELOCITY_VY: the inner ones in the row kernel, the ends on their own.
+template <bool Second, bool Tvd>
+void FacesVY(const RowVY& a)
+{
+    const int last = a.nx - 1;
+    FaceVY<Second, Tvd, true>(a, 2);
+    FaceRowVY<Second, Tvd>(a, 3, last - 2);
+    for (int i = std::max(3, last - 1); i <= last; ++i)
+        FaceVY<Second, Tvd, true>(a, i);
+}
+
+RowVY RowOfVY(MixRun& r, int j)
+{
+    MixArrays& a = r.a;
+    const int NY = r.NY;
+    auto row = [](Array2& f, int l) { return &f(0, l); };
+    RowVY w{};
+    w.f = a.ETF.row(j);
+    w.rn = row(a.RN, j);
+    w.rnN = row(a.RN, j + 1);
+    w.h = row(a.H, j);
+    w.hN = row(a.H, j + 1);
+    w.z = row(a.Z, j);
+    w.zN = row(a.Z, j + 1);
+    w.uc = row(a.UCFL, j);
+    w.vc = row(a.VCFL, j);
+    w.ub = row(a.UBEDCFL, j);
+    w.vb = row(a.VBEDCFL, j);
+    w.ux = row(a.UX, j);
+    w.uxN = row(a.UX, j + 1);
+    w.vy = row(a.VY, j);
+    w.vyN = row(a.VY, j + 1);
+    w.vyS = row(a.VY, j - 1);
+    w.frv = row(a.FRV, j);
+    w.qvf = row(a.QVF, j);
+    w.qvfS = row(a.QVF, j - 1);
+    w.qN = row(a.QVF, j == NY - 2 ? NY : j + 1);
+    for (int m = 0; m < 5; ++m)
+        w.q[m] = row(a.QVF, std::clamp(j - 2 + m, 1, NY - 1));
+    w.trafl = row(a.TRAFL, j);
+    w.ruun = row(a.RUUN, j);
+    w.ruunN = row(a.RUUN, j + 1);
+    w.rvvn = row(a.RVVN, j);
+    w.rvvnN = row(a.RVVN, j + 1);
+    w.ruvn = row(a.RUVN, j);
+    w.ruvnN = row(a.RUVN, j + 1);
+    w.ruu = row(a.RUUHFL, j);
+    w.rvv = row(a.RVVHFL, j);
+    w.ruv = row(a.RUVHFL, j);
+    w.vegeh = row(a.VEGEH, j);
+    w.vegehN = row(a.VEGEH, j + 1);
+    w.vege = row(a.VEGE, j);
+    w.vegeN = row(a.VEGE, j + 1);
+    w.hpr = row(a.HPR, j);
+    w.hprN = row(a.HPR, j + 1);
+    w.hpr1 = row(a.HPR1, j);
+    w.hpr1N = row(a.HPR1, j + 1);
+    w.vypr = &a.VYPR(0, j);
+    w.g = r.c.GRAV;
+    w.dt = r.p.DT;
+    w.drag = 0.5 * r.c.CDVEG * r.VEGFAC;
+    w.nuAlong = r.cuVY * r.p.DT;
+    w.nuAcross = r.cvVY * r.p.DT;
+    w.nx = r.NX;
+    return w;
 }
 
 void InflowFaces(MixRun& r)
@@ -375,17 +721,7 @@ double US_AVE(double u, double v, double h, double n)
     return Speed(u, v) * FrictionFactor(h, n);
 }
 
-double FLIMIT(double a, double b, double c, double d)
-{
-    if (d == c)
-        return 1.0;
-    const double ratio = (b - a) / (d - c);
-    if (ratio <= 0.0)
-        return 0.0;
-    if (2.0 * ratio <= 1.0)
-        return 2.0 * ratio;
-    return 1.0;
-}
+
 
 void WATERVELOCITY(MixRun& r)
 {
@@ -414,83 +750,21 @@ void WATERVELOCITY(MixRun& r)
 
 void VELOCITY_UX(MixRun& r)
 {
-    MixArrays& a = r.a;
-    const int NX = r.NX;
-    const int NY = r.NY;
-    const double g = r.c.GRAV;
-    const double dt = r.p.DT;
     const bool second = r.ISTAGE == 2;
+    const bool tvd = r.c.ITVD == 1;
 #pragma omp single
     Mark(r.trace, "2411");
     FaceMomentumU(r);
     // Every face is its own: the rows are shared out among the threads.
 #pragma omp for schedule(static)
-    for (int j = 2; j <= NY - 1; ++j) {
-        const int jm = j - 1;
-        const int jmm = j <= 2 ? 1 : j - 2;
-        const int jp = j == NY - 1 ? NY - 1 : j + 1;
-        for (int i = 2; i <= NX - 2; ++i) {
-            if (0.5 * (a.RN(i, j) + a.RN(i + 1, j)) >= 10.0) {
-                a.UXPR(i, j) = kClosed;
-                continue;
-            }
-            const FaceCoefficients& fm = a.XIF(i, j);
-            const double jf = fm.jf;
-            const double hf = 0.5 * (a.H(i, j) + a.H(i + 1, j));
-            const double zn = 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, jp) + a.Z(i + 1, jp));
-            const double zs = 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, jm) + a.Z(i + 1, jm));
-            const double uc = 0.5 * (a.UCFL(i, j) + a.UCFL(i, jm));
-            const double vc = 0.5 * (a.VCFL(i, j) + a.VCFL(i, jm));
-            const double vcs = std::sqrt(uc * uc + vc * vc);
-            const double ub = 0.5 * (a.UBEDCFL(i, j) + a.UBEDCFL(i, jm));
-            const double vb = 0.5 * (a.VBEDCFL(i, j) + a.VBEDCFL(i, jm));
-            const double vbs = std::sqrt(ub * ub + vb * vb);
-            const double vbar =
-                0.25 * (a.VY(i, j) + a.VY(i + 1, j) + a.VY(i, jm) + a.VY(i + 1, jm));
-            const double us = vcs * a.FRU(i, j);
-            const double q = a.QUF(i, j);
-
-            const StressDifferences sd{
-                a.RUUN(i + 1, j) - a.RUUN(i, j),
-                a.RVVN(i + 1, j) - a.RVVN(i, j),
-                a.RUVN(i + 1, j) - a.RUVN(i, j),
-                a.RUUHFL(i, j) - a.RUUHFL(i, jm),
-                a.RVVHFL(i, j) - a.RVVHFL(i, jm),
-                a.RUVHFL(i, j) - a.RUVHFL(i, jm)};
-            const double drag = DragSize(r, 0.5 * (a.VEGEH(i, j) + a.VEGEH(i + 1, j)), hf, vcs,
-                                         0.5 * (a.VEGE(i, j) + a.VEGE(i + 1, j)));
-            const double forces =
-                FaceForces(fm, hf, g, a.Z(i + 1, j) - a.Z(i, j), zn - zs, sd,
-                           Along(fm.mx, fm.my, std::fabs(us) * us, ub, vb, vbs),
-                           Along(fm.mx, fm.my, drag, uc, vc, vcs));
-            const double m = MetricTerm(fm, hf, uc, vc, vbar, a.UX(i, j));
-
-            double qNew = 0.0;
-            double base = q;
-            if (!second) {
-                const double adv = a.UX(i, j) * q - a.UX(i - 1, j) * a.QUF(i - 1, j);
-                const double vbm =
-                    0.25 * (a.VY(i, jm) + a.VY(i + 1, jm) + a.VY(i, jmm) + a.VY(i + 1, jmm));
-                const double cross = vbar * q - vbm * a.QUF(i, jm);
-                qNew = Advance(false, q, 0.0, adv + cross, m, forces, dt);
-            } else {
-                const double adv = a.UX(i + 1, j) * a.QUF(i + 1, j) - a.UX(i, j) * q;
-                const double vbp =
-                    0.25 * (a.VY(i, j) + a.VY(i + 1, j) + a.VY(i, jp) + a.VY(i + 1, jp));
-                const double qp = j < NY - 1
-                                      ? a.QUF(i, j + 1)
-                                      : 0.5 * (a.H(i, j + 1) + a.H(i + 1, j + 1)) * a.UX(i, j + 1)
-                                            / (0.5 * (a.TRAFL(i, jp) + a.TRAFL(i, j)));
-                const double cross = vbp * qp - vbar * q;
-                const double old = 0.5 * (a.HPR1(i, j) + a.HPR1(i + 1, j)) * a.UXPR(i, j) / jf;
-                qNew = Advance(true, q, old, adv + cross, m, forces, dt);
-                if (r.c.ITVD == 1)
-                    qNew += kTvdWeight * TVD_U(r, i, j);
-                base = 0.5 * (old + q);
-            }
-            qNew = DampedByFriction(second, base, qNew, dt, us, vcs, hf);
-            a.UXPR(i, j) = qNew * jf / (0.5 * (a.HPR(i, j) + a.HPR(i + 1, j)));
-        }
+    for (int j = 2; j <= r.NY - 1; ++j) {
+        const RowUX w = RowOfUX(r, j);
+        if (!second)
+            FaceRowUX<false, false>(w, 2, r.NX - 2);
+        else if (tvd)
+            FaceRowUX<true, true>(w, 2, r.NX - 2);
+        else
+            FaceRowUX<true, false>(w, 2, r.NX - 2);
     }
 #pragma omp single
     {
@@ -503,91 +777,26 @@ void VELOCITY_UX(MixRun& r)
 
 void VELOCITY_VY(MixRun& r)
 {
-    MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-    const double g = r.c.GRAV;
-    const double dt = r.p.DT;
     const bool second = r.ISTAGE == 2;
+    const bool tvd = r.c.ITVD == 1;
     FaceMomentumV(r);
     // Every face is its own: the rows are shared out among the threads.
 #pragma omp for schedule(static)
     for (int j = 2; j <= NY - 2; ++j) {
-        const int j2 = j == NY - 2 ? NY - 1 : j + 2;
-        for (int i = 2; i <= NX - 1; ++i) {
-            if (0.5 * (a.RN(i, j) + a.RN(i, j + 1)) >= 10.0) {
-                a.VYPR(i, j) = kClosed;
-                continue;
-            }
-            const int im = i - 1;
-            const int imm = i <= 2 ? 1 : i - 2;
-            const int ip = i == NX - 1 ? NX - 1 : i + 1;
-            const FaceCoefficients& fm = a.ETF(i, j);
-            const double jf = fm.jf;
-            const double hf = 0.5 * (a.H(i, j) + a.H(i, j + 1));
-            const double ze = 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(ip, j) + a.Z(ip, j + 1));
-            const double zw = 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(im, j) + a.Z(im, j + 1));
-            const double uc = 0.5 * (a.UCFL(i, j) + a.UCFL(im, j));
-            const double vc = 0.5 * (a.VCFL(i, j) + a.VCFL(im, j));
-            const double vcs = std::sqrt(uc * uc + vc * vc);
-            const double ub = 0.5 * (a.UBEDCFL(i, j) + a.UBEDCFL(im, j));
-            const double vb = 0.5 * (a.VBEDCFL(i, j) + a.VBEDCFL(im, j));
-            const double vbs = std::sqrt(ub * ub + vb * vb);
-            const double ubar =
-                0.25 * (a.UX(i, j) + a.UX(i, j + 1) + a.UX(im, j) + a.UX(im, j + 1));
-            const double us = vcs * a.FRV(i, j);
-            const double q = a.QVF(i, j);
-
-            const StressDifferences sd{
-                a.RUUN(i, j + 1) - a.RUUN(i, j),
-                a.RVVN(i, j + 1) - a.RVVN(i, j),
-                a.RUVN(i, j + 1) - a.RUVN(i, j),
-                a.RUUHFL(i, j) - a.RUUHFL(im, j),
-                a.RVVHFL(i, j) - a.RVVHFL(im, j),
-                a.RUVHFL(i, j) - a.RUVHFL(im, j)};
-            const double drag = DragSize(r, 0.5 * (a.VEGEH(i, j) + a.VEGEH(i, j + 1)), hf, vcs,
-                                         0.5 * (a.VEGE(i, j) + a.VEGE(i, j + 1)));
-            const double forces =
-                FaceForces(fm, hf, g, a.Z(i, j + 1) - a.Z(i, j), ze - zw, sd,
-                           Along(fm.mx, fm.my, std::fabs(us) * us, ub, vb, vbs),
-                           Along(fm.mx, fm.my, drag, uc, vc, vcs));
-            const double m = MetricTerm(fm, hf, uc, vc, ubar, a.VY(i, j));
-
-            double qNew = 0.0;
-            double base = q;
-            if (!second) {
-                const double adv = a.VY(i, j) * q - a.VY(i, j - 1) * a.QVF(i, j - 1);
-                const double ubm =
-                    0.25 * (a.UX(im, j) + a.UX(im, j + 1) + a.UX(imm, j) + a.UX(imm, j + 1));
-                const double cross = ubar * q - ubm * a.QVF(im, j);
-                qNew = Advance(false, q, 0.0, adv + cross, m, forces, dt);
-            } else {
-                const double qj = j < NY - 2
-                                      ? a.QVF(i, j + 1)
-                                      : 0.5 * (a.H(i, j + 1) + a.H(i, j2)) * a.VY(i, j + 1)
-                                            / (0.5 * (a.TRAFL(i, j + 1) + a.TRAFL(im, j + 1)));
-                const double adv = a.VY(i, j + 1) * qj - a.VY(i, j) * q;
-                const double ubp =
-                    0.25 * (a.UX(i, j) + a.UX(i, j + 1) + a.UX(ip, j) + a.UX(ip, j + 1));
-                const double qi = i < NX - 1
-                                      ? a.QVF(i + 1, j)
-                                      : 0.5 * (a.H(i + 1, j) + a.H(i + 1, j + 1)) * a.VY(i + 1, j)
-                                            / (0.5 * (a.TRAFL(ip, j) + a.TRAFL(i, j)));
-                const double cross = ubp * qi - ubar * q;
-                const double old = 0.5 * (a.HPR1(i, j) + a.HPR1(i, j + 1)) * a.VYPR(i, j) / jf;
-                qNew = Advance(true, q, old, adv + cross, m, forces, dt);
-                if (r.c.ITVD == 1)
-                    qNew += kTvdWeight * TVD_V(r, i, j);
-                base = 0.5 * (old + q);
-            }
-            qNew = DampedByFriction(second, base, qNew, dt, us, vcs, hf);
-            a.VYPR(i, j) = qNew * jf / (0.5 * (a.HPR(i, j) + a.HPR(i, j + 1)));
-        }
+        const RowVY w = RowOfVY(r, j);
+        if (!second)
+            FacesVY<false, false>(w);
+        else if (tvd)
+            FacesVY<true, true>(w);
+        else
+            FacesVY<true, false>(w);
     }
 #pragma omp single
     for (int j = 1; j <= NY - 1; ++j) {
-        a.VYPR(NX - 1, j) = 0.0;
-        a.VYPR(NX, j) = 0.0;
+        r.a.VYPR(NX - 1, j) = 0.0;
+        r.a.VYPR(NX, j) = 0.0;
     }
 }
 

@@ -16,7 +16,12 @@ void VELOCITY_VY(MixRun& r);
 double US_AVE(double u, double v, double h, double n);
 double Speed(double u, double v);
 double FrictionFactor(double h, double n);
-// The limiter of the ratio (b - a) / (d - c).
-double FLIMIT(double a, double b, double c, double d);
+// The limiter of the ratio (b - a) / (d - c), branch-free for the row kernels.
+inline double FLIMIT(double a, double b, double c, double d)
+{
+    const double ratio = (b - a) / (d - c);
+    const double limited = ratio <= 0.0 ? 0.0 : 2.0 * ratio <= 1.0 ? 2.0 * ratio : 1.0;
+    return d == c ? 1.0 : limited;
+}
 
 }  // namespace veks::mixsolve

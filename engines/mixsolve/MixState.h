@@ -2,6 +2,8 @@
 
 #include "StaggeredArray.h"
 
+#include <array>
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -21,8 +23,11 @@ public:
         m_stride = nx + 2;
         m_values.assign(static_cast<std::size_t>(nx + 2) * (ny + 2), 0.0);
     }
-    double& operator()(int i, int j) { return m_values[i + m_stride * j]; }
-    double operator()(int i, int j) const { return m_values[i + m_stride * j]; }
+    double& operator()(int i, int j) { return m_values[index(i, j)]; }
+    double operator()(int i, int j) const { return m_values[index(i, j)]; }
+    std::size_t index(int i, int j) const { return static_cast<std::size_t>(i + m_stride * j); }
+    // Row j, indexed by i.
+    const double* row(int j) const { return m_values.data() + index(0, j); }
     engines::StaggeredVector& values() { return m_values; }
     const engines::StaggeredVector& values() const { return m_values; }
 
@@ -75,20 +80,60 @@ struct FaceCoefficients {
     double nodes = 0.0, points = 0.0;
 };
 
-// Face coefficients over the node indices, laid out as an Array2.
+// The face coefficients of one row of a FaceTable, for the row kernels: the record of face i
+// assembled from the rows of its coefficients.
+struct FaceRow {
+    const double *mx, *my, *ox, *oy, *jf, *own, *cross, *sUU, *sVV, *sUV, *sUUx, *sVVx, *sUVx;
+    const double *dxAcross, *dxNodes, *dyAcross, *dyNodes, *nodes, *points;
+    FaceCoefficients operator[](int i) const
+    {
+        return {mx[i],       my[i],      ox[i],       oy[i],      jf[i],
+                own[i],      cross[i],   sUU[i],      sVV[i],     sUV[i],
+                sUUx[i],     sVVx[i],    sUVx[i],     dxAcross[i], dxNodes[i],
+                dyAcross[i], dyNodes[i], nodes[i],    points[i]};
+    }
+};
+
+// Face coefficients over the node indices, each coefficient an array of its own laid out as
+// an Array2, so that a row loop reads every coefficient it takes as a stream of its own.
 class FaceTable {
 public:
     void allocate(int nx, int ny)
     {
-        m_stride = nx + 2;
-        m_faces.assign(static_cast<std::size_t>(nx + 2) * (ny + 2), FaceCoefficients{});
+        for (Array2* c : columns())
+            c->allocate(nx, ny);
     }
-    FaceCoefficients& operator()(int i, int j) { return m_faces[i + m_stride * j]; }
-    const FaceCoefficients& operator()(int i, int j) const { return m_faces[i + m_stride * j]; }
+    FaceCoefficients operator()(int i, int j) const { return row(j)[i]; }
+    void set(int i, int j, const FaceCoefficients& f)
+    {
+        const double values[] = {f.mx,       f.my,      f.ox,       f.oy,       f.jf,
+                                 f.own,      f.cross,   f.sUU,      f.sVV,      f.sUV,
+                                 f.sUUx,     f.sVVx,    f.sUVx,     f.dxAcross, f.dxNodes,
+                                 f.dyAcross, f.dyNodes, f.nodes,    f.points};
+        const auto c = columns();
+        for (std::size_t k = 0; k < c.size(); ++k)
+            (*c[k])(i, j) = values[k];
+    }
+    FaceRow row(int j) const
+    {
+        auto at = [j](const Array2& c) { return c.row(j); };
+        return {at(m_mx),       at(m_my),      at(m_ox),    at(m_oy),       at(m_jf),
+                at(m_own),      at(m_cross),   at(m_sUU),   at(m_sVV),      at(m_sUV),
+                at(m_sUUx),     at(m_sVVx),    at(m_sUVx),  at(m_dxAcross), at(m_dxNodes),
+                at(m_dyAcross), at(m_dyNodes), at(m_nodes), at(m_points)};
+    }
 
 private:
-    std::vector<FaceCoefficients> m_faces;
-    int m_stride = 0;
+    std::array<Array2*, 19> columns()
+    {
+        return {&m_mx,       &m_my,      &m_ox,    &m_oy,       &m_jf,
+                &m_own,      &m_cross,   &m_sUU,   &m_sVV,      &m_sUV,
+                &m_sUUx,     &m_sVVx,    &m_sUVx,  &m_dxAcross, &m_dxNodes,
+                &m_dyAcross, &m_dyNodes, &m_nodes, &m_points};
+    }
+
+    Array2 m_mx, m_my, m_ox, m_oy, m_jf, m_own, m_cross, m_sUU, m_sVV, m_sUV, m_sUUx, m_sVVx,
+        m_sUVx, m_dxAcross, m_dxNodes, m_dyAcross, m_dyNodes, m_nodes, m_points;
 };
 
 // Case.dat in the order of its lines.

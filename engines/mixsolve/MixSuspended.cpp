@@ -5,6 +5,7 @@
 #include "MixState.h"
 #include "Rounding.h"
 #include "Sediment.h"
+#include "VectorRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,51 +51,59 @@ double FaceDiffusion(const MixRun& r, int i, int j, int in, int jn, int i1, int 
     return depth * r.c.CDIFF * depth * us;
 }
 
-double Corner(const Array4& c, int k, int i, int j, int di, int dj)
-{
-    return 0.25 * (c(i, j, k) + c(i + di, j, k) + c(i, j + dj, k) + c(i + di, j + dj, k));
-}
+// The rows of the budget of one class around node row j: C the concentrations of the step's
+// start (rows of Array4 from i = 1), N the next row, S the one before; the other rows of the
+// node arrays indexed by i.
+struct RowBudget {
+    const double *c, *cN, *cS, *qsu, *beta, *expb;
+    const double *h, *hN, *hS, *ux, *vy, *vyS, *dfe, *dfn, *dfnS, *xown, *xcrs, *xjf;
+    const double *eown, *eownS, *ecrs, *ecrsS, *ejf, *ejfS, *t, *tS, *uc, *ucS, *vc, *vcS, *rn;
+    double *capr, *qsx, *qsy;
+    double w0, dt;
+};
 
-// One explicit step of the depth-integrated budget of class k at interior node (i, j); the
-// faces' own products of the metrics are xi.xi on the faces along i and eta.eta on those
-// along j, their cross products xi.eta.
-double TransportedConcentration(const MixRun& r, int i, int j, int k, double E, double w0,
-                                double beta, double expBeta)
+// One explicit step of the depth-integrated budget of one class at the interior nodes i0 .. i1
+// of a row, and its fluxes; the faces' own products of the metrics are xi.xi on the faces
+// along i and eta.eta on those along j, their cross products xi.eta. A dry node keeps what
+// the node loop gave it.
+VEKS_ROW_KERNEL void BudgetRow(const RowBudget a, int i0, int i1)
 {
-    const MixArrays& a = r.a;
-    const Array4& C = a.CA;
-    const double c0 = C(i, j, k);
-    const double cNE = Corner(C, k, i, j, 1, 1);
-    const double cSE = Corner(C, k, i, j, 1, -1);
-    const double cNW = Corner(C, k, i, j, -1, 1);
-    const double cSW = Corner(C, k, i, j, -1, -1);
-    const double dE = a.DFE(i, j);
-    const double dW = a.DFE(i - 1, j);
-    const double dN = a.DFN(i, j);
-    const double dS = a.DFN(i, j - 1);
-    const double fE = dE * ((C(i + 1, j, k) - c0) * a.XOWN(i, j) + (cNE - cSE) * a.XCRS(i, j))
-                      / a.XJF(i, j);
-    const double fW =
-        dW * ((c0 - C(i - 1, j, k)) * a.XOWN(i - 1, j) + (cNW - cSW) * a.XCRS(i - 1, j))
-        / a.XJF(i - 1, j);
-    const double fN = dN * ((C(i, j + 1, k) - c0) * a.EOWN(i, j) + (cNE - cNW) * a.ECRS(i, j))
-                      / a.EJF(i, j);
-    const double fS =
-        dS * ((c0 - C(i, j - 1, k)) * a.EOWN(i, j - 1) + (cSE - cSW) * a.ECRS(i, j - 1))
-        / a.EJF(i, j - 1);
-    auto depth = [&](int in, int jn) { return 0.5 * (a.H(i, j) + a.H(in, jn)); };
-    auto conc = [&](int in, int jn) { return 0.5 * (c0 + C(in, jn, k)); };
-    const double aE = depth(i + 1, j) * a.UX(i, j) * conc(i + 1, j) / a.XJF(i, j);
-    const double aW = depth(i - 1, j) * a.UX(i - 1, j) * conc(i - 1, j) / a.XJF(i - 1, j);
-    const double aN = depth(i, j + 1) * a.VY(i, j) * conc(i, j + 1) / a.EJF(i, j);
-    const double aS = depth(i, j - 1) * a.VY(i, j - 1) * conc(i, j - 1) / a.EJF(i, j - 1);
-    const double J =
-        0.25 * (a.TRAFL(i - 1, j - 1) + a.TRAFL(i, j - 1) + a.TRAFL(i - 1, j) + a.TRAFL(i, j));
-    const double DT = r.p.DT;
-    const double R = a.H(i, j) * c0 - J * DT * ((aE - aW) + (aN - aS))
-                     + J * DT * ((fE - fW) + (fN - fS))
-                     + DT * (E - Deposition(w0, beta, c0, expBeta));
-    return std::max(R, 0.0) / a.H(i, j);
+    const double DT = a.dt;
+#pragma omp simd
+    for (int i = i0; i <= i1; ++i) {
+        const int n = i - 1;  // the index of node i in a row of Array4
+        const double c0 = a.c[n];
+        const double cNE = 0.25 * (c0 + a.c[n + 1] + a.cN[n] + a.cN[n + 1]);
+        const double cSE = 0.25 * (c0 + a.c[n + 1] + a.cS[n] + a.cS[n + 1]);
+        const double cNW = 0.25 * (c0 + a.c[n - 1] + a.cN[n] + a.cN[n - 1]);
+        const double cSW = 0.25 * (c0 + a.c[n - 1] + a.cS[n] + a.cS[n - 1]);
+        const double fE =
+            a.dfe[i] * ((a.c[n + 1] - c0) * a.xown[i] + (cNE - cSE) * a.xcrs[i]) / a.xjf[i];
+        const double fW = a.dfe[i - 1]
+                          * ((c0 - a.c[n - 1]) * a.xown[i - 1] + (cNW - cSW) * a.xcrs[i - 1])
+                          / a.xjf[i - 1];
+        const double fN =
+            a.dfn[i] * ((a.cN[n] - c0) * a.eown[i] + (cNE - cNW) * a.ecrs[i]) / a.ejf[i];
+        const double fS =
+            a.dfnS[i] * ((c0 - a.cS[n]) * a.eownS[i] + (cSE - cSW) * a.ecrsS[i]) / a.ejfS[i];
+        const double h = a.h[i];
+        const double aE = 0.5 * (h + a.h[i + 1]) * a.ux[i] * (0.5 * (c0 + a.c[n + 1])) / a.xjf[i];
+        const double aW =
+            0.5 * (h + a.h[i - 1]) * a.ux[i - 1] * (0.5 * (c0 + a.c[n - 1])) / a.xjf[i - 1];
+        const double aN = 0.5 * (h + a.hN[i]) * a.vy[i] * (0.5 * (c0 + a.cN[n])) / a.ejf[i];
+        const double aS = 0.5 * (h + a.hS[i]) * a.vyS[i] * (0.5 * (c0 + a.cS[n])) / a.ejfS[i];
+        const double J = 0.25 * (a.tS[i - 1] + a.tS[i] + a.t[i - 1] + a.t[i]);
+        const double R = h * c0 - J * DT * ((aE - aW) + (aN - aS))
+                         + J * DT * ((fE - fW) + (fN - fS))
+                         + DT * (a.qsu[n] - Deposition(a.w0, a.beta[n], c0, a.expb[n]));
+        const double c = std::max(R, 0.0) / h;
+        const double u = 0.25 * (a.uc[i] + a.uc[i - 1] + a.ucS[i] + a.ucS[i - 1]);
+        const double v = 0.25 * (a.vc[i] + a.vc[i - 1] + a.vcS[i] + a.vcS[i - 1]);
+        const bool dry = a.rn[i] > 10.0;
+        a.capr[n] = dry ? a.capr[n] : c;
+        a.qsx[n] = dry ? a.qsx[n] : u * c * h;
+        a.qsy[n] = dry ? a.qsy[n] : v * c * h;
+    }
 }
 
 // The node means of the depth-averaged velocity.
@@ -184,11 +193,6 @@ double LimitedBeta(double w0, double cdiffUs)
     return std::min(beta, kBetaMax);
 }
 
-double Deposition(double w0, double beta, double c, double expBeta)
-{
-    return w0 * beta * c / (1.0 - expBeta);
-}
-
 void SettlingVelocities(MixRun& r)
 {
     for (int k = 1; k <= r.NK; ++k)
@@ -225,14 +229,35 @@ void SuspendedOfClass(MixRun& r, int i, int j, int k, const ClassShear& shear)
     const double expBeta = std::exp(-beta);
     a.BETA(i, j, k) = beta;
     a.EXPB(i, j, k) = expBeta;
+    // The interior nodes take their budget in TransportedConcentrations.
     if (i <= r.c.IBEG + 1) {
         a.CAPR(i, j, k) = EquilibriumConcentration(E, w0, beta, expBeta);
-    } else if (i < r.NX && j > 1 && j < r.NY) {
-        a.CAPR(i, j, k) = TransportedConcentration(r, i, j, k, E, w0, beta, expBeta);
-    } else {
-        return;
+        SetFluxes(r, i, j, k);
     }
-    SetFluxes(r, i, j, k);
+}
+
+void TransportedConcentrations(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const int first = r.c.IBEG + 2;
+#pragma omp for schedule(static)
+    for (int j = 2; j <= r.NY - 1; ++j) {
+        for (int k = 1; k <= r.NK; ++k) {
+            const RowBudget w{&a.CA(1, j, k),    &a.CA(1, j + 1, k), &a.CA(1, j - 1, k),
+                              &a.QSU(1, j, k),   &a.BETA(1, j, k),   &a.EXPB(1, j, k),
+                              a.H.row(j),        a.H.row(j + 1),     a.H.row(j - 1),
+                              a.UX.row(j),       a.VY.row(j),        a.VY.row(j - 1),
+                              a.DFE.row(j),      a.DFN.row(j),       a.DFN.row(j - 1),
+                              a.XOWN.row(j),     a.XCRS.row(j),      a.XJF.row(j),
+                              a.EOWN.row(j),     a.EOWN.row(j - 1),  a.ECRS.row(j),
+                              a.ECRS.row(j - 1), a.EJF.row(j),       a.EJF.row(j - 1),
+                              a.TRAFL.row(j),    a.TRAFL.row(j - 1), a.UCFL.row(j),
+                              a.UCFL.row(j - 1), a.VCFL.row(j),      a.VCFL.row(j - 1),
+                              a.RN.row(j),       &a.CAPR(1, j, k),   &a.QSX(1, j, k),
+                              &a.QSY(1, j, k),   a.W0[k],            r.p.DT};
+            BudgetRow(w, first, r.NX - 1);
+        }
+    }
 }
 
 void FinishSuspended(MixRun& r)

@@ -23,15 +23,21 @@ double PickUpRate(const MixRun& r, const ClassShear& shear, double w0, double d)
 double LimitedBeta(double w0, double cdiffUs);
 // Deposition rate of concentration c with the exponential profile of beta; expBeta is
 // exp(-beta).
-double Deposition(double w0, double beta, double c, double expBeta);
+inline double Deposition(double w0, double beta, double c, double expBeta)
+{
+    return w0 * beta * c / (1.0 - expBeta);
+}
 
 // What the node loop takes for every node: the settling velocities W0 of the classes and the
 // face diffusions DFE, DFN of the flow.
 void SettlingVelocities(MixRun& r);
 void FaceDiffusions(MixRun& r);
-// Pick-up and new concentration of class k at node (i, j) within the node loop, with its
-// BETA and EXPB.
+// Pick-up of class k at node (i, j) within the node loop, with its BETA and EXPB, and the
+// equilibrium concentration of the first columns.
 void SuspendedOfClass(MixRun& r, int i, int j, int k, const ClassShear& shear);
+// The new concentrations and fluxes of the wet interior nodes from their budgets, after the
+// node loop, on the threads of the caller's team.
+void TransportedConcentrations(MixRun& r);
 // Limit of the total concentration, edges and the concentrations kept for the next step.
 void FinishSuspended(MixRun& r);
 // The equilibrium field of the start.

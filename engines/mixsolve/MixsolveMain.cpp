@@ -5,13 +5,11 @@
 #include "FreeFormat.h"
 #include "InputError.h"
 #include "LineFile.h"
-#include "MixBedLoad.h"
-#include "MixCurve.h"
-#include "MixFlow.h"
 #include "MixInput.h"
 #include "MixOutput.h"
 #include "MixStart.h"
 #include "MixState.h"
+#include "MixStep.h"
 #include "MixTexts.h"
 #include "MixTrace.h"
 #include "OutputError.h"
@@ -92,13 +90,7 @@ struct RunFiles {
 bool RunTimeLoop(MixRun& r, RunFiles& files, EngineLog& log, const PassHook& hook)
 {
     do {
-        FLOW_CALCULATION(r);
-        files.trace.mark("3");
-        CURVE(r);
-        files.trace.mark("4");
-        if (r.p.ICAL == 2 && r.p.TIME >= r.p.TBED)
-            BED_LOAD(r);
-        files.trace.mark("5");
+        MixStep(r);
         if (hook)
             hook(r);
         if (const std::optional<std::string> message = FindUnusableState(r)) {

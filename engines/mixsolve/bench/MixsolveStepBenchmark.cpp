@@ -1,16 +1,14 @@
-// One pass of mixsolve, the flow step and the near-bed velocities, and one pass with the
-// sediment step of three grain classes with suspended load, on a straight channel of
-// 200 x 40 nodes and of 800 x 160 (four times as long and as wide, with four times the
-// discharge). Reports cell-steps per second and checks that a pass allocates nothing.
-// OMP_NUM_THREADS=1 gives the one-thread figures.
+// One step of mixsolve on its one team of threads, the flow pass and the near-bed velocities,
+// and one step with the sediment pass of three grain classes with suspended load, on a
+// straight channel of 200 x 40 nodes and of 800 x 160 (four times as long and as wide, with
+// four times the discharge). Reports cell-steps per second and the threads the step took, and
+// checks that a pass allocates nothing. OMP_NUM_THREADS=1 gives the one-thread figures.
 
 #include "CountingAllocator.h"
 #include "EngineThreads.h"
 #include "MixCase.h"
-#include "MixBedLoad.h"
-#include "MixCurve.h"
-#include "MixFlow.h"
 #include "MixState.h"
+#include "MixStep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +33,7 @@ void Measure(benchmark::State& state, const veks::mixsolve::MixRun& r, Pass pass
         benchmark::Counter(cells * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
     state.counters["allocations"] = static_cast<double>(allocations);
+    state.counters["threads"] = veks::mixsolve::MixThreads(r);
     if (allocations != 0)
         state.SkipWithError("the pass allocated memory");
 }
@@ -56,10 +55,7 @@ void FlowPass(benchmark::State& state)
     c.setLine(7, "0.2");
     std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
     veks::mixsolve::MixRun& r = *run;
-    Measure(state, r, [&r] {
-        veks::mixsolve::FLOW_CALCULATION(r);
-        veks::mixsolve::CURVE(r);
-    });
+    Measure(state, r, [&r] { veks::mixsolve::MixStep(r); });
 }
 
 BENCHMARK(FlowPass)
@@ -97,11 +93,7 @@ void SedimentPass(benchmark::State& state)
     c.setAttached({"grains.txt"});
     std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
     veks::mixsolve::MixRun& r = *run;
-    Measure(state, r, [&r] {
-        veks::mixsolve::FLOW_CALCULATION(r);
-        veks::mixsolve::CURVE(r);
-        veks::mixsolve::BED_LOAD(r);
-    });
+    Measure(state, r, [&r] { veks::mixsolve::MixStep(r); });
 }
 
 BENCHMARK(SedimentPass)

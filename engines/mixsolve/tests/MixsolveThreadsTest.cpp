@@ -21,10 +21,33 @@ struct Outcome {
     std::map<std::string, std::string> files;
 };
 
+// The flow time step dt [s] of a run, and how its bed moves: from bedStart [s] on, of uniform
+// sand or of three classes with an exchange layer.
+struct BedCase {
+    const char* dt;
+    const char* bedStart;
+    bool mixed;
+};
+
+// Three classes on two sections at the ends of a channel of the given length and width.
+std::string GrainFile(double length, double width)
+{
+    const std::string w = std::to_string(width);
+    std::string text = "3\r\n0.0005, 0.002, 0.008\r\n2\r\n";
+    for (const double x : {0.0, length}) {
+        text += "1, 1, " + std::to_string(x) + ", 0.0, " + std::to_string(x) + ", " + w
+                + ", 2\r\n";
+        text += "0, 0.0, " + w + "\r\n";
+        for (int set = 0; set < 2; ++set)
+            for (const char* f : {"0, 1.0, 1.0", "0, 2.0, 2.0", "0, 1.0, 1.0"})
+                text += std::string(f) + "\r\n";
+    }
+    return text;
+}
+
 // A channel of 121 x 41 nodes with a bar beside its left bank, the bed moving with bed and
-// suspended load from the start, 20 s on the given number of threads with the flow
-// time step dt [s].
-Outcome RunOnThreads(int threads, const std::string& dt)
+// suspended load, 20 s on the given number of threads.
+Outcome RunOnThreads(int threads, const BedCase& bed)
 {
     ChannelSpec spec;
     spec.ni = 121;
@@ -38,13 +61,18 @@ Outcome RunOnThreads(int threads, const std::string& dt)
     };
     MixCase c(spec);
     c.setLine(2, "2");
-    c.setLine(5, "0.0");
+    c.setLine(5, bed.bedStart);
     c.setLine(6, "20.0");
-    c.setLine(7, dt);
+    c.setLine(7, bed.dt);
     c.setLine(8, "10.0");
     c.setLine(9, "10.0");
     c.setLine(12, "0.0003");
     c.setLine(17, "2");
+    if (bed.mixed) {
+        c.setLine(16, "2");
+        c.write("grains.txt", GrainFile((spec.ni - 1) * spec.dx, (spec.nj - 1) * spec.dy));
+        c.setAttached({"grains.txt"});
+    }
     omp_set_num_threads(threads);
     Outcome o;
     o.status = c.run(&o.console);
@@ -57,17 +85,21 @@ Outcome RunOnThreads(int threads, const std::string& dt)
     return o;
 }
 
-// A stable step, and one far past the wave speed.
+// A stable step, one far past the wave speed, and a bed of mixed sand that starts moving
+// halfway through the run.
 TEST(MixsolveThreads, ResultsAndMessagesAreThoseOfOneThreadByteForByte)
 {
-    const veks::engines::test::SmallThreadFloor floor;
-    for (const char* dt : {"0.2", "4.0"}) {
-        SCOPED_TRACE(dt);
-        const Outcome one = RunOnThreads(1, dt);
+    // The grid of 5289 array elements runs on 8 threads with 400 cells a thread: mixsolve
+    // gives each twice the floor.
+    const veks::engines::test::SmallThreadFloor floor(200);
+    const BedCase cases[] = {{"0.2", "0.0", false}, {"4.0", "0.0", false}, {"0.2", "10.0", true}};
+    for (const BedCase& bed : cases) {
+        SCOPED_TRACE(std::string(bed.dt) + " " + bed.bedStart + (bed.mixed ? " mixed" : ""));
+        const Outcome one = RunOnThreads(1, bed);
         ASSERT_FALSE(one.files.empty());
         for (const int threads : {2, 3, 8}) {
             SCOPED_TRACE(threads);
-            const Outcome many = RunOnThreads(threads, dt);
+            const Outcome many = RunOnThreads(threads, bed);
             EXPECT_EQ(many.status, one.status);
             EXPECT_TRUE(many.console == one.console);
             ASSERT_EQ(many.files.size(), one.files.size());
