@@ -1,6 +1,7 @@
 #include "BedLoadMomentum.h"
 
 #include "BedLoadConstants.h"
+#include "BedLoadRowKernel.h"
 
 #include <cmath>
 
@@ -396,22 +397,370 @@ void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
     s.QetN(i, j) = Advance(s.Qet(i, j), R, -f.Jf * p.dt * P, s.dQetOld(i, j), s.KSTEP);
 }
 
+// a where the condition holds, else b: a select of two values already computed, which the
+// row loops below turn into vector code.
+VEKS_BED_INLINE double Pick(bool condition, double a, double b)
+{
+    return condition ? a : b;
+}
+
+// The upwind and QUICK forms of the flux and face values above, both computed and one kept,
+// for the row loops.
+VEKS_BED_INLINE double UpperFluxOf(double vel, const Line5& q, bool quick)
+{
+    const double upwind = 0.5 * (vel * (q.c + q.p1) + std::fabs(vel) * (q.c - q.p1));
+    const double C = Pick(vel < 0.0, q.p2 - 2.0 * q.p1 + q.c, q.p1 - 2.0 * q.c + q.m1);
+    return Pick(quick, vel * (0.5 * (q.c + q.p1) - C / 8.0), upwind);
+}
+
+VEKS_BED_INLINE double LowerFluxOf(double vel, const Line5& q, bool quick)
+{
+    const double upwind = 0.5 * (vel * (q.m1 + q.c) + std::fabs(vel) * (q.m1 - q.c));
+    const double C = Pick(vel < 0.0, q.p1 - 2.0 * q.c + q.m1, q.c - 2.0 * q.m1 + q.m2);
+    return Pick(quick, vel * (0.5 * (q.m1 + q.c) - C / 8.0), upwind);
+}
+
+VEKS_BED_INLINE double UpperValueOf(double vel, const Line5& q, bool quick)
+{
+    const double C = Pick(vel < 0.0, q.p2 - 2.0 * q.p1 + q.c, q.p1 - 2.0 * q.c + q.m1);
+    return Pick(quick, 0.5 * (q.c + q.p1) - C / 8.0, Pick(vel >= 0.0, q.c, q.p1));
+}
+
+VEKS_BED_INLINE double LowerValueOf(double vel, const Line5& q, bool quick)
+{
+    const double C = Pick(vel < 0.0, q.p1 - 2.0 * q.c + q.m1, q.c - 2.0 * q.m1 + q.m2);
+    return Pick(quick, 0.5 * (q.m1 + q.c) - C / 8.0, Pick(vel >= 0.0, q.m1, q.c));
+}
+
+VEKS_BED_INLINE double MetricChangeOf(double upperWeight, double upperVel, double lowerWeight,
+                                      double lowerVel, const Line5& m, bool quick)
+{
+    return upperWeight * (UpperValueOf(upperVel, m, quick) - m.c)
+           - lowerWeight * (LowerValueOf(lowerVel, m, quick) - m.c);
+}
+
+// Five values of f around index k, d apart.
+VEKS_BED_INLINE Line5 LineAt(const double* f, std::size_t k, std::size_t d)
+{
+    return {f[k - 2 * d], f[k - d], f[k], f[k + d], f[k + 2 * d]};
+}
+
+// WetMean of four cells, as a sum of the wet depths taken in the same order.
+VEKS_BED_INLINE double WetMean4(double a, double b, double c, double d, double md)
+{
+    const double sum = 0.0 + Pick(a > md, a, 0.0) + Pick(b > md, b, 0.0) + Pick(c > md, c, 0.0)
+                       + Pick(d > md, d, 0.0);
+    const int n = (a > md) + (b > md) + (c > md) + (d > md);
+    return Pick(n > 0, sum / n, 0.0);
+}
+
+// The arrays one momentum direction reads and writes, as plain pointers over the flat index
+// i + W j (every grid array has the stride W = NI + 1).
+struct MomentumArrays {
+    const double *h, *level, *newLevel, *mann, *u, *v, *qx, *qy, *Uxi, *Vet, *J, *Jcell;
+    const double *fJ, *fxix, *fxiy, *fetx, *fety;  // face means of the direction
+    const double *txx, *txy, *tyy, *txxCell, *txyCell, *tyyCell;
+    const double *q, *friction;  // the old discharge, pow(hf, -1/3) of its faces
+    double *qNew, *history;
+};
+
+// The constants of a row loop.
+struct MomentumConstants {
+    std::size_t W;
+    double md, g, dt, dxi, deta;
+};
+
+MomentumArrays ArraysOf(const BedLoadState& s, const BedLoadState::FaceMeans& m, const Field& q,
+                        const Field& friction, Field& qNew, Field& history)
+{
+    auto in = [](const Field& f) { return f.values().data(); };
+    return {in(s.h),       in(s.level),   in(s.newLevel), in(s.mann),    in(s.u),
+            in(s.v),       in(s.qx),      in(s.qy),       in(s.Uxi),     in(s.Vet),
+            in(s.J),       in(s.Jcell),   in(m.J),        in(m.xix),     in(m.xiy),
+            in(m.etx),     in(m.ety),     in(s.txx),      in(s.txy),     in(s.tyy),
+            in(s.txxCell), in(s.txyCell), in(s.tyyCell),  in(q),         in(friction),
+            qNew.values().data(), history.values().data()};
+}
+
+// Whether a cell of k + d a, a = From..To, is dry (its depth below md).
+template <int From, int To>
+VEKS_BED_INLINE bool DryAlong(const double* h, std::size_t k, std::size_t d, double md)
+{
+    const bool dry = h[k + d * From] < md;
+    if constexpr (From < To)
+        return dry | DryAlong<From + 1, To>(h, k, d, md);
+    return dry;
+}
+
+// The Adams-Bashforth step of a face as Advance (First on step 1), or 0 with the history kept
+// where closed.
+template <bool First>
+VEKS_BED_INLINE void AdvanceFace(const MomentumArrays& a, std::size_t k, bool closed, double R,
+                                 double slopePart)
+{
+    const double history = First ? R : a.history[k];
+    const double next = a.q[k] + 1.5 * R - 0.5 * history + slopePart;
+    a.qNew[k] = Pick(closed, 0.0, next);
+    a.history[k] = Pick(closed, a.history[k], R);
+}
+
+// MomentumXFace<false> of the i-face k, every case computed and one kept; Quick where the
+// QUICK form may be taken at all.
+template <bool First, bool Quick>
+VEKS_BED_INLINE void MomentumXInner(const MomentumArrays& a, const MomentumConstants& c,
+                                    std::size_t k)
+{
+    const std::size_t W = c.W;
+    const double md = c.md;
+    const double* h = a.h;
+    const double* H = a.level;
+    const double* HN = a.newLevel;
+    const double hL = h[k - 1], hR = h[k];
+    const double hf = 0.5 * (hL + hR);
+    const double Jf = a.fJ[k];
+    const double xix = a.fxix[k], xiy = a.fxiy[k], etx = a.fetx[k], ety = a.fety[k];
+    const double n = 0.5 * (a.mann[k] + a.mann[k + W]);
+    const double ub = 0.5 * (a.u[k] + a.u[k + W]);
+    const double vb = 0.5 * (a.v[k] + a.v[k + W]);
+    const double speed = std::sqrt(ub * ub + vb * vb);
+    const double qx = 0.5 * (a.qx[k] + a.qx[k + W]);
+    const double qy = 0.5 * (a.qy[k] + a.qy[k + W]);
+    const double Ha = H[k - 1], Hb = H[k];
+    const bool closed = (hf <= md) | ((Hb > Ha) & (hR < md)) | ((Ha > Hb) & (hL < md));
+
+    const double w = Pick((hL >= md) & (hR >= md), 1.0, 0.0);
+    const double ht = WetMean4(hL, hR, h[k - 1 + W], h[k + W], md);
+    const double hb = WetMean4(h[k - 1 - W], h[k - W], hL, hR, md);
+
+    const double UR = 0.5 * (a.Uxi[k] + a.Uxi[k + 1]);
+    const double UL = 0.5 * (a.Uxi[k - 1] + a.Uxi[k]);
+    const double Vt = 0.5 * (a.Vet[k - 1 + W] + a.Vet[k + W]);
+    const double Vb = 0.5 * (a.Vet[k - 1] + a.Vet[k]);
+
+    const double Hm2 = H[k - 2], Hm1 = Ha, H0 = Hb, Hp1 = H[k + 1];
+    const bool smoothI = !(((Hp1 - H0) * (H0 - Hm1) < 0.0) | ((H0 - Hm1) * (Hm1 - Hm2) < 0.0));
+    const bool quickI = Quick & smoothI & !DryAlong<-3, 2>(h, k, 1, md)
+                        & !DryAlong<-2, 2>(h, k, W, md);
+    auto Hf = [=](std::size_t kk) VEKS_BED_LAMBDA { return 0.5 * (H[kk - 1] + H[kk]); };
+    const bool smoothJ = !((Hf(k + W) - Hf(k)) * (Hf(k) - Hf(k - W)) < 0.0);
+    const bool quickJ = Quick & smoothJ & !DryAlong<-2, 2>(h, k, 1, md)
+                        & !DryAlong<-2, 2>(h, k - 1, W, md) & !DryAlong<-2, 2>(h, k, W, md);
+
+    const Line5 qi = LineAt(a.q, k, 1);
+    const Line5 qj = LineAt(a.q, k, W);
+    const double FR = UpperFluxOf(UR, qi, quickI);
+    const double FL = LowerFluxOf(UL, qi, quickI);
+    const double Gt = UpperFluxOf(Vt, qj, quickJ);
+    const double Gb = LowerFluxOf(Vb, qj, quickJ);
+
+    const double JcR = a.Jcell[k], JcL = a.Jcell[k - 1];
+    const double JT = a.J[k + W], JB = a.J[k];
+    auto basis = [=](const double* m) VEKS_BED_LAMBDA {
+        return MetricChangeOf(UR / JcR, UR, UL / JcL, UL, LineAt(m, k, 1), quickI) / c.dxi
+               + MetricChangeOf(Vt / JT, Vt, Vb / JB, Vb, LineAt(m, k, W), quickJ) / c.deta;
+    };
+    const double M = qx * basis(a.fxix) + qy * basis(a.fxiy);
+    const double A = (FR / JcR - FL / JcL) / c.dxi + (Gt / JT - Gb / JB) / c.deta - M;
+
+    auto wetRow = [=](std::size_t kk) VEKS_BED_LAMBDA {
+        return (h[kk - 1] > md) & (h[kk] > md);
+    };
+    auto HNf = [=](std::size_t kk) VEKS_BED_LAMBDA { return 0.5 * (HN[kk - 1] + HN[kk]); };
+    const double gradJ = Pick(wetRow(k - W) & wetRow(k + W),
+                              (HNf(k + W) - HNf(k - W)) / (2.0 * c.deta), 0.0);
+    const double P = c.g * hf
+                     * ((xix * xix + xiy * xiy) * (HN[k] - HN[k - 1]) / c.dxi
+                        + (xix * etx + xiy * ety) * gradJ)
+                     / Jf;
+
+    const double D =
+        (xix * xix / Jf * (a.txxCell[k] * hR - a.txxCell[k - 1] * hL)
+         + 2.0 * xix * xiy / Jf * (a.txyCell[k] * hR - a.txyCell[k - 1] * hL)
+         + xiy * xiy / Jf * (a.tyyCell[k] * hR - a.tyyCell[k - 1] * hL))
+            / c.dxi
+        + (xix * etx / Jf * (ht * a.txx[k + W] - hb * a.txx[k])
+           + (xix * ety + xiy * etx) / Jf * (ht * a.txy[k + W] - hb * a.txy[k])
+           + xiy * ety / Jf * (ht * a.tyy[k + W] - hb * a.tyy[k]))
+              / c.deta;
+    const double Fr = c.g * n * n * a.friction[k] * a.Uxi[k] * speed / Jf;
+
+    const double R = -Jf * c.dt * (w * A - w * D + Fr);
+    AdvanceFace<First>(a, k, closed, R, -Jf * c.dt * P);
+}
+
+// MomentumYFace<false> of the j-face k, as MomentumXInner.
+template <bool First, bool Quick>
+VEKS_BED_INLINE void MomentumYInner(const MomentumArrays& a, const MomentumConstants& c,
+                                    std::size_t k)
+{
+    const std::size_t W = c.W;
+    const double md = c.md;
+    const double* h = a.h;
+    const double* H = a.level;
+    const double* HN = a.newLevel;
+    const double hB = h[k - W], hT = h[k];
+    const double hf = 0.5 * (hB + hT);
+    const double Jf = a.fJ[k];
+    const double xix = a.fxix[k], xiy = a.fxiy[k], etx = a.fetx[k], ety = a.fety[k];
+    const double n = 0.5 * (a.mann[k] + a.mann[k + 1]);
+    const double ub = 0.5 * (a.u[k] + a.u[k + 1]);
+    const double vb = 0.5 * (a.v[k] + a.v[k + 1]);
+    const double speed = std::sqrt(ub * ub + vb * vb);
+    const double qx = 0.5 * (a.qx[k] + a.qx[k + 1]);
+    const double qy = 0.5 * (a.qy[k] + a.qy[k + 1]);
+    const double Ha = H[k - W], Hb = H[k];
+    const bool closed = (hf <= md) | ((Hb > Ha) & (hT < md)) | ((Ha > Hb) & (hB < md));
+
+    const double w = Pick((hB >= md) & (hT >= md), 1.0, 0.0);
+    const double hr = WetMean4(hB, h[k - W + 1], hT, h[k + 1], md);
+    const double hl = WetMean4(h[k - W - 1], hB, h[k - 1], hT, md);
+
+    const double Ur = 0.5 * (a.Uxi[k + 1 - W] + a.Uxi[k + 1]);
+    const double Ul = 0.5 * (a.Uxi[k - W] + a.Uxi[k]);
+    const double VT = 0.5 * (a.Vet[k] + a.Vet[k + W]);
+    const double VB = 0.5 * (a.Vet[k - W] + a.Vet[k]);
+
+    auto Hg = [=](std::size_t kk) VEKS_BED_LAMBDA { return 0.5 * (H[kk - W] + H[kk]); };
+    const double H0 = Hb;
+    const bool smoothI = !((Hg(k + 1) - H0) * (H0 - Hg(k - 1)) < 0.0);
+    const bool quickI = Quick & smoothI & !DryAlong<-2, 2>(h, k - W, 1, md)
+                        & !DryAlong<-2, 2>(h, k, 1, md) & !DryAlong<-2, -2>(h, k, W, md)
+                        & !DryAlong<1, 2>(h, k, W, md);
+    const double Hm2 = H[k - 2 * W], Hm1 = Ha, Hp1 = H[k + W];
+    const bool smoothJ = !(((Hp1 - H0) * (H0 - Hm1) < 0.0) | ((H0 - Hm1) * (Hm1 - Hm2) < 0.0));
+    const bool quickJ = Quick & smoothJ & !DryAlong<-3, 2>(h, k, W, md)
+                        & !DryAlong<-2, 2>(h, k, 1, md);
+
+    const Line5 qi = LineAt(a.q, k, 1);
+    const Line5 qj = LineAt(a.q, k, W);
+    const double Fr_ = UpperFluxOf(Ur, qi, quickI);
+    const double Fl = LowerFluxOf(Ul, qi, quickI);
+    const double GT = UpperFluxOf(VT, qj, quickJ);
+    const double GB = LowerFluxOf(VB, qj, quickJ);
+
+    const double JR = a.J[k + 1], JL = a.J[k];
+    const double JcT = a.Jcell[k], JcB = a.Jcell[k - W];
+    auto basis = [=](const double* m) VEKS_BED_LAMBDA {
+        return MetricChangeOf(Ur / JR, Ur, Ul / JL, Ul, LineAt(m, k, 1), quickI) / c.dxi
+               + MetricChangeOf(VT / JcT, VT, VB / JcB, VB, LineAt(m, k, W), quickJ) / c.deta;
+    };
+    const double M = qx * basis(a.fetx) + qy * basis(a.fety);
+    const double A = (Fr_ / JR - Fl / JL) / c.dxi + (GT / JcT - GB / JcB) / c.deta - M;
+
+    const bool wetAcross =
+        (h[k + 1 - W] > md) & (h[k + 1] > md) & (h[k - 1 - W] > md) & (h[k - 1] > md);
+    const double Sxi = Pick(wetAcross,
+                            (0.5 * (HN[k + 1 - W] + HN[k + 1]) - 0.5 * (HN[k - 1 - W] + HN[k - 1]))
+                                / (2.0 * c.dxi),
+                            0.0);
+    const double P = c.g * hf
+                     * ((etx * etx + ety * ety) * (HN[k] - HN[k - W]) / c.deta
+                        + (xix * etx + xiy * ety) * Sxi)
+                     / Jf;
+
+    const double D =
+        (xix * etx / Jf * (hr * a.txx[k + 1] - hl * a.txx[k])
+         + (xiy * etx + xix * ety) / Jf * (hr * a.txy[k + 1] - hl * a.txy[k])
+         + xiy * ety / Jf * (hr * a.tyy[k + 1] - hl * a.tyy[k]))
+            / c.dxi
+        + (etx * etx / Jf * (a.txxCell[k] * hT - a.txxCell[k - W] * hB)
+           + 2.0 * etx * ety / Jf * (a.txyCell[k] * hT - a.txyCell[k - W] * hB)
+           + ety * ety / Jf * (a.tyyCell[k] * hT - a.tyyCell[k - W] * hB))
+              / c.deta;
+    const double Fric = c.g * n * n * a.friction[k] * a.Vet[k] * speed / Jf;
+
+    const double R = -Jf * c.dt * (w * A - w * D + Fric);
+    AdvanceFace<First>(a, k, closed, R, -Jf * c.dt * P);
+}
+
+// The faces k0..k1 of a row away from the edges, in one loop without branches.
+template <bool First, bool Quick>
+VEKS_BED_ROW_KERNEL void MomentumXRow(const MomentumArrays a, const MomentumConstants c,
+                                      std::size_t k0, std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k)
+        MomentumXInner<First, Quick>(a, c, k);
+}
+
+template <bool First, bool Quick>
+VEKS_BED_ROW_KERNEL void MomentumYRow(const MomentumArrays a, const MomentumConstants c,
+                                      std::size_t k0, std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k)
+        MomentumYInner<First, Quick>(a, c, k);
+}
+
+// The row loop of the step's case: Row<First, Quick>.
+template <template <bool, bool> class Row>
+void RunRow(bool first, bool quick, const MomentumArrays& a, const MomentumConstants& c,
+            std::size_t k0, std::size_t k1)
+{
+    if (first)
+        quick ? Row<true, true>::run(a, c, k0, k1) : Row<true, false>::run(a, c, k0, k1);
+    else
+        quick ? Row<false, true>::run(a, c, k0, k1) : Row<false, false>::run(a, c, k0, k1);
+}
+
+template <bool First, bool Quick>
+struct XRow {
+    static void run(const MomentumArrays& a, const MomentumConstants& c, std::size_t k0,
+                    std::size_t k1)
+    {
+        MomentumXRow<First, Quick>(a, c, k0, k1);
+    }
+};
+
+template <bool First, bool Quick>
+struct YRow {
+    static void run(const MomentumArrays& a, const MomentumConstants& c, std::size_t k0,
+                    std::size_t k1)
+    {
+        MomentumYRow<First, Quick>(a, c, k0, k1);
+    }
+};
+
+// pow(hf, -1/3) of the faces k0..k1 whose cells k - d and k are deep enough to be open.
+void FrictionDepths(const double* h, double* friction, std::size_t d, double md, std::size_t k0,
+                    std::size_t k1)
+{
+    for (std::size_t k = k0; k <= k1; ++k) {
+        const double hf = 0.5 * (h[k - d] + h[k]);
+        friction[k] = hf > md ? std::pow(hf, kFrictionExp) : 0.0;
+    }
+}
+
+MomentumConstants ConstantsOf(const BedLoadState& s, const BedLoadParams& p)
+{
+    return {static_cast<std::size_t>(s.NI + 1), p.minDepth, p.g, p.dt, p.dxi, p.deta};
+}
+
 }  // namespace
 
 void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
+    const MomentumArrays a = ArraysOf(s, s.iFace, s.Qxi, s.frictionXi, s.QxiN, s.dQxiOld);
+    const MomentumConstants c = ConstantsOf(s, p);
     // Each face reads only the old state: the rows are shared out among the threads, which go
-    // on to the other direction, which writes other arrays, without waiting.
+    // on to the other direction, which writes other arrays, without waiting. The faces near
+    // the edges, which test where their neighbours lie, go one by one.
 #pragma omp for schedule(static) nowait
     for (int j = 1; j <= NJ - 1; ++j) {
-        for (int i = 3; i <= NI - 1; ++i) {
-            if (NearEdge(i, j, NI, NJ))
-                MomentumXFace<true>(s, p, i, j);
-            else
-                MomentumXFace<false>(s, p, i, j);
+        const bool inner = !NearEdge(7, j, NI, NJ) && NI - 5 >= 7;
+        const int i0 = inner ? 7 : NI;
+        const int i1 = inner ? NI - 5 : NI - 1;
+        for (int i = 3; i < i0; ++i)
+            MomentumXFace<true>(s, p, i, j);
+        if (inner) {
+            const std::size_t row = c.W * j;
+            FrictionDepths(a.h, s.frictionXi.values().data(), 1, c.md, row + i0, row + i1);
+            RunRow<XRow>(s.KSTEP == 1, p.advectionScheme == 0, a, c, row + i0, row + i1);
         }
+        for (int i = i1 + 1; i <= NI - 1; ++i)
+            MomentumXFace<true>(s, p, i, j);
     }
 }
 
@@ -419,14 +768,22 @@ void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
+    const MomentumArrays a = ArraysOf(s, s.jFace, s.Qet, s.frictionEta, s.QetN, s.dQetOld);
+    const MomentumConstants c = ConstantsOf(s, p);
 #pragma omp for schedule(static)
     for (int j = 2; j <= NJ - 1; ++j) {
-        for (int i = 2; i <= NI - 1; ++i) {
-            if (NearEdge(i, j, NI, NJ))
-                MomentumYFace<true>(s, p, i, j);
-            else
-                MomentumYFace<false>(s, p, i, j);
+        const bool inner = !NearEdge(7, j, NI, NJ) && NI - 5 >= 7;
+        const int i0 = inner ? 7 : NI;
+        const int i1 = inner ? NI - 5 : NI - 1;
+        for (int i = 2; i < i0; ++i)
+            MomentumYFace<true>(s, p, i, j);
+        if (inner) {
+            const std::size_t row = c.W * j;
+            FrictionDepths(a.h, s.frictionEta.values().data(), c.W, c.md, row + i0, row + i1);
+            RunRow<YRow>(s.KSTEP == 1, p.advectionScheme == 0, a, c, row + i0, row + i1);
         }
+        for (int i = i1 + 1; i <= NI - 1; ++i)
+            MomentumYFace<true>(s, p, i, j);
     }
 }
 

@@ -128,6 +128,8 @@ struct BedLoadState {
     Field txxCell, txyCell, tyyCell;
     // Faces.
     Field Qxi, QxiN, Qet, QetN, Uxi, Vet, dQxiOld, dQetOld, Uq, Vq;
+    // pow(hf, -1/3) of the open faces of each direction, set by the momentum steps row by row.
+    Field frictionXi, frictionEta;
     // Nodes.
     Field u, v, qx, qy, uq, vq, rc, ustar, txx, txy, tyy;
     // Sediment.
