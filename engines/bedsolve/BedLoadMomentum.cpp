@@ -3,399 +3,18 @@
 #include "BedLoadConstants.h"
 #include "BedLoadRowKernel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veks::bedsolve {
 
 namespace {
 
-// Five values of a discharge along one grid line around the face's own value c.
+// Five values of a discharge or a face metric along one grid line around the face's own
+// value c.
 struct Line5 {
     double m2 = 0.0, m1 = 0.0, c = 0.0, p1 = 0.0, p2 = 0.0;
 };
-
-// Flux through the face between c and p1, carried by vel.
-double UpperFlux(double vel, const Line5& q, bool quick)
-{
-    if (!quick)
-        return 0.5 * (vel * (q.c + q.p1) + std::fabs(vel) * (q.c - q.p1));
-    const double C = vel < 0.0 ? q.p2 - 2.0 * q.p1 + q.c : q.p1 - 2.0 * q.c + q.m1;
-    return vel * (0.5 * (q.c + q.p1) - C / 8.0);
-}
-
-// Flux through the face between m1 and c, carried by vel.
-double LowerFlux(double vel, const Line5& q, bool quick)
-{
-    if (!quick)
-        return 0.5 * (vel * (q.m1 + q.c) + std::fabs(vel) * (q.m1 - q.c));
-    const double C = vel < 0.0 ? q.p1 - 2.0 * q.c + q.m1 : q.c - 2.0 * q.m1 + q.m2;
-    return vel * (0.5 * (q.m1 + q.c) - C / 8.0);
-}
-
-// The value at the face between c and p1 that UpperFlux carries (at vel 0, the one of vel > 0).
-double UpperValue(double vel, const Line5& q, bool quick)
-{
-    if (!quick)
-        return vel >= 0.0 ? q.c : q.p1;
-    const double C = vel < 0.0 ? q.p2 - 2.0 * q.p1 + q.c : q.p1 - 2.0 * q.c + q.m1;
-    return 0.5 * (q.c + q.p1) - C / 8.0;
-}
-
-// The value at the face between m1 and c that LowerFlux carries.
-double LowerValue(double vel, const Line5& q, bool quick)
-{
-    if (!quick)
-        return vel >= 0.0 ? q.m1 : q.c;
-    const double C = vel < 0.0 ? q.p1 - 2.0 * q.c + q.m1 : q.c - 2.0 * q.m1 + q.m2;
-    return 0.5 * (q.m1 + q.c) - C / 8.0;
-}
-
-// Change of a face metric carried by the advection of one direction: the advection of the
-// metric from the same upwind values with the same weights (velocity over Jacobian of the two
-// flux faces), less the face's own metric. With the basis change built from it, the
-// advection of uniform flow cancels on any spacing.
-double MetricChange(double upperWeight, double upperVel, double lowerWeight, double lowerVel,
-                    const Line5& m, bool quick)
-{
-    return upperWeight * (UpperValue(upperVel, m, quick) - m.c)
-           - lowerWeight * (LowerValue(lowerVel, m, quick) - m.c);
-}
-
-// The face metric f along a grid line through the face (i, j), k = -2..2 steps of (di, dj),
-// from its face means (the mean of the metric at a face's nodes (a, b) and (a + ei, b + ej)).
-// A face off the grid takes the metric of the face (i, j), so that no change is seen there.
-// The outer two only for the QUICK form, which needs them. Away from the edges (Edge false)
-// every face of the line is on the grid.
-template <bool Edge>
-Line5 FaceMetricLine(const BedLoadState& s, const Field& f, int i, int j, int di, int dj, int ei,
-                     int ej, bool quick)
-{
-    if constexpr (!Edge)
-        return {f(i - 2 * di, j - 2 * dj), f(i - di, j - dj), f(i, j), f(i + di, j + dj),
-                f(i + 2 * di, j + 2 * dj)};
-    const double own = f(i, j);
-    auto at = [&](int k) {
-        const int a = i + di * k;
-        const int b = j + dj * k;
-        const bool onGrid = a >= 1 && b >= 1 && a + ei <= s.NI && b + ej <= s.NJ;
-        return onGrid ? f(a, b) : own;
-    };
-    if (!quick)
-        return {own, at(-1), own, at(1), own};
-    return {at(-2), at(-1), own, at(1), at(2)};
-}
-
-// f(i + di k, j + dj k) for k = -2..2; entries outside the arrays read as 0. Away from the
-// edges (Edge false) every entry is inside.
-template <bool Edge>
-Line5 Gather(const Field& f, int i, int j, int di, int dj, int NI, int NJ)
-{
-    if constexpr (!Edge)
-        return {f(i - 2 * di, j - 2 * dj), f(i - di, j - dj), f(i, j), f(i + di, j + dj),
-                f(i + 2 * di, j + 2 * dj)};
-    auto at = [&](int k) {
-        const int a = i + di * k;
-        const int b = j + dj * k;
-        return a >= 0 && a <= NI && b >= 0 && b <= NJ ? f(a, b) : 0.0;
-    };
-    return {at(-2), at(-1), at(0), at(1), at(2)};
-}
-
-double Level(const BedLoadState& s, int i, int j)
-{
-    return s.level(i, j);
-}
-
-double NewLevel(const BedLoadState& s, int i, int j)
-{
-    return s.newLevel(i, j);
-}
-
-// Mean of the depths above minDepth among the cells i0..i1 x j0..j1.
-double WetMean(const BedLoadState& s, int i0, int i1, int j0, int j1, double minDepth)
-{
-    double sum = 0.0;
-    int n = 0;
-    for (int j = j0; j <= j1; ++j) {
-        for (int i = i0; i <= i1; ++i) {
-            if (s.h(i, j) > minDepth) {
-                sum += s.h(i, j);
-                ++n;
-            }
-        }
-    }
-    return n > 0 ? sum / n : 0.0;
-}
-
-// Whether a cell of i0..i1 x j0..j1 is dry, all of them within three cells of (i, j); near
-// is false where no cell within three cells of (i, j) is dry.
-bool AnyDry(const BedLoadState& s, bool near, int i0, int i1, int j0, int j1)
-{
-    if (!near)
-        return false;
-    for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i)
-            if (s.dry(i, j) == 1)
-                return true;
-    return false;
-}
-
-bool NearEdge(int i, int j, int NI, int NJ)
-{
-    return j <= 4 || j >= NJ - 4 || i <= 6 || i >= NI - 4;
-}
-
-// Shared face values: closed test, wet factor and friction of a face between cells a and b
-// whose two nodes are (i1, j1) and (i2, j2).
-struct Face {
-    double hf = 0.0;
-    double Jf = 0.0;
-    double xix = 0.0, xiy = 0.0, etx = 0.0, ety = 0.0;
-    double n = 0.0, speed = 0.0;
-    double qx = 0.0, qy = 0.0;
-};
-
-// The face (i, j) between cells a and b, with its metrics m, whose other node is (i2, j2).
-Face FaceAt(const BedLoadState& s, const BedLoadState::FaceMeans& m, int ai, int aj, int bi,
-            int bj, int i, int j, int i2, int j2)
-{
-    Face f;
-    f.hf = 0.5 * (s.h(ai, aj) + s.h(bi, bj));
-    f.Jf = m.J(i, j);
-    f.xix = m.xix(i, j);
-    f.xiy = m.xiy(i, j);
-    f.etx = m.etx(i, j);
-    f.ety = m.ety(i, j);
-    f.n = 0.5 * (s.mann(i, j) + s.mann(i2, j2));
-    const double ub = 0.5 * (s.u(i, j) + s.u(i2, j2));
-    const double vb = 0.5 * (s.v(i, j) + s.v(i2, j2));
-    f.speed = std::sqrt(ub * ub + vb * vb);
-    f.qx = 0.5 * (s.qx(i, j) + s.qx(i2, j2));
-    f.qy = 0.5 * (s.qy(i, j) + s.qy(i2, j2));
-    return f;
-}
-
-// No flow through the face, or out of a cell below the threshold depth.
-bool Closed(const BedLoadState& s, double hf, int ai, int aj, int bi, int bj, double minDepth)
-{
-    const double Ha = Level(s, ai, aj);
-    const double Hb = Level(s, bi, bj);
-    return hf <= minDepth || (Hb > Ha && s.h(bi, bj) < minDepth)
-           || (Ha > Hb && s.h(ai, aj) < minDepth);
-}
-
-double Friction(const Face& f, double velocity, const BedLoadParams& p)
-{
-    return p.g * f.n * f.n * std::pow(f.hf, kFrictionExp) * velocity * f.speed / f.Jf;
-}
-
-// Adams-Bashforth update of one face; the slope part is taken once, without history.
-double Advance(double q, double R, double slopePart, double& history, long long step)
-{
-    if (step == 1)
-        history = R;
-    const double next = q + 1.5 * R - 0.5 * history + slopePart;
-    history = R;
-    return next;
-}
-
-bool QuickAlongIForX(const BedLoadState& s, int i, int j, const BedLoadParams& p)
-{
-    if (p.advectionScheme != 0)
-        return false;
-    const bool near = s.dryNear(i, j) != 0;
-    const double Hm2 = Level(s, i - 2, j), Hm1 = Level(s, i - 1, j);
-    const double H0 = Level(s, i, j), Hp1 = Level(s, i + 1, j);
-    if ((Hp1 - H0) * (H0 - Hm1) < 0.0 || (H0 - Hm1) * (Hm1 - Hm2) < 0.0)
-        return false;
-    return !AnyDry(s, near, i - 3, i + 2, j, j) && !AnyDry(s, near, i, i, j - 2, j + 2);
-}
-
-bool QuickAlongJForX(const BedLoadState& s, int i, int j, const BedLoadParams& p)
-{
-    if (p.advectionScheme != 0)
-        return false;
-    const bool near = s.dryNear(i, j) != 0;
-    auto Hf = [&](int k) { return 0.5 * (Level(s, i - 1, k) + Level(s, i, k)); };
-    if ((Hf(j + 1) - Hf(j)) * (Hf(j) - Hf(j - 1)) < 0.0)
-        return false;
-    return !AnyDry(s, near, i - 2, i + 2, j, j) && !AnyDry(s, near, i - 1, i, j - 2, j + 2);
-}
-
-bool QuickAlongIForY(const BedLoadState& s, int i, int j, const BedLoadParams& p)
-{
-    if (p.advectionScheme != 0)
-        return false;
-    const bool near = s.dryNear(i, j) != 0;
-    auto Hg = [&](int k) { return 0.5 * (Level(s, k, j - 1) + Level(s, k, j)); };
-    const double H0 = Level(s, i, j);
-    if ((Hg(i + 1) - H0) * (H0 - Hg(i - 1)) < 0.0)
-        return false;
-    return !AnyDry(s, near, i - 2, i + 2, j - 1, j) && !AnyDry(s, near, i, i, j - 2, j - 2)
-           && !AnyDry(s, near, i, i, j + 1, j + 2);
-}
-
-bool QuickAlongJForY(const BedLoadState& s, int i, int j, const BedLoadParams& p)
-{
-    if (p.advectionScheme != 0)
-        return false;
-    const bool near = s.dryNear(i, j) != 0;
-    const double Hm2 = Level(s, i, j - 2), Hm1 = Level(s, i, j - 1);
-    const double H0 = Level(s, i, j), Hp1 = Level(s, i, j + 1);
-    if ((Hp1 - H0) * (H0 - Hm1) < 0.0 || (H0 - Hm1) * (Hm1 - Hm2) < 0.0)
-        return false;
-    return !AnyDry(s, near, i, i, j - 3, j + 2) && !AnyDry(s, near, i - 2, i + 2, j, j);
-}
-
-// Level gradient along j at the i-face (i, j) from the new levels; 0 where a needed row is
-// shallow.
-double LevelGradientAlongJ(const BedLoadState& s, int i, int j, const BedLoadParams& p)
-{
-    auto wetRow = [&](int k) { return s.h(i - 1, k) > p.minDepth && s.h(i, k) > p.minDepth; };
-    auto Hf = [&](int k) { return 0.5 * (NewLevel(s, i - 1, k) + NewLevel(s, i, k)); };
-    if (j == 1)
-        return wetRow(j + 1) ? (Hf(j + 1) - Hf(j)) / p.deta : 0.0;
-    if (j == s.NJ - 1)
-        return wetRow(j - 1) ? (Hf(j) - Hf(j - 1)) / p.deta : 0.0;
-    return wetRow(j - 1) && wetRow(j + 1) ? (Hf(j + 1) - Hf(j - 1)) / (2.0 * p.deta) : 0.0;
-}
-
-// QxiN of the i-face (i, j); Edge where the face is near the edges (NearEdge), where the
-// QUICK form is never taken.
-template <bool Edge>
-void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
-{
-    const int NI = s.NI;
-    const int NJ = s.NJ;
-    const double md = p.minDepth;
-    const Face f = FaceAt(s, s.iFace, i - 1, j, i, j, i, j, i, j + 1);
-    if (Closed(s, f.hf, i - 1, j, i, j, md)) {
-        s.QxiN(i, j) = 0.0;
-        return;
-    }
-    const double w = s.h(i - 1, j) >= md && s.h(i, j) >= md ? 1.0 : 0.0;
-    const double ht = WetMean(s, i - 1, i, j, j == NJ - 1 ? j : j + 1, md);
-    const double hb = WetMean(s, i - 1, i, j == 1 ? j : j - 1, j, md);
-
-    const double UR = 0.5 * (s.Uxi(i, j) + s.Uxi(i + 1, j));
-    const double UL = 0.5 * (s.Uxi(i - 1, j) + s.Uxi(i, j));
-    const double Vt = 0.5 * (s.Vet(i - 1, j + 1) + s.Vet(i, j + 1));
-    const double Vb = 0.5 * (s.Vet(i - 1, j) + s.Vet(i, j));
-    const bool quickI = !Edge && QuickAlongIForX(s, i, j, p);
-    const bool quickJ = !Edge && QuickAlongJForX(s, i, j, p);
-    const Line5 qi = Gather<Edge>(s.Qxi, i, j, 1, 0, NI, NJ);
-    const Line5 qj = Gather<Edge>(s.Qxi, i, j, 0, 1, NI, NJ);
-    const double FR = UpperFlux(UR, qi, quickI);
-    const double FL = LowerFlux(UL, qi, quickI);
-    const double Gt = UpperFlux(Vt, qj, quickJ);
-    const double Gb = LowerFlux(Vb, qj, quickJ);
-
-    auto basis = [&](const Field& m) {
-        return MetricChange(UR / s.Jcell(i, j), UR, UL / s.Jcell(i - 1, j), UL,
-                            FaceMetricLine<Edge>(s, m, i, j, 1, 0, 0, 1, quickI), quickI)
-                   / p.dxi
-               + MetricChange(Vt / s.J(i, j + 1), Vt, Vb / s.J(i, j), Vb,
-                              FaceMetricLine<Edge>(s, m, i, j, 0, 1, 0, 1, quickJ), quickJ)
-                     / p.deta;
-    };
-    const double M = f.qx * basis(s.iFace.xix) + f.qy * basis(s.iFace.xiy);
-    const double A = (FR / s.Jcell(i, j) - FL / s.Jcell(i - 1, j)) / p.dxi
-                     + (Gt / s.J(i, j + 1) - Gb / s.J(i, j)) / p.deta - M;
-
-    const double P = p.g * f.hf
-                     * ((f.xix * f.xix + f.xiy * f.xiy)
-                            * (NewLevel(s, i, j) - NewLevel(s, i - 1, j)) / p.dxi
-                        + (f.xix * f.etx + f.xiy * f.ety) * LevelGradientAlongJ(s, i, j, p))
-                     / f.Jf;
-
-    const double hR = s.h(i, j), hL = s.h(i - 1, j);
-    const double D =
-        (f.xix * f.xix / f.Jf * (s.txxCell(i, j) * hR - s.txxCell(i - 1, j) * hL)
-         + 2.0 * f.xix * f.xiy / f.Jf
-               * (s.txyCell(i, j) * hR - s.txyCell(i - 1, j) * hL)
-         + f.xiy * f.xiy / f.Jf * (s.tyyCell(i, j) * hR - s.tyyCell(i - 1, j) * hL))
-            / p.dxi
-        + (f.xix * f.etx / f.Jf * (ht * s.txx(i, j + 1) - hb * s.txx(i, j))
-           + (f.xix * f.ety + f.xiy * f.etx) / f.Jf
-                 * (ht * s.txy(i, j + 1) - hb * s.txy(i, j))
-           + f.xiy * f.ety / f.Jf * (ht * s.tyy(i, j + 1) - hb * s.tyy(i, j)))
-              / p.deta;
-    const double Fr = Friction(f, s.Uxi(i, j), p);
-
-    const double R = -f.Jf * p.dt * (w * A - w * D + Fr);
-    s.QxiN(i, j) = Advance(s.Qxi(i, j), R, -f.Jf * p.dt * P, s.dQxiOld(i, j), s.KSTEP);
-}
-
-// QetN of the j-face (i, j), as MomentumXFace.
-template <bool Edge>
-void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
-{
-    const int NI = s.NI;
-    const int NJ = s.NJ;
-    const double md = p.minDepth;
-    const Face f = FaceAt(s, s.jFace, i, j - 1, i, j, i, j, i + 1, j);
-    if (Closed(s, f.hf, i, j - 1, i, j, md)) {
-        s.QetN(i, j) = 0.0;
-        return;
-    }
-    const double w = s.h(i, j - 1) >= md && s.h(i, j) >= md ? 1.0 : 0.0;
-    const double hr = WetMean(s, i, i + 1, j - 1, j, md);
-    const double hl = WetMean(s, i - 1, i, j - 1, j, md);
-
-    const double Ur = 0.5 * (s.Uxi(i + 1, j - 1) + s.Uxi(i + 1, j));
-    const double Ul = 0.5 * (s.Uxi(i, j - 1) + s.Uxi(i, j));
-    const double VT = 0.5 * (s.Vet(i, j) + s.Vet(i, j + 1));
-    const double VB = 0.5 * (s.Vet(i, j - 1) + s.Vet(i, j));
-    const bool quickI = !Edge && QuickAlongIForY(s, i, j, p);
-    const bool quickJ = !Edge && QuickAlongJForY(s, i, j, p);
-    const Line5 qi = Gather<Edge>(s.Qet, i, j, 1, 0, NI, NJ);
-    const Line5 qj = Gather<Edge>(s.Qet, i, j, 0, 1, NI, NJ);
-    const double Fr_ = UpperFlux(Ur, qi, quickI);
-    const double Fl = LowerFlux(Ul, qi, quickI);
-    const double GT = UpperFlux(VT, qj, quickJ);
-    const double GB = LowerFlux(VB, qj, quickJ);
-
-    auto basis = [&](const Field& m) {
-        return MetricChange(Ur / s.J(i + 1, j), Ur, Ul / s.J(i, j), Ul,
-                            FaceMetricLine<Edge>(s, m, i, j, 1, 0, 1, 0, quickI), quickI)
-                   / p.dxi
-               + MetricChange(VT / s.Jcell(i, j), VT, VB / s.Jcell(i, j - 1), VB,
-                              FaceMetricLine<Edge>(s, m, i, j, 0, 1, 1, 0, quickJ), quickJ)
-                     / p.deta;
-    };
-    const double M = f.qx * basis(s.jFace.etx) + f.qy * basis(s.jFace.ety);
-    const double A = (Fr_ / s.J(i + 1, j) - Fl / s.J(i, j)) / p.dxi
-                     + (GT / s.Jcell(i, j) - GB / s.Jcell(i, j - 1)) / p.deta - M;
-
-    const bool wetAcross = s.h(i + 1, j - 1) > md && s.h(i + 1, j) > md
-                           && s.h(i - 1, j - 1) > md && s.h(i - 1, j) > md;
-    const double Sxi =
-        wetAcross ? (0.5 * (NewLevel(s, i + 1, j - 1) + NewLevel(s, i + 1, j))
-                     - 0.5 * (NewLevel(s, i - 1, j - 1) + NewLevel(s, i - 1, j)))
-                        / (2.0 * p.dxi)
-                  : 0.0;
-    const double P = p.g * f.hf
-                     * ((f.etx * f.etx + f.ety * f.ety)
-                            * (NewLevel(s, i, j) - NewLevel(s, i, j - 1)) / p.deta
-                        + (f.xix * f.etx + f.xiy * f.ety) * Sxi)
-                     / f.Jf;
-
-    const double hT = s.h(i, j), hB = s.h(i, j - 1);
-    const double D =
-        (f.xix * f.etx / f.Jf * (hr * s.txx(i + 1, j) - hl * s.txx(i, j))
-         + (f.xiy * f.etx + f.xix * f.ety) / f.Jf * (hr * s.txy(i + 1, j) - hl * s.txy(i, j))
-         + f.xiy * f.ety / f.Jf * (hr * s.tyy(i + 1, j) - hl * s.tyy(i, j)))
-            / p.dxi
-        + (f.etx * f.etx / f.Jf * (s.txxCell(i, j) * hT - s.txxCell(i, j - 1) * hB)
-           + 2.0 * f.etx * f.ety / f.Jf
-                 * (s.txyCell(i, j) * hT - s.txyCell(i, j - 1) * hB)
-           + f.ety * f.ety / f.Jf * (s.tyyCell(i, j) * hT - s.tyyCell(i, j - 1) * hB))
-              / p.deta;
-    const double Fric = Friction(f, s.Vet(i, j), p);
-
-    const double R = -f.Jf * p.dt * (w * A - w * D + Fric);
-    s.QetN(i, j) = Advance(s.Qet(i, j), R, -f.Jf * p.dt * P, s.dQetOld(i, j), s.KSTEP);
-}
 
 // a where the condition holds, else b: a select of two values already computed, which the
 // row loops below turn into vector code.
@@ -443,6 +62,248 @@ VEKS_BED_INLINE double MetricChangeOf(double upperWeight, double upperVel, doubl
 VEKS_BED_INLINE Line5 LineAt(const double* f, std::size_t k, std::size_t d)
 {
     return {f[k - 2 * d], f[k - d], f[k], f[k + d], f[k + 2 * d]};
+}
+
+// The face metric f along a grid line through the face (i, j), k = -1..1 steps of (di, dj),
+// from its face means (the mean of the metric at a face's nodes (a, b) and (a + ei, b + ej)),
+// for the upwind form (m2 and p2 repeat the face's own). A face off the grid takes the metric
+// of the face (i, j), so that no change is seen there.
+Line5 FaceMetricLine(const BedLoadState& s, const Field& f, int i, int j, int di, int dj, int ei,
+                     int ej)
+{
+    const double own = f(i, j);
+    auto at = [&](int k) {
+        const int a = i + di * k;
+        const int b = j + dj * k;
+        const bool onGrid = a >= 1 && b >= 1 && a + ei <= s.NI && b + ej <= s.NJ;
+        return onGrid ? f(a, b) : own;
+    };
+    return {own, at(-1), own, at(1), own};
+}
+
+// f(i + di k, j + dj k) for k = -2..2; entries outside the arrays read as 0.
+Line5 Gather(const Field& f, int i, int j, int di, int dj, int NI, int NJ)
+{
+    auto at = [&](int k) {
+        const int a = i + di * k;
+        const int b = j + dj * k;
+        return a >= 0 && a <= NI && b >= 0 && b <= NJ ? f(a, b) : 0.0;
+    };
+    return {at(-2), at(-1), at(0), at(1), at(2)};
+}
+
+// Mean of the depths above minDepth among the cells i0..i1 x j0..j1.
+double WetMean(const BedLoadState& s, int i0, int i1, int j0, int j1, double minDepth)
+{
+    double sum = 0.0;
+    int n = 0;
+    for (int j = j0; j <= j1; ++j) {
+        for (int i = i0; i <= i1; ++i) {
+            if (s.h(i, j) > minDepth) {
+                sum += s.h(i, j);
+                ++n;
+            }
+        }
+    }
+    return n > 0 ? sum / n : 0.0;
+}
+
+// Shared face values: closed test, wet factor and friction of a face between cells a and b
+// whose two nodes are (i1, j1) and (i2, j2).
+struct Face {
+    double hf = 0.0;
+    double Jf = 0.0;
+    double xix = 0.0, xiy = 0.0, etx = 0.0, ety = 0.0;
+    double n = 0.0, speed = 0.0;
+    double qx = 0.0, qy = 0.0;
+};
+
+// The face (i, j) between cells a and b, with its metrics m, whose other node is (i2, j2).
+Face FaceAt(const BedLoadState& s, const BedLoadState::FaceMeans& m, int ai, int aj, int bi,
+            int bj, int i, int j, int i2, int j2)
+{
+    Face f;
+    f.hf = 0.5 * (s.h(ai, aj) + s.h(bi, bj));
+    f.Jf = m.J(i, j);
+    f.xix = m.xix(i, j);
+    f.xiy = m.xiy(i, j);
+    f.etx = m.etx(i, j);
+    f.ety = m.ety(i, j);
+    f.n = 0.5 * (s.mann(i, j) + s.mann(i2, j2));
+    const double ub = 0.5 * (s.u(i, j) + s.u(i2, j2));
+    const double vb = 0.5 * (s.v(i, j) + s.v(i2, j2));
+    f.speed = std::sqrt(ub * ub + vb * vb);
+    f.qx = 0.5 * (s.qx(i, j) + s.qx(i2, j2));
+    f.qy = 0.5 * (s.qy(i, j) + s.qy(i2, j2));
+    return f;
+}
+
+// No flow through the face, or out of a cell below the threshold depth.
+bool Closed(const BedLoadState& s, double hf, int ai, int aj, int bi, int bj, double minDepth)
+{
+    const double Ha = s.level(ai, aj);
+    const double Hb = s.level(bi, bj);
+    return hf <= minDepth || (Hb > Ha && s.h(bi, bj) < minDepth)
+           || (Ha > Hb && s.h(ai, aj) < minDepth);
+}
+
+double Friction(const Face& f, double velocity, const BedLoadParams& p)
+{
+    return p.g * f.n * f.n * std::pow(f.hf, kFrictionExp) * velocity * f.speed / f.Jf;
+}
+
+// Adams-Bashforth update of one face; the slope part is taken once, without history.
+double Advance(double q, double R, double slopePart, double& history, long long step)
+{
+    if (step == 1)
+        history = R;
+    const double next = q + 1.5 * R - 0.5 * history + slopePart;
+    history = R;
+    return next;
+}
+
+// Level gradient along j at the i-face (i, j) from the new levels; 0 where a needed row is
+// shallow.
+double LevelGradientAlongJ(const BedLoadState& s, int i, int j, const BedLoadParams& p)
+{
+    auto wetRow = [&](int k) { return s.h(i - 1, k) > p.minDepth && s.h(i, k) > p.minDepth; };
+    auto Hf = [&](int k) { return 0.5 * (s.newLevel(i - 1, k) + s.newLevel(i, k)); };
+    if (j == 1)
+        return wetRow(j + 1) ? (Hf(j + 1) - Hf(j)) / p.deta : 0.0;
+    if (j == s.NJ - 1)
+        return wetRow(j - 1) ? (Hf(j) - Hf(j - 1)) / p.deta : 0.0;
+    return wetRow(j - 1) && wetRow(j + 1) ? (Hf(j + 1) - Hf(j - 1)) / (2.0 * p.deta) : 0.0;
+}
+
+// QxiN of the i-face (i, j) where the row loop does not reach: the bank rows, where the
+// neighbours off the grid are tested one by one and the upwind form is taken.
+void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    const double md = p.minDepth;
+    const Face f = FaceAt(s, s.iFace, i - 1, j, i, j, i, j, i, j + 1);
+    if (Closed(s, f.hf, i - 1, j, i, j, md)) {
+        s.QxiN(i, j) = 0.0;
+        return;
+    }
+    const double w = s.h(i - 1, j) >= md && s.h(i, j) >= md ? 1.0 : 0.0;
+    const double ht = WetMean(s, i - 1, i, j, j == NJ - 1 ? j : j + 1, md);
+    const double hb = WetMean(s, i - 1, i, j == 1 ? j : j - 1, j, md);
+
+    const double UR = 0.5 * (s.Uxi(i, j) + s.Uxi(i + 1, j));
+    const double UL = 0.5 * (s.Uxi(i - 1, j) + s.Uxi(i, j));
+    const double Vt = 0.5 * (s.Vet(i - 1, j + 1) + s.Vet(i, j + 1));
+    const double Vb = 0.5 * (s.Vet(i - 1, j) + s.Vet(i, j));
+    const Line5 qi = Gather(s.Qxi, i, j, 1, 0, NI, NJ);
+    const Line5 qj = Gather(s.Qxi, i, j, 0, 1, NI, NJ);
+    const double FR = UpperFluxOf(UR, qi, false);
+    const double FL = LowerFluxOf(UL, qi, false);
+    const double Gt = UpperFluxOf(Vt, qj, false);
+    const double Gb = LowerFluxOf(Vb, qj, false);
+
+    auto basis = [&](const Field& m) {
+        return MetricChangeOf(UR / s.Jcell(i, j), UR, UL / s.Jcell(i - 1, j), UL,
+                              FaceMetricLine(s, m, i, j, 1, 0, 0, 1), false)
+                   / p.dxi
+               + MetricChangeOf(Vt / s.J(i, j + 1), Vt, Vb / s.J(i, j), Vb,
+                                FaceMetricLine(s, m, i, j, 0, 1, 0, 1), false)
+                     / p.deta;
+    };
+    const double M = f.qx * basis(s.iFace.xix) + f.qy * basis(s.iFace.xiy);
+    const double A = (FR / s.Jcell(i, j) - FL / s.Jcell(i - 1, j)) / p.dxi
+                     + (Gt / s.J(i, j + 1) - Gb / s.J(i, j)) / p.deta - M;
+
+    const double P = p.g * f.hf
+                     * ((f.xix * f.xix + f.xiy * f.xiy)
+                            * (s.newLevel(i, j) - s.newLevel(i - 1, j)) / p.dxi
+                        + (f.xix * f.etx + f.xiy * f.ety) * LevelGradientAlongJ(s, i, j, p))
+                     / f.Jf;
+
+    const double hR = s.h(i, j), hL = s.h(i - 1, j);
+    const double D =
+        (f.xix * f.xix / f.Jf * (s.txxCell(i, j) * hR - s.txxCell(i - 1, j) * hL)
+         + 2.0 * f.xix * f.xiy / f.Jf
+               * (s.txyCell(i, j) * hR - s.txyCell(i - 1, j) * hL)
+         + f.xiy * f.xiy / f.Jf * (s.tyyCell(i, j) * hR - s.tyyCell(i - 1, j) * hL))
+            / p.dxi
+        + (f.xix * f.etx / f.Jf * (ht * s.txx(i, j + 1) - hb * s.txx(i, j))
+           + (f.xix * f.ety + f.xiy * f.etx) / f.Jf
+                 * (ht * s.txy(i, j + 1) - hb * s.txy(i, j))
+           + f.xiy * f.ety / f.Jf * (ht * s.tyy(i, j + 1) - hb * s.tyy(i, j)))
+              / p.deta;
+    const double Fr = Friction(f, s.Uxi(i, j), p);
+
+    const double R = -f.Jf * p.dt * (w * A - w * D + Fr);
+    s.QxiN(i, j) = Advance(s.Qxi(i, j), R, -f.Jf * p.dt * P, s.dQxiOld(i, j), s.KSTEP);
+}
+
+// QetN of the j-face (i, j) where the row loop does not reach, as MomentumXFace.
+void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    const double md = p.minDepth;
+    const Face f = FaceAt(s, s.jFace, i, j - 1, i, j, i, j, i + 1, j);
+    if (Closed(s, f.hf, i, j - 1, i, j, md)) {
+        s.QetN(i, j) = 0.0;
+        return;
+    }
+    const double w = s.h(i, j - 1) >= md && s.h(i, j) >= md ? 1.0 : 0.0;
+    const double hr = WetMean(s, i, i + 1, j - 1, j, md);
+    const double hl = WetMean(s, i - 1, i, j - 1, j, md);
+
+    const double Ur = 0.5 * (s.Uxi(i + 1, j - 1) + s.Uxi(i + 1, j));
+    const double Ul = 0.5 * (s.Uxi(i, j - 1) + s.Uxi(i, j));
+    const double VT = 0.5 * (s.Vet(i, j) + s.Vet(i, j + 1));
+    const double VB = 0.5 * (s.Vet(i, j - 1) + s.Vet(i, j));
+    const Line5 qi = Gather(s.Qet, i, j, 1, 0, NI, NJ);
+    const Line5 qj = Gather(s.Qet, i, j, 0, 1, NI, NJ);
+    const double Fr_ = UpperFluxOf(Ur, qi, false);
+    const double Fl = LowerFluxOf(Ul, qi, false);
+    const double GT = UpperFluxOf(VT, qj, false);
+    const double GB = LowerFluxOf(VB, qj, false);
+
+    auto basis = [&](const Field& m) {
+        return MetricChangeOf(Ur / s.J(i + 1, j), Ur, Ul / s.J(i, j), Ul,
+                              FaceMetricLine(s, m, i, j, 1, 0, 1, 0), false)
+                   / p.dxi
+               + MetricChangeOf(VT / s.Jcell(i, j), VT, VB / s.Jcell(i, j - 1), VB,
+                                FaceMetricLine(s, m, i, j, 0, 1, 1, 0), false)
+                     / p.deta;
+    };
+    const double M = f.qx * basis(s.jFace.etx) + f.qy * basis(s.jFace.ety);
+    const double A = (Fr_ / s.J(i + 1, j) - Fl / s.J(i, j)) / p.dxi
+                     + (GT / s.Jcell(i, j) - GB / s.Jcell(i, j - 1)) / p.deta - M;
+
+    const bool wetAcross = s.h(i + 1, j - 1) > md && s.h(i + 1, j) > md
+                           && s.h(i - 1, j - 1) > md && s.h(i - 1, j) > md;
+    const double Sxi =
+        wetAcross ? (0.5 * (s.newLevel(i + 1, j - 1) + s.newLevel(i + 1, j))
+                     - 0.5 * (s.newLevel(i - 1, j - 1) + s.newLevel(i - 1, j)))
+                        / (2.0 * p.dxi)
+                  : 0.0;
+    const double P = p.g * f.hf
+                     * ((f.etx * f.etx + f.ety * f.ety)
+                            * (s.newLevel(i, j) - s.newLevel(i, j - 1)) / p.deta
+                        + (f.xix * f.etx + f.xiy * f.ety) * Sxi)
+                     / f.Jf;
+
+    const double hT = s.h(i, j), hB = s.h(i, j - 1);
+    const double D =
+        (f.xix * f.etx / f.Jf * (hr * s.txx(i + 1, j) - hl * s.txx(i, j))
+         + (f.xiy * f.etx + f.xix * f.ety) / f.Jf * (hr * s.txy(i + 1, j) - hl * s.txy(i, j))
+         + f.xiy * f.ety / f.Jf * (hr * s.tyy(i + 1, j) - hl * s.tyy(i, j)))
+            / p.dxi
+        + (f.etx * f.etx / f.Jf * (s.txxCell(i, j) * hT - s.txxCell(i, j - 1) * hB)
+           + 2.0 * f.etx * f.ety / f.Jf
+                 * (s.txyCell(i, j) * hT - s.txyCell(i, j - 1) * hB)
+           + f.ety * f.ety / f.Jf * (s.tyyCell(i, j) * hT - s.tyyCell(i, j - 1) * hB))
+              / p.deta;
+    const double Fric = Friction(f, s.Vet(i, j), p);
+
+    const double R = -f.Jf * p.dt * (w * A - w * D + Fric);
+    s.QetN(i, j) = Advance(s.Qet(i, j), R, -f.Jf * p.dt * P, s.dQetOld(i, j), s.KSTEP);
 }
 
 // WetMean of four cells, as a sum of the wet depths taken in the same order.
@@ -736,6 +597,41 @@ MomentumConstants ConstantsOf(const BedLoadState& s, const BedLoadParams& p)
     return {static_cast<std::size_t>(s.NI + 1), p.minDepth, p.g, p.dt, p.dxi, p.deta};
 }
 
+
+// The faces k0..k1 of row j of one direction: the row loop with the QUICK form where Quick
+// and the upwind form elsewhere, after the friction depths of the row.
+template <template <bool, bool> class Row>
+void RowSegment(bool first, bool quick, const MomentumArrays& a, const MomentumConstants& c,
+                std::size_t d, Field& friction, int j, int i0, int i1)
+{
+    if (i0 > i1)
+        return;
+    const std::size_t row = c.W * j;
+    FrictionDepths(a.h, friction.values().data(), d, c.md, row + i0, row + i1);
+    RunRow<Row>(first, quick, a, c, row + i0, row + i1);
+}
+
+// The faces i0..i1 of row j as the row loops take them: the QUICK form, where allowed, only
+// on the faces 7..NI-5 of the rows 5..NJ-5, whose tests reach no edge, and the upwind form
+// elsewhere.
+template <template <bool, bool> class Row>
+void MomentumRow(const BedLoadState& s, const BedLoadParams& p, const MomentumArrays& a,
+                 const MomentumConstants& c, std::size_t d, Field& friction, int j, int i0,
+                 int i1)
+{
+    const bool first = s.KSTEP == 1;
+    const bool quick = p.advectionScheme == 0 && j >= 5 && j <= s.NJ - 5;
+    if (!quick) {
+        RowSegment<Row>(first, false, a, c, d, friction, j, i0, i1);
+        return;
+    }
+    const int q0 = std::max(i0, 7);
+    const int q1 = std::min(i1, s.NI - 5);
+    RowSegment<Row>(first, false, a, c, d, friction, j, i0, std::min(i1, q0 - 1));
+    RowSegment<Row>(first, true, a, c, d, friction, j, q0, q1);
+    RowSegment<Row>(first, false, a, c, d, friction, j, std::max(q0, q1 + 1), i1);
+}
+
 }  // namespace
 
 void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
@@ -745,22 +641,16 @@ void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
     const MomentumArrays a = ArraysOf(s, s.iFace, s.Qxi, s.frictionXi, s.QxiN, s.dQxiOld);
     const MomentumConstants c = ConstantsOf(s, p);
     // Each face reads only the old state: the rows are shared out among the threads, which go
-    // on to the other direction, which writes other arrays, without waiting. The faces near
-    // the edges, which test where their neighbours lie, go one by one.
+    // on to the other direction, which writes other arrays, without waiting. The bank rows,
+    // whose faces see past the grid, go one by one.
 #pragma omp for schedule(static) nowait
     for (int j = 1; j <= NJ - 1; ++j) {
-        const bool inner = !NearEdge(7, j, NI, NJ) && NI - 5 >= 7;
-        const int i0 = inner ? 7 : NI;
-        const int i1 = inner ? NI - 5 : NI - 1;
-        for (int i = 3; i < i0; ++i)
-            MomentumXFace<true>(s, p, i, j);
-        if (inner) {
-            const std::size_t row = c.W * j;
-            FrictionDepths(a.h, s.frictionXi.values().data(), 1, c.md, row + i0, row + i1);
-            RunRow<XRow>(s.KSTEP == 1, p.advectionScheme == 0, a, c, row + i0, row + i1);
+        if (j == 1 || j == NJ - 1) {
+            for (int i = 3; i <= NI - 1; ++i)
+                MomentumXFace(s, p, i, j);
+        } else {
+            MomentumRow<XRow>(s, p, a, c, 1, s.frictionXi, j, 3, NI - 1);
         }
-        for (int i = i1 + 1; i <= NI - 1; ++i)
-            MomentumXFace<true>(s, p, i, j);
     }
 }
 
@@ -770,20 +660,16 @@ void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p)
     const int NJ = s.NJ;
     const MomentumArrays a = ArraysOf(s, s.jFace, s.Qet, s.frictionEta, s.QetN, s.dQetOld);
     const MomentumConstants c = ConstantsOf(s, p);
+    // The faces of the rows 2 and NJ - 1 and of the last column see past the grid.
 #pragma omp for schedule(static)
     for (int j = 2; j <= NJ - 1; ++j) {
-        const bool inner = !NearEdge(7, j, NI, NJ) && NI - 5 >= 7;
-        const int i0 = inner ? 7 : NI;
-        const int i1 = inner ? NI - 5 : NI - 1;
-        for (int i = 2; i < i0; ++i)
-            MomentumYFace<true>(s, p, i, j);
-        if (inner) {
-            const std::size_t row = c.W * j;
-            FrictionDepths(a.h, s.frictionEta.values().data(), c.W, c.md, row + i0, row + i1);
-            RunRow<YRow>(s.KSTEP == 1, p.advectionScheme == 0, a, c, row + i0, row + i1);
+        if (j == 2 || j == NJ - 1) {
+            for (int i = 2; i <= NI - 1; ++i)
+                MomentumYFace(s, p, i, j);
+        } else {
+            MomentumRow<YRow>(s, p, a, c, c.W, s.frictionEta, j, 2, NI - 2);
+            MomentumYFace(s, p, NI - 1, j);
         }
-        for (int i = i1 + 1; i <= NI - 1; ++i)
-            MomentumYFace<true>(s, p, i, j);
     }
 }
 

@@ -72,7 +72,7 @@ void AdvanceBedLoadStep(BedLoadState& s, const BedLoadParams& p, const BedLoadHy
     {
 #pragma omp single
         ApplyHydrographBoundaries(s, p, hq);
-        SolveContinuityAndMarkDryCells(s, p);
+        SolveContinuityAndLevels(s, p);
         ComputeCurvatureAndBedShear(s, p);
         SolveBedLoadMomentumX(s, p);
         SolveBedLoadMomentumY(s, p);

@@ -19,7 +19,7 @@ void BedLoadState::allocate(int ni, int nj)
     for (FaceMeans* m : {&iFace, &jFace})
         for (Field* f : {&m->J, &m->xix, &m->xiy, &m->etx, &m->ety})
             f->allocate(ni, nj);
-    for (Flags* f : {&flgn, &flgc, &dry, &dryNear, &dryRow})
+    for (Flags* f : {&flgn, &flgc})
         f->allocate(ni, nj);
     suspendedProgress.allocate(nj + 1);
     dcl.assign(ni + 1, 0.0);

@@ -118,12 +118,9 @@ struct BedLoadState {
     Field Jcell;  // Jc of the cells 1..NI-1 x 1..NJ-1, set with the metrics
     // Cells.
     Field zc, zc0, h, hN, dhdtOld;
-    Flags flgc, dry;
-    // Set with dry for the momentum steps: the levels h + zc and hN + zc, and whether a dry
-    // cell lies within three cells along both indices (the reach of the QUICK tests), on the
-    // cells 3..NI-3 x 3..NJ-3; dryRow is the same along i alone.
+    Flags flgc;
+    // Set with hN for the momentum steps: the levels h + zc and hN + zc.
     Field level, newLevel;
-    Flags dryNear, dryRow;
     // Cell means of the node stresses txx, txy and tyy, set with them.
     Field txxCell, txyCell, tyyCell;
     // Faces.
