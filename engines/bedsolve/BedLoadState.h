@@ -134,6 +134,9 @@ struct BedLoadState {
     std::vector<double> taucRow;  // critical Shields number of row i's grain, per step
     std::vector<double> pickupTable;  // 1..1000
     Field pick, cs, csNew, dcsOld, dzbSusp, suspSource;
+    // Set with pick for the suspended load: the mean friction velocity of each cell and, on
+    // the wet cells where it exceeds 1e-6, beta = 15 w0 / u* and exp(-beta) of its exchange.
+    Field cellFriction, exchangeBeta, exchangeDecay;
     // Dispersion of the suspended load on the i-faces (i, j) (between the cells (i - 1, j) and
     // (i, j)) and the j-faces (i, j) (between (i, j - 1) and (i, j)), set from the flow of the
     // step: the weights of the concentration differences along and across the face's normal

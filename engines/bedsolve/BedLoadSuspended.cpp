@@ -16,10 +16,15 @@ double CellFriction(const BedLoadState& s, int i, int j)
     return 0.25 * (s.ustar(i, j) + s.ustar(i + 1, j) + s.ustar(i, j + 1) + s.ustar(i + 1, j + 1));
 }
 
-// Depth-averaged concentration in equilibrium with the pick-up rate.
+// Depth-averaged concentration in equilibrium with the pick-up rate; decay = exp(-beta).
+double Equilibrium(double pick, double beta, double decay)
+{
+    return pick * (1.0 - decay) / beta;
+}
+
 double Equilibrium(double pick, double beta)
 {
-    return pick * (1.0 - std::exp(-beta)) / beta;
+    return Equilibrium(pick, beta, std::exp(-beta));
 }
 
 struct Suspension {
@@ -188,10 +193,10 @@ void UpdateSuspendedCell(BedLoadState& s, const BedLoadParams& p, const Suspensi
         return;
     }
     const bool quick = !sus.firstOrder(i, j);
-    const double JfR = 0.5 * (s.J(i + 1, j) + s.J(i + 1, j + 1));
-    const double JfL = 0.5 * (s.J(i, j) + s.J(i, j + 1));
-    const double JgT = 0.5 * (s.J(i, j + 1) + s.J(i + 1, j + 1));
-    const double JgB = 0.5 * (s.J(i, j) + s.J(i + 1, j));
+    const double JfR = s.iFace.J(i + 1, j);
+    const double JfL = s.iFace.J(i, j);
+    const double JgT = s.jFace.J(i, j + 1);
+    const double JgB = s.jFace.J(i, j);
     const double FR = sus.advective(i, j, 1, 0, s.Qxi(i + 1, j), JfR, quick);
     const double FL = sus.advective(i - 1, j, 1, 0, s.Qxi(i, j), JfL, quick);
     const double GT = j == NJ - 1 ? 0.0 : sus.advective(i, j, 0, 1, s.Qet(i, j + 1), JgT, quick);
@@ -203,21 +208,22 @@ void UpdateSuspendedCell(BedLoadState& s, const BedLoadParams& p, const Suspensi
 
     // A neighbour outside the grid does not bar the exchange: the bank row exchanges like the
     // other bank's.
-    const double us = CellFriction(s, i, j);
+    const double us = s.cellFriction(i, j);
     const bool exchanges = us > 1e-6 && !sus.shallow(i + 1, j)
                            && (j == 1 || !sus.shallow(i, j - 1)) && !sus.shallow(i, j + 1);
     if (!exchanges) {
         s.csNew(i, j) = 0.0;
         return;
     }
-    const double beta = 15.0 * s.w0[i] / us;
-    const double profile = beta / (1.0 - std::exp(-beta));
+    const double beta = s.exchangeBeta(i, j);
+    const double decay = s.exchangeDecay(i, j);
+    const double profile = beta / (1.0 - decay);
     // Deposition relaxes cs toward its equilibrium at the rate w0 profile / h. In slow water
     // over coarse sand that rate is beyond what the explicit step can follow and cs would
     // oscillate without bound, dumping it on the bed; there the cell takes the equilibrium
     // that the exchange enforces, and exchanges nothing net.
     if (p.dt * s.w0[i] * profile / s.h(i, j) > kStiffExchange) {
-        s.cs(i, j) = s.csNew(i, j) = Equilibrium(s.pick(i, j), beta);
+        s.cs(i, j) = s.csNew(i, j) = Equilibrium(s.pick(i, j), beta, decay);
         s.dcsOld(i, j) = 0.0;
         s.dzbSusp(i, j) = 0.0;
         return;
@@ -308,9 +314,15 @@ void LookupPickupRate(BedLoadState& s, const BedLoadParams& p)
     for (int j = 1; j <= s.NJ - 1; ++j) {
         for (int i = 1; i <= s.NI - 1; ++i) {
             const double us = CellFriction(s, i, j);
+            s.cellFriction(i, j) = us;
             if (us <= 0.0 || s.h(i, j) < p.minDepth) {
                 s.pick(i, j) = 0.0;
                 continue;
+            }
+            if (us > 1e-6) {
+                const double beta = 15.0 * s.w0[i] / us;
+                s.exchangeBeta(i, j) = beta;
+                s.exchangeDecay(i, j) = std::exp(-beta);
             }
             const double arg = 1000.0 * s.w0[i] / us + 0.5;
             const long long k = arg < 9.0e18 ? static_cast<long long>(arg) : 1001;
