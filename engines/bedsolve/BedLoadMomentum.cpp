@@ -634,40 +634,32 @@ void MomentumRow(const BedLoadState& s, const BedLoadParams& p, const MomentumAr
 
 }  // namespace
 
-void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
+void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-    const MomentumArrays a = ArraysOf(s, s.iFace, s.Qxi, s.frictionXi, s.QxiN, s.dQxiOld);
+    const MomentumArrays ax = ArraysOf(s, s.iFace, s.Qxi, s.frictionXi, s.QxiN, s.dQxiOld);
+    const MomentumArrays ay = ArraysOf(s, s.jFace, s.Qet, s.frictionEta, s.QetN, s.dQetOld);
     const MomentumConstants c = ConstantsOf(s, p);
-    // Each face reads only the old state: the rows are shared out among the threads, which go
-    // on to the other direction, which writes other arrays, without waiting. The bank rows,
-    // whose faces see past the grid, go one by one.
-#pragma omp for schedule(static) nowait
+    // Each face reads only the old state: the rows are shared out among the threads, each row
+    // of i-faces followed by that of j-faces, which reads most of the same arrays. The faces
+    // of the bank rows, and the j-faces of the rows 2 and NJ - 1 and of the last column, which
+    // see past the grid, go one by one.
+#pragma omp for schedule(static)
     for (int j = 1; j <= NJ - 1; ++j) {
         if (j == 1 || j == NJ - 1) {
             for (int i = 3; i <= NI - 1; ++i)
                 MomentumXFace(s, p, i, j);
         } else {
-            MomentumRow<XRow>(s, p, a, c, 1, s.frictionXi, j, 3, NI - 1);
+            MomentumRow<XRow>(s, p, ax, c, 1, s.frictionXi, j, 3, NI - 1);
         }
-    }
-}
-
-void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p)
-{
-    const int NI = s.NI;
-    const int NJ = s.NJ;
-    const MomentumArrays a = ArraysOf(s, s.jFace, s.Qet, s.frictionEta, s.QetN, s.dQetOld);
-    const MomentumConstants c = ConstantsOf(s, p);
-    // The faces of the rows 2 and NJ - 1 and of the last column see past the grid.
-#pragma omp for schedule(static)
-    for (int j = 2; j <= NJ - 1; ++j) {
+        if (j == 1)
+            continue;
         if (j == 2 || j == NJ - 1) {
             for (int i = 2; i <= NI - 1; ++i)
                 MomentumYFace(s, p, i, j);
         } else {
-            MomentumRow<YRow>(s, p, a, c, c.W, s.frictionEta, j, 2, NI - 2);
+            MomentumRow<YRow>(s, p, ay, c, c.W, s.frictionEta, j, 2, NI - 2);
             MomentumYFace(s, p, NI - 1, j);
         }
     }

@@ -74,8 +74,7 @@ void AdvanceBedLoadStep(BedLoadState& s, const BedLoadParams& p, const BedLoadHy
         ApplyHydrographBoundaries(s, p, hq);
         SolveContinuityAndLevels(s, p);
         ComputeCurvatureAndBedShear(s, p);
-        SolveBedLoadMomentumX(s, p);
-        SolveBedLoadMomentumY(s, p);
+        SolveBedLoadMomentum(s, p);
         AdvanceFlowTimeLevel(s, p);
         ComputeNodeVelocities(s);
         if (sediment) {
