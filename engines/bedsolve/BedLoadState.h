@@ -147,6 +147,9 @@ struct BedLoadState {
     DispersionFaces iDispersion, jDispersion;
     Field qbxi, qbet, dzdt, dzdtOld;
     Field qbxNode, qbyNode;  // bed-load vector at the nodes [m2/s]
+    // Set by the bed load row by row: 1 at the nodes that carry bed load, and there the
+    // powers of their depth and Shields number that the formula takes.
+    Field bedActive, bedDepthPow, bedStressPow;
     BandProgress suspendedProgress;  // the wavefront of the suspended load
 
     void allocate(int ni, int nj);
