@@ -12,7 +12,8 @@ void BedLoadState::allocate(int ni, int nj)
                      &txx, &txy, &tyy, &pick, &cs, &csNew, &dcsOld, &dzbSusp, &suspSource,
                      &qbxi, &qbet, &dzdt, &dzdtOld, &qbxNode, &qbyNode, &Jcell, &level, &newLevel,
                      &txxCell, &txyCell, &tyyCell, &frictionXi, &frictionEta, &cellFriction,
-                     &exchangeBeta, &exchangeDecay, &bedActive, &bedDepthPow, &bedStressPow})
+                     &exchangeBeta, &exchangeDecay, &bedActive, &bedDepthPow, &bedStressPow,
+                     &shearDepthPow})
         f->allocate(ni, nj);
     for (DispersionFaces* d : {&iDispersion, &jDispersion})
         for (Field* f : {&d->along, &d->across, &d->depth})

@@ -129,6 +129,8 @@ struct BedLoadState {
     Field frictionXi, frictionEta;
     // Nodes.
     Field u, v, qx, qy, uq, vq, rc, ustar, txx, txy, tyy;
+    // pow(hn, -1/3) of the inner nodes deep enough for friction, set by the shear row by row.
+    Field shearDepthPow;
     // Sediment.
     std::vector<double> dcl, w0;  // per row i
     std::vector<double> taucRow;  // critical Shields number of row i's grain, per step
