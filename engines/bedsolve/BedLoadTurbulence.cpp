@@ -232,6 +232,95 @@ void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p)
     }
 }
 
+namespace {
+
+// The face velocities of the i-face and j-face (i, j) from the discharges and depths of the
+// new level; a face below the threshold depth is shut.
+void FaceVelocities(BedLoadState& s, double md, int i, int j)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    const int ic = std::min(i, NI - 1);
+    const int im = std::max(i - 1, 1);
+    const int imm = std::max(i - 2, 1);
+    const int ip = std::min(i + 1, NI - 1);
+    const double hf = 0.5 * (s.h(im, j) + s.h(ic, j));
+    if (hf >= md) {
+        s.Uxi(i, j) = s.Qxi(i, j) / hf;
+        const bool nearDry = s.h(ip, j) < md || s.h(imm, j) < md || s.h(im, j) < md
+                             || s.h(ic, j) < md;
+        if (nearDry) {
+            s.Uq(i, j) = s.Uxi(i, j);
+        } else {
+            const double hq = s.Qxi(i, j) < 0.0
+                                  ? (3.0 * s.h(im, j) + 6.0 * s.h(ic, j) - s.h(ip, j)) / 8.0
+                                  : (3.0 * s.h(ic, j) + 6.0 * s.h(im, j) - s.h(imm, j)) / 8.0;
+            s.Uq(i, j) = s.Qxi(i, j) / hq;
+        }
+    } else {
+        s.Uxi(i, j) = 0.0;
+        s.Qxi(i, j) = 0.0;
+        s.Uq(i, j) = 0.0;
+    }
+    if (j == 1 || j == NJ) {
+        s.Vet(i, j) = 0.0;
+        s.Vq(i, j) = 0.0;
+        return;
+    }
+    const double mean = 0.5 * (s.h(ic, j) + s.h(ic, j - 1));
+    if (s.h(ic, j) < md || s.h(ic, j - 1) < md || mean < md) {
+        s.Qet(i, j) = 0.0;
+        s.Vet(i, j) = 0.0;
+        s.Vq(i, j) = 0.0;
+    } else {
+        s.Vet(i, j) = s.Qet(i, j) / mean;
+        s.Vq(i, j) = s.Vet(i, j);
+    }
+}
+
+struct FaceVelocityArrays {
+    const double* h;
+    double *Qxi, *Qet, *Uxi, *Uq, *Vet, *Vq;
+};
+
+// FaceVelocities of the faces k0..k1 of a row away from its ends, every case computed and
+// one kept; Bank for the rows 1 and NJ, whose j-faces carry nothing.
+template <bool Bank>
+VEKS_BED_ROW_KERNEL void FaceVelocityRow(const FaceVelocityArrays a, std::size_t W, double md,
+                                         std::size_t k0, std::size_t k1)
+{
+    const double* h = a.h;
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k) {
+        const double hL = h[k - 1], hR = h[k];
+        const double hf = 0.5 * (hL + hR);
+        const double Q = a.Qxi[k];
+        const bool open = hf >= md;
+        const double U = Q / hf;
+        const bool nearDry = (h[k + 1] < md) | (h[k - 2] < md) | (hL < md) | (hR < md);
+        const double hq = Q < 0.0 ? (3.0 * hL + 6.0 * hR - h[k + 1]) / 8.0
+                                  : (3.0 * hR + 6.0 * hL - h[k - 2]) / 8.0;
+        a.Uxi[k] = open ? U : 0.0;
+        a.Qxi[k] = open ? Q : 0.0;
+        a.Uq[k] = open ? (nearDry ? U : Q / hq) : 0.0;
+        if constexpr (Bank) {
+            a.Vet[k] = 0.0;
+            a.Vq[k] = 0.0;
+        } else {
+            const double hB = h[k - W];
+            const double mean = 0.5 * (hR + hB);
+            const bool shut = (hR < md) | (hB < md) | (mean < md);
+            const double Qe = a.Qet[k];
+            const double V = Qe / mean;
+            a.Qet[k] = shut ? 0.0 : Qe;
+            a.Vet[k] = shut ? 0.0 : V;
+            a.Vq[k] = shut ? 0.0 : V;
+        }
+    }
+}
+
+}  // namespace
+
 void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
@@ -244,47 +333,22 @@ void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
         const double* hN = s.hN.row(j < NJ ? j : NJ - 1);
         std::copy(hN + 1, hN + NI + 1, s.h.row(j) + 1);
     }
-    // Every face is its own: the rows are shared out among the threads.
+    // Every face is its own: the rows are shared out among the threads. The faces 3..NI-2 of
+    // a row go in one loop, the others, which take the end cells, apart.
+    const FaceVelocityArrays a{s.h.values().data(),  s.Qxi.values().data(), s.Qet.values().data(),
+                               s.Uxi.values().data(), s.Uq.values().data(),  s.Vet.values().data(),
+                               s.Vq.values().data()};
+    const std::size_t W = static_cast<std::size_t>(NI) + 1;
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
-        for (int i = 1; i <= NI; ++i) {
-            const int ic = std::min(i, NI - 1);
-            const int im = std::max(i - 1, 1);
-            const int imm = std::max(i - 2, 1);
-            const int ip = std::min(i + 1, NI - 1);
-            const double hf = 0.5 * (s.h(im, j) + s.h(ic, j));
-            if (hf >= md) {
-                s.Uxi(i, j) = s.Qxi(i, j) / hf;
-                const bool nearDry = s.h(ip, j) < md || s.h(imm, j) < md || s.h(im, j) < md
-                                     || s.h(ic, j) < md;
-                if (nearDry) {
-                    s.Uq(i, j) = s.Uxi(i, j);
-                } else {
-                    const double hq = s.Qxi(i, j) < 0.0
-                                          ? (3.0 * s.h(im, j) + 6.0 * s.h(ic, j) - s.h(ip, j)) / 8.0
-                                          : (3.0 * s.h(ic, j) + 6.0 * s.h(im, j) - s.h(imm, j)) / 8.0;
-                    s.Uq(i, j) = s.Qxi(i, j) / hq;
-                }
-            } else {
-                s.Uxi(i, j) = 0.0;
-                s.Qxi(i, j) = 0.0;
-                s.Uq(i, j) = 0.0;
-            }
-            if (j == 1 || j == NJ) {
-                s.Vet(i, j) = 0.0;
-                s.Vq(i, j) = 0.0;
-                continue;
-            }
-            const double mean = 0.5 * (s.h(ic, j) + s.h(ic, j - 1));
-            if (s.h(ic, j) < md || s.h(ic, j - 1) < md || mean < md) {
-                s.Qet(i, j) = 0.0;
-                s.Vet(i, j) = 0.0;
-                s.Vq(i, j) = 0.0;
-            } else {
-                s.Vet(i, j) = s.Qet(i, j) / mean;
-                s.Vq(i, j) = s.Vet(i, j);
-            }
-        }
+        for (int i : {1, 2, NI - 1, NI})
+            FaceVelocities(s, md, i, j);
+        if (NI - 2 < 3)
+            continue;
+        if (j == 1 || j == NJ)
+            FaceVelocityRow<true>(a, W, md, W * j + 3, W * j + NI - 2);
+        else
+            FaceVelocityRow<false>(a, W, md, W * j + 3, W * j + NI - 2);
     }
 }
 
