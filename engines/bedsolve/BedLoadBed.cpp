@@ -312,6 +312,47 @@ void DumpBedChange(const BedLoadState& s, std::ostream& console)
     }
 }
 
+struct BedArrays {
+    const double *h, *qbxi, *qbet, *iJ, *jJ, *Jcell, *dzbSusp, *zc0;
+    const int* flgc;
+    double *dzdt, *dzdtOld, *zc;
+};
+
+struct BedConstants {
+    std::size_t W;
+    double md, dxi, deta, solid, dt;  // solid: 1 - porosity
+};
+
+// The bed-load change rate of the cells k0..k1 of a row: 0 where the cell is dry.
+VEKS_BED_ROW_KERNEL void BedRateRow(const BedArrays a, const BedConstants c, std::size_t k0,
+                                    std::size_t k1)
+{
+    const std::size_t W = c.W;
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k) {
+        const double divergence = (a.qbxi[k + 1] / a.iJ[k + 1] - a.qbxi[k] / a.iJ[k]) / c.dxi
+                                  + (a.qbet[k + W] / a.jJ[k + W] - a.qbet[k] / a.jJ[k]) / c.deta;
+        a.dzdt[k] = a.h[k] > c.md ? -a.Jcell[k] * divergence / c.solid : 0.0;
+    }
+}
+
+// The new bed of the cells k0..k1 of a row by second-order Adams-Bashforth (First on the
+// first sediment step), no lower than the initial bed where the cell is not erodible.
+template <bool First>
+VEKS_BED_ROW_KERNEL void BedRow(const BedArrays a, const BedConstants c, std::size_t k0,
+                                std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k) {
+        const double rate = a.dzbSusp[k] + a.dzdt[k];
+        const double old = First ? rate : a.dzdtOld[k];
+        const double znew = a.zc[k] + c.dt * (1.5 * rate - 0.5 * old);
+        const double floored = znew < a.zc0[k] ? a.zc0[k] : znew;
+        a.zc[k] = a.flgc[k] == 0 ? floored : znew;
+        a.dzdtOld[k] = rate;
+    }
+}
+
 }  // namespace
 
 void UpdateBedLoadBed(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep,
@@ -321,31 +362,24 @@ void UpdateBedLoadBed(BedLoadState& s, const BedLoadParams& p, bool firstSedimen
     const int NJ = s.NJ;
     LimitNonErodible(s);
     CopyDownstreamFluxes(s);
+    const BedArrays a{s.h.values().data(),       s.qbxi.values().data(),  s.qbet.values().data(),
+                      s.iFace.J.values().data(), s.jFace.J.values().data(), s.Jcell.values().data(),
+                      s.dzbSusp.values().data(), s.zc0.values().data(),   s.flgc.values().data(),
+                      s.dzdt.values().data(),    s.dzdtOld.values().data(), s.zc.values().data()};
+    const BedConstants c{static_cast<std::size_t>(NI) + 1, p.minDepth, p.dxi, p.deta,
+                         1.0 - p.porosity, p.dt};
     // A row's bed reads only its own rates.
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ - 1; ++j) {
-        for (int i = 1; i <= NI - 1; ++i) {
-            if (!(s.h(i, j) > p.minDepth)) {
-                s.dzdt(i, j) = 0.0;
-                continue;
-            }
-            const double divergence =
-                (s.qbxi(i + 1, j) / s.iFace.J(i + 1, j) - s.qbxi(i, j) / s.iFace.J(i, j)) / p.dxi
-                + (s.qbet(i, j + 1) / s.jFace.J(i, j + 1) - s.qbet(i, j) / s.jFace.J(i, j))
-                      / p.deta;
-            s.dzdt(i, j) = -s.Jcell(i, j) * divergence / (1.0 - p.porosity);
-        }
+        const std::size_t k0 = c.W * j + 1;
+        const std::size_t k1 = c.W * j + NI - 1;
+        BedRateRow(a, c, k0, k1);
         s.dzdt(NI - 1, j) = s.dzdt(NI - 2, j);
-        for (int i = 1; i <= NI - 1; ++i) {
-            const double rate = s.dzbSusp(i, j) + s.dzdt(i, j);
-            if (firstSedimentStep)
-                s.dzdtOld(i, j) = rate;
-            double znew = s.zc(i, j) + p.dt * (1.5 * rate - 0.5 * s.dzdtOld(i, j));
-            if (s.flgc(i, j) == 0)
-                znew = std::max(znew, s.zc0(i, j));
-            s.dzdtOld(i, j) = rate;
-            s.zc(i, j) = i == 1 ? s.zc0(1, j) : znew;
-        }
+        if (firstSedimentStep)
+            BedRow<true>(a, c, k0, k1);
+        else
+            BedRow<false>(a, c, k0, k1);
+        s.zc(1, j) = s.zc0(1, j);
         // The copy of the last cell column follows it.
         s.zc(NI, j) = s.zc(NI - 1, j);
     }
