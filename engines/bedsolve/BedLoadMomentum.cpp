@@ -597,7 +597,6 @@ MomentumConstants ConstantsOf(const BedLoadState& s, const BedLoadParams& p)
     return {static_cast<std::size_t>(s.NI + 1), p.minDepth, p.g, p.dt, p.dxi, p.deta};
 }
 
-
 // The faces k0..k1 of row j of one direction: the row loop with the QUICK form where Quick
 // and the upwind form elsewhere, after the friction depths of the row.
 template <template <bool, bool> class Row>
