@@ -1,6 +1,7 @@
 #include "BedLoadBed.h"
 
 #include "BedLoadConstants.h"
+#include "BedLoadRowKernel.h"
 #include "FixedFormat.h"
 #include "Sediment.h"
 
@@ -85,6 +86,114 @@ NodeFlux BedLoadAt(const BedLoadState& s, const BedLoadParams& p, int i, int j, 
     return {qb * cosT - qn * sinT, qb * sinT + qn * cosT};
 }
 
+// The arrays the bed load of a node row reads and writes.
+struct BedLoadArrays {
+    const double *uq, *vq, *h, *ustar, *zc, *xix, *xiy, *etx, *ety, *mann, *rc, *dcl, *tauc;
+    const double *active, *depthPow, *stressPow;  // set by BedLoadPowers
+    double *qbx, *qby;
+};
+
+struct BedLoadConstants {
+    std::size_t W;
+    double md, g, sm1, kappa, spiral, friction;
+};
+
+// The wet test, depth and Shields number of the node k of column i inside a row, as
+// BedLoadAt takes them.
+struct NodeState {
+    double Vq, hn, tau;
+    bool active;
+};
+
+VEKS_BED_INLINE NodeState InnerNode(const BedLoadArrays& a, const BedLoadConstants& c,
+                                    std::size_t k, std::size_t i)
+{
+    const std::size_t W = c.W;
+    const double md = c.md;
+    const double* h = a.h;
+    NodeState n;
+    n.Vq = std::sqrt(a.uq[k] * a.uq[k] + a.vq[k] * a.vq[k]);
+    n.hn = 0.25 * (h[k - 1 - W] + h[k - 1] + h[k - W] + h[k]);
+    const bool wet = (h[k - 1 - W] >= md) & (h[k] >= md) & (h[k - W] > md) & (h[k - 1] > md);
+    const double d = a.dcl[i];
+    n.tau = a.ustar[k] * a.ustar[k] / (c.sm1 * c.g * d);
+    n.active = !(n.Vq < kStillSpeed) & wet & !(n.tau <= a.tauc[i]);
+    return n;
+}
+
+// The powers of depth and Shields number of the nodes k0..k1 (columns i0..) that carry bed
+// load, one by one: the maths library's pow has no vector form of the same bits.
+template <bool Ashida>
+void BedLoadPowers(const BedLoadArrays& a, const BedLoadConstants& c, double* active,
+                   double* depthPow, double* stressPow, std::size_t k0, std::size_t k1,
+                   std::size_t i0)
+{
+    for (std::size_t k = k0, i = i0; k <= k1; ++k, ++i) {
+        const NodeState n = InnerNode(a, c, k, i);
+        active[k] = n.active ? 1.0 : 0.0;
+        if (!n.active)
+            continue;
+        depthPow[k] = std::pow(n.hn, kOneThird);
+        stressPow[k] = Ashida ? std::pow(n.tau, 1.5) : std::pow(n.tau - a.tauc[i], 1.5);
+    }
+}
+
+// BedLoadAt of the node k of column i inside a row, every case computed and one kept.
+template <bool Ashida>
+VEKS_BED_INLINE void InnerBedLoad(const BedLoadArrays& a, const BedLoadConstants& c,
+                                  std::size_t k, std::size_t i)
+{
+    const std::size_t W = c.W;
+    const NodeState n = InnerNode(a, c, k, i);
+    const double Vq = n.Vq, hn = n.hn, tau = n.tau;
+    const double d = a.dcl[i];
+    const double tauc = a.tauc[i];
+    const double cosT = a.uq[k] / Vq;
+    const double sinT = a.vq[k] / Vq;
+    const double* zc = a.zc;
+    const double dzXi = 0.5 * (zc[k - W] + zc[k]) - 0.5 * (zc[k - 1 - W] + zc[k - 1]);
+    const double dzEta = 0.5 * (zc[k] + zc[k - 1]) - 0.5 * (zc[k - W] + zc[k - 1 - W]);
+    const double dzx = a.xix[k] * dzXi + a.etx[k] * dzEta;
+    const double dzy = a.xiy[k] * dzXi + a.ety[k] * dzEta;
+    const double dzn = cosT * dzy - sinT * dzx;
+
+    const double nm = a.mann[k];
+    const double phi = std::sqrt(a.depthPow[k] / (c.g * nm * nm));
+    const double A = 3.0 / (c.kappa * phi + 1.0);
+    const double ub = Vq * 3.0 * (1.0 - A) / (3.0 - A);
+    const double rc = a.rc[k];
+    const double vs = (rc == 0.0) | (std::fabs(rc) >= 100000.0) ? 0.0 : -hn * c.spiral * ub / rc;
+
+    const double B = std::sqrt(c.sm1 * c.g * d * d * d);
+    const double qb = Ashida ? 17.0 * a.stressPow[k] * (1.0 - tauc / tau)
+                                   * (1.0 - std::sqrt(tauc / tau)) * B
+                             : 8.0 * a.stressPow[k] * B;
+    const double qn = qb * (vs / ub - std::sqrt(tauc / (c.friction * tau)) * dzn);
+    const bool active = a.active[k] != 0.0;
+    a.qbx[k] = active ? qb * cosT - qn * sinT : 0.0;
+    a.qby[k] = active ? qb * sinT + qn * cosT : 0.0;
+}
+
+template <bool Ashida>
+VEKS_BED_ROW_KERNEL void BedLoadRow(const BedLoadArrays a, const BedLoadConstants c,
+                                    std::size_t k0, std::size_t k1, std::size_t i0)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k)
+        InnerBedLoad<Ashida>(a, c, k, i0 + (k - k0));
+}
+
+// The nodes 2..NI-1 of row j.
+template <bool Ashida>
+void InnerBedLoadRow(BedLoadState& s, const BedLoadArrays& a, const BedLoadConstants& c, int j)
+{
+    const std::size_t k0 = c.W * j + 2;
+    const std::size_t k1 = c.W * j + s.NI - 1;
+    BedLoadPowers<Ashida>(a, c, s.bedActive.values().data(), s.bedDepthPow.values().data(),
+                          s.bedStressPow.values().data(), k0, k1, 2);
+    BedLoadRow<Ashida>(a, c, k0, k1, 2);
+}
+
 }  // namespace
 
 void ComputeSelectedBedLoad(BedLoadState& s, const BedLoadParams& p)
@@ -96,15 +205,32 @@ void ComputeSelectedBedLoad(BedLoadState& s, const BedLoadParams& p)
         s.taucRow[i] = engines::CriticalShields(s.dcl[i], p.specificGravity, p.g);
     const Field& bx = s.qbxNode;
     const Field& by = s.qbyNode;
+    auto in = [](const auto& v) { return v.data(); };
+    const BedLoadArrays a{in(s.uq.values()),        in(s.vq.values()),
+                          in(s.h.values()),         in(s.ustar.values()),
+                          in(s.zc.values()),        in(s.xix.values()),
+                          in(s.xiy.values()),       in(s.etx.values()),
+                          in(s.ety.values()),       in(s.mann.values()),
+                          in(s.rc.values()),        in(s.dcl),
+                          in(s.taucRow),            in(s.bedActive.values()),
+                          in(s.bedDepthPow.values()), in(s.bedStressPow.values()),
+                          s.qbxNode.values().data(), s.qbyNode.values().data()};
+    const BedLoadConstants c{static_cast<std::size_t>(NI) + 1, p.minDepth, p.g, p.sm1, p.kappa,
+                             p.spiralFlowCoefficient, p.staticFriction * p.kineticFriction};
     // Every node and face is its own: the rows are shared out among the threads. The node rows
-    // 1 and NJ keep the zero they were allocated with.
+    // 1 and NJ keep the zero they were allocated with; the first and last node of a row, which
+    // take one-sided slopes, go apart from the row loop.
 #pragma omp for schedule(static)
     for (int j = 2; j <= NJ - 1; ++j) {
-        for (int i = 1; i <= NI; ++i) {
+        for (int i : {1, NI}) {
             const NodeFlux q = BedLoadAt(s, p, i, j, s.taucRow[i]);
             s.qbxNode(i, j) = q.qbx;
             s.qbyNode(i, j) = q.qby;
         }
+        if (p.bedLoadFormula == 1)
+            InnerBedLoadRow<true>(s, a, c, j);
+        else
+            InnerBedLoadRow<false>(s, a, c, j);
     }
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ - 1; ++j) {
@@ -186,6 +312,47 @@ void DumpBedChange(const BedLoadState& s, std::ostream& console)
     }
 }
 
+struct BedArrays {
+    const double *h, *qbxi, *qbet, *iJ, *jJ, *Jcell, *dzbSusp, *zc0;
+    const int* flgc;
+    double *dzdt, *dzdtOld, *zc;
+};
+
+struct BedConstants {
+    std::size_t W;
+    double md, dxi, deta, solid, dt;  // solid: 1 - porosity
+};
+
+// The bed-load change rate of the cells k0..k1 of a row: 0 where the cell is dry.
+VEKS_BED_ROW_KERNEL void BedRateRow(const BedArrays a, const BedConstants c, std::size_t k0,
+                                    std::size_t k1)
+{
+    const std::size_t W = c.W;
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k) {
+        const double divergence = (a.qbxi[k + 1] / a.iJ[k + 1] - a.qbxi[k] / a.iJ[k]) / c.dxi
+                                  + (a.qbet[k + W] / a.jJ[k + W] - a.qbet[k] / a.jJ[k]) / c.deta;
+        a.dzdt[k] = a.h[k] > c.md ? -a.Jcell[k] * divergence / c.solid : 0.0;
+    }
+}
+
+// The new bed of the cells k0..k1 of a row by second-order Adams-Bashforth (First on the
+// first sediment step), no lower than the initial bed where the cell is not erodible.
+template <bool First>
+VEKS_BED_ROW_KERNEL void BedRow(const BedArrays a, const BedConstants c, std::size_t k0,
+                                std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k) {
+        const double rate = a.dzbSusp[k] + a.dzdt[k];
+        const double old = First ? rate : a.dzdtOld[k];
+        const double znew = a.zc[k] + c.dt * (1.5 * rate - 0.5 * old);
+        const double floored = znew < a.zc0[k] ? a.zc0[k] : znew;
+        a.zc[k] = a.flgc[k] == 0 ? floored : znew;
+        a.dzdtOld[k] = rate;
+    }
+}
+
 }  // namespace
 
 void UpdateBedLoadBed(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep,
@@ -195,31 +362,24 @@ void UpdateBedLoadBed(BedLoadState& s, const BedLoadParams& p, bool firstSedimen
     const int NJ = s.NJ;
     LimitNonErodible(s);
     CopyDownstreamFluxes(s);
+    const BedArrays a{s.h.values().data(),       s.qbxi.values().data(),  s.qbet.values().data(),
+                      s.iFace.J.values().data(), s.jFace.J.values().data(), s.Jcell.values().data(),
+                      s.dzbSusp.values().data(), s.zc0.values().data(),   s.flgc.values().data(),
+                      s.dzdt.values().data(),    s.dzdtOld.values().data(), s.zc.values().data()};
+    const BedConstants c{static_cast<std::size_t>(NI) + 1, p.minDepth, p.dxi, p.deta,
+                         1.0 - p.porosity, p.dt};
     // A row's bed reads only its own rates.
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ - 1; ++j) {
-        for (int i = 1; i <= NI - 1; ++i) {
-            if (!(s.h(i, j) > p.minDepth)) {
-                s.dzdt(i, j) = 0.0;
-                continue;
-            }
-            const double divergence =
-                (s.qbxi(i + 1, j) / s.iFace.J(i + 1, j) - s.qbxi(i, j) / s.iFace.J(i, j)) / p.dxi
-                + (s.qbet(i, j + 1) / s.jFace.J(i, j + 1) - s.qbet(i, j) / s.jFace.J(i, j))
-                      / p.deta;
-            s.dzdt(i, j) = -s.Jcell(i, j) * divergence / (1.0 - p.porosity);
-        }
+        const std::size_t k0 = c.W * j + 1;
+        const std::size_t k1 = c.W * j + NI - 1;
+        BedRateRow(a, c, k0, k1);
         s.dzdt(NI - 1, j) = s.dzdt(NI - 2, j);
-        for (int i = 1; i <= NI - 1; ++i) {
-            const double rate = s.dzbSusp(i, j) + s.dzdt(i, j);
-            if (firstSedimentStep)
-                s.dzdtOld(i, j) = rate;
-            double znew = s.zc(i, j) + p.dt * (1.5 * rate - 0.5 * s.dzdtOld(i, j));
-            if (s.flgc(i, j) == 0)
-                znew = std::max(znew, s.zc0(i, j));
-            s.dzdtOld(i, j) = rate;
-            s.zc(i, j) = i == 1 ? s.zc0(1, j) : znew;
-        }
+        if (firstSedimentStep)
+            BedRow<true>(a, c, k0, k1);
+        else
+            BedRow<false>(a, c, k0, k1);
+        s.zc(1, j) = s.zc0(1, j);
         // The copy of the last cell column follows it.
         s.zc(NI, j) = s.zc(NI - 1, j);
     }

@@ -91,50 +91,32 @@ void ContinuityRow(BedLoadState& s, const BedLoadParams& p, int j)
     }
 }
 
-// The dry marks and levels of row j, in loops over the whole row that the compiler turns into
-// vector code, and whether a dry cell lies within three cells along i.
-void MarkRow(BedLoadState& s, double md, int j)
+// The levels of row j, in loops over the whole row that the compiler turns into vector code.
+void LevelRow(BedLoadState& s, int j)
 {
     const int NI = s.NI;
     const double* h = s.h.row(j);
     const double* hN = s.hN.row(j);
     const double* zc = s.zc.row(j);
-    int* dry = s.dry.row(j);
     double* level = s.level.row(j);
     double* newLevel = s.newLevel.row(j);
-    for (int i = 0; i <= NI; ++i)
-        dry[i] = h[i] < md ? 1 : 0;
     for (int i = 0; i <= NI; ++i)
         level[i] = h[i] + zc[i];
     for (int i = 0; i <= NI; ++i)
         newLevel[i] = hN[i] + zc[i];
-    int* near = s.dryRow.row(j);
-    for (int i = 3; i <= NI - 3; ++i)
-        near[i] = dry[i - 3] | dry[i - 2] | dry[i - 1] | dry[i] | dry[i + 1] | dry[i + 2]
-                  | dry[i + 3];
 }
 
 }  // namespace
 
-void SolveContinuityAndMarkDryCells(BedLoadState& s, const BedLoadParams& p)
+void SolveContinuityAndLevels(BedLoadState& s, const BedLoadParams& p)
 {
-    const int NI = s.NI;
     const int NJ = s.NJ;
-    // A row's marks read only its own new depths.
+    // A row's levels read only its own new depths.
 #pragma omp for schedule(static)
     for (int j = 0; j <= NJ; ++j) {
         if (j >= 1 && j <= NJ - 1)
             ContinuityRow(s, p, j);
-        MarkRow(s, p.minDepth, j);
-    }
-#pragma omp for schedule(static)
-    for (int j = 3; j <= NJ - 3; ++j) {
-        int* near = s.dryNear.row(j);
-        const int* r[7];
-        for (int k = 0; k < 7; ++k)
-            r[k] = s.dryRow.row(j - 3 + k);
-        for (int i = 3; i <= NI - 3; ++i)
-            near[i] = r[0][i] | r[1][i] | r[2][i] | r[3][i] | r[4][i] | r[5][i] | r[6][i];
+        LevelRow(s, j);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "BedLoadState.h"
 
 // The start of every bedsolve step: boundary values from the hydrograph, the continuity step
-// to the new depth, and the dry-cell marks.
+// to the new depth, and the levels the momentum steps read.
 
 namespace veks::bedsolve {
 
@@ -11,8 +11,8 @@ namespace veks::bedsolve {
 // rows 1 and 2, the outflow row NI, the transverse ends and the end depths of hN.
 void ApplyHydrographBoundaries(BedLoadState& s, const BedLoadParams& p,
                                const BedLoadHydrograph& hq);
-// hN of the rows 2..NI-2 by continuity, second-order Adams-Bashforth; then dry = 1 where
-// h < minDepth, with the levels and dry neighbourhoods the momentum steps read.
-void SolveContinuityAndMarkDryCells(BedLoadState& s, const BedLoadParams& p);
+// hN of the rows 2..NI-2 by continuity, second-order Adams-Bashforth; then the levels h + zc
+// and hN + zc that the momentum steps read.
+void SolveContinuityAndLevels(BedLoadState& s, const BedLoadParams& p);
 
 }  // namespace veks::bedsolve

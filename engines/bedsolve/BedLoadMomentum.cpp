@@ -1,77 +1,76 @@
 #include "BedLoadMomentum.h"
 
 #include "BedLoadConstants.h"
+#include "BedLoadRowKernel.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veks::bedsolve {
 
 namespace {
 
-// Five values of a discharge along one grid line around the face's own value c.
+// Five values of a discharge or a face metric along one grid line around the face's own
+// value c.
 struct Line5 {
     double m2 = 0.0, m1 = 0.0, c = 0.0, p1 = 0.0, p2 = 0.0;
 };
 
-// Flux through the face between c and p1, carried by vel.
-double UpperFlux(double vel, const Line5& q, bool quick)
+// a where the condition holds, else b: a select of two values already computed, which the
+// row loops below turn into vector code.
+VEKS_BED_INLINE double Pick(bool condition, double a, double b)
 {
-    if (!quick)
-        return 0.5 * (vel * (q.c + q.p1) + std::fabs(vel) * (q.c - q.p1));
-    const double C = vel < 0.0 ? q.p2 - 2.0 * q.p1 + q.c : q.p1 - 2.0 * q.c + q.m1;
-    return vel * (0.5 * (q.c + q.p1) - C / 8.0);
+    return condition ? a : b;
 }
 
-// Flux through the face between m1 and c, carried by vel.
-double LowerFlux(double vel, const Line5& q, bool quick)
+// The upwind and QUICK forms of the flux and face values above, both computed and one kept,
+// for the row loops.
+VEKS_BED_INLINE double UpperFluxOf(double vel, const Line5& q, bool quick)
 {
-    if (!quick)
-        return 0.5 * (vel * (q.m1 + q.c) + std::fabs(vel) * (q.m1 - q.c));
-    const double C = vel < 0.0 ? q.p1 - 2.0 * q.c + q.m1 : q.c - 2.0 * q.m1 + q.m2;
-    return vel * (0.5 * (q.m1 + q.c) - C / 8.0);
+    const double upwind = 0.5 * (vel * (q.c + q.p1) + std::fabs(vel) * (q.c - q.p1));
+    const double C = Pick(vel < 0.0, q.p2 - 2.0 * q.p1 + q.c, q.p1 - 2.0 * q.c + q.m1);
+    return Pick(quick, vel * (0.5 * (q.c + q.p1) - C / 8.0), upwind);
 }
 
-// The value at the face between c and p1 that UpperFlux carries (at vel 0, the one of vel > 0).
-double UpperValue(double vel, const Line5& q, bool quick)
+VEKS_BED_INLINE double LowerFluxOf(double vel, const Line5& q, bool quick)
 {
-    if (!quick)
-        return vel >= 0.0 ? q.c : q.p1;
-    const double C = vel < 0.0 ? q.p2 - 2.0 * q.p1 + q.c : q.p1 - 2.0 * q.c + q.m1;
-    return 0.5 * (q.c + q.p1) - C / 8.0;
+    const double upwind = 0.5 * (vel * (q.m1 + q.c) + std::fabs(vel) * (q.m1 - q.c));
+    const double C = Pick(vel < 0.0, q.p1 - 2.0 * q.c + q.m1, q.c - 2.0 * q.m1 + q.m2);
+    return Pick(quick, vel * (0.5 * (q.m1 + q.c) - C / 8.0), upwind);
 }
 
-// The value at the face between m1 and c that LowerFlux carries.
-double LowerValue(double vel, const Line5& q, bool quick)
+VEKS_BED_INLINE double UpperValueOf(double vel, const Line5& q, bool quick)
 {
-    if (!quick)
-        return vel >= 0.0 ? q.m1 : q.c;
-    const double C = vel < 0.0 ? q.p1 - 2.0 * q.c + q.m1 : q.c - 2.0 * q.m1 + q.m2;
-    return 0.5 * (q.m1 + q.c) - C / 8.0;
+    const double C = Pick(vel < 0.0, q.p2 - 2.0 * q.p1 + q.c, q.p1 - 2.0 * q.c + q.m1);
+    return Pick(quick, 0.5 * (q.c + q.p1) - C / 8.0, Pick(vel >= 0.0, q.c, q.p1));
 }
 
-// Change of a face metric carried by the advection of one direction: the advection of the
-// metric from the same upwind values with the same weights (velocity over Jacobian of the two
-// flux faces), less the face's own metric. With the basis change built from it, the
-// advection of uniform flow cancels on any spacing.
-double MetricChange(double upperWeight, double upperVel, double lowerWeight, double lowerVel,
-                    const Line5& m, bool quick)
+VEKS_BED_INLINE double LowerValueOf(double vel, const Line5& q, bool quick)
 {
-    return upperWeight * (UpperValue(upperVel, m, quick) - m.c)
-           - lowerWeight * (LowerValue(lowerVel, m, quick) - m.c);
+    const double C = Pick(vel < 0.0, q.p1 - 2.0 * q.c + q.m1, q.c - 2.0 * q.m1 + q.m2);
+    return Pick(quick, 0.5 * (q.m1 + q.c) - C / 8.0, Pick(vel >= 0.0, q.m1, q.c));
 }
 
-// The face metric f along a grid line through the face (i, j), k = -2..2 steps of (di, dj),
-// from its face means (the mean of the metric at a face's nodes (a, b) and (a + ei, b + ej)).
-// A face off the grid takes the metric of the face (i, j), so that no change is seen there.
-// The outer two only for the QUICK form, which needs them. Away from the edges (Edge false)
-// every face of the line is on the grid.
-template <bool Edge>
+VEKS_BED_INLINE double MetricChangeOf(double upperWeight, double upperVel, double lowerWeight,
+                                      double lowerVel, const Line5& m, bool quick)
+{
+    return upperWeight * (UpperValueOf(upperVel, m, quick) - m.c)
+           - lowerWeight * (LowerValueOf(lowerVel, m, quick) - m.c);
+}
+
+// Five values of f around index k, d apart.
+VEKS_BED_INLINE Line5 LineAt(const double* f, std::size_t k, std::size_t d)
+{
+    return {f[k - 2 * d], f[k - d], f[k], f[k + d], f[k + 2 * d]};
+}
+
+// The face metric f along a grid line through the face (i, j), k = -1..1 steps of (di, dj),
+// from its face means (the mean of the metric at a face's nodes (a, b) and (a + ei, b + ej)),
+// for the upwind form (m2 and p2 repeat the face's own). A face off the grid takes the metric
+// of the face (i, j), so that no change is seen there.
 Line5 FaceMetricLine(const BedLoadState& s, const Field& f, int i, int j, int di, int dj, int ei,
-                     int ej, bool quick)
+                     int ej)
 {
-    if constexpr (!Edge)
-        return {f(i - 2 * di, j - 2 * dj), f(i - di, j - dj), f(i, j), f(i + di, j + dj),
-                f(i + 2 * di, j + 2 * dj)};
     const double own = f(i, j);
     auto at = [&](int k) {
         const int a = i + di * k;
@@ -79,35 +78,18 @@ Line5 FaceMetricLine(const BedLoadState& s, const Field& f, int i, int j, int di
         const bool onGrid = a >= 1 && b >= 1 && a + ei <= s.NI && b + ej <= s.NJ;
         return onGrid ? f(a, b) : own;
     };
-    if (!quick)
-        return {own, at(-1), own, at(1), own};
-    return {at(-2), at(-1), own, at(1), at(2)};
+    return {own, at(-1), own, at(1), own};
 }
 
-// f(i + di k, j + dj k) for k = -2..2; entries outside the arrays read as 0. Away from the
-// edges (Edge false) every entry is inside.
-template <bool Edge>
+// f(i + di k, j + dj k) for k = -2..2; entries outside the arrays read as 0.
 Line5 Gather(const Field& f, int i, int j, int di, int dj, int NI, int NJ)
 {
-    if constexpr (!Edge)
-        return {f(i - 2 * di, j - 2 * dj), f(i - di, j - dj), f(i, j), f(i + di, j + dj),
-                f(i + 2 * di, j + 2 * dj)};
     auto at = [&](int k) {
         const int a = i + di * k;
         const int b = j + dj * k;
         return a >= 0 && a <= NI && b >= 0 && b <= NJ ? f(a, b) : 0.0;
     };
     return {at(-2), at(-1), at(0), at(1), at(2)};
-}
-
-double Level(const BedLoadState& s, int i, int j)
-{
-    return s.level(i, j);
-}
-
-double NewLevel(const BedLoadState& s, int i, int j)
-{
-    return s.newLevel(i, j);
 }
 
 // Mean of the depths above minDepth among the cells i0..i1 x j0..j1.
@@ -124,24 +106,6 @@ double WetMean(const BedLoadState& s, int i0, int i1, int j0, int j1, double min
         }
     }
     return n > 0 ? sum / n : 0.0;
-}
-
-// Whether a cell of i0..i1 x j0..j1 is dry, all of them within three cells of (i, j); near
-// is false where no cell within three cells of (i, j) is dry.
-bool AnyDry(const BedLoadState& s, bool near, int i0, int i1, int j0, int j1)
-{
-    if (!near)
-        return false;
-    for (int j = j0; j <= j1; ++j)
-        for (int i = i0; i <= i1; ++i)
-            if (s.dry(i, j) == 1)
-                return true;
-    return false;
-}
-
-bool NearEdge(int i, int j, int NI, int NJ)
-{
-    return j <= 4 || j >= NJ - 4 || i <= 6 || i >= NI - 4;
 }
 
 // Shared face values: closed test, wet factor and friction of a face between cells a and b
@@ -177,8 +141,8 @@ Face FaceAt(const BedLoadState& s, const BedLoadState::FaceMeans& m, int ai, int
 // No flow through the face, or out of a cell below the threshold depth.
 bool Closed(const BedLoadState& s, double hf, int ai, int aj, int bi, int bj, double minDepth)
 {
-    const double Ha = Level(s, ai, aj);
-    const double Hb = Level(s, bi, bj);
+    const double Ha = s.level(ai, aj);
+    const double Hb = s.level(bi, bj);
     return hf <= minDepth || (Hb > Ha && s.h(bi, bj) < minDepth)
            || (Ha > Hb && s.h(ai, aj) < minDepth);
 }
@@ -198,60 +162,12 @@ double Advance(double q, double R, double slopePart, double& history, long long 
     return next;
 }
 
-bool QuickAlongIForX(const BedLoadState& s, int i, int j, const BedLoadParams& p)
-{
-    if (p.advectionScheme != 0)
-        return false;
-    const bool near = s.dryNear(i, j) != 0;
-    const double Hm2 = Level(s, i - 2, j), Hm1 = Level(s, i - 1, j);
-    const double H0 = Level(s, i, j), Hp1 = Level(s, i + 1, j);
-    if ((Hp1 - H0) * (H0 - Hm1) < 0.0 || (H0 - Hm1) * (Hm1 - Hm2) < 0.0)
-        return false;
-    return !AnyDry(s, near, i - 3, i + 2, j, j) && !AnyDry(s, near, i, i, j - 2, j + 2);
-}
-
-bool QuickAlongJForX(const BedLoadState& s, int i, int j, const BedLoadParams& p)
-{
-    if (p.advectionScheme != 0)
-        return false;
-    const bool near = s.dryNear(i, j) != 0;
-    auto Hf = [&](int k) { return 0.5 * (Level(s, i - 1, k) + Level(s, i, k)); };
-    if ((Hf(j + 1) - Hf(j)) * (Hf(j) - Hf(j - 1)) < 0.0)
-        return false;
-    return !AnyDry(s, near, i - 2, i + 2, j, j) && !AnyDry(s, near, i - 1, i, j - 2, j + 2);
-}
-
-bool QuickAlongIForY(const BedLoadState& s, int i, int j, const BedLoadParams& p)
-{
-    if (p.advectionScheme != 0)
-        return false;
-    const bool near = s.dryNear(i, j) != 0;
-    auto Hg = [&](int k) { return 0.5 * (Level(s, k, j - 1) + Level(s, k, j)); };
-    const double H0 = Level(s, i, j);
-    if ((Hg(i + 1) - H0) * (H0 - Hg(i - 1)) < 0.0)
-        return false;
-    return !AnyDry(s, near, i - 2, i + 2, j - 1, j) && !AnyDry(s, near, i, i, j - 2, j - 2)
-           && !AnyDry(s, near, i, i, j + 1, j + 2);
-}
-
-bool QuickAlongJForY(const BedLoadState& s, int i, int j, const BedLoadParams& p)
-{
-    if (p.advectionScheme != 0)
-        return false;
-    const bool near = s.dryNear(i, j) != 0;
-    const double Hm2 = Level(s, i, j - 2), Hm1 = Level(s, i, j - 1);
-    const double H0 = Level(s, i, j), Hp1 = Level(s, i, j + 1);
-    if ((Hp1 - H0) * (H0 - Hm1) < 0.0 || (H0 - Hm1) * (Hm1 - Hm2) < 0.0)
-        return false;
-    return !AnyDry(s, near, i, i, j - 3, j + 2) && !AnyDry(s, near, i - 2, i + 2, j, j);
-}
-
 // Level gradient along j at the i-face (i, j) from the new levels; 0 where a needed row is
 // shallow.
 double LevelGradientAlongJ(const BedLoadState& s, int i, int j, const BedLoadParams& p)
 {
     auto wetRow = [&](int k) { return s.h(i - 1, k) > p.minDepth && s.h(i, k) > p.minDepth; };
-    auto Hf = [&](int k) { return 0.5 * (NewLevel(s, i - 1, k) + NewLevel(s, i, k)); };
+    auto Hf = [&](int k) { return 0.5 * (s.newLevel(i - 1, k) + s.newLevel(i, k)); };
     if (j == 1)
         return wetRow(j + 1) ? (Hf(j + 1) - Hf(j)) / p.deta : 0.0;
     if (j == s.NJ - 1)
@@ -259,9 +175,8 @@ double LevelGradientAlongJ(const BedLoadState& s, int i, int j, const BedLoadPar
     return wetRow(j - 1) && wetRow(j + 1) ? (Hf(j + 1) - Hf(j - 1)) / (2.0 * p.deta) : 0.0;
 }
 
-// QxiN of the i-face (i, j); Edge where the face is near the edges (NearEdge), where the
-// QUICK form is never taken.
-template <bool Edge>
+// QxiN of the i-face (i, j) where the row loop does not reach: the bank rows, where the
+// neighbours off the grid are tested one by one and the upwind form is taken.
 void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
 {
     const int NI = s.NI;
@@ -280,21 +195,19 @@ void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
     const double UL = 0.5 * (s.Uxi(i - 1, j) + s.Uxi(i, j));
     const double Vt = 0.5 * (s.Vet(i - 1, j + 1) + s.Vet(i, j + 1));
     const double Vb = 0.5 * (s.Vet(i - 1, j) + s.Vet(i, j));
-    const bool quickI = !Edge && QuickAlongIForX(s, i, j, p);
-    const bool quickJ = !Edge && QuickAlongJForX(s, i, j, p);
-    const Line5 qi = Gather<Edge>(s.Qxi, i, j, 1, 0, NI, NJ);
-    const Line5 qj = Gather<Edge>(s.Qxi, i, j, 0, 1, NI, NJ);
-    const double FR = UpperFlux(UR, qi, quickI);
-    const double FL = LowerFlux(UL, qi, quickI);
-    const double Gt = UpperFlux(Vt, qj, quickJ);
-    const double Gb = LowerFlux(Vb, qj, quickJ);
+    const Line5 qi = Gather(s.Qxi, i, j, 1, 0, NI, NJ);
+    const Line5 qj = Gather(s.Qxi, i, j, 0, 1, NI, NJ);
+    const double FR = UpperFluxOf(UR, qi, false);
+    const double FL = LowerFluxOf(UL, qi, false);
+    const double Gt = UpperFluxOf(Vt, qj, false);
+    const double Gb = LowerFluxOf(Vb, qj, false);
 
     auto basis = [&](const Field& m) {
-        return MetricChange(UR / s.Jcell(i, j), UR, UL / s.Jcell(i - 1, j), UL,
-                            FaceMetricLine<Edge>(s, m, i, j, 1, 0, 0, 1, quickI), quickI)
+        return MetricChangeOf(UR / s.Jcell(i, j), UR, UL / s.Jcell(i - 1, j), UL,
+                              FaceMetricLine(s, m, i, j, 1, 0, 0, 1), false)
                    / p.dxi
-               + MetricChange(Vt / s.J(i, j + 1), Vt, Vb / s.J(i, j), Vb,
-                              FaceMetricLine<Edge>(s, m, i, j, 0, 1, 0, 1, quickJ), quickJ)
+               + MetricChangeOf(Vt / s.J(i, j + 1), Vt, Vb / s.J(i, j), Vb,
+                                FaceMetricLine(s, m, i, j, 0, 1, 0, 1), false)
                      / p.deta;
     };
     const double M = f.qx * basis(s.iFace.xix) + f.qy * basis(s.iFace.xiy);
@@ -303,7 +216,7 @@ void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
 
     const double P = p.g * f.hf
                      * ((f.xix * f.xix + f.xiy * f.xiy)
-                            * (NewLevel(s, i, j) - NewLevel(s, i - 1, j)) / p.dxi
+                            * (s.newLevel(i, j) - s.newLevel(i - 1, j)) / p.dxi
                         + (f.xix * f.etx + f.xiy * f.ety) * LevelGradientAlongJ(s, i, j, p))
                      / f.Jf;
 
@@ -325,8 +238,7 @@ void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
     s.QxiN(i, j) = Advance(s.Qxi(i, j), R, -f.Jf * p.dt * P, s.dQxiOld(i, j), s.KSTEP);
 }
 
-// QetN of the j-face (i, j), as MomentumXFace.
-template <bool Edge>
+// QetN of the j-face (i, j) where the row loop does not reach, as MomentumXFace.
 void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
 {
     const int NI = s.NI;
@@ -345,21 +257,19 @@ void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
     const double Ul = 0.5 * (s.Uxi(i, j - 1) + s.Uxi(i, j));
     const double VT = 0.5 * (s.Vet(i, j) + s.Vet(i, j + 1));
     const double VB = 0.5 * (s.Vet(i, j - 1) + s.Vet(i, j));
-    const bool quickI = !Edge && QuickAlongIForY(s, i, j, p);
-    const bool quickJ = !Edge && QuickAlongJForY(s, i, j, p);
-    const Line5 qi = Gather<Edge>(s.Qet, i, j, 1, 0, NI, NJ);
-    const Line5 qj = Gather<Edge>(s.Qet, i, j, 0, 1, NI, NJ);
-    const double Fr_ = UpperFlux(Ur, qi, quickI);
-    const double Fl = LowerFlux(Ul, qi, quickI);
-    const double GT = UpperFlux(VT, qj, quickJ);
-    const double GB = LowerFlux(VB, qj, quickJ);
+    const Line5 qi = Gather(s.Qet, i, j, 1, 0, NI, NJ);
+    const Line5 qj = Gather(s.Qet, i, j, 0, 1, NI, NJ);
+    const double Fr_ = UpperFluxOf(Ur, qi, false);
+    const double Fl = LowerFluxOf(Ul, qi, false);
+    const double GT = UpperFluxOf(VT, qj, false);
+    const double GB = LowerFluxOf(VB, qj, false);
 
     auto basis = [&](const Field& m) {
-        return MetricChange(Ur / s.J(i + 1, j), Ur, Ul / s.J(i, j), Ul,
-                            FaceMetricLine<Edge>(s, m, i, j, 1, 0, 1, 0, quickI), quickI)
+        return MetricChangeOf(Ur / s.J(i + 1, j), Ur, Ul / s.J(i, j), Ul,
+                              FaceMetricLine(s, m, i, j, 1, 0, 1, 0), false)
                    / p.dxi
-               + MetricChange(VT / s.Jcell(i, j), VT, VB / s.Jcell(i, j - 1), VB,
-                              FaceMetricLine<Edge>(s, m, i, j, 0, 1, 1, 0, quickJ), quickJ)
+               + MetricChangeOf(VT / s.Jcell(i, j), VT, VB / s.Jcell(i, j - 1), VB,
+                                FaceMetricLine(s, m, i, j, 0, 1, 1, 0), false)
                      / p.deta;
     };
     const double M = f.qx * basis(s.jFace.etx) + f.qy * basis(s.jFace.ety);
@@ -369,13 +279,13 @@ void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
     const bool wetAcross = s.h(i + 1, j - 1) > md && s.h(i + 1, j) > md
                            && s.h(i - 1, j - 1) > md && s.h(i - 1, j) > md;
     const double Sxi =
-        wetAcross ? (0.5 * (NewLevel(s, i + 1, j - 1) + NewLevel(s, i + 1, j))
-                     - 0.5 * (NewLevel(s, i - 1, j - 1) + NewLevel(s, i - 1, j)))
+        wetAcross ? (0.5 * (s.newLevel(i + 1, j - 1) + s.newLevel(i + 1, j))
+                     - 0.5 * (s.newLevel(i - 1, j - 1) + s.newLevel(i - 1, j)))
                         / (2.0 * p.dxi)
                   : 0.0;
     const double P = p.g * f.hf
                      * ((f.etx * f.etx + f.ety * f.ety)
-                            * (NewLevel(s, i, j) - NewLevel(s, i, j - 1)) / p.deta
+                            * (s.newLevel(i, j) - s.newLevel(i, j - 1)) / p.deta
                         + (f.xix * f.etx + f.xiy * f.ety) * Sxi)
                      / f.Jf;
 
@@ -396,36 +306,360 @@ void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
     s.QetN(i, j) = Advance(s.Qet(i, j), R, -f.Jf * p.dt * P, s.dQetOld(i, j), s.KSTEP);
 }
 
-}  // namespace
-
-void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p)
+// WetMean of four cells, as a sum of the wet depths taken in the same order.
+VEKS_BED_INLINE double WetMean4(double a, double b, double c, double d, double md)
 {
-    const int NI = s.NI;
-    const int NJ = s.NJ;
-    // Each face reads only the old state: the rows are shared out among the threads, which go
-    // on to the other direction, which writes other arrays, without waiting.
-#pragma omp for schedule(static) nowait
-    for (int j = 1; j <= NJ - 1; ++j) {
-        for (int i = 3; i <= NI - 1; ++i) {
-            if (NearEdge(i, j, NI, NJ))
-                MomentumXFace<true>(s, p, i, j);
-            else
-                MomentumXFace<false>(s, p, i, j);
-        }
+    const double sum = 0.0 + Pick(a > md, a, 0.0) + Pick(b > md, b, 0.0) + Pick(c > md, c, 0.0)
+                       + Pick(d > md, d, 0.0);
+    const int n = (a > md) + (b > md) + (c > md) + (d > md);
+    return Pick(n > 0, sum / n, 0.0);
+}
+
+// The arrays one momentum direction reads and writes, as plain pointers over the flat index
+// i + W j (every grid array has the stride W = NI + 1).
+struct MomentumArrays {
+    const double *h, *level, *newLevel, *mann, *u, *v, *qx, *qy, *Uxi, *Vet, *J, *Jcell;
+    const double *fJ, *fxix, *fxiy, *fetx, *fety;  // face means of the direction
+    const double *txx, *txy, *tyy, *txxCell, *txyCell, *tyyCell;
+    const double *q, *friction;  // the old discharge, pow(hf, -1/3) of its faces
+    double *qNew, *history;
+};
+
+// The constants of a row loop.
+struct MomentumConstants {
+    std::size_t W;
+    double md, g, dt, dxi, deta;
+};
+
+MomentumArrays ArraysOf(const BedLoadState& s, const BedLoadState::FaceMeans& m, const Field& q,
+                        const Field& friction, Field& qNew, Field& history)
+{
+    auto in = [](const Field& f) { return f.values().data(); };
+    return {in(s.h),       in(s.level),   in(s.newLevel), in(s.mann),    in(s.u),
+            in(s.v),       in(s.qx),      in(s.qy),       in(s.Uxi),     in(s.Vet),
+            in(s.J),       in(s.Jcell),   in(m.J),        in(m.xix),     in(m.xiy),
+            in(m.etx),     in(m.ety),     in(s.txx),      in(s.txy),     in(s.tyy),
+            in(s.txxCell), in(s.txyCell), in(s.tyyCell),  in(q),         in(friction),
+            qNew.values().data(), history.values().data()};
+}
+
+// Whether a cell of k + d a, a = From..To, is dry (its depth below md).
+template <int From, int To>
+VEKS_BED_INLINE bool DryAlong(const double* h, std::size_t k, std::size_t d, double md)
+{
+    const bool dry = h[k + d * From] < md;
+    if constexpr (From < To)
+        return dry | DryAlong<From + 1, To>(h, k, d, md);
+    return dry;
+}
+
+// The Adams-Bashforth step of a face as Advance (First on step 1), or 0 with the history kept
+// where closed.
+template <bool First>
+VEKS_BED_INLINE void AdvanceFace(const MomentumArrays& a, std::size_t k, bool closed, double R,
+                                 double slopePart)
+{
+    const double history = First ? R : a.history[k];
+    const double next = a.q[k] + 1.5 * R - 0.5 * history + slopePart;
+    a.qNew[k] = Pick(closed, 0.0, next);
+    a.history[k] = Pick(closed, a.history[k], R);
+}
+
+// MomentumXFace<false> of the i-face k, every case computed and one kept; Quick where the
+// QUICK form may be taken at all.
+template <bool First, bool Quick>
+VEKS_BED_INLINE void MomentumXInner(const MomentumArrays& a, const MomentumConstants& c,
+                                    std::size_t k)
+{
+    const std::size_t W = c.W;
+    const double md = c.md;
+    const double* h = a.h;
+    const double* H = a.level;
+    const double* HN = a.newLevel;
+    const double hL = h[k - 1], hR = h[k];
+    const double hf = 0.5 * (hL + hR);
+    const double Jf = a.fJ[k];
+    const double xix = a.fxix[k], xiy = a.fxiy[k], etx = a.fetx[k], ety = a.fety[k];
+    const double n = 0.5 * (a.mann[k] + a.mann[k + W]);
+    const double ub = 0.5 * (a.u[k] + a.u[k + W]);
+    const double vb = 0.5 * (a.v[k] + a.v[k + W]);
+    const double speed = std::sqrt(ub * ub + vb * vb);
+    const double qx = 0.5 * (a.qx[k] + a.qx[k + W]);
+    const double qy = 0.5 * (a.qy[k] + a.qy[k + W]);
+    const double Ha = H[k - 1], Hb = H[k];
+    const bool closed = (hf <= md) | ((Hb > Ha) & (hR < md)) | ((Ha > Hb) & (hL < md));
+
+    const double w = Pick((hL >= md) & (hR >= md), 1.0, 0.0);
+    const double ht = WetMean4(hL, hR, h[k - 1 + W], h[k + W], md);
+    const double hb = WetMean4(h[k - 1 - W], h[k - W], hL, hR, md);
+
+    const double UR = 0.5 * (a.Uxi[k] + a.Uxi[k + 1]);
+    const double UL = 0.5 * (a.Uxi[k - 1] + a.Uxi[k]);
+    const double Vt = 0.5 * (a.Vet[k - 1 + W] + a.Vet[k + W]);
+    const double Vb = 0.5 * (a.Vet[k - 1] + a.Vet[k]);
+
+    const double Hm2 = H[k - 2], Hm1 = Ha, H0 = Hb, Hp1 = H[k + 1];
+    const bool smoothI = !(((Hp1 - H0) * (H0 - Hm1) < 0.0) | ((H0 - Hm1) * (Hm1 - Hm2) < 0.0));
+    const bool quickI = Quick & smoothI & !DryAlong<-3, 2>(h, k, 1, md)
+                        & !DryAlong<-2, 2>(h, k, W, md);
+    auto Hf = [=](std::size_t kk) VEKS_BED_LAMBDA { return 0.5 * (H[kk - 1] + H[kk]); };
+    const bool smoothJ = !((Hf(k + W) - Hf(k)) * (Hf(k) - Hf(k - W)) < 0.0);
+    const bool quickJ = Quick & smoothJ & !DryAlong<-2, 2>(h, k, 1, md)
+                        & !DryAlong<-2, 2>(h, k - 1, W, md) & !DryAlong<-2, 2>(h, k, W, md);
+
+    const Line5 qi = LineAt(a.q, k, 1);
+    const Line5 qj = LineAt(a.q, k, W);
+    const double FR = UpperFluxOf(UR, qi, quickI);
+    const double FL = LowerFluxOf(UL, qi, quickI);
+    const double Gt = UpperFluxOf(Vt, qj, quickJ);
+    const double Gb = LowerFluxOf(Vb, qj, quickJ);
+
+    const double JcR = a.Jcell[k], JcL = a.Jcell[k - 1];
+    const double JT = a.J[k + W], JB = a.J[k];
+    auto basis = [=](const double* m) VEKS_BED_LAMBDA {
+        return MetricChangeOf(UR / JcR, UR, UL / JcL, UL, LineAt(m, k, 1), quickI) / c.dxi
+               + MetricChangeOf(Vt / JT, Vt, Vb / JB, Vb, LineAt(m, k, W), quickJ) / c.deta;
+    };
+    const double M = qx * basis(a.fxix) + qy * basis(a.fxiy);
+    const double A = (FR / JcR - FL / JcL) / c.dxi + (Gt / JT - Gb / JB) / c.deta - M;
+
+    auto wetRow = [=](std::size_t kk) VEKS_BED_LAMBDA {
+        return (h[kk - 1] > md) & (h[kk] > md);
+    };
+    auto HNf = [=](std::size_t kk) VEKS_BED_LAMBDA { return 0.5 * (HN[kk - 1] + HN[kk]); };
+    const double gradJ = Pick(wetRow(k - W) & wetRow(k + W),
+                              (HNf(k + W) - HNf(k - W)) / (2.0 * c.deta), 0.0);
+    const double P = c.g * hf
+                     * ((xix * xix + xiy * xiy) * (HN[k] - HN[k - 1]) / c.dxi
+                        + (xix * etx + xiy * ety) * gradJ)
+                     / Jf;
+
+    const double D =
+        (xix * xix / Jf * (a.txxCell[k] * hR - a.txxCell[k - 1] * hL)
+         + 2.0 * xix * xiy / Jf * (a.txyCell[k] * hR - a.txyCell[k - 1] * hL)
+         + xiy * xiy / Jf * (a.tyyCell[k] * hR - a.tyyCell[k - 1] * hL))
+            / c.dxi
+        + (xix * etx / Jf * (ht * a.txx[k + W] - hb * a.txx[k])
+           + (xix * ety + xiy * etx) / Jf * (ht * a.txy[k + W] - hb * a.txy[k])
+           + xiy * ety / Jf * (ht * a.tyy[k + W] - hb * a.tyy[k]))
+              / c.deta;
+    const double Fr = c.g * n * n * a.friction[k] * a.Uxi[k] * speed / Jf;
+
+    const double R = -Jf * c.dt * (w * A - w * D + Fr);
+    AdvanceFace<First>(a, k, closed, R, -Jf * c.dt * P);
+}
+
+// MomentumYFace<false> of the j-face k, as MomentumXInner.
+template <bool First, bool Quick>
+VEKS_BED_INLINE void MomentumYInner(const MomentumArrays& a, const MomentumConstants& c,
+                                    std::size_t k)
+{
+    const std::size_t W = c.W;
+    const double md = c.md;
+    const double* h = a.h;
+    const double* H = a.level;
+    const double* HN = a.newLevel;
+    const double hB = h[k - W], hT = h[k];
+    const double hf = 0.5 * (hB + hT);
+    const double Jf = a.fJ[k];
+    const double xix = a.fxix[k], xiy = a.fxiy[k], etx = a.fetx[k], ety = a.fety[k];
+    const double n = 0.5 * (a.mann[k] + a.mann[k + 1]);
+    const double ub = 0.5 * (a.u[k] + a.u[k + 1]);
+    const double vb = 0.5 * (a.v[k] + a.v[k + 1]);
+    const double speed = std::sqrt(ub * ub + vb * vb);
+    const double qx = 0.5 * (a.qx[k] + a.qx[k + 1]);
+    const double qy = 0.5 * (a.qy[k] + a.qy[k + 1]);
+    const double Ha = H[k - W], Hb = H[k];
+    const bool closed = (hf <= md) | ((Hb > Ha) & (hT < md)) | ((Ha > Hb) & (hB < md));
+
+    const double w = Pick((hB >= md) & (hT >= md), 1.0, 0.0);
+    const double hr = WetMean4(hB, h[k - W + 1], hT, h[k + 1], md);
+    const double hl = WetMean4(h[k - W - 1], hB, h[k - 1], hT, md);
+
+    const double Ur = 0.5 * (a.Uxi[k + 1 - W] + a.Uxi[k + 1]);
+    const double Ul = 0.5 * (a.Uxi[k - W] + a.Uxi[k]);
+    const double VT = 0.5 * (a.Vet[k] + a.Vet[k + W]);
+    const double VB = 0.5 * (a.Vet[k - W] + a.Vet[k]);
+
+    auto Hg = [=](std::size_t kk) VEKS_BED_LAMBDA { return 0.5 * (H[kk - W] + H[kk]); };
+    const double H0 = Hb;
+    const bool smoothI = !((Hg(k + 1) - H0) * (H0 - Hg(k - 1)) < 0.0);
+    const bool quickI = Quick & smoothI & !DryAlong<-2, 2>(h, k - W, 1, md)
+                        & !DryAlong<-2, 2>(h, k, 1, md) & !DryAlong<-2, -2>(h, k, W, md)
+                        & !DryAlong<1, 2>(h, k, W, md);
+    const double Hm2 = H[k - 2 * W], Hm1 = Ha, Hp1 = H[k + W];
+    const bool smoothJ = !(((Hp1 - H0) * (H0 - Hm1) < 0.0) | ((H0 - Hm1) * (Hm1 - Hm2) < 0.0));
+    const bool quickJ = Quick & smoothJ & !DryAlong<-3, 2>(h, k, W, md)
+                        & !DryAlong<-2, 2>(h, k, 1, md);
+
+    const Line5 qi = LineAt(a.q, k, 1);
+    const Line5 qj = LineAt(a.q, k, W);
+    const double Fr_ = UpperFluxOf(Ur, qi, quickI);
+    const double Fl = LowerFluxOf(Ul, qi, quickI);
+    const double GT = UpperFluxOf(VT, qj, quickJ);
+    const double GB = LowerFluxOf(VB, qj, quickJ);
+
+    const double JR = a.J[k + 1], JL = a.J[k];
+    const double JcT = a.Jcell[k], JcB = a.Jcell[k - W];
+    auto basis = [=](const double* m) VEKS_BED_LAMBDA {
+        return MetricChangeOf(Ur / JR, Ur, Ul / JL, Ul, LineAt(m, k, 1), quickI) / c.dxi
+               + MetricChangeOf(VT / JcT, VT, VB / JcB, VB, LineAt(m, k, W), quickJ) / c.deta;
+    };
+    const double M = qx * basis(a.fetx) + qy * basis(a.fety);
+    const double A = (Fr_ / JR - Fl / JL) / c.dxi + (GT / JcT - GB / JcB) / c.deta - M;
+
+    const bool wetAcross =
+        (h[k + 1 - W] > md) & (h[k + 1] > md) & (h[k - 1 - W] > md) & (h[k - 1] > md);
+    const double Sxi = Pick(wetAcross,
+                            (0.5 * (HN[k + 1 - W] + HN[k + 1]) - 0.5 * (HN[k - 1 - W] + HN[k - 1]))
+                                / (2.0 * c.dxi),
+                            0.0);
+    const double P = c.g * hf
+                     * ((etx * etx + ety * ety) * (HN[k] - HN[k - W]) / c.deta
+                        + (xix * etx + xiy * ety) * Sxi)
+                     / Jf;
+
+    const double D =
+        (xix * etx / Jf * (hr * a.txx[k + 1] - hl * a.txx[k])
+         + (xiy * etx + xix * ety) / Jf * (hr * a.txy[k + 1] - hl * a.txy[k])
+         + xiy * ety / Jf * (hr * a.tyy[k + 1] - hl * a.tyy[k]))
+            / c.dxi
+        + (etx * etx / Jf * (a.txxCell[k] * hT - a.txxCell[k - W] * hB)
+           + 2.0 * etx * ety / Jf * (a.txyCell[k] * hT - a.txyCell[k - W] * hB)
+           + ety * ety / Jf * (a.tyyCell[k] * hT - a.tyyCell[k - W] * hB))
+              / c.deta;
+    const double Fric = c.g * n * n * a.friction[k] * a.Vet[k] * speed / Jf;
+
+    const double R = -Jf * c.dt * (w * A - w * D + Fric);
+    AdvanceFace<First>(a, k, closed, R, -Jf * c.dt * P);
+}
+
+// The faces k0..k1 of a row away from the edges, in one loop without branches.
+template <bool First, bool Quick>
+VEKS_BED_ROW_KERNEL void MomentumXRow(const MomentumArrays a, const MomentumConstants c,
+                                      std::size_t k0, std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k)
+        MomentumXInner<First, Quick>(a, c, k);
+}
+
+template <bool First, bool Quick>
+VEKS_BED_ROW_KERNEL void MomentumYRow(const MomentumArrays a, const MomentumConstants c,
+                                      std::size_t k0, std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k)
+        MomentumYInner<First, Quick>(a, c, k);
+}
+
+// The row loop of the step's case: Row<First, Quick>.
+template <template <bool, bool> class Row>
+void RunRow(bool first, bool quick, const MomentumArrays& a, const MomentumConstants& c,
+            std::size_t k0, std::size_t k1)
+{
+    if (first)
+        quick ? Row<true, true>::run(a, c, k0, k1) : Row<true, false>::run(a, c, k0, k1);
+    else
+        quick ? Row<false, true>::run(a, c, k0, k1) : Row<false, false>::run(a, c, k0, k1);
+}
+
+template <bool First, bool Quick>
+struct XRow {
+    static void run(const MomentumArrays& a, const MomentumConstants& c, std::size_t k0,
+                    std::size_t k1)
+    {
+        MomentumXRow<First, Quick>(a, c, k0, k1);
+    }
+};
+
+template <bool First, bool Quick>
+struct YRow {
+    static void run(const MomentumArrays& a, const MomentumConstants& c, std::size_t k0,
+                    std::size_t k1)
+    {
+        MomentumYRow<First, Quick>(a, c, k0, k1);
+    }
+};
+
+// pow(hf, -1/3) of the faces k0..k1 whose cells k - d and k are deep enough to be open.
+void FrictionDepths(const double* h, double* friction, std::size_t d, double md, std::size_t k0,
+                    std::size_t k1)
+{
+    for (std::size_t k = k0; k <= k1; ++k) {
+        const double hf = 0.5 * (h[k - d] + h[k]);
+        friction[k] = hf > md ? std::pow(hf, kFrictionExp) : 0.0;
     }
 }
 
-void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p)
+MomentumConstants ConstantsOf(const BedLoadState& s, const BedLoadParams& p)
+{
+    return {static_cast<std::size_t>(s.NI + 1), p.minDepth, p.g, p.dt, p.dxi, p.deta};
+}
+
+// The faces k0..k1 of row j of one direction: the row loop with the QUICK form where Quick
+// and the upwind form elsewhere, after the friction depths of the row.
+template <template <bool, bool> class Row>
+void RowSegment(bool first, bool quick, const MomentumArrays& a, const MomentumConstants& c,
+                std::size_t d, Field& friction, int j, int i0, int i1)
+{
+    if (i0 > i1)
+        return;
+    const std::size_t row = c.W * j;
+    FrictionDepths(a.h, friction.values().data(), d, c.md, row + i0, row + i1);
+    RunRow<Row>(first, quick, a, c, row + i0, row + i1);
+}
+
+// The faces i0..i1 of row j as the row loops take them: the QUICK form, where allowed, only
+// on the faces 7..NI-5 of the rows 5..NJ-5, whose tests reach no edge, and the upwind form
+// elsewhere.
+template <template <bool, bool> class Row>
+void MomentumRow(const BedLoadState& s, const BedLoadParams& p, const MomentumArrays& a,
+                 const MomentumConstants& c, std::size_t d, Field& friction, int j, int i0,
+                 int i1)
+{
+    const bool first = s.KSTEP == 1;
+    const bool quick = p.advectionScheme == 0 && j >= 5 && j <= s.NJ - 5;
+    if (!quick) {
+        RowSegment<Row>(first, false, a, c, d, friction, j, i0, i1);
+        return;
+    }
+    const int q0 = std::max(i0, 7);
+    const int q1 = std::min(i1, s.NI - 5);
+    RowSegment<Row>(first, false, a, c, d, friction, j, i0, std::min(i1, q0 - 1));
+    RowSegment<Row>(first, true, a, c, d, friction, j, q0, q1);
+    RowSegment<Row>(first, false, a, c, d, friction, j, std::max(q0, q1 + 1), i1);
+}
+
+}  // namespace
+
+void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
+    const MomentumArrays ax = ArraysOf(s, s.iFace, s.Qxi, s.frictionXi, s.QxiN, s.dQxiOld);
+    const MomentumArrays ay = ArraysOf(s, s.jFace, s.Qet, s.frictionEta, s.QetN, s.dQetOld);
+    const MomentumConstants c = ConstantsOf(s, p);
+    // Each face reads only the old state: the rows are shared out among the threads, each row
+    // of i-faces followed by that of j-faces, which reads most of the same arrays. The faces
+    // of the bank rows, and the j-faces of the rows 2 and NJ - 1 and of the last column, which
+    // see past the grid, go one by one.
 #pragma omp for schedule(static)
-    for (int j = 2; j <= NJ - 1; ++j) {
-        for (int i = 2; i <= NI - 1; ++i) {
-            if (NearEdge(i, j, NI, NJ))
-                MomentumYFace<true>(s, p, i, j);
-            else
-                MomentumYFace<false>(s, p, i, j);
+    for (int j = 1; j <= NJ - 1; ++j) {
+        if (j == 1 || j == NJ - 1) {
+            for (int i = 3; i <= NI - 1; ++i)
+                MomentumXFace(s, p, i, j);
+        } else {
+            MomentumRow<XRow>(s, p, ax, c, 1, s.frictionXi, j, 3, NI - 1);
+        }
+        if (j == 1)
+            continue;
+        if (j == 2 || j == NJ - 1) {
+            for (int i = 2; i <= NI - 1; ++i)
+                MomentumYFace(s, p, i, j);
+        } else {
+            MomentumRow<YRow>(s, p, ay, c, c.W, s.frictionEta, j, 2, NI - 2);
+            MomentumYFace(s, p, NI - 1, j);
         }
     }
 }

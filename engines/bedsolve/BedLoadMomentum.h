@@ -9,11 +9,8 @@
 
 namespace veks::bedsolve {
 
-// QxiN on the i-faces 3..NI-1, j = 1..NJ-1. In a team its threads go on without waiting for
-// each other: SolveBedLoadMomentumY, which reads the same old state and writes other arrays,
-// follows and ends with the wait.
-void SolveBedLoadMomentumX(BedLoadState& s, const BedLoadParams& p);
-// QetN on the j-faces i = 2..NI-1, j = 2..NJ-1.
-void SolveBedLoadMomentumY(BedLoadState& s, const BedLoadParams& p);
+// QxiN on the i-faces 3..NI-1, j = 1..NJ-1, and QetN on the j-faces i = 2..NI-1,
+// j = 2..NJ-1.
+void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p);
 
 }  // namespace veks::bedsolve

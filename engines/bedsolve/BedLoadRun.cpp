@@ -72,10 +72,9 @@ void AdvanceBedLoadStep(BedLoadState& s, const BedLoadParams& p, const BedLoadHy
     {
 #pragma omp single
         ApplyHydrographBoundaries(s, p, hq);
-        SolveContinuityAndMarkDryCells(s, p);
+        SolveContinuityAndLevels(s, p);
         ComputeCurvatureAndBedShear(s, p);
-        SolveBedLoadMomentumX(s, p);
-        SolveBedLoadMomentumY(s, p);
+        SolveBedLoadMomentum(s, p);
         AdvanceFlowTimeLevel(s, p);
         ComputeNodeVelocities(s);
         if (sediment) {

@@ -26,7 +26,7 @@ struct BedLoadRunData {
 void PrepareBedLoadRun(BedLoadRunData& run, const engines::EngineSettings& files,
                        const std::string& workDir, std::ostream& log, std::ostream& console);
 
-// One step: boundaries, continuity, dry marks, curvature, bed shear, both momentum steps, the
+// One step: boundaries, continuity, levels, curvature, bed shear, both momentum steps, the
 // new level, node values; with the sediment branch active, pick-up, suspended load, bed load
 // and the bed. The caller sets s.KSTEP. The step runs in one team of StepThreads threads; the
 // routines it calls share their loops out among the team they are called in (or run them

@@ -11,7 +11,9 @@ void BedLoadState::allocate(int ni, int nj)
                      &dQxiOld, &dQetOld, &Uq, &Vq, &u, &v, &qx, &qy, &uq, &vq, &rc, &ustar,
                      &txx, &txy, &tyy, &pick, &cs, &csNew, &dcsOld, &dzbSusp, &suspSource,
                      &qbxi, &qbet, &dzdt, &dzdtOld, &qbxNode, &qbyNode, &Jcell, &level, &newLevel,
-                     &txxCell, &txyCell, &tyyCell})
+                     &txxCell, &txyCell, &tyyCell, &frictionXi, &frictionEta, &cellFriction,
+                     &exchangeBeta, &exchangeDecay, &bedActive, &bedDepthPow, &bedStressPow,
+                     &shearDepthPow})
         f->allocate(ni, nj);
     for (DispersionFaces* d : {&iDispersion, &jDispersion})
         for (Field* f : {&d->along, &d->across, &d->depth})
@@ -19,7 +21,7 @@ void BedLoadState::allocate(int ni, int nj)
     for (FaceMeans* m : {&iFace, &jFace})
         for (Field* f : {&m->J, &m->xix, &m->xiy, &m->etx, &m->ety})
             f->allocate(ni, nj);
-    for (Flags* f : {&flgn, &flgc, &dry, &dryNear, &dryRow})
+    for (Flags* f : {&flgn, &flgc})
         f->allocate(ni, nj);
     suspendedProgress.allocate(nj + 1);
     dcl.assign(ni + 1, 0.0);

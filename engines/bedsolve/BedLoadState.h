@@ -118,23 +118,27 @@ struct BedLoadState {
     Field Jcell;  // Jc of the cells 1..NI-1 x 1..NJ-1, set with the metrics
     // Cells.
     Field zc, zc0, h, hN, dhdtOld;
-    Flags flgc, dry;
-    // Set with dry for the momentum steps: the levels h + zc and hN + zc, and whether a dry
-    // cell lies within three cells along both indices (the reach of the QUICK tests), on the
-    // cells 3..NI-3 x 3..NJ-3; dryRow is the same along i alone.
+    Flags flgc;
+    // Set with hN for the momentum steps: the levels h + zc and hN + zc.
     Field level, newLevel;
-    Flags dryNear, dryRow;
     // Cell means of the node stresses txx, txy and tyy, set with them.
     Field txxCell, txyCell, tyyCell;
     // Faces.
     Field Qxi, QxiN, Qet, QetN, Uxi, Vet, dQxiOld, dQetOld, Uq, Vq;
+    // pow(hf, -1/3) of the open faces of each direction, set by the momentum steps row by row.
+    Field frictionXi, frictionEta;
     // Nodes.
     Field u, v, qx, qy, uq, vq, rc, ustar, txx, txy, tyy;
+    // pow(hn, -1/3) of the inner nodes deep enough for friction, set by the shear row by row.
+    Field shearDepthPow;
     // Sediment.
     std::vector<double> dcl, w0;  // per row i
     std::vector<double> taucRow;  // critical Shields number of row i's grain, per step
     std::vector<double> pickupTable;  // 1..1000
     Field pick, cs, csNew, dcsOld, dzbSusp, suspSource;
+    // Set with pick for the suspended load: the mean friction velocity of each cell and, on
+    // the wet cells where it exceeds 1e-6, beta = 15 w0 / u* and exp(-beta) of its exchange.
+    Field cellFriction, exchangeBeta, exchangeDecay;
     // Dispersion of the suspended load on the i-faces (i, j) (between the cells (i - 1, j) and
     // (i, j)) and the j-faces (i, j) (between (i, j - 1) and (i, j)), set from the flow of the
     // step: the weights of the concentration differences along and across the face's normal
@@ -145,6 +149,9 @@ struct BedLoadState {
     DispersionFaces iDispersion, jDispersion;
     Field qbxi, qbet, dzdt, dzdtOld;
     Field qbxNode, qbyNode;  // bed-load vector at the nodes [m2/s]
+    // Set by the bed load row by row: 1 at the nodes that carry bed load, and there the
+    // powers of their depth and Shields number that the formula takes.
+    Field bedActive, bedDepthPow, bedStressPow;
     BandProgress suspendedProgress;  // the wavefront of the suspended load
 
     void allocate(int ni, int nj);

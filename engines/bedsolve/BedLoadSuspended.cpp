@@ -1,6 +1,7 @@
 #include "BedLoadSuspended.h"
 
 #include "BedLoadConstants.h"
+#include "BedLoadRowKernel.h"
 
 #include <omp.h>
 
@@ -16,18 +17,58 @@ double CellFriction(const BedLoadState& s, int i, int j)
     return 0.25 * (s.ustar(i, j) + s.ustar(i + 1, j) + s.ustar(i, j + 1) + s.ustar(i + 1, j + 1));
 }
 
-// Depth-averaged concentration in equilibrium with the pick-up rate.
+// Depth-averaged concentration in equilibrium with the pick-up rate; decay = exp(-beta).
+double Equilibrium(double pick, double beta, double decay)
+{
+    return pick * (1.0 - decay) / beta;
+}
+
 double Equilibrium(double pick, double beta)
 {
-    return pick * (1.0 - std::exp(-beta)) / beta;
+    return Equilibrium(pick, beta, std::exp(-beta));
+}
+
+// A grid array as a plain pointer with the stride of every grid array, for the wavefront's
+// cells, which read and write some twenty arrays each.
+struct Flat {
+    double* values;
+    std::size_t W;
+    double& operator()(int i, int j) const { return values[i + W * j]; }
+};
+
+Flat FlatOf(BedLoadState& s, Field& f)
+{
+    return {f.values().data(), static_cast<std::size_t>(s.NI) + 1};
 }
 
 struct Suspension {
     const BedLoadState& s;
     const BedLoadParams& p;
+    Flat h, cs, csNew, dcsOld, dzbSusp, pick, suspSource, Jcell, Qxi, Qet, iJ, jJ;
+    Flat iDepth, iAlong, iAcross, jDepth, jAlong, jAcross;
+    Flat cellFriction, exchangeBeta, exchangeDecay;
 
-    bool shallow(int i, int j) const { return s.h(i, j) < p.minDepth; }
-    double c(int i, int j) const { return s.cs(i, j); }
+    Suspension(BedLoadState& state, const BedLoadParams& params)
+        : s(state), p(params), h(FlatOf(state, state.h)), cs(FlatOf(state, state.cs)),
+          csNew(FlatOf(state, state.csNew)), dcsOld(FlatOf(state, state.dcsOld)),
+          dzbSusp(FlatOf(state, state.dzbSusp)), pick(FlatOf(state, state.pick)),
+          suspSource(FlatOf(state, state.suspSource)), Jcell(FlatOf(state, state.Jcell)),
+          Qxi(FlatOf(state, state.Qxi)), Qet(FlatOf(state, state.Qet)),
+          iJ(FlatOf(state, state.iFace.J)), jJ(FlatOf(state, state.jFace.J)),
+          iDepth(FlatOf(state, state.iDispersion.depth)),
+          iAlong(FlatOf(state, state.iDispersion.along)),
+          iAcross(FlatOf(state, state.iDispersion.across)),
+          jDepth(FlatOf(state, state.jDispersion.depth)),
+          jAlong(FlatOf(state, state.jDispersion.along)),
+          jAcross(FlatOf(state, state.jDispersion.across)),
+          cellFriction(FlatOf(state, state.cellFriction)),
+          exchangeBeta(FlatOf(state, state.exchangeBeta)),
+          exchangeDecay(FlatOf(state, state.exchangeDecay))
+    {
+    }
+
+    bool shallow(int i, int j) const { return h(i, j) < p.minDepth; }
+    double c(int i, int j) const { return cs(i, j); }
 
     bool firstOrder(int i, int j) const
     {
@@ -84,14 +125,13 @@ struct Suspension {
     {
         if (shallow(other, j))
             return 0.0;
-        const double hF = s.iDispersion.depth(a + 1, j);
+        const double hF = iDepth(a + 1, j);
         const double dXi = c(a + 1, j) - c(a, j);
         auto row = [&](int jj) { return 0.5 * (c(a, jj) + c(a + 1, jj)); };
         auto wetRow = [&](int jj) { return !shallow(a, jj) && !shallow(a + 1, jj); };
         const double dEta = crossDifference(row(j + 1), row(j - 1), row(j), wetRow(j + 1),
                                             wetRow(j - 1), j == 1, j == s.NJ - 1);
-        return (s.iDispersion.along(a + 1, j) * dXi + s.iDispersion.across(a + 1, j) * dEta) * hF
-               / s.iFace.J(a + 1, j);
+        return (iAlong(a + 1, j) * dXi + iAcross(a + 1, j) * dEta) * hF / iJ(a + 1, j);
     }
 
     // Dispersive flux through the j-face b+1 between cells (i, b) and (i, b + 1); 0 at the banks
@@ -100,52 +140,75 @@ struct Suspension {
     {
         if (b < 1 || b >= s.NJ - 1 || shallow(i, other))
             return 0.0;
-        const double hF = s.jDispersion.depth(i, b + 1);
+        const double hF = jDepth(i, b + 1);
         const double dEta = c(i, b + 1) - c(i, b);
         auto column = [&](int ii) { return 0.5 * (c(ii, b) + c(ii, b + 1)); };
         auto wetColumn = [&](int ii) { return !shallow(ii, b) && !shallow(ii, b + 1); };
         const double dXi = crossDifference(column(i + 1), column(i - 1), column(i),
                                            wetColumn(i + 1), wetColumn(i - 1), false, false);
-        return (s.jDispersion.across(i, b + 1) * dXi + s.jDispersion.along(i, b + 1) * dEta) * hF
-               / s.jFace.J(i, b + 1);
+        return (jAcross(i, b + 1) * dXi + jAlong(i, b + 1) * dEta) * hF / jJ(i, b + 1);
     }
 };
 
-// Dispersion coefficients of the face whose nodes are (i1, j1) and (i2, j2), of depth hF: K
-// along the flow, K = 5.93 u* h, turned into the grid's indices. along: the weight of the
-// difference along the face's normal index ni (xi for an i-face, eta for a j-face), across:
-// that along the other.
-void SetDispersion(const BedLoadState& s, BedLoadState::DispersionFaces& d, int i, int j,
-                   int i2, int j2, double hF, bool iFace)
+// The arrays of the dispersion coefficients of one face direction and what they are made of.
+struct DispersionArrays {
+    const double *u, *v, *ustar, *xix, *xiy, *etx, *ety;
+    double *along, *across, *depth;
+};
+
+DispersionArrays DispersionArraysOf(BedLoadState& s, const BedLoadState::FaceMeans& m,
+                                    BedLoadState::DispersionFaces& d)
 {
-    const double ub = 0.5 * (s.u(i, j) + s.u(i2, j2));
-    const double vb = 0.5 * (s.v(i, j) + s.v(i2, j2));
+    return {s.u.values().data(),   s.v.values().data(),     s.ustar.values().data(),
+            m.xix.values().data(), m.xiy.values().data(),   m.etx.values().data(),
+            m.ety.values().data(), d.along.values().data(), d.across.values().data(),
+            d.depth.values().data()};
+}
+
+// Dispersion coefficients of the face k whose nodes are k and k2, of depth hF: K along the
+// flow, K = 5.93 u* h, turned into the grid's indices. along: the weight of the difference
+// along the face's normal index (xi for an i-face, eta for a j-face), across: that along the
+// other.
+template <bool IFace>
+VEKS_BED_INLINE void SetDispersion(const DispersionArrays& a, std::size_t k, std::size_t k2,
+                                   double hF)
+{
+    const double ub = 0.5 * (a.u[k] + a.u[k2]);
+    const double vb = 0.5 * (a.v[k] + a.v[k2]);
     const double V = std::sqrt(ub * ub + vb * vb);
     const double cosT = V >= kTinySpeed ? ub / V : 1.0;
     const double sinT = V >= kTinySpeed ? vb / V : 0.0;
-    const double us = 0.5 * (s.ustar(i, j) + s.ustar(i2, j2));
+    const double us = 0.5 * (a.ustar[k] + a.ustar[k2]);
     const double Kx = kDispersion * us * hF * cosT;
     const double Ky = kDispersion * us * hF * sinT;
-    const BedLoadState::FaceMeans& m = iFace ? s.iFace : s.jFace;
-    const double xix = m.xix(i, j), xiy = m.xiy(i, j), etx = m.etx(i, j), ety = m.ety(i, j);
+    const double xix = a.xix[k], xiy = a.xiy[k], etx = a.etx[k], ety = a.ety[k];
     const double mixed = xix * etx * Kx + xiy * ety * Ky;
-    d.along(i, j) = iFace ? xix * xix * Kx + xiy * xiy * Ky : etx * etx * Kx + ety * ety * Ky;
-    d.across(i, j) = mixed;
-    d.depth(i, j) = hF;
+    a.along[k] = IFace ? xix * xix * Kx + xiy * xiy * Ky : etx * etx * Kx + ety * ety * Ky;
+    a.across[k] = mixed;
+    a.depth[k] = hF;
+}
+
+// The faces k0..k1 of a row, in one loop that vectorises.
+VEKS_BED_ROW_KERNEL void DispersionRow(const double* h, const DispersionArrays ai,
+                                       const DispersionArrays aj, std::size_t W, std::size_t k0,
+                                       std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k) {
+        SetDispersion<true>(ai, k, k + W, 0.5 * (h[k - 1] + h[k]));
+        SetDispersion<false>(aj, k, k + 1, 0.5 * (h[k - W] + h[k]));
+    }
 }
 
 // The dispersion coefficients of the faces from the flow of the step.
 void SetDispersionFaces(BedLoadState& s)
 {
+    const DispersionArrays ai = DispersionArraysOf(s, s.iFace, s.iDispersion);
+    const DispersionArrays aj = DispersionArraysOf(s, s.jFace, s.jDispersion);
+    const std::size_t W = static_cast<std::size_t>(s.NI) + 1;
 #pragma omp for schedule(static)
-    for (int j = 1; j <= s.NJ - 1; ++j) {
-        for (int i = 1; i <= s.NI - 1; ++i) {
-            const double hI = 0.5 * (s.h(i - 1, j) + s.h(i, j));
-            const double hJ = 0.5 * (s.h(i, j - 1) + s.h(i, j));
-            SetDispersion(s, s.iDispersion, i, j, i, j + 1, hI, true);
-            SetDispersion(s, s.jDispersion, i, j, i + 1, j, hJ, false);
-        }
-    }
+    for (int j = 1; j <= s.NJ - 1; ++j)
+        DispersionRow(s.h.values().data(), ai, aj, W, W * j + 1, W * j + s.NI - 1);
 }
 
 // The equilibrium concentration at the start of the suspended load.
@@ -179,23 +242,24 @@ void StartAtEquilibrium(BedLoadState& s, const BedLoadParams& p)
 
 // The new concentration of the cell (i, j), which reads the concentration of its neighbours
 // within two cells along one index and one along both.
-void UpdateSuspendedCell(BedLoadState& s, const BedLoadParams& p, const Suspension& sus, int i,
-                         int j, bool firstSedimentStep)
+VEKS_BED_INLINE void UpdateSuspendedCell(const BedLoadState& s, const BedLoadParams& p,
+                                         const Suspension& sus, int i, int j,
+                                         bool firstSedimentStep)
 {
     const int NJ = s.NJ;
     if (sus.shallow(i, j)) {
-        s.csNew(i, j) = 0.0;
+        sus.csNew(i, j) = 0.0;
         return;
     }
     const bool quick = !sus.firstOrder(i, j);
-    const double JfR = 0.5 * (s.J(i + 1, j) + s.J(i + 1, j + 1));
-    const double JfL = 0.5 * (s.J(i, j) + s.J(i, j + 1));
-    const double JgT = 0.5 * (s.J(i, j + 1) + s.J(i + 1, j + 1));
-    const double JgB = 0.5 * (s.J(i, j) + s.J(i + 1, j));
-    const double FR = sus.advective(i, j, 1, 0, s.Qxi(i + 1, j), JfR, quick);
-    const double FL = sus.advective(i - 1, j, 1, 0, s.Qxi(i, j), JfL, quick);
-    const double GT = j == NJ - 1 ? 0.0 : sus.advective(i, j, 0, 1, s.Qet(i, j + 1), JgT, quick);
-    const double GB = j == 1 ? 0.0 : sus.advective(i, j - 1, 0, 1, s.Qet(i, j), JgB, quick);
+    const double JfR = sus.iJ(i + 1, j);
+    const double JfL = sus.iJ(i, j);
+    const double JgT = sus.jJ(i, j + 1);
+    const double JgB = sus.jJ(i, j);
+    const double FR = sus.advective(i, j, 1, 0, sus.Qxi(i + 1, j), JfR, quick);
+    const double FL = sus.advective(i - 1, j, 1, 0, sus.Qxi(i, j), JfL, quick);
+    const double GT = j == NJ - 1 ? 0.0 : sus.advective(i, j, 0, 1, sus.Qet(i, j + 1), JgT, quick);
+    const double GB = j == 1 ? 0.0 : sus.advective(i, j - 1, 0, 1, sus.Qet(i, j), JgB, quick);
     const double DR = sus.dispersionI(i, j, i + 1);
     const double DL = sus.dispersionI(i - 1, j, i - 1);
     const double DT = sus.dispersionJ(i, j, j + 1);
@@ -203,38 +267,39 @@ void UpdateSuspendedCell(BedLoadState& s, const BedLoadParams& p, const Suspensi
 
     // A neighbour outside the grid does not bar the exchange: the bank row exchanges like the
     // other bank's.
-    const double us = CellFriction(s, i, j);
+    const double us = sus.cellFriction(i, j);
     const bool exchanges = us > 1e-6 && !sus.shallow(i + 1, j)
                            && (j == 1 || !sus.shallow(i, j - 1)) && !sus.shallow(i, j + 1);
     if (!exchanges) {
-        s.csNew(i, j) = 0.0;
+        sus.csNew(i, j) = 0.0;
         return;
     }
-    const double beta = 15.0 * s.w0[i] / us;
-    const double profile = beta / (1.0 - std::exp(-beta));
+    const double beta = sus.exchangeBeta(i, j);
+    const double decay = sus.exchangeDecay(i, j);
+    const double profile = beta / (1.0 - decay);
     // Deposition relaxes cs toward its equilibrium at the rate w0 profile / h. In slow water
     // over coarse sand that rate is beyond what the explicit step can follow and cs would
     // oscillate without bound, dumping it on the bed; there the cell takes the equilibrium
     // that the exchange enforces, and exchanges nothing net.
-    if (p.dt * s.w0[i] * profile / s.h(i, j) > kStiffExchange) {
-        s.cs(i, j) = s.csNew(i, j) = Equilibrium(s.pick(i, j), beta);
-        s.dcsOld(i, j) = 0.0;
-        s.dzbSusp(i, j) = 0.0;
+    if (p.dt * s.w0[i] * profile / sus.h(i, j) > kStiffExchange) {
+        sus.cs(i, j) = sus.csNew(i, j) = Equilibrium(sus.pick(i, j), beta, decay);
+        sus.dcsOld(i, j) = 0.0;
+        sus.dzbSusp(i, j) = 0.0;
         return;
     }
-    const double cb = profile * s.cs(i, j);
-    const double S = s.w0[i] * (s.pick(i, j) - cb);
-    const double Jc = s.Jcell(i, j);
+    const double cb = profile * sus.cs(i, j);
+    const double S = s.w0[i] * (sus.pick(i, j) - cb);
+    const double Jc = sus.Jcell(i, j);
     const double R = (-(FR - FL) / p.dxi - (GT - GB) / p.deta + S / Jc + (DR - DL) / p.dxi
-                      + (DT - DB) / p.deta + s.suspSource(i, j))
-                     * Jc * p.dt / s.h(i, j);
+                      + (DT - DB) / p.deta + sus.suspSource(i, j))
+                     * Jc * p.dt / sus.h(i, j);
     if (firstSedimentStep)
-        s.dcsOld(i, j) = R;
-    const double cnew = s.cs(i, j) + 1.5 * R - 0.5 * s.dcsOld(i, j);
-    s.csNew(i, j) = cnew;
-    s.dcsOld(i, j) = R;
-    s.cs(i, j) = cnew > kTinyConcentration ? cnew : 0.0;
-    s.dzbSusp(i, j) = -S / (1.0 - p.porosity);
+        sus.dcsOld(i, j) = R;
+    const double cnew = sus.cs(i, j) + 1.5 * R - 0.5 * sus.dcsOld(i, j);
+    sus.csNew(i, j) = cnew;
+    sus.dcsOld(i, j) = R;
+    sus.cs(i, j) = cnew > kTinyConcentration ? cnew : 0.0;
+    sus.dzbSusp(i, j) = -S / (1.0 - p.porosity);
 }
 
 // The cells 2..NI-2 x 1..NJ-1 update cs in place, row by row, so that (i, j) reads the new
@@ -245,7 +310,7 @@ void UpdateSuspendedCell(BedLoadState& s, const BedLoadParams& p, const Suspensi
 // past it, so every cell reads what it reads in the plain row order.
 void SweepSuspended(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep)
 {
-    const Suspension sus{s, p};
+    const Suspension sus(s, p);
     const int rows = s.NJ - 1;
     const int bands = std::min(omp_get_num_threads(), rows);
     const int band = omp_get_thread_num();
@@ -308,9 +373,15 @@ void LookupPickupRate(BedLoadState& s, const BedLoadParams& p)
     for (int j = 1; j <= s.NJ - 1; ++j) {
         for (int i = 1; i <= s.NI - 1; ++i) {
             const double us = CellFriction(s, i, j);
+            s.cellFriction(i, j) = us;
             if (us <= 0.0 || s.h(i, j) < p.minDepth) {
                 s.pick(i, j) = 0.0;
                 continue;
+            }
+            if (us > 1e-6) {
+                const double beta = 15.0 * s.w0[i] / us;
+                s.exchangeBeta(i, j) = beta;
+                s.exchangeDecay(i, j) = std::exp(-beta);
             }
             const double arg = 1000.0 * s.w0[i] / us + 0.5;
             const long long k = arg < 9.0e18 ? static_cast<long long>(arg) : 1001;

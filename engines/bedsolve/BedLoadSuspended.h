@@ -9,8 +9,10 @@
 namespace veks::bedsolve {
 
 void BuildPickupTable(BedLoadState& s, const BedLoadParams& p);
+// pick of every cell, with the cell friction and exchange terms the suspended load reads.
 void LookupPickupRate(BedLoadState& s, const BedLoadParams& p);
-// firstSedimentStep: the sediment branch runs for the first time in this run.
+// After LookupPickupRate of the step; firstSedimentStep: the sediment branch runs for the first
+// time in this run.
 void ComputeSuspendedTransport(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep);
 
 }  // namespace veks::bedsolve

@@ -1,6 +1,7 @@
 #include "BedLoadTurbulence.h"
 
 #include "BedLoadConstants.h"
+#include "BedLoadRowKernel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +11,10 @@ namespace veks::bedsolve {
 
 namespace {
 
-// Derivative of f at a node along i (di = 1) or j (dj = 1): central inside, one-sided at ends;
-// Inside where the node is neither.
-template <bool Inside>
+// Derivative of f at a node along i (di = 1) or j (dj = 1): central inside, one-sided at ends.
 double Along(const Field& f, int i, int j, int di, int dj, int last)
 {
     const int k = di != 0 ? i : j;
-    if constexpr (Inside)
-        return 0.5 * (f(i + di, j + dj) - f(i - di, j - dj));
     if (k == 1)
         return f(i + di, j + dj) - f(i, j);
     if (k == last)
@@ -29,11 +26,10 @@ struct Gradient {
     double dx = 0.0, dy = 0.0;
 };
 
-template <bool Inside>
 Gradient Cartesian(const BedLoadState& s, const Field& f, int i, int j)
 {
-    const double dxi = Along<Inside>(f, i, j, 1, 0, s.NI);
-    const double deta = Along<Inside>(f, i, j, 0, 1, s.NJ);
+    const double dxi = Along(f, i, j, 1, 0, s.NI);
+    const double deta = Along(f, i, j, 0, 1, s.NJ);
     return {s.xix(i, j) * dxi + s.etx(i, j) * deta, s.xiy(i, j) * dxi + s.ety(i, j) * deta};
 }
 
@@ -56,45 +52,35 @@ double NodeDepth(const BedLoadState& s, int i, int j)
 }
 
 // Streamline curvature radius of a node of velocity (u, v) and speed V, with the gradients of
-// u and v (read only above kStillSpeed).
-double CurvatureRadius(double u, double v, double V, const Gradient& gu, const Gradient& gv,
-                       const BedLoadParams& p)
+// u and v (read only above kStillSpeed), no smaller in size than minRadius.
+VEKS_BED_INLINE double CurvatureRadius(double u, double v, double V, const Gradient& gu,
+                                       const Gradient& gv, double minRadius)
 {
     const double k = V > kStillSpeed
                          ? -(u * u * gv.dx + u * v * (gv.dy - gu.dx) - v * v * gu.dy) / (V * V * V)
                          : 0.0;
-    double rc = std::fabs(k) >= kStraight ? 1.0 / k : kStraightRadius;
-    if (std::fabs(rc) < p.minCurvatureRadius)
-        rc = std::copysign(p.minCurvatureRadius, rc);
-    return rc;
+    const double rc = std::fabs(k) >= kStraight ? 1.0 / k : kStraightRadius;
+    return std::fabs(rc) < minRadius ? std::copysign(minRadius, rc) : rc;
 }
 
-// Curvature radius, friction velocity and, inside, the stresses of the node (i, j).
-template <bool Inside>
-void ShearAtNode(BedLoadState& s, const BedLoadParams& p, int i, int j)
+// Curvature radius and friction velocity of the node (i, j) of a bank or an end, whose
+// stresses the inner nodes give.
+void ShearAtEdgeNode(BedLoadState& s, const BedLoadParams& p, int i, int j)
 {
     const double u = s.u(i, j);
     const double v = s.v(i, j);
     const double speed2 = u * u + v * v;
     const double V = std::sqrt(speed2);
     Gradient gu, gv;
-    if (Inside || V > kStillSpeed) {
-        gu = Cartesian<Inside>(s, s.u, i, j);
-        gv = Cartesian<Inside>(s, s.v, i, j);
+    if (V > kStillSpeed) {
+        gu = Cartesian(s, s.u, i, j);
+        gv = Cartesian(s, s.v, i, j);
     }
-    s.rc(i, j) = CurvatureRadius(u, v, V, gu, gv, p);
+    s.rc(i, j) = CurvatureRadius(u, v, V, gu, gv, p.minCurvatureRadius);
     const double hn = NodeDepth(s, i, j);
     const double n = s.mann(i, j);
     s.ustar(i, j) =
         hn >= p.minDepth ? std::sqrt(p.g * n * n * speed2 * std::pow(hn, kFrictionExp)) : 0.0;
-    if (!Inside)
-        return;
-    const double hn4 = 0.25 * (s.h(i - 1, j - 1) + s.h(i, j - 1) + s.h(i - 1, j) + s.h(i, j));
-    const double nu = hn4 * p.eddyViscosityCoefficient * s.ustar(i, j);
-    const double k = kTke * s.ustar(i, j) * s.ustar(i, j);
-    s.txx(i, j) = 2.0 * nu * gu.dx - kTwoThirds * k;
-    s.txy(i, j) = nu * (gv.dx + gu.dy);
-    s.tyy(i, j) = 2.0 * nu * gv.dy - kTwoThirds * k;
 }
 
 // The covariant basis of the nodes of one row.
@@ -128,22 +114,98 @@ void CartesianRow(const NodeBasis& n, const double* __restrict ac, const double*
     node(NI, b[NI - 1], b[NI - 1]);
 }
 
+// The arrays the shear of a node row reads and writes.
+struct ShearArrays {
+    const double *u, *v, *h, *mann, *xix, *xiy, *etx, *ety, *depthPow;
+    double *rc, *ustar, *txx, *txy, *tyy;
+};
+
+struct ShearConstants {
+    std::size_t W;
+    double md, g, minRadius, eddy;
+};
+
+// NodeDepth of the node k inside the grid: the mean of its four cells.
+VEKS_BED_INLINE double InnerNodeDepth(const double* h, std::size_t k, std::size_t W)
+{
+    return (0.0 + h[k - 1 - W] + h[k - W] + h[k - 1] + h[k]) / 4;
+}
+
+// pow(hn, -1/3) of the nodes k0..k1 inside the grid deep enough for friction, one by one.
+void ShearDepthPowers(const double* h, double* depthPow, std::size_t W, double md,
+                      std::size_t k0, std::size_t k1)
+{
+    for (std::size_t k = k0; k <= k1; ++k) {
+        const double hn = InnerNodeDepth(h, k, W);
+        depthPow[k] = hn >= md ? std::pow(hn, kFrictionExp) : 0.0;
+    }
+}
+
+// Curvature radius, friction velocity and stresses of the inner node k, every case computed
+// and one kept.
+VEKS_BED_INLINE void InnerShear(const ShearArrays& a, const ShearConstants& c, std::size_t k)
+{
+    const std::size_t W = c.W;
+    const double u = a.u[k];
+    const double v = a.v[k];
+    const double speed2 = u * u + v * v;
+    const double V = std::sqrt(speed2);
+    auto gradient = [=](const double* f) VEKS_BED_LAMBDA {
+        const double dxi = 0.5 * (f[k + 1] - f[k - 1]);
+        const double deta = 0.5 * (f[k + W] - f[k - W]);
+        return Gradient{a.xix[k] * dxi + a.etx[k] * deta, a.xiy[k] * dxi + a.ety[k] * deta};
+    };
+    const Gradient gu = gradient(a.u);
+    const Gradient gv = gradient(a.v);
+    a.rc[k] = CurvatureRadius(u, v, V, gu, gv, c.minRadius);
+    const double hn = InnerNodeDepth(a.h, k, W);
+    const double n = a.mann[k];
+    const double ustar = hn >= c.md ? std::sqrt(c.g * n * n * speed2 * a.depthPow[k]) : 0.0;
+    a.ustar[k] = ustar;
+    const double hn4 = 0.25 * (a.h[k - 1 - W] + a.h[k - W] + a.h[k - 1] + a.h[k]);
+    const double nu = hn4 * c.eddy * ustar;
+    const double kt = kTke * ustar * ustar;
+    a.txx[k] = 2.0 * nu * gu.dx - kTwoThirds * kt;
+    a.txy[k] = nu * (gv.dx + gu.dy);
+    a.tyy[k] = 2.0 * nu * gv.dy - kTwoThirds * kt;
+}
+
+VEKS_BED_ROW_KERNEL void ShearRow(const ShearArrays a, const ShearConstants c, std::size_t k0,
+                                  std::size_t k1)
+{
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k)
+        InnerShear(a, c, k);
+}
+
 }  // namespace
 
 void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-    // Every node is its own: the rows are shared out among the threads.
+    auto in = [](const Field& f) { return f.values().data(); };
+    auto out = [](Field& f) { return f.values().data(); };
+    const ShearArrays a{in(s.u),      in(s.v),     in(s.h),       in(s.mann),   in(s.xix),
+                        in(s.xiy),    in(s.etx),   in(s.ety),     in(s.shearDepthPow),
+                        out(s.rc),    out(s.ustar), out(s.txx),   out(s.txy),   out(s.tyy)};
+    const ShearConstants c{static_cast<std::size_t>(NI) + 1, p.minDepth, p.g,
+                           p.minCurvatureRadius, p.eddyViscosityCoefficient};
+    // Every node is its own: the rows are shared out among the threads. The nodes of the banks
+    // and ends, with their one-sided gradients, go one by one.
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
-        const bool bankRow = j == 1 || j == NJ;
-        for (int i = 1; i <= NI; ++i) {
-            if (bankRow || i == 1 || i == NI)
-                ShearAtNode<false>(s, p, i, j);
-            else
-                ShearAtNode<true>(s, p, i, j);
+        if (j == 1 || j == NJ || NI < 3) {
+            for (int i = 1; i <= NI; ++i)
+                ShearAtEdgeNode(s, p, i, j);
+            continue;
         }
+        ShearAtEdgeNode(s, p, 1, j);
+        const std::size_t k0 = c.W * j + 2;
+        const std::size_t k1 = c.W * j + NI - 1;
+        ShearDepthPowers(a.h, s.shearDepthPow.values().data(), c.W, c.md, k0, k1);
+        ShearRow(a, c, k0, k1);
+        ShearAtEdgeNode(s, p, NI, j);
     }
 #pragma omp single
     for (Field* t : {&s.txx, &s.txy, &s.tyy}) {
@@ -170,6 +232,95 @@ void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p)
     }
 }
 
+namespace {
+
+// The face velocities of the i-face and j-face (i, j) from the discharges and depths of the
+// new level; a face below the threshold depth is shut.
+void FaceVelocities(BedLoadState& s, double md, int i, int j)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    const int ic = std::min(i, NI - 1);
+    const int im = std::max(i - 1, 1);
+    const int imm = std::max(i - 2, 1);
+    const int ip = std::min(i + 1, NI - 1);
+    const double hf = 0.5 * (s.h(im, j) + s.h(ic, j));
+    if (hf >= md) {
+        s.Uxi(i, j) = s.Qxi(i, j) / hf;
+        const bool nearDry = s.h(ip, j) < md || s.h(imm, j) < md || s.h(im, j) < md
+                             || s.h(ic, j) < md;
+        if (nearDry) {
+            s.Uq(i, j) = s.Uxi(i, j);
+        } else {
+            const double hq = s.Qxi(i, j) < 0.0
+                                  ? (3.0 * s.h(im, j) + 6.0 * s.h(ic, j) - s.h(ip, j)) / 8.0
+                                  : (3.0 * s.h(ic, j) + 6.0 * s.h(im, j) - s.h(imm, j)) / 8.0;
+            s.Uq(i, j) = s.Qxi(i, j) / hq;
+        }
+    } else {
+        s.Uxi(i, j) = 0.0;
+        s.Qxi(i, j) = 0.0;
+        s.Uq(i, j) = 0.0;
+    }
+    if (j == 1 || j == NJ) {
+        s.Vet(i, j) = 0.0;
+        s.Vq(i, j) = 0.0;
+        return;
+    }
+    const double mean = 0.5 * (s.h(ic, j) + s.h(ic, j - 1));
+    if (s.h(ic, j) < md || s.h(ic, j - 1) < md || mean < md) {
+        s.Qet(i, j) = 0.0;
+        s.Vet(i, j) = 0.0;
+        s.Vq(i, j) = 0.0;
+    } else {
+        s.Vet(i, j) = s.Qet(i, j) / mean;
+        s.Vq(i, j) = s.Vet(i, j);
+    }
+}
+
+struct FaceVelocityArrays {
+    const double* h;
+    double *Qxi, *Qet, *Uxi, *Uq, *Vet, *Vq;
+};
+
+// FaceVelocities of the faces k0..k1 of a row away from its ends, every case computed and
+// one kept; Bank for the rows 1 and NJ, whose j-faces carry nothing.
+template <bool Bank>
+VEKS_BED_ROW_KERNEL void FaceVelocityRow(const FaceVelocityArrays a, std::size_t W, double md,
+                                         std::size_t k0, std::size_t k1)
+{
+    const double* h = a.h;
+#pragma omp simd
+    for (std::size_t k = k0; k <= k1; ++k) {
+        const double hL = h[k - 1], hR = h[k];
+        const double hf = 0.5 * (hL + hR);
+        const double Q = a.Qxi[k];
+        const bool open = hf >= md;
+        const double U = Q / hf;
+        const bool nearDry = (h[k + 1] < md) | (h[k - 2] < md) | (hL < md) | (hR < md);
+        const double hq = Q < 0.0 ? (3.0 * hL + 6.0 * hR - h[k + 1]) / 8.0
+                                  : (3.0 * hR + 6.0 * hL - h[k - 2]) / 8.0;
+        a.Uxi[k] = open ? U : 0.0;
+        a.Qxi[k] = open ? Q : 0.0;
+        a.Uq[k] = open ? (nearDry ? U : Q / hq) : 0.0;
+        if constexpr (Bank) {
+            a.Vet[k] = 0.0;
+            a.Vq[k] = 0.0;
+        } else {
+            const double hB = h[k - W];
+            const double mean = 0.5 * (hR + hB);
+            const bool shut = (hR < md) | (hB < md) | (mean < md);
+            const double Qe = a.Qet[k];
+            const double V = Qe / mean;
+            a.Qet[k] = shut ? 0.0 : Qe;
+            a.Vet[k] = shut ? 0.0 : V;
+            a.Vq[k] = shut ? 0.0 : V;
+        }
+    }
+}
+
+}  // namespace
+
 void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
@@ -182,47 +333,22 @@ void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
         const double* hN = s.hN.row(j < NJ ? j : NJ - 1);
         std::copy(hN + 1, hN + NI + 1, s.h.row(j) + 1);
     }
-    // Every face is its own: the rows are shared out among the threads.
+    // Every face is its own: the rows are shared out among the threads. The faces 3..NI-2 of
+    // a row go in one loop, the others, which take the end cells, apart.
+    const FaceVelocityArrays a{s.h.values().data(),  s.Qxi.values().data(), s.Qet.values().data(),
+                               s.Uxi.values().data(), s.Uq.values().data(),  s.Vet.values().data(),
+                               s.Vq.values().data()};
+    const std::size_t W = static_cast<std::size_t>(NI) + 1;
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
-        for (int i = 1; i <= NI; ++i) {
-            const int ic = std::min(i, NI - 1);
-            const int im = std::max(i - 1, 1);
-            const int imm = std::max(i - 2, 1);
-            const int ip = std::min(i + 1, NI - 1);
-            const double hf = 0.5 * (s.h(im, j) + s.h(ic, j));
-            if (hf >= md) {
-                s.Uxi(i, j) = s.Qxi(i, j) / hf;
-                const bool nearDry = s.h(ip, j) < md || s.h(imm, j) < md || s.h(im, j) < md
-                                     || s.h(ic, j) < md;
-                if (nearDry) {
-                    s.Uq(i, j) = s.Uxi(i, j);
-                } else {
-                    const double hq = s.Qxi(i, j) < 0.0
-                                          ? (3.0 * s.h(im, j) + 6.0 * s.h(ic, j) - s.h(ip, j)) / 8.0
-                                          : (3.0 * s.h(ic, j) + 6.0 * s.h(im, j) - s.h(imm, j)) / 8.0;
-                    s.Uq(i, j) = s.Qxi(i, j) / hq;
-                }
-            } else {
-                s.Uxi(i, j) = 0.0;
-                s.Qxi(i, j) = 0.0;
-                s.Uq(i, j) = 0.0;
-            }
-            if (j == 1 || j == NJ) {
-                s.Vet(i, j) = 0.0;
-                s.Vq(i, j) = 0.0;
-                continue;
-            }
-            const double mean = 0.5 * (s.h(ic, j) + s.h(ic, j - 1));
-            if (s.h(ic, j) < md || s.h(ic, j - 1) < md || mean < md) {
-                s.Qet(i, j) = 0.0;
-                s.Vet(i, j) = 0.0;
-                s.Vq(i, j) = 0.0;
-            } else {
-                s.Vet(i, j) = s.Qet(i, j) / mean;
-                s.Vq(i, j) = s.Vet(i, j);
-            }
-        }
+        for (int i : {1, 2, NI - 1, NI})
+            FaceVelocities(s, md, i, j);
+        if (NI - 2 < 3)
+            continue;
+        if (j == 1 || j == NJ)
+            FaceVelocityRow<true>(a, W, md, W * j + 3, W * j + NI - 2);
+        else
+            FaceVelocityRow<false>(a, W, md, W * j + 3, W * j + NI - 2);
     }
 }
 
