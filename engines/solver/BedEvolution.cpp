@@ -85,23 +85,6 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
                             s.work[3].data(), s.work[4].data(), static_cast<std::size_t>(mx + 1),
                             1.0 / (1.0 - p.lambda), s.w0, p.dt, p.hst};
     OnStepThreads(s.size(), [&] {
-        // 1-2. Contravariant face fluxes, product of the face means; the two directions apart.
-#pragma omp for schedule(static) nowait
-        for (int j = 1; j <= ny - 1; ++j) {
-            for (int i = 1; i <= mx; ++i) {
-                const std::size_t k1 = s.node(i, j), k2 = s.node(i, j + 1);
-                s.qbxi[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.xi_y, k1, k2)
-                                       + mean2(s.qbx, k1, k2) * mean2(s.xi_x, k1, k2);
-            }
-        }
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny; ++j) {
-            for (int i = 1; i <= mx - 1; ++i) {
-                const std::size_t k1 = s.node(i, j), k2 = s.node(i + 1, j);
-                s.qbeta[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.eta_y, k1, k2)
-                                        + mean2(s.qbx, k1, k2) * mean2(s.eta_x, k1, k2);
-            }
-        }
         // 3. A face gives nothing away from a non-erodible cell at its floor or from a cell at
         // the maximum scour; inflows are never cut.
         auto rise = [&](int i, int j) { return s.zb[s.cell(i, j)] - s.zb0[s.cell(i, j)]; };
@@ -115,8 +98,22 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
             if ((q > 0.0 && blocked(iu, ju)) || (q <= 0.0 && blocked(i, j)))
                 q = 0.0;
         };
+        // 1-2. Contravariant face fluxes, product of the face means, then 3 on the faces of the
+        // row, whose cuts read each its own face's flux alone.
 #pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j) {
+        for (int j = 1; j <= ny; ++j) {
+            for (int i = 1; i <= mx - 1; ++i) {
+                const std::size_t k1 = s.node(i, j), k2 = s.node(i + 1, j);
+                s.qbeta[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.eta_y, k1, k2)
+                                        + mean2(s.qbx, k1, k2) * mean2(s.eta_x, k1, k2);
+            }
+            if (j == ny)
+                continue;
+            for (int i = 1; i <= mx; ++i) {
+                const std::size_t k1 = s.node(i, j), k2 = s.node(i, j + 1);
+                s.qbxi[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.xi_y, k1, k2)
+                                       + mean2(s.qbx, k1, k2) * mean2(s.xi_x, k1, k2);
+            }
             for (int i = 2; i <= mx - 1; ++i) {
                 cut(s.qbeta[s.face(i, j)], i, j - 1, i, j);
                 cut(s.qbxi[s.face(i, j)], i - 1, j, i, j);

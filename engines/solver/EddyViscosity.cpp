@@ -162,6 +162,12 @@ VEKS_ROW_KERNEL void RowCellMeans(const double* t, double* tc, std::size_t W, st
 // at the node (a, b along eta, c, d along xi), rebuilt from the face velocities U, V.
 void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
 {
+    ComputeEddyViscosity(s, p, io, nullptr);
+}
+
+void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
+                          RowAlongside alongside)
+{
     const int mx = s.mx;
     const int ny = s.ny;
     // Squared friction velocities past the abort limit, marked here (0 elsewhere; column 0
@@ -176,7 +182,11 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
                          static_cast<std::size_t>(mx + 1), p.hst, p.alpha};
     OnStepThreads(s.size(), [&] {
 #pragma omp for schedule(static)
-        for (int j = 2; j <= ny - 1; ++j) {
+        for (int j = alongside ? 1 : 2; j <= (alongside ? ny : ny - 1); ++j) {
+            if (alongside)
+                alongside(s, p, j);
+            if (j < 2 || j > ny - 1)
+                continue;
             const std::size_t k0 = s.node(2, j), k1 = s.node(mx, j);
             RowDepths(a, k0, k1);
             runaway[s.node(0, j)] = RowStresses(a, k0, k1) ? 1.0 : 0.0;

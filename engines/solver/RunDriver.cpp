@@ -102,12 +102,12 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
         physics::ApplyBoundaryConditions(s, p, hq, io);
         physics::SolveContinuity(s, p);
         physics::ComputeDepthMeans(s);
-        physics::ComputeStreamlineCurvature(s, p);
+        // The curvature row by row with the stresses, which read neither it nor the secondary
+        // flow that takes it.
+        physics::ComputeEddyViscosity(s, p, io, physics::StreamlineCurvatureOfRow);
         if (p.isecflow == 1)
             physics::ComputeSecondaryFlow(s, p);
-        physics::ComputeEddyViscosity(s, p, io);
-        physics::SolveMomentumXi(s, p);
-        physics::SolveMomentumEta(s, p);
+        physics::SolveMomentum(s, p);
         physics::AdvanceTimeLevel(s, p, io);
         ComputeContravariantVelocity(s);
         if (bedActive) {

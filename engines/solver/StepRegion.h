@@ -4,7 +4,9 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 // The routines of a time step share the one parallel region that the step opens: each divides
 // its loops among the threads of the region with `omp for schedule(static)` and runs its serial
@@ -37,6 +39,40 @@ void OnOneThread(Body&& body)
     }
 #pragma omp single
     body();
+}
+
+// The rows first..last that schedule(static) would give the calling thread of the region, as
+// [j0, j1).
+inline std::pair<int, int> RowsOfThread(int first, int last)
+{
+    const int rows = std::max(0, last - first + 1);
+    const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+    const int share = rows / threads, extra = rows % threads;
+    const int j0 = first + t * share + std::min(t, extra);
+    return {j0, j0 + share + (t < extra ? 1 : 0)};
+}
+
+// Runs ahead(j) and then behind(j) for every row j = first..last, where behind(j) reads what
+// ahead wrote on the rows j - 1..j + 1 and ahead reads nothing that behind writes: each thread
+// runs ahead on the two end rows of its share, which its neighbours read, and after a wait of
+// all threads runs ahead one row before behind through its share, so that behind finds the
+// rows of ahead still in the cache. The threads wait for each other at the end. To be called
+// by every thread of the region.
+template <typename Ahead, typename Behind>
+void RowsOneBehind(int first, int last, Ahead&& ahead, Behind&& behind)
+{
+    const auto [j0, j1] = RowsOfThread(first, last);
+    if (j0 < j1)
+        ahead(j0);
+    if (j1 - 1 > j0)
+        ahead(j1 - 1);
+#pragma omp barrier
+    for (int j = j0; j < j1; ++j) {
+        if (j + 1 < j1 - 1)
+            ahead(j + 1);
+        behind(j);
+    }
+#pragma omp barrier
 }
 
 }  // namespace veks::solver

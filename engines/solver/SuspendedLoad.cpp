@@ -250,9 +250,8 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
         s.work[3].data(),  s.work[4].data(),  W,                   p.hst,
         p.dt,              w0};
     OnStepThreads(s.size(), [&] {
-        // A. Cell values of the exchange and the dispersion coefficient.
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j) {
+        // A. Cell values of the exchange and the dispersion coefficient of row j.
+        auto cellValues = [&](int j) {
             for (int i = 1; i <= mx - 1; ++i) {
                 const std::size_t k = s.cell(i, j);
                 s.cbe[k] = s.cb[k] = s.Kh[k] = 0.0;
@@ -278,18 +277,18 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             s.cbe[s.cell(mx, j)] = s.cbe[s.cell(mx - 1, j)];
             s.cb[s.cell(mx, j)] = s.cb[s.cell(mx - 1, j)];
             s.Kh[s.cell(mx, j)] = s.Kh[s.cell(mx - 1, j)];
-        }
-
-        // B. Transport of the open cells, row by row.
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j) {
+        };
+        // B. Transport of the open cells of row j, which reads the dispersion coefficients of
+        // the rows beside it: each row right after the cell values of the row past it.
+        auto transport = [&](int j) {
             const std::size_t k0 = s.cell(2, j), k1 = s.cell(mx, j);
             if (first)
                 TransportRow<true>(arrays, k0, k1, j == 1 ? 0 : W, j == ny - 1 ? 0 : W);
             else
                 TransportRow<false>(arrays, k0, k1, j == 1 ? 0 : W, j == ny - 1 ? 0 : W);
             KeepTransport(arrays, k0, k1);
-        }
+        };
+        RowsOneBehind(1, ny - 1, cellValues, transport);
 
         OnOneThread([&] { SetEndColumns(s, p); });
         // F. No negative concentration becomes current.
