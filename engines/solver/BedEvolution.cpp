@@ -139,6 +139,8 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
             }
         });
         // 5. Exner step. The exchange with the suspended load counts only while it is computed.
+        // 6-7. The inflow column stays at its initial bed; the updated columns take the new
+        // bed, row j as soon as its Exner step, which reads the bed of row j alone, is done.
 #pragma omp for schedule(static)
         for (int j = 1; j <= ny - 1; ++j) {
             const std::size_t k0 = s.cell(1, j), k1 = s.cell(mx - 1, j);
@@ -146,10 +148,6 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
                 ExnerRowOf<true>(p.isus != 0, exner, k0, k1);
             else
                 ExnerRowOf<false>(p.isus != 0, exner, k0, k1);
-        }
-        // 6-7. The inflow column stays at its initial bed; the updated columns take the new bed.
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j) {
             s.zb_new[s.cell(1, j)] = s.zb0[s.cell(1, j)];
             for (int i = 1; i <= mx - 3; ++i) {
                 const std::size_t k = s.cell(i, j);
