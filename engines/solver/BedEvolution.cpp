@@ -13,8 +13,9 @@ namespace {
 struct ExnerArrays {
     const double *qbxi, *qbeta, *Jc, *JfXi, *JfEta, *cbe, *cb, *zb, *zb0, *hNew, *mask;
     const int* bedflag;
-    double *dz, *dzPrev, *zbNew, *rowDz, *rowZb;
-    std::size_t W;
+    double *dz, *dzPrev, *zbNew;
+    double *rowDz, *rowZb;  // the row in hand, cell k at k - base
+    std::size_t W, base;
     double L, w0, dt, hst;
 };
 
@@ -33,8 +34,8 @@ template <bool First, bool Exchange>
     const double prev = First ? dz : a.dzPrev[k];
     const double zb = a.zb[k];
     const double znew = zb + 1.5 * dz - 0.5 * prev;
-    a.rowDz[k] = dz;
-    a.rowZb[k] = (a.hNew[k] <= a.hst) & (znew > zb) ? zb : znew;
+    a.rowDz[k - a.base] = dz;
+    a.rowZb[k - a.base] = (a.hNew[k] <= a.hst) & (znew > zb) ? zb : znew;
 }
 
 // Cells k0..k1-1 of a row; a closed cell keeps what it has. The flux cut alone lets a fixed
@@ -49,8 +50,8 @@ VEKS_ROW_KERNEL void ExnerRow(const ExnerArrays a, std::size_t k0, std::size_t k
     for (std::size_t k = k0; k < k1; ++k) {
         if (a.mask[k] != 0.0)
             continue;
-        a.dz[k] = a.dzPrev[k] = a.rowDz[k];
-        const double zb = a.zb[k], zb0 = a.zb0[k], znew = a.rowZb[k];
+        a.dz[k] = a.dzPrev[k] = a.rowDz[k - a.base];
+        const double zb = a.zb[k], zb0 = a.zb0[k], znew = a.rowZb[k - a.base];
         a.zbNew[k] = a.bedflag[k] == 0 && znew < zb0 && znew < zb ? std::min(zb, zb0) : znew;
     }
 }
@@ -82,8 +83,8 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
                             s.cb.data(),      s.zb.data(),      s.zb0.data(),
                             s.h_new.data(),   s.mask.data(),    s.bedflag.data(),
                             s.dz.data(),      s.dz_prev.data(), s.zb_new.data(),
-                            s.work[3].data(), s.work[4].data(), static_cast<std::size_t>(mx + 1),
-                            1.0 / (1.0 - p.lambda), s.w0, p.dt, p.hst};
+                            nullptr,          nullptr,          static_cast<std::size_t>(mx + 1),
+                            0,                1.0 / (1.0 - p.lambda), s.w0, p.dt, p.hst};
     OnStepThreads(s.size(), [&] {
         // 3. A face gives nothing away from a non-erodible cell at its floor or from a cell at
         // the maximum scour; inflows are never cut.
@@ -144,10 +145,14 @@ void UpdateBedElevation(SolverState& s, const SolverParams& p)
 #pragma omp for schedule(static)
         for (int j = 1; j <= ny - 1; ++j) {
             const std::size_t k0 = s.cell(1, j), k1 = s.cell(mx - 1, j);
+            ExnerArrays row = exner;
+            row.rowDz = ThreadRow(s.work[3], exner.W);
+            row.rowZb = ThreadRow(s.work[4], exner.W);
+            row.base = s.cell(0, j);
             if (first)
-                ExnerRowOf<true>(p.isus != 0, exner, k0, k1);
+                ExnerRowOf<true>(p.isus != 0, row, k0, k1);
             else
-                ExnerRowOf<false>(p.isus != 0, exner, k0, k1);
+                ExnerRowOf<false>(p.isus != 0, row, k0, k1);
             s.zb_new[s.cell(1, j)] = s.zb0[s.cell(1, j)];
             for (int i = 1; i <= mx - 3; ++i) {
                 const std::size_t k = s.cell(i, j);

@@ -113,11 +113,12 @@ inline double FrontIncrement(const FaceValues& v, double hf13, double dt, double
               + kGravity * v.hf * metric * (v.HRnew - v.HLnew));
 }
 
-// The increment arrays of one direction, and two scratch arrays: the increment of each face
-// of the row in hand and 1 where the face moves.
+// The increment arrays of one direction, and two scratch rows: the increment of each face of
+// the row in hand and 1 where the face moves, face f at f - base.
 struct FaceUpdate {
     const double* q;
     double *dq, *dqPrev, *qNew, *rowDq, *rowMoves;
+    std::size_t base;
 };
 
 // Adams-Bashforth step of a face that moves: new = q + 1.5 dq - 0.5 dq_prev (dq_prev = dq on
@@ -129,8 +130,8 @@ inline void Advance(const FaceUpdate& a, std::size_t f, bool moves, double dq)
     const double prev = First ? dq : a.dqPrev[f];
     const double qNew = a.q[f] + 1.5 * dq - 0.5 * prev;
     a.qNew[f] = Pick(moves, qNew, 0.0);
-    a.rowDq[f] = dq;
-    a.rowMoves[f] = Pick(moves, 1.0, 0.0);
+    a.rowDq[f - a.base] = dq;
+    a.rowMoves[f - a.base] = Pick(moves, 1.0, 0.0);
 }
 
 // The faces of the row that moved keep their increment as the current and the previous one;
@@ -138,8 +139,8 @@ inline void Advance(const FaceUpdate& a, std::size_t f, bool moves, double dq)
 void KeepIncrements(const FaceUpdate& a, std::size_t f0, std::size_t f1)
 {
     for (std::size_t f = f0; f < f1; ++f) {
-        if (a.rowMoves[f] != 0.0)
-            a.dq[f] = a.dqPrev[f] = a.rowDq[f];
+        if (a.rowMoves[f - a.base] != 0.0)
+            a.dq[f] = a.dqPrev[f] = a.rowDq[f - a.base];
     }
 }
 
@@ -362,8 +363,8 @@ FaceMetrics XiMetrics(SolverState& s)
 
 FaceUpdate XiUpdate(SolverState& s)
 {
-    return {s.qxi.data(),     s.dqxi.data(),    s.dqxi_prev.data(),
-            s.qxi_new.data(), s.work[3].data(), s.work[4].data()};
+    return {s.qxi.data(), s.dqxi.data(), s.dqxi_prev.data(), s.qxi_new.data(), nullptr, nullptr,
+            0};
 }
 
 // The same of the eta equation, which keeps scratch arrays of its own.
@@ -375,16 +376,27 @@ FaceMetrics EtaMetrics(SolverState& s)
 
 FaceUpdate EtaUpdate(SolverState& s)
 {
-    return {s.qeta.data(),     s.dqeta.data(),   s.dqeta_prev.data(),
-            s.qeta_new.data(), s.work[5].data(), s.work[6].data()};
+    return {s.qeta.data(), s.dqeta.data(), s.dqeta_prev.data(), s.qeta_new.data(), nullptr,
+            nullptr, 0};
+}
+
+// The update of row j with the scratch rows of the calling thread in the arrays dq and moves.
+FaceUpdate RowUpdate(const SolverState& s, FaceUpdate out, Field& dq, Field& moves, int j)
+{
+    const std::size_t W = static_cast<std::size_t>(s.mx + 1);
+    out.rowDq = ThreadRow(dq, W);
+    out.rowMoves = ThreadRow(moves, W);
+    out.base = s.face(0, j);
+    return out;
 }
 
 // The xi-faces of row j in the columns i0..i1-1 (within 3..mx-1).
-void XiFacesOfRow(const SolverState& s, const SolverParams& p, const FlowArrays& a,
-                  const FaceMetrics& m, const FaceUpdate& out, int j, int i0, int i1)
+void XiFacesOfRow(SolverState& s, const SolverParams& p, const FlowArrays& a,
+                  const FaceMetrics& m, const FaceUpdate& update, int j, int i0, int i1)
 {
     const std::size_t W = static_cast<std::size_t>(s.mx + 1);
     const std::size_t f0 = s.face(i0, j), f1 = s.face(i1, j);
+    const FaceUpdate out = RowUpdate(s, update, s.work[3], s.work[4], j);
     if (s.it == 1)
         XiRowOf<true>(a, m, out, W, p.hst, p.dt, j, s.ny, f0, f1);
     else
@@ -393,11 +405,12 @@ void XiFacesOfRow(const SolverState& s, const SolverParams& p, const FlowArrays&
 }
 
 // The eta-faces of row j in the columns i0..i1-1 (within 2..mx-1).
-void EtaFacesOfRow(const SolverState& s, const SolverParams& p, const FlowArrays& a,
-                   const FaceMetrics& m, const FaceUpdate& out, int j, int i0, int i1)
+void EtaFacesOfRow(SolverState& s, const SolverParams& p, const FlowArrays& a,
+                   const FaceMetrics& m, const FaceUpdate& update, int j, int i0, int i1)
 {
     const std::size_t W = static_cast<std::size_t>(s.mx + 1);
     const std::size_t f0 = s.face(i0, j), f1 = s.face(i1, j);
+    const FaceUpdate out = RowUpdate(s, update, s.work[5], s.work[6], j);
     const bool toLast = i1 == s.mx;
     if (s.it == 1)
         EtaRow<true>(a, m, out, W, p.hst, p.dt, f0, f1, toLast);

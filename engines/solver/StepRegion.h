@@ -41,6 +41,16 @@ void OnOneThread(Body&& body)
     body();
 }
 
+// The scratch row of the calling thread in the array a of rows of W elements: row t for
+// thread t of the region, so that the scratch of the row in hand stays in the core's cache
+// from one row to the next. A thread asks for it only while it has rows of the grid to do, so
+// its row lies in the array.
+template <typename Array>
+double* ThreadRow(Array& a, std::size_t W)
+{
+    return a.data() + W * static_cast<std::size_t>(omp_get_thread_num());
+}
+
 // The rows first..last that schedule(static) would give the calling thread of the region, as
 // [j0, j1).
 inline std::pair<int, int> RowsOfThread(int first, int last)
