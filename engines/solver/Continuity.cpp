@@ -205,7 +205,7 @@ VEKS_ROW_KERNEL void RowVelocities(const LevelArrays a, int j, int last)
 // The new level becomes current row by row, and each row notes its first unusable node. The
 // face velocities are then computed up to the first unusable node in node order, as one
 // thread would, so that an abort leaves the same state whatever the number of threads.
-void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io)
+void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind)
 {
     const int mx = s.mx;
     const int ny = s.ny;
@@ -225,8 +225,9 @@ void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io)
             badJ = j;
         }
     }
-#pragma omp for schedule(static)
-    for (int j = 1; j <= std::min(badJ, ny); ++j) {
+    auto velocities = [&](int j) {
+        if (j > badJ)
+            return;
         const int last = j < badJ ? mx : badI - 1;
         LevelArrays row = a;
         row.rowU = ThreadRow(s.work[3], a.W);
@@ -236,6 +237,13 @@ void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io)
             RowVelocities<true>(row, j, last);
         else
             RowVelocities<false>(row, j, last);
+    };
+    if (behind) {
+        RowsOneBehind(1, ny, velocities, [&](int j) { behind(s, p, j); });
+    } else {
+#pragma omp for schedule(static)
+        for (int j = 1; j <= std::min(badJ, ny); ++j)
+            velocities(j);
     }
     if (badI == 0)
         return;
@@ -246,7 +254,12 @@ void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io)
 
 void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
 {
-    OnStepThreads(s.size(), [&] { AdvanceLevel(s, p, io); });
+    AdvanceTimeLevel(s, p, io, nullptr);
+}
+
+void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind)
+{
+    OnStepThreads(s.size(), [&] { AdvanceLevel(s, p, io, behind); });
 }
 
 }  // namespace veks::solver::physics

@@ -108,8 +108,8 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
         if (p.isecflow == 1)
             physics::ComputeSecondaryFlow(s, p);
         physics::SolveMomentum(s, p);
-        physics::AdvanceTimeLevel(s, p, io);
-        ComputeContravariantVelocity(s);
+        // The node velocities one row behind the face velocities that they take.
+        physics::AdvanceTimeLevel(s, p, io, NodeVelocitiesOfRow);
         if (bedActive) {
             physics::ComputeBedLoad(s, p);
             physics::ComputeSuspendedLoad(s, p);

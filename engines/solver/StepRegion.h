@@ -14,6 +14,13 @@
 
 namespace veks::solver {
 
+struct SolverState;
+struct SolverParams;
+
+// A routine of row j that another routine runs in its row loop, so that the rows both read come
+// from memory once.
+using RowAlongside = void (*)(SolverState& s, const SolverParams& p, int j);
+
 // Runs body on every thread of the enclosing region, or, called outside any region (the set-up
 // of a run, a test of one routine), on a region of its own with the threads for a grid of the
 // given number of array elements.

@@ -153,8 +153,9 @@ TEST(Threads, WholeStepsThatAbortWriteTheMessagesAndStateOfOneThread)
 {
     const veks::engines::test::SmallThreadFloor floor;
     // The bend of the first test, settled for 20 steps; then two runaway cells for the eddy
-    // viscosity in the rows of different threads, and the steps go on within the one parallel
-    // region of each step, through the abort.
+    // viscosity in the rows of different threads and a cell too deep for the advance of the
+    // level, and the steps go on within the one parallel region of each step, through the
+    // aborts.
     struct Outcome {
         std::string console, log;
         std::unique_ptr<SmallBend> bend;
@@ -163,12 +164,14 @@ TEST(Threads, WholeStepsThatAbortWriteTheMessagesAndStateOfOneThread)
         auto bend = RunOn(threads, 20);
         for (const auto& [i, j] : {std::pair{90, 33}, std::pair{30, 6}})
             bend->s.n[bend->s.cell(i, j)] = 1000.0;
+        bend->s.h[bend->s.cell(60, 20)] = 2500.0;
         bend->run(3, true);
         return Outcome{bend->console.str(), bend->log.str(), std::move(bend)};
     };
     const Outcome one = run(1);
     ASSERT_EQ(one.bend->s.ierr, 1);
     EXPECT_LT(one.console.find("   30    6"), one.console.find("   90   33")) << one.console;
+    EXPECT_NE(one.console.find("large depth(m)"), std::string::npos) << one.console;
     for (const int threads : {2, 3, 8}) {
         const Outcome many = run(threads);
         EXPECT_EQ(many.console, one.console) << threads;
@@ -178,7 +181,8 @@ TEST(Threads, WholeStepsThatAbortWriteTheMessagesAndStateOfOneThread)
         EXPECT_EQ(b.ierr, 1) << threads;
         using State = veks::solver::SolverState;
         for (const auto field : {&State::h, &State::qxi, &State::qeta, &State::U, &State::V,
-                                 &State::txx, &State::zb, &State::c})
+                                 &State::u, &State::v, &State::speed, &State::txx, &State::zb,
+                                 &State::c})
             EXPECT_TRUE(SameBits(a.*field, b.*field)) << threads;
     }
 }
