@@ -164,8 +164,21 @@ void FluxRowOf(int form, const BedLoadArrays& a, std::size_t k0, std::size_t k1)
 // then rotated from the flow direction to x, y.
 void ComputeBedLoad(SolverState& s, const SolverParams& p)
 {
-    if (p.iform == 0)
+    ComputeBedLoad(s, p, nullptr);
+}
+
+void ComputeBedLoad(SolverState& s, const SolverParams& p, RowAlongside behind)
+{
+    if (p.iform == 0) {
+        if (behind) {
+            OnStepThreads(s.size(), [&] {
+#pragma omp for schedule(static)
+                for (int j = 1; j <= s.ny; ++j)
+                    behind(s, p, j);
+            });
+        }
         return;
+    }
     const int mx = s.mx;
     const int ny = s.ny;
     const double tcr = engines::CriticalShields(p.d, p.s, kGravity);
@@ -179,28 +192,34 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
                           nullptr,          nullptr,          static_cast<std::size_t>(mx + 1),
                           0,                p.hst,            tcr,              A,
                           inverseGrain,     inverseFriction,  p.nstar,          p.d};
-    OnStepThreads(s.size(), [&] {
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny; ++j) {
-            const std::size_t k0 = s.node(1, j), k1 = s.node(mx, j);
-            if (j == 1 || j == ny) {
-                // The bank rows carry no bed load.
-                for (std::size_t k = k0; k <= k1; ++k)
-                    s.qbx[k] = s.qby[k] = 0.0;
-                continue;
-            }
-            BedLoadArrays row = a;
-            row.hN = ThreadRow(s.work[3], a.W);
-            row.nN = ThreadRow(s.work[4], a.W);
-            row.depthFactor = ThreadRow(s.work[5], a.W);
-            row.rowQx = ThreadRow(s.work[6], a.W);
-            row.rowQy = ThreadRow(s.work[7], a.W);
-            row.base = s.node(0, j);
-            if (p.isecbed != 0)
-                FluxRowOf<true>(p.iform, row, k0, k1);
-            else
-                FluxRowOf<false>(p.iform, row, k0, k1);
+    auto fluxes = [&](int j) {
+        const std::size_t k0 = s.node(1, j), k1 = s.node(mx, j);
+        if (j == 1 || j == ny) {
+            // The bank rows carry no bed load.
+            for (std::size_t k = k0; k <= k1; ++k)
+                s.qbx[k] = s.qby[k] = 0.0;
+            return;
         }
+        BedLoadArrays row = a;
+        row.hN = ThreadRow(s.work[3], a.W);
+        row.nN = ThreadRow(s.work[4], a.W);
+        row.depthFactor = ThreadRow(s.work[5], a.W);
+        row.rowQx = ThreadRow(s.work[6], a.W);
+        row.rowQy = ThreadRow(s.work[7], a.W);
+        row.base = s.node(0, j);
+        if (p.isecbed != 0)
+            FluxRowOf<true>(p.iform, row, k0, k1);
+        else
+            FluxRowOf<false>(p.iform, row, k0, k1);
+    };
+    OnStepThreads(s.size(), [&] {
+        if (behind) {
+            RowsOneBehind(1, ny, fluxes, [&](int j) { behind(s, p, j); });
+            return;
+        }
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny; ++j)
+            fluxes(j);
     });
 }
 

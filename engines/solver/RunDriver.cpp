@@ -111,9 +111,11 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
         // The node velocities one row behind the face velocities that they take.
         physics::AdvanceTimeLevel(s, p, io, NodeVelocitiesOfRow);
         if (bedActive) {
-            physics::ComputeBedLoad(s, p);
+            // The face fluxes of the bed one row behind the bed load that they take; the
+            // suspended load reads neither.
+            physics::ComputeBedLoad(s, p, physics::BedFaceFluxesOfRow);
             physics::ComputeSuspendedLoad(s, p);
-            physics::UpdateBedElevation(s, p);
+            physics::UpdateBedElevationFromFaces(s, p);
         }
     }
 }
