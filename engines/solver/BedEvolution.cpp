@@ -13,8 +13,9 @@ namespace {
 struct ExnerArrays {
     const double *qbxi, *qbeta, *Jc, *JfXi, *JfEta, *cbe, *cb, *zb, *zb0, *hNew, *mask;
     const int* bedflag;
-    double *dz, *dzPrev, *zbNew, *rowDz, *rowZb;
-    std::size_t W;
+    double *dz, *dzPrev, *zbNew;
+    double *rowDz, *rowZb;  // the row in hand, cell k at k - base
+    std::size_t W, base;
     double L, w0, dt, hst;
 };
 
@@ -33,8 +34,8 @@ template <bool First, bool Exchange>
     const double prev = First ? dz : a.dzPrev[k];
     const double zb = a.zb[k];
     const double znew = zb + 1.5 * dz - 0.5 * prev;
-    a.rowDz[k] = dz;
-    a.rowZb[k] = (a.hNew[k] <= a.hst) & (znew > zb) ? zb : znew;
+    a.rowDz[k - a.base] = dz;
+    a.rowZb[k - a.base] = (a.hNew[k] <= a.hst) & (znew > zb) ? zb : znew;
 }
 
 // Cells k0..k1-1 of a row; a closed cell keeps what it has. The flux cut alone lets a fixed
@@ -49,8 +50,8 @@ VEKS_ROW_KERNEL void ExnerRow(const ExnerArrays a, std::size_t k0, std::size_t k
     for (std::size_t k = k0; k < k1; ++k) {
         if (a.mask[k] != 0.0)
             continue;
-        a.dz[k] = a.dzPrev[k] = a.rowDz[k];
-        const double zb = a.zb[k], zb0 = a.zb0[k], znew = a.rowZb[k];
+        a.dz[k] = a.dzPrev[k] = a.rowDz[k - a.base];
+        const double zb = a.zb[k], zb0 = a.zb0[k], znew = a.rowZb[k - a.base];
         a.zbNew[k] = a.bedflag[k] == 0 && znew < zb0 && znew < zb ? std::min(zb, zb0) : znew;
     }
 }
@@ -64,102 +65,127 @@ void ExnerRowOf(bool exchange, const ExnerArrays& a, std::size_t k0, std::size_t
         ExnerRow<First, false>(a, k0, k1);
 }
 
-}  // namespace
+// 3. A face gives nothing away from a non-erodible cell at its floor or from a cell at the
+// maximum scour; inflows are never cut. A positive flux q leaves the cell behind the face
+// (iu, ju), any other the cell (i, j).
+void Cut(const SolverState& s, const SolverParams& p, double& q, int iu, int ju, int i, int j)
+{
+    auto rise = [&](int ic, int jc) { return s.zb[s.cell(ic, jc)] - s.zb0[s.cell(ic, jc)]; };
+    auto fixedAtFloor = [&](int ic, int jc) {
+        return s.bedflag[s.cell(ic, jc)] == 0 && rise(ic, jc) < kFloorMargin;
+    };
+    auto scoured = [&](int ic, int jc) { return rise(ic, jc) < -p.scour_max; };
+    auto blocked = [&](int ic, int jc) { return fixedAtFloor(ic, jc) || scoured(ic, jc); };
+    if ((q > 0.0 && blocked(iu, ju)) || (q <= 0.0 && blocked(i, j)))
+        q = 0.0;
+}
 
-// dz = -[ (cbe - cb) w0 L / Jc + (qbeta_n / Jn - qbeta_s / Js) L + (qbxi_e / Je - qbxi_w / Jw) L ]
-//      Jc dt,   L = 1 / (1 - lambda)
-// zb_new = zb + 1.5 dz - 0.5 dz_prev (dz_prev = dz on the routine's first step).
-void UpdateBedElevation(SolverState& s, const SolverParams& p)
+// The closed cells and the downstream end of the face fluxes, once all rows have theirs.
+void FinishFaceFluxes(SolverState& s)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    auto mean2 = [](const Field& a, std::size_t k1, std::size_t k2) {
-        return 0.5 * (a[k1] + a[k2]);
-    };
+    // A closed cell exchanges no sediment, as its faces carry no water.
+    for (int j = 1; j <= ny - 1; ++j) {
+        for (int i = 1; i <= mx - 1; ++i) {
+            if (s.mask[s.cell(i, j)] == 0.0)
+                continue;
+            s.qbxi[s.face(i, j)] = s.qbxi[s.face(i + 1, j)] = 0.0;
+            s.qbeta[s.face(i, j)] = s.qbeta[s.face(i, j + 1)] = 0.0;
+        }
+    }
+    // 4. Downstream extrapolation.
+    for (int j = 1; j <= ny - 1; ++j)
+        s.qbxi[s.face(mx - 1, j)] = s.qbxi[s.face(mx, j)] = s.qbxi[s.face(mx - 2, j)];
+    for (int j = 1; j <= ny; ++j) {
+        const double q = s.qbeta[s.face(mx - 3, j)];
+        s.qbeta[s.face(mx - 2, j)] = s.qbeta[s.face(mx - 1, j)] = s.qbeta[s.face(mx, j)] = q;
+    }
+}
+
+// 5-7. The Exner step and the new bed.
+void AdvanceBed(SolverState& s, const SolverParams& p)
+{
+    const int mx = s.mx;
+    const int ny = s.ny;
     const bool first = s.it == std::max(1, p.n_bed0);
     const ExnerArrays exner{s.qbxi.data(),    s.qbeta.data(),   s.Jc.data(),
                             s.Jf_xi.data(),   s.Jf_eta.data(),  s.cbe.data(),
                             s.cb.data(),      s.zb.data(),      s.zb0.data(),
                             s.h_new.data(),   s.mask.data(),    s.bedflag.data(),
                             s.dz.data(),      s.dz_prev.data(), s.zb_new.data(),
-                            s.work[3].data(), s.work[4].data(), static_cast<std::size_t>(mx + 1),
-                            1.0 / (1.0 - p.lambda), s.w0, p.dt, p.hst};
+                            nullptr,          nullptr,          static_cast<std::size_t>(mx + 1),
+                            0,                1.0 / (1.0 - p.lambda), s.w0, p.dt, p.hst};
+    // 5. Exner step. The exchange with the suspended load counts only while it is computed.
+    // 6-7. The inflow column stays at its initial bed; the updated columns take the new
+    // bed, row j as soon as its Exner step, which reads the bed of row j alone, is done.
+#pragma omp for schedule(static)
+    for (int j = 1; j <= ny - 1; ++j) {
+        const std::size_t k0 = s.cell(1, j), k1 = s.cell(mx - 1, j);
+        ExnerArrays row = exner;
+        row.rowDz = ThreadRow(s.work[3], exner.W);
+        row.rowZb = ThreadRow(s.work[4], exner.W);
+        row.base = s.cell(0, j);
+        if (first)
+            ExnerRowOf<true>(p.isus != 0, row, k0, k1);
+        else
+            ExnerRowOf<false>(p.isus != 0, row, k0, k1);
+        s.zb_new[s.cell(1, j)] = s.zb0[s.cell(1, j)];
+        for (int i = 1; i <= mx - 3; ++i) {
+            const std::size_t k = s.cell(i, j);
+            if (s.mask[k] == 0.0 || i == 1)
+                s.zb[k] = s.zb_new[k];
+        }
+    }
+}
+
+}  // namespace
+
+// 1-2. Contravariant face fluxes, product of the face means, then 3 on the faces of the row,
+// whose cuts read each its own face's flux alone.
+void BedFaceFluxesOfRow(SolverState& s, const SolverParams& p, int j)
+{
+    const int mx = s.mx;
+    auto mean2 = [](const Field& a, std::size_t k1, std::size_t k2) {
+        return 0.5 * (a[k1] + a[k2]);
+    };
+    for (int i = 1; i <= mx - 1; ++i) {
+        const std::size_t k1 = s.node(i, j), k2 = s.node(i + 1, j);
+        s.qbeta[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.eta_y, k1, k2)
+                                + mean2(s.qbx, k1, k2) * mean2(s.eta_x, k1, k2);
+    }
+    if (j == s.ny)
+        return;
+    for (int i = 1; i <= mx; ++i) {
+        const std::size_t k1 = s.node(i, j), k2 = s.node(i, j + 1);
+        s.qbxi[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.xi_y, k1, k2)
+                               + mean2(s.qbx, k1, k2) * mean2(s.xi_x, k1, k2);
+    }
+    for (int i = 2; i <= mx - 1; ++i) {
+        Cut(s, p, s.qbeta[s.face(i, j)], i, j - 1, i, j);
+        Cut(s, p, s.qbxi[s.face(i, j)], i - 1, j, i, j);
+    }
+}
+
+void UpdateBedElevationFromFaces(SolverState& s, const SolverParams& p)
+{
     OnStepThreads(s.size(), [&] {
-        // 1-2. Contravariant face fluxes, product of the face means; the two directions apart.
-#pragma omp for schedule(static) nowait
-        for (int j = 1; j <= ny - 1; ++j) {
-            for (int i = 1; i <= mx; ++i) {
-                const std::size_t k1 = s.node(i, j), k2 = s.node(i, j + 1);
-                s.qbxi[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.xi_y, k1, k2)
-                                       + mean2(s.qbx, k1, k2) * mean2(s.xi_x, k1, k2);
-            }
-        }
+        OnOneThread([&] { FinishFaceFluxes(s); });
+        AdvanceBed(s, p);
+    });
+}
+
+// dz = -[ (cbe - cb) w0 L / Jc + (qbeta_n / Jn - qbeta_s / Js) L + (qbxi_e / Je - qbxi_w / Jw) L ]
+//      Jc dt,   L = 1 / (1 - lambda)
+// zb_new = zb + 1.5 dz - 0.5 dz_prev (dz_prev = dz on the routine's first step).
+void UpdateBedElevation(SolverState& s, const SolverParams& p)
+{
+    OnStepThreads(s.size(), [&] {
 #pragma omp for schedule(static)
-        for (int j = 1; j <= ny; ++j) {
-            for (int i = 1; i <= mx - 1; ++i) {
-                const std::size_t k1 = s.node(i, j), k2 = s.node(i + 1, j);
-                s.qbeta[s.face(i, j)] = mean2(s.qby, k1, k2) * mean2(s.eta_y, k1, k2)
-                                        + mean2(s.qbx, k1, k2) * mean2(s.eta_x, k1, k2);
-            }
-        }
-        // 3. A face gives nothing away from a non-erodible cell at its floor or from a cell at
-        // the maximum scour; inflows are never cut.
-        auto rise = [&](int i, int j) { return s.zb[s.cell(i, j)] - s.zb0[s.cell(i, j)]; };
-        auto fixedAtFloor = [&](int i, int j) {
-            return s.bedflag[s.cell(i, j)] == 0 && rise(i, j) < kFloorMargin;
-        };
-        auto scoured = [&](int i, int j) { return rise(i, j) < -p.scour_max; };
-        auto blocked = [&](int i, int j) { return fixedAtFloor(i, j) || scoured(i, j); };
-        // A positive flux leaves the cell behind the face (iu, ju), any other the cell (i, j).
-        auto cut = [&](double& q, int iu, int ju, int i, int j) {
-            if ((q > 0.0 && blocked(iu, ju)) || (q <= 0.0 && blocked(i, j)))
-                q = 0.0;
-        };
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j) {
-            for (int i = 2; i <= mx - 1; ++i) {
-                cut(s.qbeta[s.face(i, j)], i, j - 1, i, j);
-                cut(s.qbxi[s.face(i, j)], i - 1, j, i, j);
-            }
-        }
-        OnOneThread([&] {
-            // A closed cell exchanges no sediment, as its faces carry no water.
-            for (int j = 1; j <= ny - 1; ++j) {
-                for (int i = 1; i <= mx - 1; ++i) {
-                    if (s.mask[s.cell(i, j)] == 0.0)
-                        continue;
-                    s.qbxi[s.face(i, j)] = s.qbxi[s.face(i + 1, j)] = 0.0;
-                    s.qbeta[s.face(i, j)] = s.qbeta[s.face(i, j + 1)] = 0.0;
-                }
-            }
-            // 4. Downstream extrapolation.
-            for (int j = 1; j <= ny - 1; ++j)
-                s.qbxi[s.face(mx - 1, j)] = s.qbxi[s.face(mx, j)] = s.qbxi[s.face(mx - 2, j)];
-            for (int j = 1; j <= ny; ++j) {
-                const double q = s.qbeta[s.face(mx - 3, j)];
-                s.qbeta[s.face(mx - 2, j)] = s.qbeta[s.face(mx - 1, j)] = s.qbeta[s.face(mx, j)] =
-                    q;
-            }
-        });
-        // 5. Exner step. The exchange with the suspended load counts only while it is computed.
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j) {
-            const std::size_t k0 = s.cell(1, j), k1 = s.cell(mx - 1, j);
-            if (first)
-                ExnerRowOf<true>(p.isus != 0, exner, k0, k1);
-            else
-                ExnerRowOf<false>(p.isus != 0, exner, k0, k1);
-        }
-        // 6-7. The inflow column stays at its initial bed; the updated columns take the new bed.
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j) {
-            s.zb_new[s.cell(1, j)] = s.zb0[s.cell(1, j)];
-            for (int i = 1; i <= mx - 3; ++i) {
-                const std::size_t k = s.cell(i, j);
-                if (s.mask[k] == 0.0 || i == 1)
-                    s.zb[k] = s.zb_new[k];
-            }
-        }
+        for (int j = 1; j <= s.ny; ++j)
+            BedFaceFluxesOfRow(s, p, j);
+        OnOneThread([&] { FinishFaceFluxes(s); });
+        AdvanceBed(s, p);
     });
 }
 

@@ -13,4 +13,9 @@ namespace veks::solver::physics {
 // Closed cells keep their bed.
 void UpdateBedElevation(SolverState& s, const SolverParams& p);
 
+// The face fluxes and their cuts of row j alone (j = 1..ny), from qbx, qby of the node rows j
+// and j + 1; and the rest of the update once every row has its face fluxes.
+void BedFaceFluxesOfRow(SolverState& s, const SolverParams& p, int j);
+void UpdateBedElevationFromFaces(SolverState& s, const SolverParams& p);
+
 }  // namespace veks::solver::physics

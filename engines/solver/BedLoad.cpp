@@ -14,8 +14,9 @@ namespace {
 
 struct BedLoadArrays {
     const double *h, *n, *u, *v, *zb, *curv, *mask, *xi_x, *xi_y, *eta_x, *eta_y;
-    double *qbx, *qby, *hN, *nN, *depthFactor, *rowQx, *rowQy;
-    std::size_t W;
+    double *qbx, *qby;
+    double *hN, *nN, *depthFactor, *rowQx, *rowQy;  // the row in hand, element k at k - base
+    std::size_t W, base;
     double hst, tcr, A, inverseGrain, inverseFriction, nstar, d;
 };
 
@@ -46,8 +47,8 @@ template <Side side>
     add(cL);
     add(cR);
     const double hMean = hsum / wsum, nMean = nsum / wsum;
-    a.hN[k] = wsum > 0.0 ? hMean : 0.0;
-    a.nN[k] = wsum > 0.0 ? nMean : a.n[k];
+    a.hN[k - a.base] = wsum > 0.0 ? hMean : 0.0;
+    a.nN[k - a.base] = wsum > 0.0 ? nMean : a.n[k];
 }
 
 // Bed-load flux of node k by the formula Form (0 for none) into the row's scratch arrays;
@@ -58,11 +59,11 @@ template <Side side, int Form, bool SecondaryBed>
 {
     const std::size_t W = a.W;
     const double* zb = a.zb;
-    const double hN = a.hN[k], nN = a.nN[k];
+    const double hN = a.hN[k - a.base], nN = a.nN[k - a.base];
     const double uu = a.u[k], vv = a.v[k];
     const double V = std::sqrt(uu * uu + vv * vv);
     // tau / rho; rho cancels from every result.
-    const double tauRho = kGravity * nN * nN * V * V * a.depthFactor[k];
+    const double tauRho = kGravity * nN * nN * V * V * a.depthFactor[k - a.base];
     const double ts = tauRho * a.inverseGrain;
 
     const std::size_t cL = k - Columns<side>::left, cR = k - Columns<side>::right;
@@ -99,8 +100,8 @@ template <Side side, int Form, bool SecondaryBed>
     const double qn = SecondaryBed ? q * (-a.nstar * hN * a.curv[k] - G * dzdn) : -q * G * dzdn;
     const bool carries = !(hN <= a.hst) & !(V <= kTinySpeedBed) & !(q == 0.0);
     const double qx = cs * q - sn * qn, qy = sn * q + cs * qn;
-    a.rowQx[k] = carries ? qx : 0.0;
-    a.rowQy[k] = carries ? qy : 0.0;
+    a.rowQx[k - a.base] = carries ? qx : 0.0;
+    a.rowQy[k - a.base] = carries ? qy : 0.0;
 }
 
 // The nodes k0..k1 of a row, k0 in column 1 and k1 in column mx (mx >= 2): the wet means and
@@ -114,7 +115,7 @@ VEKS_ROW_KERNEL void FluxRow(const BedLoadArrays a, std::size_t k0, std::size_t 
         WetMeans<kInner>(a, k);
     WetMeans<kLast>(a, k1);
     for (std::size_t k = k0; k <= k1; ++k)
-        a.depthFactor[k] = FrictionDepthFactor(a.hN[k]);
+        a.depthFactor[k - a.base] = FrictionDepthFactor(a.hN[k - a.base]);
     FluxAt<kFirst, Form, SecondaryBed>(a, k0);
 #pragma omp simd
     for (std::size_t k = k0 + 1; k < k1; ++k)
@@ -122,8 +123,8 @@ VEKS_ROW_KERNEL void FluxRow(const BedLoadArrays a, std::size_t k0, std::size_t 
     FluxAt<kLast, Form, SecondaryBed>(a, k1);
     for (std::size_t k = k0; k <= k1; ++k) {
         if (a.mask[k] == 0.0) {
-            a.qbx[k] = a.rowQx[k];
-            a.qby[k] = a.rowQy[k];
+            a.qbx[k] = a.rowQx[k - a.base];
+            a.qby[k] = a.rowQy[k - a.base];
         }
     }
 }
@@ -163,8 +164,21 @@ void FluxRowOf(int form, const BedLoadArrays& a, std::size_t k0, std::size_t k1)
 // then rotated from the flow direction to x, y.
 void ComputeBedLoad(SolverState& s, const SolverParams& p)
 {
-    if (p.iform == 0)
+    ComputeBedLoad(s, p, nullptr);
+}
+
+void ComputeBedLoad(SolverState& s, const SolverParams& p, RowAlongside behind)
+{
+    if (p.iform == 0) {
+        if (behind) {
+            OnStepThreads(s.size(), [&] {
+#pragma omp for schedule(static)
+                for (int j = 1; j <= s.ny; ++j)
+                    behind(s, p, j);
+            });
+        }
         return;
+    }
     const int mx = s.mx;
     const int ny = s.ny;
     const double tcr = engines::CriticalShields(p.d, p.s, kGravity);
@@ -174,24 +188,38 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p)
     const BedLoadArrays a{s.h.data(),       s.n.data(),       s.u.data(),       s.v.data(),
                           s.zb.data(),      s.curv.data(),    s.mask.data(),    s.xi_x.data(),
                           s.xi_y.data(),    s.eta_x.data(),   s.eta_y.data(),   s.qbx.data(),
-                          s.qby.data(),     s.work[3].data(), s.work[4].data(), s.work[5].data(),
-                          s.work[6].data(), s.work[7].data(), static_cast<std::size_t>(mx + 1),
-                          p.hst,            tcr,              A,                inverseGrain,
-                          inverseFriction,  p.nstar,          p.d};
-    OnStepThreads(s.size(), [&] {
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny; ++j) {
-            const std::size_t k0 = s.node(1, j), k1 = s.node(mx, j);
-            if (j == 1 || j == ny) {
-                // The bank rows carry no bed load.
-                for (std::size_t k = k0; k <= k1; ++k)
-                    s.qbx[k] = s.qby[k] = 0.0;
-            } else if (p.isecbed != 0) {
-                FluxRowOf<true>(p.iform, a, k0, k1);
-            } else {
-                FluxRowOf<false>(p.iform, a, k0, k1);
-            }
+                          s.qby.data(),     nullptr,          nullptr,          nullptr,
+                          nullptr,          nullptr,          static_cast<std::size_t>(mx + 1),
+                          0,                p.hst,            tcr,              A,
+                          inverseGrain,     inverseFriction,  p.nstar,          p.d};
+    auto fluxes = [&](int j) {
+        const std::size_t k0 = s.node(1, j), k1 = s.node(mx, j);
+        if (j == 1 || j == ny) {
+            // The bank rows carry no bed load.
+            for (std::size_t k = k0; k <= k1; ++k)
+                s.qbx[k] = s.qby[k] = 0.0;
+            return;
         }
+        BedLoadArrays row = a;
+        row.hN = ThreadRow(s.work[3], a.W);
+        row.nN = ThreadRow(s.work[4], a.W);
+        row.depthFactor = ThreadRow(s.work[5], a.W);
+        row.rowQx = ThreadRow(s.work[6], a.W);
+        row.rowQy = ThreadRow(s.work[7], a.W);
+        row.base = s.node(0, j);
+        if (p.isecbed != 0)
+            FluxRowOf<true>(p.iform, row, k0, k1);
+        else
+            FluxRowOf<false>(p.iform, row, k0, k1);
+    };
+    OnStepThreads(s.size(), [&] {
+        if (behind) {
+            RowsOneBehind(1, ny, fluxes, [&](int j) { behind(s, p, j); });
+            return;
+        }
+#pragma omp for schedule(static)
+        for (int j = 1; j <= ny; ++j)
+            fluxes(j);
     });
 }
 

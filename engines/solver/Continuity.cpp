@@ -15,8 +15,9 @@ namespace {
 
 struct DepthArrays {
     const double *qxi, *qeta, *invJfXi, *invJfEta, *Jc, *h, *mask;
-    double *dh, *dhPrev, *hNew, *rowDh, *rowH;
-    std::size_t W;
+    double *dh, *dhPrev, *hNew;
+    double *rowDh, *rowH;  // the row in hand, cell k at k - base
+    std::size_t W, base;
     double dt;
 };
 
@@ -34,16 +35,16 @@ VEKS_ROW_KERNEL void DepthRow(const DepthArrays a, std::size_t k0, std::size_t k
                           * ((a.qxi[k + 1] * a.invJfXi[k + 1] - a.qxi[k] * a.invJfXi[k])
                              + (a.qeta[k + W] * a.invJfEta[k + W] - a.qeta[k] * a.invJfEta[k]));
         const double prev = First ? dh : a.dhPrev[k];
-        a.rowDh[k] = dh;
-        a.rowH[k] = a.h[k] + 1.5 * dh - 0.5 * prev;
+        a.rowDh[k - a.base] = dh;
+        a.rowH[k - a.base] = a.h[k] + 1.5 * dh - 0.5 * prev;
     }
     for (std::size_t k = k0; k < k1; ++k) {
         if (a.mask[k] != 0.0)
             continue;
-        const bool dry = a.rowH[k] < 0.0;
-        a.dh[k] = a.rowDh[k];
-        a.hNew[k] = dry ? 0.0 : a.rowH[k];
-        a.dhPrev[k] = dry ? 0.0 : a.rowDh[k];
+        const bool dry = a.rowH[k - a.base] < 0.0;
+        a.dh[k] = a.rowDh[k - a.base];
+        a.hNew[k] = dry ? 0.0 : a.rowH[k - a.base];
+        a.dhPrev[k] = dry ? 0.0 : a.rowDh[k - a.base];
     }
 }
 
@@ -56,14 +57,18 @@ void SolveContinuity(SolverState& s, const SolverParams& p)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    const DepthArrays a{s.qxi.data(),      s.qeta.data(),     s.invJf_xi.data(),
-                        s.invJf_eta.data(), s.Jc.data(),       s.h.data(),
-                        s.mask.data(),      s.dh.data(),       s.dh_prev.data(),
-                        s.h_new.data(),     s.work[3].data(),  s.work[4].data(),
-                        static_cast<std::size_t>(mx + 1), p.dt};
+    const DepthArrays rows{s.qxi.data(),      s.qeta.data(), s.invJf_xi.data(),
+                           s.invJf_eta.data(), s.Jc.data(),   s.h.data(),
+                           s.mask.data(),      s.dh.data(),   s.dh_prev.data(),
+                           s.h_new.data(),     nullptr,       nullptr,
+                           static_cast<std::size_t>(mx + 1), 0, p.dt};
     OnStepThreads(s.size(), [&] {
 #pragma omp for schedule(static)
         for (int j = 1; j <= ny - 1; ++j) {
+            DepthArrays a = rows;
+            a.rowDh = ThreadRow(s.work[3], a.W);
+            a.rowH = ThreadRow(s.work[4], a.W);
+            a.base = s.cell(0, j);
             if (s.it == 1)
                 DepthRow<true>(a, s.cell(2, j), s.cell(mx - 1, j));
             else
@@ -108,8 +113,9 @@ void ReportUnusable(SolverState& s, SolverIo& io, int badI, int badJ)
 
 struct LevelArrays {
     const double *qxiNew, *qetaNew, *hNew, *mask;
-    double *qxi, *qeta, *h, *U, *V, *rowU, *rowV;
-    std::size_t W;
+    double *qxi, *qeta, *h, *U, *V;
+    double *rowU, *rowV;  // the row in hand, node k at k - base
+    std::size_t W, base;
     int mx;
     double hst;
 };
@@ -167,12 +173,12 @@ template <Side side, bool First>
 {
     const double hf = FaceDepth<side>(a.h, k);
     const double Uk = a.qxi[k] / hf;
-    a.rowU[k] = hf < a.hst ? 0.0 : Uk;
+    a.rowU[k - a.base] = hf < a.hst ? 0.0 : Uk;
     // The cells beside the eta-face, column mx - 1 at the last node.
     const std::size_t c = side == kLast ? k - 1 : k;
     const double hg = 0.5 * (a.h[c - a.W] + a.h[c]);
     const double Vk = a.qeta[k] / hg;
-    a.rowV[k] = First || hg < a.hst ? 0.0 : Vk;
+    a.rowV[k - a.base] = First || hg < a.hst ? 0.0 : Vk;
 }
 
 // Face velocities of the nodes 1..last of row j; a closed node keeps its own.
@@ -190,8 +196,8 @@ VEKS_ROW_KERNEL void RowVelocities(const LevelArrays a, int j, int last)
         VelocityAt<kLast, First>(a, k1 - 1);
     for (std::size_t k = k0; k < k1; ++k) {
         if (a.mask[k] == 0.0) {
-            a.U[k] = a.rowU[k];
-            a.V[k] = a.rowV[k];
+            a.U[k] = a.rowU[k - a.base];
+            a.V[k] = a.rowV[k - a.base];
         }
     }
 }
@@ -199,15 +205,15 @@ VEKS_ROW_KERNEL void RowVelocities(const LevelArrays a, int j, int last)
 // The new level becomes current row by row, and each row notes its first unusable node. The
 // face velocities are then computed up to the first unusable node in node order, as one
 // thread would, so that an abort leaves the same state whatever the number of threads.
-void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io)
+void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind)
 {
     const int mx = s.mx;
     const int ny = s.ny;
     Field& firstBad = s.work[2];  // column 0 of row j: first unusable i, or 0
     const LevelArrays a{s.qxi_new.data(), s.qeta_new.data(), s.h_new.data(), s.mask.data(),
                         s.qxi.data(),     s.qeta.data(),     s.h.data(),     s.U.data(),
-                        s.V.data(),       s.work[3].data(),  s.work[4].data(),
-                        static_cast<std::size_t>(mx + 1), mx, p.hst};
+                        s.V.data(),       nullptr,           nullptr,
+                        static_cast<std::size_t>(mx + 1), 0, mx, p.hst};
 #pragma omp for schedule(static)
     for (int j = 1; j <= ny; ++j)
         firstBad[s.idx(0, j)] = TakeNewLevel(a, j, ny);
@@ -219,13 +225,25 @@ void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io)
             badJ = j;
         }
     }
-#pragma omp for schedule(static)
-    for (int j = 1; j <= std::min(badJ, ny); ++j) {
+    auto velocities = [&](int j) {
+        if (j > badJ)
+            return;
         const int last = j < badJ ? mx : badI - 1;
+        LevelArrays row = a;
+        row.rowU = ThreadRow(s.work[3], a.W);
+        row.rowV = ThreadRow(s.work[4], a.W);
+        row.base = s.node(0, j);
         if (j == 1)
-            RowVelocities<true>(a, j, last);
+            RowVelocities<true>(row, j, last);
         else
-            RowVelocities<false>(a, j, last);
+            RowVelocities<false>(row, j, last);
+    };
+    if (behind) {
+        RowsOneBehind(1, ny, velocities, [&](int j) { behind(s, p, j); });
+    } else {
+#pragma omp for schedule(static)
+        for (int j = 1; j <= std::min(badJ, ny); ++j)
+            velocities(j);
     }
     if (badI == 0)
         return;
@@ -236,7 +254,12 @@ void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io)
 
 void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
 {
-    OnStepThreads(s.size(), [&] { AdvanceLevel(s, p, io); });
+    AdvanceTimeLevel(s, p, io, nullptr);
+}
+
+void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind)
+{
+    OnStepThreads(s.size(), [&] { AdvanceLevel(s, p, io, behind); });
 }
 
 }  // namespace veks::solver::physics

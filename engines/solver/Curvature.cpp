@@ -65,6 +65,21 @@ VEKS_ROW_KERNEL void CurvatureRow(const CurvatureArrays a, std::size_t k0, std::
 
 }  // namespace
 
+void StreamlineCurvatureOfRow(SolverState& s, const SolverParams& p, int j)
+{
+    const CurvatureArrays a{s.u.data(),     s.v.data(),     s.xi_x.data(),
+                            s.xi_y.data(),  s.eta_x.data(), s.eta_y.data(),
+                            s.curvw.data(), s.curv.data(),  static_cast<std::size_t>(s.mx + 1),
+                            p.inv_rmin};
+    const std::size_t k0 = s.node(1, j), k1 = s.node(s.mx, j);
+    if (j == 1)
+        CurvatureRow<kFirst>(a, k0, k1);
+    else if (j == s.ny)
+        CurvatureRow<kLast>(a, k0, k1);
+    else
+        CurvatureRow<kInner>(a, k0, k1);
+}
+
 // Curvature of the streamline through a node, from the velocity gradient:
 //   c = -(u^2 v_x - u v u_x + u v v_y - v^2 u_y) / S^3,  S = |(u, v)|
 // with the Cartesian derivatives from grid-line differences (one-sided at the ends):
@@ -72,23 +87,10 @@ VEKS_ROW_KERNEL void CurvatureRow(const CurvatureArrays a, std::size_t k0, std::
 // A clockwise streamline has positive c. Curvatures sharper than 1/Rmin are set to 0.
 void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p)
 {
-    const int mx = s.mx;
-    const int ny = s.ny;
-    const CurvatureArrays a{s.u.data(),     s.v.data(),     s.xi_x.data(),
-                            s.xi_y.data(),  s.eta_x.data(), s.eta_y.data(),
-                            s.curvw.data(), s.curv.data(),  static_cast<std::size_t>(mx + 1),
-                            p.inv_rmin};
     OnStepThreads(s.size(), [&] {
 #pragma omp for schedule(static)
-        for (int j = 1; j <= ny; ++j) {
-            const std::size_t k0 = s.node(1, j), k1 = s.node(mx, j);
-            if (j == 1)
-                CurvatureRow<kFirst>(a, k0, k1);
-            else if (j == ny)
-                CurvatureRow<kLast>(a, k0, k1);
-            else
-                CurvatureRow<kInner>(a, k0, k1);
-        }
+        for (int j = 1; j <= s.ny; ++j)
+            StreamlineCurvatureOfRow(s, p, j);
     });
 }
 

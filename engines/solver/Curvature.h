@@ -9,5 +9,7 @@ namespace veks::solver::physics {
 
 // curv(i, j) = c * curvw(i, j) at every node; c = 0 where |c| exceeds p.inv_rmin.
 void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p);
+// The same for the nodes of row j alone, which read the velocities of rows j - 1..j + 1.
+void StreamlineCurvatureOfRow(SolverState& s, const SolverParams& p, int j);
 
 }  // namespace veks::solver::physics

@@ -38,7 +38,8 @@ void ComputeDepthMeans(SolverState& s)
     const std::size_t W = static_cast<std::size_t>(mx + 1);
     const double* h = s.h.data();
     OnStepThreads(s.size(), [&] {
-        // The curvature that follows reads none of these; the routines after it wait for it.
+        // The curvature and the stresses that follow read none of these; the routines after
+        // them wait for them.
 #pragma omp for schedule(static) nowait
         for (int j = 1; j <= ny; ++j) {
             RowNodeDepths(h, s.h_node.data(), W, s.node(1, j), s.node(mx + 1, j));

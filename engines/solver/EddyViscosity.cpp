@@ -57,8 +57,9 @@ void ExtendStresses(SolverState& s)
 struct StressArrays {
     const double *U, *V, *u, *v, *n, *h, *x_xi, *x_eta, *y_xi, *y_eta, *xi_x, *xi_y, *eta_x,
         *eta_y;
-    double *txx, *txy, *tyy, *runaway, *hm, *depthFactor;
-    std::size_t W;
+    double *txx, *txy, *tyy, *runaway;
+    double *hm, *depthFactor;  // the row in hand, node k at k - base
+    std::size_t W, base;
     double hst, alpha;
 };
 
@@ -85,8 +86,8 @@ void RowDepths(const StressArrays& a, std::size_t k0, std::size_t k1)
 {
     for (std::size_t k = k0; k < k1; ++k) {
         const double hm = WetMeanDepth(a, k);
-        a.hm[k] = hm;
-        a.depthFactor[k] = FrictionDepthFactor(hm);
+        a.hm[k - a.base] = hm;
+        a.depthFactor[k - a.base] = FrictionDepthFactor(hm);
     }
 }
 
@@ -120,12 +121,12 @@ VEKS_ROW_KERNEL bool RowStresses(const StressArrays a, std::size_t k0, std::size
         const double u_xi = uc - ud, u_eta = ua - ub;
         const double v_xi = vc - vd, v_eta = va - vb;
 
-        const double hm = a.hm[k];
+        const double hm = a.hm[k - a.base];
         // Runaway velocities are capped in magnitude; the sign is kept.
         const double uu = Capped(a.u[k]);
         const double vv = Capped(a.v[k]);
         const double nn = a.n[k];
-        const double s2 = nn * nn * kGravity * (uu * uu + vv * vv) * a.depthFactor[k];
+        const double s2 = nn * nn * kGravity * (uu * uu + vv * vv) * a.depthFactor[k - a.base];
         // Written so that a NaN friction velocity fails the test as well.
         const bool runaway = (hm > 0.0) & !(s2 <= kAbortFriction);
         const bool flows = (hm > 0.0) & (s2 <= kAbortFriction) & (s2 > 0.0);
@@ -162,6 +163,12 @@ VEKS_ROW_KERNEL void RowCellMeans(const double* t, double* tc, std::size_t W, st
 // at the node (a, b along eta, c, d along xi), rebuilt from the face velocities U, V.
 void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
 {
+    ComputeEddyViscosity(s, p, io, nullptr);
+}
+
+void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
+                          RowAlongside alongside)
+{
     const int mx = s.mx;
     const int ny = s.ny;
     // Squared friction velocities past the abort limit, marked here (0 elsewhere; column 0
@@ -172,14 +179,22 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
                          s.n.data(),     s.h.data(),     s.x_xi.data(),  s.x_eta.data(),
                          s.y_xi.data(),  s.y_eta.data(), s.xi_x.data(),  s.xi_y.data(),
                          s.eta_x.data(), s.eta_y.data(), s.txx.data(),   s.txy.data(),
-                         s.tyy.data(),   runaway.data(), s.work[3].data(), s.work[4].data(),
-                         static_cast<std::size_t>(mx + 1), p.hst, p.alpha};
+                         s.tyy.data(),   runaway.data(), nullptr,        nullptr,
+                         static_cast<std::size_t>(mx + 1), 0, p.hst, p.alpha};
     OnStepThreads(s.size(), [&] {
 #pragma omp for schedule(static)
-        for (int j = 2; j <= ny - 1; ++j) {
+        for (int j = alongside ? 1 : 2; j <= (alongside ? ny : ny - 1); ++j) {
+            if (alongside)
+                alongside(s, p, j);
+            if (j < 2 || j > ny - 1)
+                continue;
             const std::size_t k0 = s.node(2, j), k1 = s.node(mx, j);
-            RowDepths(a, k0, k1);
-            runaway[s.node(0, j)] = RowStresses(a, k0, k1) ? 1.0 : 0.0;
+            StressArrays row = a;
+            row.hm = ThreadRow(s.work[3], a.W);
+            row.depthFactor = ThreadRow(s.work[4], a.W);
+            row.base = s.node(0, j);
+            RowDepths(row, k0, k1);
+            runaway[s.node(0, j)] = RowStresses(row, k0, k1) ? 1.0 : 0.0;
         }
         OnOneThread([&] {
             ReportRunaways(s, io);

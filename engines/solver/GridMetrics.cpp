@@ -178,24 +178,32 @@ VEKS_ROW_KERNEL void NodeVelocityRow(const NodeVelocityArrays a, std::size_t k0,
     NodeVelocityAt<kLast>(a, k1, south, north);
 }
 
-}  // namespace
-
-void ComputeContravariantVelocity(SolverState& s)
+// The node velocities of row j.
+void NodeVelocities(SolverState& s, int j)
 {
-    const int mx = s.mx;
-    const int ny = s.ny;
-    const std::size_t W = static_cast<std::size_t>(mx + 1);
+    const std::size_t W = static_cast<std::size_t>(s.mx + 1);
     const NodeVelocityArrays a{s.U.data(),    s.V.data(),     s.qxi.data(), s.qeta.data(),
                                s.x_xi.data(), s.x_eta.data(), s.y_xi.data(), s.y_eta.data(),
                                s.u.data(),    s.v.data(),     s.qx.data(),  s.qy.data(),
                                s.speed.data()};
+    // The xi-faces of cell rows j - 1 and j, row 1 twice at the first, ny - 1 at the last.
+    const std::size_t south = j == 1 ? 0 : W, north = j == s.ny ? W : 0;
+    NodeVelocityRow(a, s.node(1, j), s.node(s.mx, j), south, north);
+}
+
+}  // namespace
+
+void NodeVelocitiesOfRow(SolverState& s, const SolverParams&, int j)
+{
+    NodeVelocities(s, j);
+}
+
+void ComputeContravariantVelocity(SolverState& s)
+{
     OnStepThreads(s.size(), [&] {
 #pragma omp for schedule(static)
-        for (int j = 1; j <= ny; ++j) {
-            // The xi-faces of cell rows j - 1 and j, row 1 twice at the first, ny - 1 at the last.
-            const std::size_t south = j == 1 ? 0 : W, north = j == ny ? W : 0;
-            NodeVelocityRow(a, s.node(1, j), s.node(mx, j), south, north);
-        }
+        for (int j = 1; j <= s.ny; ++j)
+            NodeVelocities(s, j);
     });
 }
 

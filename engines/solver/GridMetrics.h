@@ -30,5 +30,7 @@ double CentreLineSpacing(const SolverState& s, int i);
 
 // u, v, qx, qy and speed at every node from the face values U, V, qxi, qeta.
 void ComputeContravariantVelocity(SolverState& s);
+// The same for the nodes of row j alone, from the face velocities of rows j - 1 and j.
+void NodeVelocitiesOfRow(SolverState& s, const SolverParams& p, int j);
 
 }  // namespace veks::solver

@@ -4,6 +4,7 @@
 #include "RowKernel.h"
 #include "StepRegion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veks::solver::physics {
@@ -112,11 +113,12 @@ inline double FrontIncrement(const FaceValues& v, double hf13, double dt, double
               + kGravity * v.hf * metric * (v.HRnew - v.HLnew));
 }
 
-// The increment arrays of one direction, and two scratch arrays: the increment of each face
-// of the row in hand and 1 where the face moves.
+// The increment arrays of one direction, and two scratch rows: the increment of each face of
+// the row in hand and 1 where the face moves, face f at f - base.
 struct FaceUpdate {
     const double* q;
     double *dq, *dqPrev, *qNew, *rowDq, *rowMoves;
+    std::size_t base;
 };
 
 // Adams-Bashforth step of a face that moves: new = q + 1.5 dq - 0.5 dq_prev (dq_prev = dq on
@@ -128,8 +130,8 @@ inline void Advance(const FaceUpdate& a, std::size_t f, bool moves, double dq)
     const double prev = First ? dq : a.dqPrev[f];
     const double qNew = a.q[f] + 1.5 * dq - 0.5 * prev;
     a.qNew[f] = Pick(moves, qNew, 0.0);
-    a.rowDq[f] = dq;
-    a.rowMoves[f] = Pick(moves, 1.0, 0.0);
+    a.rowDq[f - a.base] = dq;
+    a.rowMoves[f - a.base] = Pick(moves, 1.0, 0.0);
 }
 
 // The faces of the row that moved keep their increment as the current and the previous one;
@@ -137,8 +139,8 @@ inline void Advance(const FaceUpdate& a, std::size_t f, bool moves, double dq)
 void KeepIncrements(const FaceUpdate& a, std::size_t f0, std::size_t f1)
 {
     for (std::size_t f = f0; f < f1; ++f) {
-        if (a.rowMoves[f] != 0.0)
-            a.dq[f] = a.dqPrev[f] = a.rowDq[f];
+        if (a.rowMoves[f - a.base] != 0.0)
+            a.dq[f] = a.dqPrev[f] = a.rowDq[f - a.base];
     }
 }
 
@@ -336,18 +338,90 @@ void XiRowOf(const FlowArrays& a, const FaceMetrics& m, const FaceUpdate& out, s
         XiRow<First, false, false>(a, m, out, W, hst, dt, f0, f1);
 }
 
-// The eta-faces f0..f1-1 of a row, the last of them in column mx - 1.
+// The eta-faces f0..f1-1 of a row; with toLast the last of them is in column mx - 1.
 template <bool First>
 VEKS_ROW_KERNEL void EtaRow(const FlowArrays a, const FaceMetrics m, const FaceUpdate out,
-                            std::size_t W, double hst, double dt, std::size_t f0, std::size_t f1)
+                            std::size_t W, double hst, double dt, std::size_t f0, std::size_t f1,
+                            bool toLast)
 {
     if (f1 <= f0)
         return;  // two node columns hold no eta-face of the equation
+    const std::size_t inner = toLast ? f1 - 1 : f1;
 #pragma omp simd
-    for (std::size_t f = f0; f < f1 - 1; ++f)
+    for (std::size_t f = f0; f < inner; ++f)
         EtaFace<First, false>(a, m, out, W, hst, dt, f);
-    EtaFace<First, true>(a, m, out, W, hst, dt, f1 - 1);
+    if (toLast)
+        EtaFace<First, true>(a, m, out, W, hst, dt, f1 - 1);
 }
+
+// The face metrics and increment arrays of the xi equation.
+FaceMetrics XiMetrics(SolverState& s)
+{
+    return {s.Jf_xi.data(),   s.xix_fxi.data(), s.xiy_fxi.data(), s.etax_fxi.data(),
+            s.etay_fxi.data(), s.hf13_xi.data(), s.sfxi.data()};
+}
+
+FaceUpdate XiUpdate(SolverState& s)
+{
+    return {s.qxi.data(), s.dqxi.data(), s.dqxi_prev.data(), s.qxi_new.data(), nullptr, nullptr,
+            0};
+}
+
+// The same of the eta equation, which keeps scratch arrays of its own.
+FaceMetrics EtaMetrics(SolverState& s)
+{
+    return {s.Jf_eta.data(),    s.xix_feta.data(),  s.xiy_feta.data(), s.etax_feta.data(),
+            s.etay_feta.data(), s.hf13_eta.data(), s.sfeta.data()};
+}
+
+FaceUpdate EtaUpdate(SolverState& s)
+{
+    return {s.qeta.data(), s.dqeta.data(), s.dqeta_prev.data(), s.qeta_new.data(), nullptr,
+            nullptr, 0};
+}
+
+// The update of row j with the scratch rows of the calling thread in the arrays dq and moves.
+FaceUpdate RowUpdate(const SolverState& s, FaceUpdate out, Field& dq, Field& moves, int j)
+{
+    const std::size_t W = static_cast<std::size_t>(s.mx + 1);
+    out.rowDq = ThreadRow(dq, W);
+    out.rowMoves = ThreadRow(moves, W);
+    out.base = s.face(0, j);
+    return out;
+}
+
+// The xi-faces of row j in the columns i0..i1-1 (within 3..mx-1).
+void XiFacesOfRow(SolverState& s, const SolverParams& p, const FlowArrays& a,
+                  const FaceMetrics& m, const FaceUpdate& update, int j, int i0, int i1)
+{
+    const std::size_t W = static_cast<std::size_t>(s.mx + 1);
+    const std::size_t f0 = s.face(i0, j), f1 = s.face(i1, j);
+    const FaceUpdate out = RowUpdate(s, update, s.work[3], s.work[4], j);
+    if (s.it == 1)
+        XiRowOf<true>(a, m, out, W, p.hst, p.dt, j, s.ny, f0, f1);
+    else
+        XiRowOf<false>(a, m, out, W, p.hst, p.dt, j, s.ny, f0, f1);
+    KeepIncrements(out, f0, f1);
+}
+
+// The eta-faces of row j in the columns i0..i1-1 (within 2..mx-1).
+void EtaFacesOfRow(SolverState& s, const SolverParams& p, const FlowArrays& a,
+                   const FaceMetrics& m, const FaceUpdate& update, int j, int i0, int i1)
+{
+    const std::size_t W = static_cast<std::size_t>(s.mx + 1);
+    const std::size_t f0 = s.face(i0, j), f1 = s.face(i1, j);
+    const FaceUpdate out = RowUpdate(s, update, s.work[5], s.work[6], j);
+    const bool toLast = i1 == s.mx;
+    if (s.it == 1)
+        EtaRow<true>(a, m, out, W, p.hst, p.dt, f0, f1, toLast);
+    else
+        EtaRow<false>(a, m, out, W, p.hst, p.dt, f0, f1, toLast);
+    KeepIncrements(out, f0, f1);
+}
+
+// Node columns of a strip of a row: the rows j-1..j+1 of the arrays that the two equations read
+// over a strip stay in the core's own cache from one row to the next.
+constexpr int kStripColumns = 512;
 
 }  // namespace
 
@@ -362,26 +436,15 @@ VEKS_ROW_KERNEL void EtaRow(const FlowArrays a, const FaceMetrics m, const FaceU
 // coupling): with the old levels the scheme amplifies undamped gravity waves.
 void SolveMomentumXi(SolverState& s, const SolverParams& p)
 {
-    const int mx = s.mx;
-    const int ny = s.ny;
-    const std::size_t W = static_cast<std::size_t>(mx + 1);
-    const FaceMetrics m{s.Jf_xi.data(),   s.xix_fxi.data(), s.xiy_fxi.data(), s.etax_fxi.data(),
-                        s.etay_fxi.data(), s.hf13_xi.data(), s.sfxi.data()};
-    const FaceUpdate out{s.qxi.data(),     s.dqxi.data(),    s.dqxi_prev.data(),
-                         s.qxi_new.data(), s.work[3].data(), s.work[4].data()};
+    const FaceMetrics m = XiMetrics(s);
+    const FaceUpdate out = XiUpdate(s);
     OnStepThreads(s.size(), [&] {
         const FlowArrays a = GatherArrays(s, ClosedFaces(s, p, 1, s.work[0]));
         // The eta equation reads nothing that this one writes, and keeps its own scratch
         // arrays: its threads need not wait for these rows.
 #pragma omp for schedule(static) nowait
-        for (int j = 1; j <= ny - 1; ++j) {
-            const std::size_t f0 = s.face(3, j), f1 = s.face(mx, j);
-            if (s.it == 1)
-                XiRowOf<true>(a, m, out, W, p.hst, p.dt, j, ny, f0, f1);
-            else
-                XiRowOf<false>(a, m, out, W, p.hst, p.dt, j, ny, f0, f1);
-            KeepIncrements(out, s.face(3, j), s.face(mx, j));
-        }
+        for (int j = 1; j <= s.ny - 1; ++j)
+            XiFacesOfRow(s, p, a, m, out, j, 3, s.mx);
     });
 }
 
@@ -389,25 +452,36 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
 // R = (i, j), with the roles of the two grid directions exchanged.
 void SolveMomentumEta(SolverState& s, const SolverParams& p)
 {
-    const int mx = s.mx;
-    const int ny = s.ny;
-    const std::size_t W = static_cast<std::size_t>(mx + 1);
-    const FaceMetrics m{s.Jf_eta.data(),   s.xix_feta.data(), s.xiy_feta.data(),
-                        s.etax_feta.data(), s.etay_feta.data(), s.hf13_eta.data(),
-                        s.sfeta.data()};
-    const FaceUpdate out{s.qeta.data(),     s.dqeta.data(),   s.dqeta_prev.data(),
-                         s.qeta_new.data(), s.work[5].data(), s.work[6].data()};
+    const FaceMetrics m = EtaMetrics(s);
+    const FaceUpdate out = EtaUpdate(s);
     OnStepThreads(s.size(), [&] {
         const FlowArrays a = GatherArrays(s, ClosedFaces(s, p, 2, s.work[1]));
 #pragma omp for schedule(static)
-        for (int j = 2; j <= ny - 1; ++j) {
-            const std::size_t f0 = s.face(2, j), f1 = s.face(mx, j);
-            if (s.it == 1)
-                EtaRow<true>(a, m, out, W, p.hst, p.dt, f0, f1);
-            else
-                EtaRow<false>(a, m, out, W, p.hst, p.dt, f0, f1);
-            KeepIncrements(out, s.face(2, j), s.face(mx, j));
+        for (int j = 2; j <= s.ny - 1; ++j)
+            EtaFacesOfRow(s, p, a, m, out, j, 2, s.mx);
+    });
+}
+
+// Both equations row by row, in strips of columns: neither reads what the other writes, and
+// the arrays they share are read once from memory for both.
+void SolveMomentum(SolverState& s, const SolverParams& p)
+{
+    const FaceMetrics mXi = XiMetrics(s), mEta = EtaMetrics(s);
+    const FaceUpdate outXi = XiUpdate(s), outEta = EtaUpdate(s);
+    OnStepThreads(s.size(), [&] {
+        const FlowArrays aXi = GatherArrays(s, ClosedFaces(s, p, 1, s.work[0]));
+        const FlowArrays aEta = GatherArrays(s, ClosedFaces(s, p, 2, s.work[1]));
+        const auto [j0, j1] = RowsOfThread(1, s.ny - 1);
+        for (int c = 2; c < s.mx; c += kStripColumns) {
+            const int c1 = std::min(c + kStripColumns, s.mx);
+            for (int j = j0; j < j1; ++j) {
+                if (c1 > 3)
+                    XiFacesOfRow(s, p, aXi, mXi, outXi, j, std::max(c, 3), c1);
+                if (j >= 2)
+                    EtaFacesOfRow(s, p, aEta, mEta, outEta, j, c, c1);
+            }
         }
+#pragma omp barrier
     });
 }
 

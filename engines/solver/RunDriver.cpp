@@ -102,18 +102,20 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
         physics::ApplyBoundaryConditions(s, p, hq, io);
         physics::SolveContinuity(s, p);
         physics::ComputeDepthMeans(s);
-        physics::ComputeStreamlineCurvature(s, p);
+        // The curvature row by row with the stresses, which read neither it nor the secondary
+        // flow that takes it.
+        physics::ComputeEddyViscosity(s, p, io, physics::StreamlineCurvatureOfRow);
         if (p.isecflow == 1)
             physics::ComputeSecondaryFlow(s, p);
-        physics::ComputeEddyViscosity(s, p, io);
-        physics::SolveMomentumXi(s, p);
-        physics::SolveMomentumEta(s, p);
-        physics::AdvanceTimeLevel(s, p, io);
-        ComputeContravariantVelocity(s);
+        physics::SolveMomentum(s, p);
+        // The node velocities one row behind the face velocities that they take.
+        physics::AdvanceTimeLevel(s, p, io, NodeVelocitiesOfRow);
         if (bedActive) {
-            physics::ComputeBedLoad(s, p);
+            // The face fluxes of the bed one row behind the bed load that they take; the
+            // suspended load reads neither.
+            physics::ComputeBedLoad(s, p, physics::BedFaceFluxesOfRow);
             physics::ComputeSuspendedLoad(s, p);
-            physics::UpdateBedElevation(s, p);
+            physics::UpdateBedElevationFromFaces(s, p);
         }
     }
 }

@@ -198,16 +198,18 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
             for (std::size_t k = k0 + 1; k < k1; ++k)
                 r[k] = j > 0 && std::fabs(curv[k]) >= kTinyRadius ? 1.0 / curv[k] : 0.0;
         }
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny; ++j) {
+        // The intensities of row j: those of its nodes and of the cells above them.
+        auto intensities = [&](int j) {
             NodeIntensities(a, s.node(1, j), s.node(mx + 1, j));
             if (j < ny)
                 CellIntensities(a, s.cell(1, j), s.cell(mx, j));
-        }
+        };
         // xi-faces (i, j), i = 1..mx-1, and eta-faces (i, j), i = 1..mx-1, which read nothing
-        // that the xi-faces write.
-#pragma omp for schedule(static) nowait
-        for (int j = 1; j <= ny - 1; ++j) {
+        // that the xi-faces write, from the intensities of the rows j - 1..j + 1: each row
+        // right after the intensities of the row past it.
+        auto faces = [&](int j) {
+            if (j == ny)
+                return;
             const std::size_t f0 = s.face(1, j), f1 = s.face(mx, j);
             const bool south = j == 1, north = j == ny - 1;
             if (south && north)
@@ -218,10 +220,9 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
                 XiFaces<false, true>(a, xiFaces, p.hst, p.kappa, f0, f1);
             else
                 XiFaces<false, false>(a, xiFaces, p.hst, p.kappa, f0, f1);
-        }
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j)
-            EtaFaces(a, etaFaces, p.hst, p.kappa, s.face(1, j), s.face(mx, j));
+            EtaFaces(a, etaFaces, p.hst, p.kappa, f0, f1);
+        };
+        RowsOneBehind(1, ny, intensities, faces);
     });
 }
 

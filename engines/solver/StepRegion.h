@@ -4,13 +4,22 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 // The routines of a time step share the one parallel region that the step opens: each divides
 // its loops among the threads of the region with `omp for schedule(static)` and runs its serial
 // parts in `omp single`, so that every value is still computed by one thread in a fixed order.
 
 namespace veks::solver {
+
+struct SolverState;
+struct SolverParams;
+
+// A routine of row j that another routine runs in its row loop, so that the rows both read come
+// from memory once.
+using RowAlongside = void (*)(SolverState& s, const SolverParams& p, int j);
 
 // Runs body on every thread of the enclosing region, or, called outside any region (the set-up
 // of a run, a test of one routine), on a region of its own with the threads for a grid of the
@@ -37,6 +46,50 @@ void OnOneThread(Body&& body)
     }
 #pragma omp single
     body();
+}
+
+// The scratch row of the calling thread in the array a of rows of W elements: row t for
+// thread t of the region, so that the scratch of the row in hand stays in the core's cache
+// from one row to the next. A thread asks for it only while it has rows of the grid to do, so
+// its row lies in the array.
+template <typename Array>
+double* ThreadRow(Array& a, std::size_t W)
+{
+    return a.data() + W * static_cast<std::size_t>(omp_get_thread_num());
+}
+
+// The rows first..last that schedule(static) would give the calling thread of the region, as
+// [j0, j1).
+inline std::pair<int, int> RowsOfThread(int first, int last)
+{
+    const int rows = std::max(0, last - first + 1);
+    const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+    const int share = rows / threads, extra = rows % threads;
+    const int j0 = first + t * share + std::min(t, extra);
+    return {j0, j0 + share + (t < extra ? 1 : 0)};
+}
+
+// Runs ahead(j) and then behind(j) for every row j = first..last, where behind(j) reads what
+// ahead wrote on the rows j - 1..j + 1 and ahead reads nothing that behind writes: each thread
+// runs ahead on the two end rows of its share, which its neighbours read, and after a wait of
+// all threads runs ahead one row before behind through its share, so that behind finds the
+// rows of ahead still in the cache. The threads wait for each other at the end. To be called
+// by every thread of the region.
+template <typename Ahead, typename Behind>
+void RowsOneBehind(int first, int last, Ahead&& ahead, Behind&& behind)
+{
+    const auto [j0, j1] = RowsOfThread(first, last);
+    if (j0 < j1)
+        ahead(j0);
+    if (j1 - 1 > j0)
+        ahead(j1 - 1);
+#pragma omp barrier
+    for (int j = j0; j < j1; ++j) {
+        if (j + 1 < j1 - 1)
+            ahead(j + 1);
+        behind(j);
+    }
+#pragma omp barrier
 }
 
 }  // namespace veks::solver

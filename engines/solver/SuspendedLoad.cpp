@@ -60,13 +60,13 @@ void InflowEquilibrium(SolverState& s, const SolverParams& p)
     }
 }
 
-// The arrays of the transport step, and two scratch arrays for the row in hand: the new
-// concentration and the increment of each cell.
+// The arrays of the transport step, and two scratch rows for the row in hand: the new
+// concentration and the increment of each cell, cell k at k - base.
 struct TransportArrays {
     const double *c, *h, *Kh, *cbe, *cb, *profile, *mask, *qxi, *qeta, *Jc, *invJc, *invJfXi,
         *invJfEta, *g11Xi, *g12Xi, *g22Eta, *g12Eta;
     double *dc, *dcPrev, *cNew, *rowC, *rowDc;
-    std::size_t W;
+    std::size_t W, base;
     double hst, dt, w0;
 };
 
@@ -127,8 +127,8 @@ template <bool First>
     const double settled = a.cbe[k] / a.profile[k];
     const bool moves = !(dry | stiff);
     const double kept = dry ? 0.0 : settled;
-    a.rowC[k] = moves ? cNew : kept;
-    a.rowDc[k] = moves ? dc : 0.0;
+    a.rowC[k - a.base] = moves ? cNew : kept;
+    a.rowDc[k - a.base] = moves ? dc : 0.0;
 }
 
 template <bool First>
@@ -146,8 +146,8 @@ void KeepTransport(const TransportArrays& a, std::size_t k0, std::size_t k1)
 {
     for (std::size_t k = k0; k < k1; ++k) {
         if (a.mask[k] == 0.0) {
-            a.cNew[k] = a.rowC[k];
-            a.dc[k] = a.dcPrev[k] = a.rowDc[k];
+            a.cNew[k] = a.rowC[k - a.base];
+            a.dc[k] = a.dcPrev[k] = a.rowDc[k - a.base];
         }
     }
 }
@@ -247,12 +247,11 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
         s.qeta.data(),     s.Jc.data(),       s.invJc.data(),      s.invJf_xi.data(),
         s.invJf_eta.data(), s.g11_fxi.data(), s.g12_fxi.data(),    s.g22_feta.data(),
         s.g12_feta.data(), s.dc.data(),       s.dc_prev.data(),    s.c_new.data(),
-        s.work[3].data(),  s.work[4].data(),  W,                   p.hst,
-        p.dt,              w0};
+        nullptr,           nullptr,           W,                   0,
+        p.hst,             p.dt,              w0};
     OnStepThreads(s.size(), [&] {
-        // A. Cell values of the exchange and the dispersion coefficient.
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j) {
+        // A. Cell values of the exchange and the dispersion coefficient of row j.
+        auto cellValues = [&](int j) {
             for (int i = 1; i <= mx - 1; ++i) {
                 const std::size_t k = s.cell(i, j);
                 s.cbe[k] = s.cb[k] = s.Kh[k] = 0.0;
@@ -278,18 +277,22 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             s.cbe[s.cell(mx, j)] = s.cbe[s.cell(mx - 1, j)];
             s.cb[s.cell(mx, j)] = s.cb[s.cell(mx - 1, j)];
             s.Kh[s.cell(mx, j)] = s.Kh[s.cell(mx - 1, j)];
-        }
-
-        // B. Transport of the open cells, row by row.
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j) {
+        };
+        // B. Transport of the open cells of row j, which reads the dispersion coefficients of
+        // the rows beside it: each row right after the cell values of the row past it.
+        auto transport = [&](int j) {
             const std::size_t k0 = s.cell(2, j), k1 = s.cell(mx, j);
+            TransportArrays row = arrays;
+            row.rowC = ThreadRow(s.work[3], W);
+            row.rowDc = ThreadRow(s.work[4], W);
+            row.base = s.cell(0, j);
             if (first)
-                TransportRow<true>(arrays, k0, k1, j == 1 ? 0 : W, j == ny - 1 ? 0 : W);
+                TransportRow<true>(row, k0, k1, j == 1 ? 0 : W, j == ny - 1 ? 0 : W);
             else
-                TransportRow<false>(arrays, k0, k1, j == 1 ? 0 : W, j == ny - 1 ? 0 : W);
-            KeepTransport(arrays, k0, k1);
-        }
+                TransportRow<false>(row, k0, k1, j == 1 ? 0 : W, j == ny - 1 ? 0 : W);
+            KeepTransport(row, k0, k1);
+        };
+        RowsOneBehind(1, ny - 1, cellValues, transport);
 
         OnOneThread([&] { SetEndColumns(s, p); });
         // F. No negative concentration becomes current.

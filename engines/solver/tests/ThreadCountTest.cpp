@@ -1,6 +1,7 @@
 #include "CaseFolder.h"
 #include "Continuity.h"
 #include "EddyViscosity.h"
+#include "Momentum.h"
 #include "PhysicsTestGrid.h"
 #include "SuspendedLoad.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 using veks::solver::test::Channel;
 
@@ -151,8 +153,9 @@ TEST(Threads, WholeStepsThatAbortWriteTheMessagesAndStateOfOneThread)
 {
     const veks::engines::test::SmallThreadFloor floor;
     // The bend of the first test, settled for 20 steps; then two runaway cells for the eddy
-    // viscosity in the rows of different threads, and the steps go on within the one parallel
-    // region of each step, through the abort.
+    // viscosity in the rows of different threads and a cell too deep for the advance of the
+    // level, and the steps go on within the one parallel region of each step, through the
+    // aborts.
     struct Outcome {
         std::string console, log;
         std::unique_ptr<SmallBend> bend;
@@ -161,12 +164,14 @@ TEST(Threads, WholeStepsThatAbortWriteTheMessagesAndStateOfOneThread)
         auto bend = RunOn(threads, 20);
         for (const auto& [i, j] : {std::pair{90, 33}, std::pair{30, 6}})
             bend->s.n[bend->s.cell(i, j)] = 1000.0;
+        bend->s.h[bend->s.cell(60, 20)] = 2500.0;
         bend->run(3, true);
         return Outcome{bend->console.str(), bend->log.str(), std::move(bend)};
     };
     const Outcome one = run(1);
     ASSERT_EQ(one.bend->s.ierr, 1);
     EXPECT_LT(one.console.find("   30    6"), one.console.find("   90   33")) << one.console;
+    EXPECT_NE(one.console.find("large depth(m)"), std::string::npos) << one.console;
     for (const int threads : {2, 3, 8}) {
         const Outcome many = run(threads);
         EXPECT_EQ(many.console, one.console) << threads;
@@ -176,7 +181,64 @@ TEST(Threads, WholeStepsThatAbortWriteTheMessagesAndStateOfOneThread)
         EXPECT_EQ(b.ierr, 1) << threads;
         using State = veks::solver::SolverState;
         for (const auto field : {&State::h, &State::qxi, &State::qeta, &State::U, &State::V,
-                                 &State::txx, &State::zb, &State::c})
+                                 &State::u, &State::v, &State::speed, &State::txx, &State::zb,
+                                 &State::c})
             EXPECT_TRUE(SameBits(a.*field, b.*field)) << threads;
     }
+}
+
+TEST(Threads, MomentumOfBothDirectionsInOnePassGivesTheBitsOfEachApart)
+{
+    const veks::engines::test::SmallThreadFloor floor;
+    // A meandering channel of 1300 x 9 nodes, wider than two strips of columns of the pass,
+    // settled for 5 steps, with structure lines beside the strips' edges.
+    Channel ch(1300, 9, 1.0, 2.0, 0.001, 0.03);
+    ch.reshape(
+        [](int i, int j, double& x, double& y) {
+            const double a = 0.4 * std::sin(i / 60.0);
+            x = i - (j - 5) * 2.0 * std::sin(a);
+            y = (j - 5) * 2.0 * std::cos(a) + 20.0 * std::cos(i / 60.0);
+        },
+        [](double x, double y) { return 10.0 - 0.001 * x + 0.01 * y * y / 16.0; });
+    const double depth = std::pow(0.03 * 1.0 / std::sqrt(0.001), 0.6);
+    ch.constantHydrograph(ch.s.zb[ch.s.cell(1299, 5)] + depth, 20.0, 1 << 30);
+    ch.uniform(depth, 1.0);
+    omp_set_num_threads(1);
+    ch.run(5);
+    ASSERT_EQ(ch.s.ierr, 0) << ch.log.str();
+    // Flow against the grid at the faces beside the strips' edges, so that the upwind faces
+    // lie across an edge.
+    for (int j = 1; j <= 8; ++j) {
+        for (const int i : {513, 514, 1025, 1026})
+            ch.s.U[ch.s.face(i, j)] = -0.5 * ch.s.U[ch.s.face(i, j)];
+    }
+    ch.p.n_line = 3;
+    const int lines[3][3] = {{514, 3, 1}, {515, 4, 3}, {1027, 6, 2}};
+    for (int k = 1; k <= 3; ++k) {
+        ch.p.line_i[k] = lines[k - 1][0];
+        ch.p.line_j[k] = lines[k - 1][1];
+        ch.p.line_type[k] = lines[k - 1][2];
+    }
+
+    using State = veks::solver::SolverState;
+    const auto outputs = {&State::qxi_new, &State::qeta_new, &State::dqxi, &State::dqxi_prev,
+                          &State::dqeta, &State::dqeta_prev};
+    std::vector<veks::solver::Field> before, apart;
+    for (const auto field : outputs)
+        before.push_back(ch.s.*field);
+    veks::solver::physics::SolveMomentumXi(ch.s, ch.p);
+    veks::solver::physics::SolveMomentumEta(ch.s, ch.p);
+    for (const auto field : outputs)
+        apart.push_back(ch.s.*field);
+    for (const int threads : {1, 2, 3}) {
+        omp_set_num_threads(threads);
+        int k = 0;
+        for (const auto field : outputs)
+            ch.s.*field = before[k++];
+        veks::solver::physics::SolveMomentum(ch.s, ch.p);
+        k = 0;
+        for (const auto field : outputs)
+            EXPECT_TRUE(SameBits(ch.s.*field, apart[k++])) << threads << " " << k;
+    }
+    EXPECT_NE(apart[0], before[0]);
 }
