@@ -175,7 +175,7 @@ VEKS_BED_INLINE void InnerBedLoad(const BedLoadArrays& a, const BedLoadConstants
 }
 
 template <bool Ashida>
-VEKS_BED_ROW_KERNEL void BedLoadRow(const BedLoadArrays a, const BedLoadConstants c,
+VEKS_ROW_KERNEL void BedLoadRow(const BedLoadArrays a, const BedLoadConstants c,
                                     std::size_t k0, std::size_t k1, std::size_t i0)
 {
 #pragma omp simd
@@ -324,7 +324,7 @@ struct BedConstants {
 };
 
 // The bed-load change rate of the cells k0..k1 of a row: 0 where the cell is dry.
-VEKS_BED_ROW_KERNEL void BedRateRow(const BedArrays a, const BedConstants c, std::size_t k0,
+VEKS_ROW_KERNEL void BedRateRow(const BedArrays a, const BedConstants c, std::size_t k0,
                                     std::size_t k1)
 {
     const std::size_t W = c.W;
@@ -339,7 +339,7 @@ VEKS_BED_ROW_KERNEL void BedRateRow(const BedArrays a, const BedConstants c, std
 // The new bed of the cells k0..k1 of a row by second-order Adams-Bashforth (First on the
 // first sediment step), no lower than the initial bed where the cell is not erodible.
 template <bool First>
-VEKS_BED_ROW_KERNEL void BedRow(const BedArrays a, const BedConstants c, std::size_t k0,
+VEKS_ROW_KERNEL void BedRow(const BedArrays a, const BedConstants c, std::size_t k0,
                                 std::size_t k1)
 {
 #pragma omp simd

@@ -536,7 +536,7 @@ VEKS_BED_INLINE void MomentumYInner(const MomentumArrays& a, const MomentumConst
 
 // The faces k0..k1 of a row away from the edges, in one loop without branches.
 template <bool First, bool Quick>
-VEKS_BED_ROW_KERNEL void MomentumXRow(const MomentumArrays a, const MomentumConstants c,
+VEKS_ROW_KERNEL void MomentumXRow(const MomentumArrays a, const MomentumConstants c,
                                       std::size_t k0, std::size_t k1)
 {
 #pragma omp simd
@@ -545,7 +545,7 @@ VEKS_BED_ROW_KERNEL void MomentumXRow(const MomentumArrays a, const MomentumCons
 }
 
 template <bool First, bool Quick>
-VEKS_BED_ROW_KERNEL void MomentumYRow(const MomentumArrays a, const MomentumConstants c,
+VEKS_ROW_KERNEL void MomentumYRow(const MomentumArrays a, const MomentumConstants c,
                                       std::size_t k0, std::size_t k1)
 {
 #pragma omp simd

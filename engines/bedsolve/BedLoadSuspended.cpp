@@ -189,7 +189,7 @@ VEKS_BED_INLINE void SetDispersion(const DispersionArrays& a, std::size_t k, std
 }
 
 // The faces k0..k1 of a row, in one loop that vectorises.
-VEKS_BED_ROW_KERNEL void DispersionRow(const double* h, const DispersionArrays ai,
+VEKS_ROW_KERNEL void DispersionRow(const double* h, const DispersionArrays ai,
                                        const DispersionArrays aj, std::size_t W, std::size_t k0,
                                        std::size_t k1)
 {

@@ -170,7 +170,7 @@ VEKS_BED_INLINE void InnerShear(const ShearArrays& a, const ShearConstants& c, s
     a.tyy[k] = 2.0 * nu * gv.dy - kTwoThirds * kt;
 }
 
-VEKS_BED_ROW_KERNEL void ShearRow(const ShearArrays a, const ShearConstants c, std::size_t k0,
+VEKS_ROW_KERNEL void ShearRow(const ShearArrays a, const ShearConstants c, std::size_t k0,
                                   std::size_t k1)
 {
 #pragma omp simd
@@ -286,7 +286,7 @@ struct FaceVelocityArrays {
 // FaceVelocities of the faces k0..k1 of a row away from its ends, every case computed and
 // one kept; Bank for the rows 1 and NJ, whose j-faces carry nothing.
 template <bool Bank>
-VEKS_BED_ROW_KERNEL void FaceVelocityRow(const FaceVelocityArrays a, std::size_t W, double md,
+VEKS_ROW_KERNEL void FaceVelocityRow(const FaceVelocityArrays a, std::size_t W, double md,
                                          std::size_t k0, std::size_t k1)
 {
     const double* h = a.h;

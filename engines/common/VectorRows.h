@@ -7,6 +7,4 @@
 // library that uses it builds with -fno-math-errno -fno-trapping-math (a square root stays
 // one instruction, a select may compute both of its sides) and -fno-tree-sink
 // -fno-thread-jumps (which keep a row's selects apart from the loop's control flow).
-#ifndef VEKS_ROW_KERNEL
 #define VEKS_ROW_KERNEL [[gnu::target_clones("avx2", "default")]]
-#endif

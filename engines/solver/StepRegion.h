@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineThreads.h"
+#include "TeamRegion.h"
 
 #include <omp.h>
 
@@ -27,26 +28,10 @@ using RowAlongside = void (*)(SolverState& s, const SolverParams& p, int j);
 template <typename Body>
 void OnStepThreads(std::size_t cells, Body&& body)
 {
-    if (omp_get_level() > 0) {
-        body();
-        return;
-    }
-#pragma omp parallel num_threads(engines::StepThreads(cells))
-    body();
+    engines::OnTeam(engines::StepThreads(cells), std::forward<Body>(body));
 }
 
-// Runs body once: on one thread of the enclosing region, which the others wait for, or at once
-// outside any region.
-template <typename Body>
-void OnOneThread(Body&& body)
-{
-    if (omp_get_level() == 0) {
-        body();
-        return;
-    }
-#pragma omp single
-    body();
-}
+using engines::OnOneThread;
 
 // The scratch row of the calling thread in the array a of rows of W elements: row t for
 // thread t of the region, so that the scratch of the row in hand stays in the core's cache
