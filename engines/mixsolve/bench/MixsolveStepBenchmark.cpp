@@ -64,22 +64,6 @@ BENCHMARK(FlowPass)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
-// Three classes on two sections at the ends of the channel.
-std::string GrainFile(double length, double width)
-{
-    const std::string w = std::to_string(width);
-    std::string text = "3\r\n0.0005, 0.002, 0.008\r\n2\r\n";
-    for (const double x : {0.0, length}) {
-        text += "1, 1, " + std::to_string(x) + ", 0.0, " + std::to_string(x) + ", " + w
-                + ", 2\r\n";
-        text += "0, 0.0, " + w + "\r\n";
-        for (int set = 0; set < 2; ++set)
-            for (const char* f : {"0, 1.0, 1.0", "0, 2.0, 2.0", "0, 1.0, 1.0"})
-                text += std::string(f) + "\r\n";
-    }
-    return text;
-}
-
 void SedimentPass(benchmark::State& state)
 {
     const ChannelSpec spec = Channel(state);
@@ -89,7 +73,7 @@ void SedimentPass(benchmark::State& state)
     c.setLine(7, "0.2");
     c.setLine(16, "2");
     c.setLine(17, "2");
-    c.write("grains.txt", GrainFile((spec.ni - 1) * spec.dx, spec.nj * spec.dy));
+    c.write("grains.txt", ThreeClassGrainFile((spec.ni - 1) * spec.dx, spec.nj * spec.dy));
     c.setAttached({"grains.txt"});
     std::unique_ptr<veks::mixsolve::MixRun> run = c.start();
     veks::mixsolve::MixRun& r = *run;

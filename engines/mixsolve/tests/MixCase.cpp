@@ -119,3 +119,18 @@ std::unique_ptr<veks::mixsolve::MixRun> MixCase::start() const
     veks::mixsolve::READING_TEMP_FILES(*r, restart ? &*restart : nullptr);
     return r;
 }
+
+std::string ThreeClassGrainFile(double length, double width)
+{
+    const std::string w = std::to_string(width);
+    std::string text = "3\r\n0.0005, 0.002, 0.008\r\n2\r\n";
+    for (const double x : {0.0, length}) {
+        text += "1, 1, " + std::to_string(x) + ", 0.0, " + std::to_string(x) + ", " + w
+                + ", 2\r\n";
+        text += "0, 0.0, " + w + "\r\n";
+        for (int set = 0; set < 2; ++set)
+            for (const char* f : {"0, 1.0, 1.0", "0, 2.0, 2.0", "0, 1.0, 1.0"})
+                text += std::string(f) + "\r\n";
+    }
+    return text;
+}

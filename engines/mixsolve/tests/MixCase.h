@@ -56,3 +56,7 @@ public:
 private:
     ChannelSpec m_spec;
 };
+
+// A grain file of three classes (0.5, 2 and 8 mm) on two sections at the ends of a straight
+// channel of the given length and width [m].
+std::string ThreeClassGrainFile(double length, double width);

@@ -29,22 +29,6 @@ struct BedCase {
     bool mixed;
 };
 
-// Three classes on two sections at the ends of a channel of the given length and width.
-std::string GrainFile(double length, double width)
-{
-    const std::string w = std::to_string(width);
-    std::string text = "3\r\n0.0005, 0.002, 0.008\r\n2\r\n";
-    for (const double x : {0.0, length}) {
-        text += "1, 1, " + std::to_string(x) + ", 0.0, " + std::to_string(x) + ", " + w
-                + ", 2\r\n";
-        text += "0, 0.0, " + w + "\r\n";
-        for (int set = 0; set < 2; ++set)
-            for (const char* f : {"0, 1.0, 1.0", "0, 2.0, 2.0", "0, 1.0, 1.0"})
-                text += std::string(f) + "\r\n";
-    }
-    return text;
-}
-
 // A channel of 121 x 41 nodes with a bar beside its left bank, the bed moving with bed and
 // suspended load, 20 s on the given number of threads.
 Outcome RunOnThreads(int threads, const BedCase& bed)
@@ -70,7 +54,7 @@ Outcome RunOnThreads(int threads, const BedCase& bed)
     c.setLine(17, "2");
     if (bed.mixed) {
         c.setLine(16, "2");
-        c.write("grains.txt", GrainFile((spec.ni - 1) * spec.dx, (spec.nj - 1) * spec.dy));
+        c.write("grains.txt", ThreeClassGrainFile((spec.ni - 1) * spec.dx, (spec.nj - 1) * spec.dy));
         c.setAttached({"grains.txt"});
     }
     omp_set_num_threads(threads);
