@@ -33,7 +33,7 @@ void Measure(benchmark::State& state, const veks::mixsolve::MixRun& r, Pass pass
         benchmark::Counter(cells * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate);
     state.counters["allocations"] = static_cast<double>(allocations);
-    state.counters["threads"] = veks::mixsolve::MixThreads(r);
+    state.counters["step_threads"] = veks::mixsolve::MixThreads(r);
     if (allocations != 0)
         state.SkipWithError("the pass allocated memory");
 }
