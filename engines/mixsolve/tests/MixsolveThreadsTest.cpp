@@ -54,7 +54,8 @@ Outcome RunOnThreads(int threads, const BedCase& bed)
     c.setLine(17, "2");
     if (bed.mixed) {
         c.setLine(16, "2");
-        c.write("grains.txt", ThreeClassGrainFile((spec.ni - 1) * spec.dx, (spec.nj - 1) * spec.dy));
+        c.write("grains.txt",
+                ThreeClassGrainFile((spec.ni - 1) * spec.dx, (spec.nj - 1) * spec.dy));
         c.setAttached({"grains.txt"});
     }
     omp_set_num_threads(threads);
