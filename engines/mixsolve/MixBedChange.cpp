@@ -238,10 +238,10 @@ void MODI_ZB(MixRun& r)
     for (int pass = 0; pass < kSlopePasses; ++pass) {
         for (int i = IBEG; i <= r.NX; ++i)
             for (int j = 2; j <= r.NY - 2; ++j)
-                LimitPair(r, i, j, i, j + 1, a.ENOD(i, j));
+                LimitPair(r, i, j, i, j + 1, a.ETF.nodes()(i, j));
         for (int i = IBEG; i <= r.NX - 2; ++i)
             for (int j = 2; j <= r.NY - 1; ++j)
-                LimitPair(r, i, j, i + 1, j, a.XNOD(i, j));
+                LimitPair(r, i, j, i + 1, j, a.XIF.nodes()(i, j));
     }
 }
 

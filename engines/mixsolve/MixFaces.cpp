@@ -81,22 +81,12 @@ void FaceTables(MixRun& r)
     const int NY = r.NY;
     for (int j = 1; j <= NY; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
-            const FaceCoefficients f = XiFace(a, i, j);
-            a.XIF.set(i, j, f);
-            a.XJF(i, j) = f.jf;
-            a.XOWN(i, j) = f.own;
-            a.XCRS(i, j) = f.cross;
-            a.XNOD(i, j) = f.nodes;
+            a.XIF.set(i, j, XiFace(a, i, j));
         }
     }
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX; ++i) {
-            const FaceCoefficients f = EtaFace(a, i, j);
-            a.ETF.set(i, j, f);
-            a.EJF(i, j) = f.jf;
-            a.EOWN(i, j) = f.own;
-            a.ECRS(i, j) = f.cross;
-            a.ENOD(i, j) = f.nodes;
+            a.ETF.set(i, j, EtaFace(a, i, j));
         }
     }
     for (int j = 1; j <= NY - 1; ++j) {

@@ -110,11 +110,12 @@ void InteriorContinuity(MixRun& r)
 #pragma omp for schedule(static)
     for (int j = 2; j <= r.NY - 1; ++j) {
         auto row = [j](Array2& f, int dj) { return &f(0, j + dj); };
-        const RowContinuity w{row(a.H, 0),    row(a.H, 1),    row(a.H, -1),  row(a.UX, 0),
-                              row(a.VY, 0),   row(a.VY, -1),  row(a.XJF, 0), row(a.EJF, 0),
-                              row(a.EJF, -1), row(a.TRAFL, 0), row(a.TRAFL, -1), row(a.Z, 0),
-                              row(a.ZPR1, 0), row(a.ZB, 0),   row(a.DM, 0),  row(a.ZPR, 0),
-                              row(a.HPR, 0),  r.p.DT};
+        const RowContinuity w{row(a.H, 0),           row(a.H, 1),       row(a.H, -1),
+                              row(a.UX, 0),          row(a.VY, 0),      row(a.VY, -1),
+                              a.XIF.jf().row(j),     a.ETF.jf().row(j), a.ETF.jf().row(j - 1),
+                              row(a.TRAFL, 0),       row(a.TRAFL, -1),  row(a.Z, 0),
+                              row(a.ZPR1, 0),        row(a.ZB, 0),      row(a.DM, 0),
+                              row(a.ZPR, 0),         row(a.HPR, 0),     r.p.DT};
         if (second)
             ContinuityRow<true>(w, 2, r.NX - 2);
         else
@@ -453,8 +454,8 @@ void SEEPAGE(MixRun& r)
                 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j + 1) + a.Z(i + 1, j + 1));
             const double zs =
                 0.25 * (a.Z(i, j) + a.Z(i + 1, j) + a.Z(i, j - 1) + a.Z(i + 1, j - 1));
-            a.UG(i, j) =
-                -ks * (a.XOWN(i, j) * (a.Z(i + 1, j) - a.Z(i, j)) + a.XCRS(i, j) * (zn - zs));
+            a.UG(i, j) = -ks * (a.XIF.own()(i, j) * (a.Z(i + 1, j) - a.Z(i, j))
+                                + a.XIF.cross()(i, j) * (zn - zs));
         }
     }
 #pragma omp for schedule(static)
@@ -464,8 +465,8 @@ void SEEPAGE(MixRun& r)
                 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i + 1, j) + a.Z(i + 1, j + 1));
             const double zw =
                 0.25 * (a.Z(i, j) + a.Z(i, j + 1) + a.Z(i - 1, j) + a.Z(i - 1, j + 1));
-            a.VG(i, j) =
-                -ks * (a.EOWN(i, j) * (a.Z(i, j + 1) - a.Z(i, j)) + a.ECRS(i, j) * (ze - zw));
+            a.VG(i, j) = -ks * (a.ETF.own()(i, j) * (a.Z(i, j + 1) - a.Z(i, j))
+                                + a.ETF.cross()(i, j) * (ze - zw));
         }
     }
 #pragma omp for schedule(static)
@@ -491,7 +492,8 @@ void SEEPAGE(MixRun& r)
         auto row = [j](Array2& f, int dj) { return &f(0, j + dj); };
         const RowSeepage w{row(a.ZG, 0),  row(a.ZG, 1),    row(a.ZG, -1),    row(a.ZBG, 0),
                            row(a.ZBG, 1), row(a.ZBG, -1),  row(a.UG, 0),     row(a.VG, 0),
-                           row(a.VG, -1), row(a.XJF, 0),   row(a.EJF, 0),    row(a.EJF, -1),
+                           row(a.VG, -1), a.XIF.jf().row(j),
+                           a.ETF.jf().row(j), a.ETF.jf().row(j - 1),
                            row(a.TRAFL, 0), row(a.TRAFL, -1), row(a.ZB, 0),  row(a.DM, 0),
                            row(a.DZG, 0), row(a.ZPR, 0),   row(a.Z, 0),      row(a.HPR, 0),
                            row(a.H, 0),   r.p.DT};

@@ -14,8 +14,7 @@ void MixRun::allocate()
                       &s.DM, &s.UBEDFL, &s.VBEDFL, &s.UBEDCFL, &s.VBEDCFL, &s.RAFL, &s.DZB1,
                       &s.FRAMEC, &s.FRAMES, &s.FRC, &s.FRU, &s.FRV, &s.DFE, &s.DFN, &s.DZSUM,
                       &s.QUF, &s.QVF, &s.RUUN, &s.RVVN, &s.RUVN, &s.DXXI, &s.DYXI, &s.DXET,
-                      &s.DYET, &s.CDS, &s.CDB, &s.XJF, &s.XOWN, &s.XCRS, &s.XNOD, &s.EJF,
-                      &s.EOWN, &s.ECRS, &s.ENOD})
+                      &s.DYET, &s.CDS, &s.CDB})
         f->allocate(NX, NY);
     s.XIF.allocate(NX, NY);
     s.ETF.allocate(NX, NY);

@@ -114,6 +114,12 @@ public:
         for (std::size_t k = 0; k < c.size(); ++k)
             (*c[k])(i, j) = values[k];
     }
+    // The columns that loops reading no more of a face take alone.
+    const Array2& jf() const { return m_jf; }
+    const Array2& own() const { return m_own; }
+    const Array2& cross() const { return m_cross; }
+    const Array2& nodes() const { return m_nodes; }
+
     FaceRow row(int j) const
     {
         auto at = [j](const Array2& c) { return c.row(j); };
@@ -188,9 +194,6 @@ struct MixArrays {
     Array2 RUUHFL, RVVHFL, RUVHFL;
     // Faces between nodes (i, j) and (i + 1, j), and between (i, j) and (i, j + 1).
     FaceTable XIF, ETF;
-    // Their Jacobians, own and cross products and node distances as arrays of their own, for
-    // the loops that read no more of a face.
-    Array2 XJF, XOWN, XCRS, XNOD, EJF, EOWN, ECRS, ENOD;
     // The direction of the first index at the cell points (cosine, sine), and the Manning
     // factor sqrt(g n^2 / h^(1/3)) of the friction velocity at the cell points and at the two
     // kinds of momentum face, from the strip depths of the pass.
