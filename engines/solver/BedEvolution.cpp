@@ -123,8 +123,8 @@ void AdvanceBed(SolverState& s, const SolverParams& p)
     for (int j = 1; j <= ny - 1; ++j) {
         const std::size_t k0 = s.cell(1, j), k1 = s.cell(mx - 1, j);
         ExnerArrays row = exner;
-        row.rowDz = ThreadRow(s.work[3], exner.W);
-        row.rowZb = ThreadRow(s.work[4], exner.W);
+        row.rowDz = ThreadRow(s, 2);
+        row.rowZb = ThreadRow(s, 3);
         row.base = s.cell(0, j);
         if (first)
             ExnerRowOf<true>(p.isus != 0, row, k0, k1);
@@ -169,7 +169,7 @@ void BedFaceFluxesOfRow(SolverState& s, const SolverParams& p, int j)
 
 void UpdateBedElevationFromFaces(SolverState& s, const SolverParams& p)
 {
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
         OnOneThread([&] { FinishFaceFluxes(s); });
         AdvanceBed(s, p);
     });
@@ -180,7 +180,7 @@ void UpdateBedElevationFromFaces(SolverState& s, const SolverParams& p)
 // zb_new = zb + 1.5 dz - 0.5 dz_prev (dz_prev = dz on the routine's first step).
 void UpdateBedElevation(SolverState& s, const SolverParams& p)
 {
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
 #pragma omp for schedule(static)
         for (int j = 1; j <= s.ny; ++j)
             BedFaceFluxesOfRow(s, p, j);

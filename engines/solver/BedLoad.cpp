@@ -171,7 +171,7 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p, RowAlongside behind)
 {
     if (p.iform == 0) {
         if (behind) {
-            OnStepThreads(s.size(), [&] {
+            OnStepThreads(s, [&] {
 #pragma omp for schedule(static)
                 for (int j = 1; j <= s.ny; ++j)
                     behind(s, p, j);
@@ -201,18 +201,18 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p, RowAlongside behind)
             return;
         }
         BedLoadArrays row = a;
-        row.hN = ThreadRow(s.work[3], a.W);
-        row.nN = ThreadRow(s.work[4], a.W);
-        row.depthFactor = ThreadRow(s.work[5], a.W);
-        row.rowQx = ThreadRow(s.work[6], a.W);
-        row.rowQy = ThreadRow(s.work[7], a.W);
+        row.hN = ThreadRow(s, 0);
+        row.nN = ThreadRow(s, 1);
+        row.depthFactor = ThreadRow(s, 2);
+        row.rowQx = ThreadRow(s, 3);
+        row.rowQy = ThreadRow(s, 4);
         row.base = s.node(0, j);
         if (p.isecbed != 0)
             FluxRowOf<true>(p.iform, row, k0, k1);
         else
             FluxRowOf<false>(p.iform, row, k0, k1);
     };
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
         if (behind) {
             RowsOneBehind(1, ny, fluxes, [&](int j) { behind(s, p, j); });
             return;

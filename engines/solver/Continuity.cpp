@@ -62,12 +62,12 @@ void SolveContinuity(SolverState& s, const SolverParams& p)
                            s.mask.data(),      s.dh.data(),   s.dh_prev.data(),
                            s.h_new.data(),     nullptr,       nullptr,
                            static_cast<std::size_t>(mx + 1), 0, p.dt};
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
 #pragma omp for schedule(static)
         for (int j = 1; j <= ny - 1; ++j) {
             DepthArrays a = rows;
-            a.rowDh = ThreadRow(s.work[3], a.W);
-            a.rowH = ThreadRow(s.work[4], a.W);
+            a.rowDh = ThreadRow(s, 0);
+            a.rowH = ThreadRow(s, 1);
             a.base = s.cell(0, j);
             if (s.it == 1)
                 DepthRow<true>(a, s.cell(2, j), s.cell(mx - 1, j));
@@ -230,8 +230,8 @@ void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongs
             return;
         const int last = j < badJ ? mx : badI - 1;
         LevelArrays row = a;
-        row.rowU = ThreadRow(s.work[3], a.W);
-        row.rowV = ThreadRow(s.work[4], a.W);
+        row.rowU = ThreadRow(s, 0);
+        row.rowV = ThreadRow(s, 1);
         row.base = s.node(0, j);
         if (j == 1)
             RowVelocities<true>(row, j, last);
@@ -259,7 +259,7 @@ void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
 
 void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind)
 {
-    OnStepThreads(s.size(), [&] { AdvanceLevel(s, p, io, behind); });
+    OnStepThreads(s, [&] { AdvanceLevel(s, p, io, behind); });
 }
 
 }  // namespace veks::solver::physics

@@ -87,7 +87,7 @@ void StreamlineCurvatureOfRow(SolverState& s, const SolverParams& p, int j)
 // A clockwise streamline has positive c. Curvatures sharper than 1/Rmin are set to 0.
 void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p)
 {
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
 #pragma omp for schedule(static)
         for (int j = 1; j <= s.ny; ++j)
             StreamlineCurvatureOfRow(s, p, j);

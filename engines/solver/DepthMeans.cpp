@@ -37,7 +37,7 @@ void ComputeDepthMeans(SolverState& s)
     const int ny = s.ny;
     const std::size_t W = static_cast<std::size_t>(mx + 1);
     const double* h = s.h.data();
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
         // The curvature and the stresses that follow read none of these; the routines after
         // them wait for them.
 #pragma omp for schedule(static) nowait

@@ -181,7 +181,7 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
                          s.eta_x.data(), s.eta_y.data(), s.txx.data(),   s.txy.data(),
                          s.tyy.data(),   runaway.data(), nullptr,        nullptr,
                          static_cast<std::size_t>(mx + 1), 0, p.hst, p.alpha};
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
 #pragma omp for schedule(static)
         for (int j = alongside ? 1 : 2; j <= (alongside ? ny : ny - 1); ++j) {
             if (alongside)
@@ -190,8 +190,8 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
                 continue;
             const std::size_t k0 = s.node(2, j), k1 = s.node(mx, j);
             StressArrays row = a;
-            row.hm = ThreadRow(s.work[3], a.W);
-            row.depthFactor = ThreadRow(s.work[4], a.W);
+            row.hm = ThreadRow(s, 0);
+            row.depthFactor = ThreadRow(s, 1);
             row.base = s.node(0, j);
             RowDepths(row, k0, k1);
             runaway[s.node(0, j)] = RowStresses(row, k0, k1) ? 1.0 : 0.0;

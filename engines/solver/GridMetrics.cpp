@@ -200,7 +200,7 @@ void NodeVelocitiesOfRow(SolverState& s, const SolverParams&, int j)
 
 void ComputeContravariantVelocity(SolverState& s)
 {
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
 #pragma omp for schedule(static)
         for (int j = 1; j <= s.ny; ++j)
             NodeVelocities(s, j);

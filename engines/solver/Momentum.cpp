@@ -380,12 +380,11 @@ FaceUpdate EtaUpdate(SolverState& s)
             nullptr, 0};
 }
 
-// The update of row j with the scratch rows of the calling thread in the arrays dq and moves.
-FaceUpdate RowUpdate(const SolverState& s, FaceUpdate out, Field& dq, Field& moves, int j)
+// The update of row j with the calling thread's scratch rows in the slots dqSlot and movesSlot.
+FaceUpdate RowUpdate(SolverState& s, FaceUpdate out, int dqSlot, int movesSlot, int j)
 {
-    const std::size_t W = static_cast<std::size_t>(s.mx + 1);
-    out.rowDq = ThreadRow(dq, W);
-    out.rowMoves = ThreadRow(moves, W);
+    out.rowDq = ThreadRow(s, dqSlot);
+    out.rowMoves = ThreadRow(s, movesSlot);
     out.base = s.face(0, j);
     return out;
 }
@@ -396,7 +395,7 @@ void XiFacesOfRow(SolverState& s, const SolverParams& p, const FlowArrays& a,
 {
     const std::size_t W = static_cast<std::size_t>(s.mx + 1);
     const std::size_t f0 = s.face(i0, j), f1 = s.face(i1, j);
-    const FaceUpdate out = RowUpdate(s, update, s.work[3], s.work[4], j);
+    const FaceUpdate out = RowUpdate(s, update, 0, 1, j);
     if (s.it == 1)
         XiRowOf<true>(a, m, out, W, p.hst, p.dt, j, s.ny, f0, f1);
     else
@@ -410,7 +409,7 @@ void EtaFacesOfRow(SolverState& s, const SolverParams& p, const FlowArrays& a,
 {
     const std::size_t W = static_cast<std::size_t>(s.mx + 1);
     const std::size_t f0 = s.face(i0, j), f1 = s.face(i1, j);
-    const FaceUpdate out = RowUpdate(s, update, s.work[5], s.work[6], j);
+    const FaceUpdate out = RowUpdate(s, update, 2, 3, j);
     const bool toLast = i1 == s.mx;
     if (s.it == 1)
         EtaRow<true>(a, m, out, W, p.hst, p.dt, f0, f1, toLast);
@@ -438,7 +437,7 @@ void SolveMomentumXi(SolverState& s, const SolverParams& p)
 {
     const FaceMetrics m = XiMetrics(s);
     const FaceUpdate out = XiUpdate(s);
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
         const FlowArrays a = GatherArrays(s, ClosedFaces(s, p, 1, s.work[0]));
         // The eta equation reads nothing that this one writes, and keeps its own scratch
         // arrays: its threads need not wait for these rows.
@@ -454,7 +453,7 @@ void SolveMomentumEta(SolverState& s, const SolverParams& p)
 {
     const FaceMetrics m = EtaMetrics(s);
     const FaceUpdate out = EtaUpdate(s);
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
         const FlowArrays a = GatherArrays(s, ClosedFaces(s, p, 2, s.work[1]));
 #pragma omp for schedule(static)
         for (int j = 2; j <= s.ny - 1; ++j)
@@ -468,7 +467,7 @@ void SolveMomentum(SolverState& s, const SolverParams& p)
 {
     const FaceMetrics mXi = XiMetrics(s), mEta = EtaMetrics(s);
     const FaceUpdate outXi = XiUpdate(s), outEta = EtaUpdate(s);
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
         const FlowArrays aXi = GatherArrays(s, ClosedFaces(s, p, 1, s.work[0]));
         const FlowArrays aEta = GatherArrays(s, ClosedFaces(s, p, 2, s.work[1]));
         const auto [j0, j1] = RowsOfThread(1, s.ny - 1);

@@ -35,8 +35,6 @@ namespace veks::solver {
 
 namespace files = veks::files;
 
-using engines::StepThreads;
-
 using engines::FormatInteger;
 using engines::FormatText;
 using engines::LineFile;
@@ -97,7 +95,7 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
                     bool bedActive)
 {
     // One parallel region for the whole step; every routine works on its threads.
-#pragma omp parallel num_threads(StepThreads(s.size()))
+#pragma omp parallel num_threads(ReserveStepThreads(s))
     {
         physics::ApplyBoundaryConditions(s, p, hq, io);
         physics::SolveContinuity(s, p);

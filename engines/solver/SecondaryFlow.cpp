@@ -16,6 +16,7 @@ namespace {
 // with B = h^2 |V|^2 / (r J) and (c, s) = (u, v) / |V| the flow direction, so that
 //   B 2 s c = h^2 2 u v / (r J),  B (c^2 - s^2) = h^2 (u^2 - v^2) / (r J).
 // Still water (|V| at most 1e-7) takes the direction (1, 0).
+// The intensities of one row of nodes or cells, node or cell i at i.
 struct Intensities {
     double* Pxi;
     double* Qxi;
@@ -24,7 +25,7 @@ struct Intensities {
 };
 
 // Branch-free, so that the loops over the nodes and the cells vectorise.
-[[gnu::always_inline]] inline void SetIntensity(const Intensities& out, std::size_t k, double u,
+[[gnu::always_inline]] inline void SetIntensity(const Intensities& out, std::size_t i, double u,
                                                 double v, double J, double r, double xix,
                                                 double xiy, double etax, double etay)
 {
@@ -33,10 +34,10 @@ struct Intensities {
     const bool moving = uu + vv > kTinyRadius * kTinyRadius;
     const double sc2 = moving ? 2.0 * u * v * inverse : 0.0;
     const double cs = (moving ? uu - vv : uu + vv) * inverse;
-    out.Pxi[k] = sc2 * xiy + cs * xix;
-    out.Qxi[k] = sc2 * xix - cs * xiy;
-    out.Peta[k] = sc2 * etay + cs * etax;
-    out.Qeta[k] = sc2 * etax - cs * etay;
+    out.Pxi[i] = sc2 * xiy + cs * xix;
+    out.Qxi[i] = sc2 * xix - cs * xiy;
+    out.Peta[i] = sc2 * etay + cs * etax;
+    out.Qeta[i] = sc2 * etax - cs * etay;
 }
 
 // N = 5 x - 15.6 x^2 + 37.5 x^3 with x = sqrt(g) n / (kappa hf^(1/6)); hf13 = hf^(-1/3).
@@ -46,34 +47,61 @@ double Strength(double n, double kappa, double hf13)
     return 5.0 * x - kSecondary2 * x * x + kSecondary3 * x * x * x;
 }
 
-// The arrays of the secondary-flow step.
+// The grid arrays of the secondary-flow step.
 struct SecondaryArrays {
-    const double *u, *v, *J, *Jc, *r, *h, *n, *xix, *xiy, *etax, *etay, *xixC, *xiyC, *etaxC,
-        *etayC;
-    Intensities node, cell;
+    const double *u, *v, *J, *Jc, *curv, *h, *n, *xix, *xiy, *etax, *etay, *xixC, *xiyC,
+        *etaxC, *etayC;
     std::size_t W;
 };
 
-// Intensities of the nodes k0..k1-1 of a row.
-VEKS_ROW_KERNEL void NodeIntensities(const SecondaryArrays a, std::size_t k0, std::size_t k1)
+// Radii of the nodes of row j, node i at r[i]; 0 on the straight nodes, on row 0 and in the
+// columns 0 and mx + 1 beside the row.
+VEKS_ROW_KERNEL void RowRadii(const SecondaryArrays a, double* r, int j, int mx)
 {
+    const double* curv = a.curv + a.W * static_cast<std::size_t>(j);
+    r[0] = r[mx + 1] = 0.0;
 #pragma omp simd
-    for (std::size_t k = k0; k < k1; ++k)
-        SetIntensity(a.node, k, a.u[k], a.v[k], a.J[k], a.r[k], a.xix[k], a.xiy[k], a.etax[k],
-                     a.etay[k]);
+    for (int i = 1; i <= mx; ++i)
+        r[i] = j > 0 && std::fabs(curv[i]) >= kTinyRadius ? 1.0 / curv[i] : 0.0;
 }
 
-// Intensities of the cells k0..k1-1 of a row, from the means of their corners.
-VEKS_ROW_KERNEL void CellIntensities(const SecondaryArrays a, std::size_t k0, std::size_t k1)
+// Intensities of the nodes 1..mx of row j with their radii r.
+VEKS_ROW_KERNEL void NodeIntensities(const SecondaryArrays a, const double* r,
+                                     const Intensities out, int j, int mx)
 {
-    const std::size_t W = a.W;
+    const std::size_t base = a.W * static_cast<std::size_t>(j);
+#pragma omp simd
+    for (int i = 1; i <= mx; ++i) {
+        const std::size_t k = base + static_cast<std::size_t>(i);
+        SetIntensity(out, i, a.u[k], a.v[k], a.J[k], r[i], a.xix[k], a.xiy[k], a.etax[k],
+                     a.etay[k]);
+    }
+}
+
+// Intensities of the cells 1..mx-1 of row j from the means of their corners, with the radii
+// r0 of node row j and r1 of node row j + 1.
+VEKS_ROW_KERNEL void CellIntensities(const SecondaryArrays a, const double* r0, const double* r1,
+                                     const Intensities out, int j, int mx)
+{
+    const std::size_t W = a.W, base = W * static_cast<std::size_t>(j);
     auto mean = [&](const double* x, std::size_t k) {
         return 0.25 * (x[k] + x[k + 1] + x[k + W] + x[k + W + 1]);
     };
 #pragma omp simd
-    for (std::size_t k = k0; k < k1; ++k)
-        SetIntensity(a.cell, k, mean(a.u, k), mean(a.v, k), a.Jc[k], mean(a.r, k), a.xixC[k],
-                     a.xiyC[k], a.etaxC[k], a.etayC[k]);
+    for (int i = 1; i <= mx - 1; ++i) {
+        const std::size_t k = base + static_cast<std::size_t>(i);
+        const double r = 0.25 * (r0[i] + r0[i + 1] + r1[i] + r1[i + 1]);
+        SetIntensity(out, i, mean(a.u, k), mean(a.v, k), a.Jc[k], r, a.xixC[k], a.xiyC[k],
+                     a.etaxC[k], a.etayC[k]);
+    }
+}
+
+// Cell intensities of 0 for the cells whose faces are all inactive (cell row 0, cell column
+// 0), which the face loops read and discard.
+void ZeroIntensities(const Intensities out, int from, int to)
+{
+    for (int i = from; i <= to; ++i)
+        out.Pxi[i] = out.Qxi[i] = out.Peta[i] = out.Qeta[i] = 0.0;
 }
 
 // Whether the radius r0 has the sign of r1 (a NaN product counts as the same sign).
@@ -88,32 +116,41 @@ struct FaceArrays {
     double* out;
 };
 
-// Xi-faces f0..f1-1 of a row between cells B = f - 1 and A = f; C and D the nodes f + W and
-// f. South for row 1, North for row ny - 1, where the node depth takes the two cells beside
-// the face alone.
+// What the faces of row j read of the rows beside it: the radii of node rows j - 1, j and
+// j + 1, the node intensities of node rows j and j + 1, the cell intensities of cell rows
+// j - 1 and j; element i in column i.
+struct FaceRows {
+    const double *rS, *r, *rN;
+    Intensities node, nodeN, cellS, cell;
+};
+
+// Xi-faces i = 1..mx-1 of row j between cells B = i - 1 and A = i; C and D the nodes i of rows
+// j + 1 and j. South for row 1, North for row ny - 1, where the node depth takes the two cells
+// beside the face alone.
 template <bool South, bool North>
-VEKS_ROW_KERNEL void XiFaces(const SecondaryArrays a, const FaceArrays o, double hst,
-                               double kappa, std::size_t f0, std::size_t f1)
+VEKS_ROW_KERNEL void XiFaces(const SecondaryArrays a, const FaceRows b, const FaceArrays o,
+                             double hst, double kappa, int j, int mx)
 {
-    const std::size_t W = a.W;
-    const double *h = a.h, *r = a.r;
+    const std::size_t W = a.W, base = W * static_cast<std::size_t>(j);
+    const double* h = a.h;
+    const double *r = b.r, *rN = b.rN;
 #pragma omp simd
-    for (std::size_t f = f0; f < f1; ++f) {
+    for (int i = 1; i <= mx - 1; ++i) {
+        const std::size_t f = base + static_cast<std::size_t>(i);
         const double hf = 0.5 * (h[f - 1] + h[f]);
-        const double r0 = r[f];
-        const bool active = SameSign(r0, r[f + W]) & SameSign(r0, r[f + 1])
-                            & SameSign(r0, r[f + 1 + W]) & SameSign(r0, r[f - 1])
-                            & SameSign(r0, r[f - 1 + W]) & (hf > hst);
+        const double r0 = r[i];
+        const bool active = SameSign(r0, rN[i]) & SameSign(r0, r[i + 1])
+                            & SameSign(r0, rN[i + 1]) & SameSign(r0, r[i - 1])
+                            & SameSign(r0, rN[i - 1]) & (hf > hst);
         const double hA = h[f], hB = h[f - 1];
         const double hC = North ? 0.5 * (h[f - 1] + h[f])
                                 : 0.25 * (h[f - 1] + h[f] + h[f + W - 1] + h[f + W]);
         const double hD = South ? 0.5 * (h[f - 1] + h[f])
                                 : 0.25 * (h[f - W - 1] + h[f - W] + h[f - 1] + h[f]);
-        const std::size_t C = f + W, D = f;
-        const double PA = hA * hA * a.cell.Pxi[f], QA = hA * hA * a.cell.Qxi[f];
-        const double PB = hB * hB * a.cell.Pxi[f - 1], QB = hB * hB * a.cell.Qxi[f - 1];
-        const double PC = hC * hC * a.node.Peta[C], QC = hC * hC * a.node.Qeta[C];
-        const double PD = hD * hD * a.node.Peta[D], QD = hD * hD * a.node.Qeta[D];
+        const double PA = hA * hA * b.cell.Pxi[i], QA = hA * hA * b.cell.Qxi[i];
+        const double PB = hB * hB * b.cell.Pxi[i - 1], QB = hB * hB * b.cell.Qxi[i - 1];
+        const double PC = hC * hC * b.nodeN.Peta[i], QC = hC * hC * b.nodeN.Qeta[i];
+        const double PD = hD * hD * b.node.Peta[i], QD = hD * hD * b.node.Qeta[i];
         // Roughness of the cells beside the face, valid in both roughness modes.
         const double nf = 0.5 * (a.n[f - 1] + a.n[f]);
         const double value = Strength(nf, kappa, o.hf13[f])
@@ -123,43 +160,62 @@ VEKS_ROW_KERNEL void XiFaces(const SecondaryArrays a, const FaceArrays o, double
     }
 }
 
-// Eta-face f between cells D = f - W and C = f; A and B the nodes f + 1 and f. West for the
-// face of column 1, where the node depth of B takes the two cells beside the face alone.
+// Eta-face i of row j between cells D (row j - 1) and C (row j); A and B the nodes i + 1 and
+// i. West for the face of column 1, where the node depth of B takes the two cells beside the
+// face alone.
 template <bool West>
-[[gnu::always_inline]] inline void EtaFace(const SecondaryArrays& a, const FaceArrays& o,
-                                           double hst, double kappa, std::size_t f)
+[[gnu::always_inline]] inline void EtaFace(const SecondaryArrays& a, const FaceRows& b,
+                                           const FaceArrays& o, double hst, double kappa,
+                                           std::size_t base, int i)
 {
-    const std::size_t W = a.W;
-    const double *h = a.h, *r = a.r;
+    const std::size_t W = a.W, f = base + static_cast<std::size_t>(i);
+    const double* h = a.h;
+    const double *rS = b.rS, *r = b.r, *rN = b.rN;
     const double hf = 0.5 * (h[f - W] + h[f]);
-    const double r0 = r[f];
-    const bool active = SameSign(r0, r[f + W]) & SameSign(r0, r[f + 1])
-                        & SameSign(r0, r[f + 1 + W]) & SameSign(r0, r[f - W])
-                        & SameSign(r0, r[f + 1 - W]) & (hf > hst);
+    const double r0 = r[i];
+    const bool active = SameSign(r0, rN[i]) & SameSign(r0, r[i + 1])
+                        & SameSign(r0, rN[i + 1]) & SameSign(r0, rS[i])
+                        & SameSign(r0, rS[i + 1]) & (hf > hst);
     const double hA = 0.25 * (h[f - W] + h[f - W + 1] + h[f] + h[f + 1]);
     const double hB = West ? 0.5 * (h[f - W] + h[f])
                            : 0.25 * (h[f - W - 1] + h[f - 1] + h[f - W] + h[f]);
     const double hC = h[f], hD = h[f - W];
-    const std::size_t A = f + 1, B = f;
-    const double PA = hA * hA * a.node.Pxi[A], QA = hA * hA * a.node.Qxi[A];
-    const double PB = hB * hB * a.node.Pxi[B], QB = hB * hB * a.node.Qxi[B];
-    const double PC = hC * hC * a.cell.Peta[f], QC = hC * hC * a.cell.Qeta[f];
-    const double PD = hD * hD * a.cell.Peta[f - W], QD = hD * hD * a.cell.Qeta[f - W];
+    const double PA = hA * hA * b.node.Pxi[i + 1], QA = hA * hA * b.node.Qxi[i + 1];
+    const double PB = hB * hB * b.node.Pxi[i], QB = hB * hB * b.node.Qxi[i];
+    const double PC = hC * hC * b.cell.Peta[i], QC = hC * hC * b.cell.Qeta[i];
+    const double PD = hD * hD * b.cellS.Peta[i], QD = hD * hD * b.cellS.Qeta[i];
     const double nf = 0.5 * (a.n[f - W] + a.n[f]);
     const double value = Strength(nf, kappa, o.hf13[f])
                          * (o.my[f] * ((PC - PD) + (PA - PB)) - o.mx[f] * ((QA - QB) + (QC - QD)));
     o.out[f] = active ? value : 0.0;
 }
 
-// Eta-faces f0..f1-1 of a row, f0 in column 1.
-VEKS_ROW_KERNEL void EtaFaces(const SecondaryArrays a, const FaceArrays o, double hst,
-                                double kappa, std::size_t f0, std::size_t f1)
+// Eta-faces i = 1..mx-1 of row j (the first of them in any case).
+VEKS_ROW_KERNEL void EtaFaces(const SecondaryArrays a, const FaceRows b, const FaceArrays o,
+                              double hst, double kappa, int j, int mx)
 {
-    EtaFace<true>(a, o, hst, kappa, f0);
+    const std::size_t base = a.W * static_cast<std::size_t>(j);
+    EtaFace<true>(a, b, o, hst, kappa, base, 1);
 #pragma omp simd
-    for (std::size_t f = f0 + 1; f < f1; ++f)
-        EtaFace<false>(a, o, hst, kappa, f);
+    for (int i = 2; i <= mx - 1; ++i)
+        EtaFace<false>(a, b, o, hst, kappa, base, i);
 }
+
+// The calling thread's rows of radii and intensities, each a ring over the rows of the grid:
+// radii of three node rows, intensities of two node rows and of two cell rows.
+struct RowRing {
+    SolverState& s;
+    double* radii(int j) const { return ThreadRow(s, j % 3); }
+    Intensities at(int first, int j) const
+    {
+        const int slot = first + 4 * (j % 2);
+        return {ThreadRow(s, slot), ThreadRow(s, slot + 1), ThreadRow(s, slot + 2),
+                ThreadRow(s, slot + 3)};
+    }
+    Intensities node(int j) const { return at(3, j); }
+    Intensities cell(int j) const { return at(11, j); }
+};
+static_assert(SolverState::kThreadRows >= 19, "the ring of the secondary flow needs 19 rows");
 
 }  // namespace
 
@@ -174,55 +230,55 @@ void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    const std::size_t W = static_cast<std::size_t>(mx + 1);
-    auto& r = s.work[0];
-    const SecondaryArrays a{
-        s.u.data(),      s.v.data(),      s.J.data(),      s.Jc.data(),    r.data(),
-        s.h.data(),      s.n.data(),      s.xi_x.data(),   s.xi_y.data(),  s.eta_x.data(),
-        s.eta_y.data(),  s.xix_c.data(),  s.xiy_c.data(),  s.etax_c.data(), s.etay_c.data(),
-        {s.work[3].data(), s.work[4].data(), s.work[5].data(), s.work[6].data()},
-        {s.work[7].data(), s.work[8].data(), s.work[9].data(), s.work[10].data()},
-        W};
+    const SecondaryArrays a{s.u.data(),     s.v.data(),      s.J.data(),      s.Jc.data(),
+                            s.curv.data(),  s.h.data(),      s.n.data(),      s.xi_x.data(),
+                            s.xi_y.data(),  s.eta_x.data(),  s.eta_y.data(),  s.xix_c.data(),
+                            s.xiy_c.data(), s.etax_c.data(), s.etay_c.data(),
+                            static_cast<std::size_t>(mx + 1)};
     const FaceArrays xiFaces{s.hf13_xi.data(), s.xix_fxi.data(), s.xiy_fxi.data(),
                              s.sfxi.data()};
     const FaceArrays etaFaces{s.hf13_eta.data(), s.etax_feta.data(), s.etay_feta.data(),
                               s.sfeta.data()};
-    OnStepThreads(s.size(), [&] {
-        // Radii of the nodes; 0 on the straight nodes and on row 0 and column 0.
-#pragma omp for schedule(static)
-        for (int j = 0; j <= ny; ++j) {
-            const std::size_t k0 = s.node(0, j), k1 = s.node(mx + 1, j);
-            const double* curv = s.curv.data();
-            r[k0] = 0.0;
-#pragma omp simd
-            for (std::size_t k = k0 + 1; k < k1; ++k)
-                r[k] = j > 0 && std::fabs(curv[k]) >= kTinyRadius ? 1.0 / curv[k] : 0.0;
-        }
-        // The intensities of row j: those of its nodes and of the cells above them.
-        auto intensities = [&](int j) {
-            NodeIntensities(a, s.node(1, j), s.node(mx + 1, j));
-            if (j < ny)
-                CellIntensities(a, s.cell(1, j), s.cell(mx, j));
-        };
-        // xi-faces (i, j), i = 1..mx-1, and eta-faces (i, j), i = 1..mx-1, which read nothing
-        // that the xi-faces write, from the intensities of the rows j - 1..j + 1: each row
-        // right after the intensities of the row past it.
-        auto faces = [&](int j) {
-            if (j == ny)
+    OnStepThreads(s, [&] {
+        // Each thread takes the radii and intensities of the rows beside its faces from rows of
+        // its own, the rows next to a neighbour's faces computed by both of them alike, so the
+        // threads need not wait for each other.
+        const RowRing ring{s};
+        auto cells = [&](int j) {
+            if (j == 0) {
+                ZeroIntensities(ring.cell(0), 0, mx);
                 return;
-            const std::size_t f0 = s.face(1, j), f1 = s.face(mx, j);
+            }
+            ZeroIntensities(ring.cell(j), 0, 0);
+            CellIntensities(a, ring.radii(j), ring.radii(j + 1), ring.cell(j), j, mx);
+        };
+        // The faces of rows j0..j1-1 (within 1..ny-1) from the rows j0-1..j1.
+        const auto [j0, j1] = RowsOfThread(1, ny - 1);
+        if (j0 < j1) {
+            RowRadii(a, ring.radii(j0 - 1), j0 - 1, mx);
+            RowRadii(a, ring.radii(j0), j0, mx);
+            NodeIntensities(a, ring.radii(j0), ring.node(j0), j0, mx);
+            cells(j0 - 1);
+        }
+        for (int j = j0; j < j1; ++j) {
+            RowRadii(a, ring.radii(j + 1), j + 1, mx);
+            NodeIntensities(a, ring.radii(j + 1), ring.node(j + 1), j + 1, mx);
+            cells(j);
+            const FaceRows rows{ring.radii(j - 1), ring.radii(j),     ring.radii(j + 1),
+                                ring.node(j),      ring.node(j + 1), ring.cell(j - 1),
+                                ring.cell(j)};
             const bool south = j == 1, north = j == ny - 1;
             if (south && north)
-                XiFaces<true, true>(a, xiFaces, p.hst, p.kappa, f0, f1);
+                XiFaces<true, true>(a, rows, xiFaces, p.hst, p.kappa, j, mx);
             else if (south)
-                XiFaces<true, false>(a, xiFaces, p.hst, p.kappa, f0, f1);
+                XiFaces<true, false>(a, rows, xiFaces, p.hst, p.kappa, j, mx);
             else if (north)
-                XiFaces<false, true>(a, xiFaces, p.hst, p.kappa, f0, f1);
+                XiFaces<false, true>(a, rows, xiFaces, p.hst, p.kappa, j, mx);
             else
-                XiFaces<false, false>(a, xiFaces, p.hst, p.kappa, f0, f1);
-            EtaFaces(a, etaFaces, p.hst, p.kappa, f0, f1);
-        };
-        RowsOneBehind(1, ny, intensities, faces);
+                XiFaces<false, false>(a, rows, xiFaces, p.hst, p.kappa, j, mx);
+            EtaFaces(a, rows, etaFaces, p.hst, p.kappa, j, mx);
+        }
+#pragma omp barrier
     });
 }
 

@@ -8,8 +8,8 @@
 
 namespace veks::solver::physics {
 
-// sfxi on the xi-faces i = 1..mx-1 and sfeta on the eta-faces, j = 1..ny-1. Uses
-// s.work[0] for the node radius and s.work[3..10] for the intensities.
+// sfxi on the xi-faces i = 1..mx-1 and sfeta on the eta-faces, j = 1..ny-1. Uses the
+// threads' scratch rows.
 void ComputeSecondaryFlow(SolverState& s, const SolverParams& p);
 
 }  // namespace veks::solver::physics

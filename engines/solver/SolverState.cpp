@@ -1,5 +1,7 @@
 #include "SolverState.h"
 
+#include <omp.h>
+
 #include <algorithm>
 
 namespace veks::solver {
@@ -40,7 +42,22 @@ void SolverState::allocate(int mx_, int ny_)
         a.assign(count, 0.0);
     bedflag.assign(count, 0);
     cellflag.assign(count, 0);
+    rowThreads = 0;
+    reserveThreadRows(std::max(omp_get_max_threads(), omp_get_num_procs()));
     clear();
+}
+
+void SolverState::reserveThreadRows(int threads)
+{
+    constexpr std::size_t lineElements = engines::kCacheLine / sizeof(double);
+    // One element past the row, which the last face of a row may read.
+    const std::size_t stride =
+        (static_cast<std::size_t>(mx) + 2 + lineElements - 1) / lineElements * lineElements;
+    if (threads <= rowThreads && stride == rowStride)
+        return;
+    rowThreads = std::max(threads, rowThreads);
+    rowStride = stride;
+    threadRows.assign(static_cast<std::size_t>(rowThreads) * kThreadRows * rowStride, 0.0);
 }
 
 void SolverState::clear()

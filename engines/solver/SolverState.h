@@ -205,6 +205,17 @@ struct SolverState {
     // within one call and must not expect their contents to survive it.
     std::array<Field, 12> work;
 
+    // Scratch rows of the threads of a step: kThreadRows rows of rowStride elements for each of
+    // rowThreads threads, every row on cache lines of its own, so that the rows of two threads
+    // never share a line. Their contents do not survive a routine.
+    static constexpr int kThreadRows = 19;
+    Field threadRows;
+    std::size_t rowStride = 0;
+    int rowThreads = 0;
+    // Makes room for the rows of the given number of threads; allocates only where it has
+    // less. Called outside any parallel region.
+    void reserveThreadRows(int threads);
+
     // Sizes every array to (mx + 1) x (ny + 1) and clears the state: reals 0, veg -1,
     // curvw 1, run scalars to their start values.
     void allocate(int mx_, int ny_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineThreads.h"
+#include "SolverState.h"
 #include "TeamRegion.h"
 
 #include <omp.h>
@@ -15,32 +16,40 @@
 
 namespace veks::solver {
 
-struct SolverState;
-struct SolverParams;
-
 // A routine of row j that another routine runs in its row loop, so that the rows both read come
 // from memory once.
 using RowAlongside = void (*)(SolverState& s, const SolverParams& p, int j);
 
-// Runs body on every thread of the enclosing region, or, called outside any region (the set-up
-// of a run, a test of one routine), on a region of its own with the threads for a grid of the
-// given number of array elements.
-template <typename Body>
-void OnStepThreads(std::size_t cells, Body&& body)
+// The threads of a step on the state s: those the grid's size asks for, with their scratch
+// rows. Called outside any parallel region.
+inline int ReserveStepThreads(SolverState& s)
 {
-    engines::OnTeam(engines::StepThreads(cells), std::forward<Body>(body));
+    const int threads = engines::StepThreads(s.size());
+    s.reserveThreadRows(threads);
+    return threads;
+}
+
+// Runs body on every thread of the enclosing region, or, called outside any region (the set-up
+// of a run, a test of one routine), on a region of its own with the threads of a step on s.
+template <typename Body>
+void OnStepThreads(SolverState& s, Body&& body)
+{
+    if (omp_get_level() > 0) {
+        body();
+        return;
+    }
+    engines::OnTeam(ReserveStepThreads(s), std::forward<Body>(body));
 }
 
 using engines::OnOneThread;
 
-// The scratch row of the calling thread in the array a of rows of W elements: row t for
-// thread t of the region, so that the scratch of the row in hand stays in the core's cache
-// from one row to the next. A thread asks for it only while it has rows of the grid to do, so
-// its row lies in the array.
-template <typename Array>
-double* ThreadRow(Array& a, std::size_t W)
+// Scratch row slot (0..kThreadRows - 1) of the calling thread, of at least mx + 2 elements, so
+// that the scratch of the row in hand stays in the core's cache from one row to the next.
+inline double* ThreadRow(SolverState& s, int slot)
 {
-    return a.data() + W * static_cast<std::size_t>(omp_get_thread_num());
+    const auto row = static_cast<std::size_t>(omp_get_thread_num()) * SolverState::kThreadRows
+                     + static_cast<std::size_t>(slot);
+    return s.threadRows.data() + row * s.rowStride;
 }
 
 // The rows first..last that schedule(static) would give the calling thread of the region, as

@@ -249,7 +249,7 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
         s.g12_feta.data(), s.dc.data(),       s.dc_prev.data(),    s.c_new.data(),
         nullptr,           nullptr,           W,                   0,
         p.hst,             p.dt,              w0};
-    OnStepThreads(s.size(), [&] {
+    OnStepThreads(s, [&] {
         // A. Cell values of the exchange and the dispersion coefficient of row j.
         auto cellValues = [&](int j) {
             for (int i = 1; i <= mx - 1; ++i) {
@@ -283,8 +283,8 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
         auto transport = [&](int j) {
             const std::size_t k0 = s.cell(2, j), k1 = s.cell(mx, j);
             TransportArrays row = arrays;
-            row.rowC = ThreadRow(s.work[3], W);
-            row.rowDc = ThreadRow(s.work[4], W);
+            row.rowC = ThreadRow(s, 0);
+            row.rowDc = ThreadRow(s, 1);
             row.base = s.cell(0, j);
             if (first)
                 TransportRow<true>(row, k0, k1, j == 1 ? 0 : W, j == ny - 1 ? 0 : W);
