@@ -5,6 +5,7 @@
 #include "StepRegion.h"
 #include "FixedFormat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -35,20 +36,22 @@ void ReportRunaways(SolverState& s, SolverIo& io)
     }
 }
 
-// The stresses of the edge nodes are those of their inner neighbours.
-void ExtendStresses(SolverState& s)
+// The stresses of the edge nodes are those of their inner neighbours: the first and last node
+// of row j (2..ny-1) take those of the nodes beside them, and row 1 takes row 2 and row ny
+// takes row ny - 1 once these are complete.
+void ExtendStresses(SolverState& s, int j)
 {
     const int mx = s.mx;
     const int ny = s.ny;
     for (Field* t : {&s.txx, &s.txy, &s.tyy}) {
         auto& a = *t;
-        for (int j = 2; j <= ny - 1; ++j) {
-            a[s.node(1, j)] = a[s.node(2, j)];
-            a[s.node(mx, j)] = a[s.node(mx - 1, j)];
-        }
-        for (int i = 1; i <= mx; ++i) {
-            a[s.node(i, 1)] = a[s.node(i, 2)];
-            a[s.node(i, ny)] = a[s.node(i, ny - 1)];
+        a[s.node(1, j)] = a[s.node(2, j)];
+        a[s.node(mx, j)] = a[s.node(mx - 1, j)];
+        for (const auto& [edge, inner] : {std::pair{1, 2}, std::pair{ny, ny - 1}}) {
+            if (j != inner)
+                continue;
+            for (int i = 1; i <= mx; ++i)
+                a[s.node(i, edge)] = a[s.node(i, inner)];
         }
     }
 }
@@ -57,8 +60,8 @@ void ExtendStresses(SolverState& s)
 struct StressArrays {
     const double *U, *V, *u, *v, *n, *h, *x_xi, *x_eta, *y_xi, *y_eta, *xi_x, *xi_y, *eta_x,
         *eta_y;
-    double *txx, *txy, *tyy, *runaway;
-    double *hm, *depthFactor;  // the row in hand, node k at k - base
+    double *txx, *txy, *tyy;
+    double *hm, *depthFactor, *runaway;  // the row in hand, node k at k - base
     std::size_t W, base;
     double hst, alpha;
 };
@@ -98,7 +101,7 @@ inline double Capped(double v)
 }
 
 // The stresses of the nodes k0..k1-1 of a row; a squared friction velocity past the abort limit
-// is marked in runaway (0 elsewhere). Returns whether the row holds one.
+// is marked in the row's runaway (0 elsewhere). Returns whether the row holds one.
 VEKS_ROW_KERNEL bool RowStresses(const StressArrays a, std::size_t k0, std::size_t k1)
 {
     const std::size_t W = a.W;
@@ -130,7 +133,7 @@ VEKS_ROW_KERNEL bool RowStresses(const StressArrays a, std::size_t k0, std::size
         // Written so that a NaN friction velocity fails the test as well.
         const bool runaway = (hm > 0.0) & !(s2 <= kAbortFriction);
         const bool flows = (hm > 0.0) & (s2 <= kAbortFriction) & (s2 > 0.0);
-        a.runaway[k] = runaway ? s2 : 0.0;
+        a.runaway[k - a.base] = runaway ? s2 : 0.0;
         runaways += runaway ? 1.0 : 0.0;
         const double ustar = flows ? std::sqrt(s2) : 0.0;
         const double nu = a.alpha * hm * ustar;
@@ -171,42 +174,48 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    // Squared friction velocities past the abort limit, marked here (0 elsewhere; column 0
-    // marks the rows that hold one) and reported after the loop in node order, whatever the
-    // threads.
+    // Squared friction velocities past the abort limit, kept here for the rows that hold one
+    // (column 0 marks those rows with 1, the others with 0) and reported after the loop in node
+    // order, whatever the threads.
     Field& runaway = s.work[1];
     const StressArrays a{s.U.data(),     s.V.data(),     s.u.data(),     s.v.data(),
                          s.n.data(),     s.h.data(),     s.x_xi.data(),  s.x_eta.data(),
                          s.y_xi.data(),  s.y_eta.data(), s.xi_x.data(),  s.xi_y.data(),
                          s.eta_x.data(), s.eta_y.data(), s.txx.data(),   s.txy.data(),
-                         s.tyy.data(),   runaway.data(), nullptr,        nullptr,
+                         s.tyy.data(),   nullptr,        nullptr,        nullptr,
                          static_cast<std::size_t>(mx + 1), 0, p.hst, p.alpha};
+    // The stresses of row j (2..ny-1) with its edge nodes, and the curvature beside them.
+    auto stresses = [&](int j) {
+        if (alongside)
+            alongside(s, p, j);
+        if (j < 2 || j > ny - 1)
+            return;
+        const std::size_t k0 = s.node(2, j), k1 = s.node(mx, j);
+        StressArrays row = a;
+        row.hm = ThreadRow(s, 0);
+        row.depthFactor = ThreadRow(s, 1);
+        row.runaway = ThreadRow(s, 2);
+        row.base = s.node(0, j);
+        RowDepths(row, k0, k1);
+        const bool runs = RowStresses(row, k0, k1);
+        runaway[s.node(0, j)] = runs ? 1.0 : 0.0;
+        if (runs)
+            std::copy(row.runaway + 2, row.runaway + mx, &runaway[k0]);
+        ExtendStresses(s, j);
+    };
+    // Cell means of the stresses of row j, which the momentum faces share.
+    auto cellMeans = [&](int j) {
+        if (j > ny - 1)
+            return;
+        for (const auto& [t, tc] : {std::pair{&s.txx, &s.txx_c}, std::pair{&s.txy, &s.txy_c},
+                                    std::pair{&s.tyy, &s.tyy_c}})
+            RowCellMeans(t->data(), tc->data(), a.W, s.cell(1, j), s.cell(mx, j));
+    };
     OnStepThreads(s, [&] {
-#pragma omp for schedule(static)
-        for (int j = alongside ? 1 : 2; j <= (alongside ? ny : ny - 1); ++j) {
-            if (alongside)
-                alongside(s, p, j);
-            if (j < 2 || j > ny - 1)
-                continue;
-            const std::size_t k0 = s.node(2, j), k1 = s.node(mx, j);
-            StressArrays row = a;
-            row.hm = ThreadRow(s, 0);
-            row.depthFactor = ThreadRow(s, 1);
-            row.base = s.node(0, j);
-            RowDepths(row, k0, k1);
-            runaway[s.node(0, j)] = RowStresses(row, k0, k1) ? 1.0 : 0.0;
-        }
-        OnOneThread([&] {
-            ReportRunaways(s, io);
-            ExtendStresses(s);
-        });
-        // Cell means of the stresses, which the momentum faces share.
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny - 1; ++j) {
-            for (const auto& [t, tc] : {std::pair{&s.txx, &s.txx_c}, std::pair{&s.txy, &s.txy_c},
-                                        std::pair{&s.tyy, &s.tyy_c}})
-                RowCellMeans(t->data(), tc->data(), a.W, s.cell(1, j), s.cell(mx, j));
-        }
+        // Rows 1 and ny are complete with rows 2 and ny - 1, which the means of rows 1 and
+        // ny - 1 wait for as they wait for the row past them.
+        RowsOneBehind(1, ny, stresses, cellMeans);
+        OnOneThread([&] { ReportRunaways(s, io); });
     });
 }
 
