@@ -103,40 +103,39 @@ void FinishFaceFluxes(SolverState& s)
     }
 }
 
-// 5-7. The Exner step and the new bed.
-void AdvanceBed(SolverState& s, const SolverParams& p)
+// 5-7. The Exner step and the new bed of row j (1..ny-1).
+void AdvanceBedRow(SolverState& s, const SolverParams& p, int j)
 {
     const int mx = s.mx;
-    const int ny = s.ny;
     const bool first = s.it == std::max(1, p.n_bed0);
-    const ExnerArrays exner{s.qbxi.data(),    s.qbeta.data(),   s.Jc.data(),
-                            s.Jf_xi.data(),   s.Jf_eta.data(),  s.cbe.data(),
-                            s.cb.data(),      s.zb.data(),      s.zb0.data(),
-                            s.h_new.data(),   s.mask.data(),    s.bedflag.data(),
-                            s.dz.data(),      s.dz_prev.data(), s.zb_new.data(),
-                            nullptr,          nullptr,          static_cast<std::size_t>(mx + 1),
-                            0,                1.0 / (1.0 - p.lambda), s.w0, p.dt, p.hst};
+    ExnerArrays row{s.qbxi.data(),     s.qbeta.data(),   s.Jc.data(),
+                    s.Jf_xi.data(),    s.Jf_eta.data(),  s.cbe.data(),
+                    s.cb.data(),       s.zb.data(),      s.zb0.data(),
+                    s.h_new.data(),    s.mask.data(),    s.bedflag.data(),
+                    s.dz.data(),       s.dz_prev.data(), s.zb_new.data(),
+                    ThreadRow(s, 2),   ThreadRow(s, 3),  static_cast<std::size_t>(mx + 1),
+                    s.cell(0, j),      1.0 / (1.0 - p.lambda), s.w0, p.dt, p.hst};
     // 5. Exner step. The exchange with the suspended load counts only while it is computed.
     // 6-7. The inflow column stays at its initial bed; the updated columns take the new
     // bed, row j as soon as its Exner step, which reads the bed of row j alone, is done.
-#pragma omp for schedule(static)
-    for (int j = 1; j <= ny - 1; ++j) {
-        const std::size_t k0 = s.cell(1, j), k1 = s.cell(mx - 1, j);
-        ExnerArrays row = exner;
-        row.rowDz = ThreadRow(s, 2);
-        row.rowZb = ThreadRow(s, 3);
-        row.base = s.cell(0, j);
-        if (first)
-            ExnerRowOf<true>(p.isus != 0, row, k0, k1);
-        else
-            ExnerRowOf<false>(p.isus != 0, row, k0, k1);
-        s.zb_new[s.cell(1, j)] = s.zb0[s.cell(1, j)];
-        for (int i = 1; i <= mx - 3; ++i) {
-            const std::size_t k = s.cell(i, j);
-            if (s.mask[k] == 0.0 || i == 1)
-                s.zb[k] = s.zb_new[k];
-        }
+    const std::size_t k0 = s.cell(1, j), k1 = s.cell(mx - 1, j);
+    if (first)
+        ExnerRowOf<true>(p.isus != 0, row, k0, k1);
+    else
+        ExnerRowOf<false>(p.isus != 0, row, k0, k1);
+    s.zb_new[s.cell(1, j)] = s.zb0[s.cell(1, j)];
+    for (int i = 1; i <= mx - 3; ++i) {
+        const std::size_t k = s.cell(i, j);
+        if (s.mask[k] == 0.0 || i == 1)
+            s.zb[k] = s.zb_new[k];
     }
+}
+
+void AdvanceBed(SolverState& s, const SolverParams& p)
+{
+#pragma omp for schedule(static)
+    for (int j = 1; j <= s.ny - 1; ++j)
+        AdvanceBedRow(s, p, j);
 }
 
 }  // namespace
@@ -173,6 +172,16 @@ void UpdateBedElevationFromFaces(SolverState& s, const SolverParams& p)
         OnOneThread([&] { FinishFaceFluxes(s); });
         AdvanceBed(s, p);
     });
+}
+
+void FinishBedFaceFluxes(SolverState& s)
+{
+    OnStepThreads(s, [&] { OnOneThread([&] { FinishFaceFluxes(s); }); });
+}
+
+void AdvanceBedOfRow(SolverState& s, const SolverParams& p, int j)
+{
+    AdvanceBedRow(s, p, j);
 }
 
 // dz = -[ (cbe - cb) w0 L / Jc + (qbeta_n / Jn - qbeta_s / Js) L + (qbxi_e / Je - qbxi_w / Jw) L ]

@@ -110,10 +110,15 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
         physics::AdvanceTimeLevel(s, p, io, NodeVelocitiesOfRow);
         if (bedActive) {
             // The face fluxes of the bed one row behind the bed load that they take; the
-            // suspended load reads neither.
+            // suspended load reads neither, nor the new bed, which each row takes right after
+            // its transport.
             physics::ComputeBedLoad(s, p, physics::BedFaceFluxesOfRow);
-            physics::ComputeSuspendedLoad(s, p);
-            physics::UpdateBedElevationFromFaces(s, p);
+            if (p.isus != 0) {
+                physics::FinishBedFaceFluxes(s);
+                physics::ComputeSuspendedLoad(s, p, physics::AdvanceBedOfRow);
+            } else {
+                physics::UpdateBedElevationFromFaces(s, p);
+            }
         }
     }
 }

@@ -229,6 +229,11 @@ void InitSuspendedLoad(SolverState& s, const SolverParams& p)
 // D: dispersion h Kh / J (g11 dc/dxi + g12 dc/deta) across the faces.
 void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
 {
+    ComputeSuspendedLoad(s, p, nullptr);
+}
+
+void ComputeSuspendedLoad(SolverState& s, const SolverParams& p, RowAlongside behind)
+{
     if (p.isus == 0)
         return;
     const int mx = s.mx;
@@ -291,6 +296,8 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p)
             else
                 TransportRow<false>(row, k0, k1, j == 1 ? 0 : W, j == ny - 1 ? 0 : W);
             KeepTransport(row, k0, k1);
+            if (behind)
+                behind(s, p, j);
         };
         RowsOneBehind(1, ny - 1, cellValues, transport);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SolverState.h"
+#include "StepRegion.h"
 
 // Depth-averaged suspended-load concentration and its exchange with the bed. Owned by the
 // physics steps; the bed update takes the exchange w0 (cbe - cb) from here.
@@ -17,5 +18,8 @@ void InitSuspendedLoad(SolverState& s, const SolverParams& p);
 
 // One step of advection, dispersion and bed exchange; nothing when p.isus is 0.
 void ComputeSuspendedLoad(SolverState& s, const SolverParams& p);
+// The same with behind(j) run on each cell row j = 1..ny-1 right after its transport; behind
+// may read the exchange values of its own row and must write nothing the step reads.
+void ComputeSuspendedLoad(SolverState& s, const SolverParams& p, RowAlongside behind);
 
 }  // namespace veks::solver::physics
