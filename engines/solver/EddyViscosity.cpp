@@ -37,8 +37,8 @@ void ReportRunaways(SolverState& s, SolverIo& io)
 }
 
 // The stresses of the edge nodes are those of their inner neighbours: the first and last node
-// of row j (2..ny-1) take those of the nodes beside them, and row 1 takes row 2 and row ny
-// takes row ny - 1 once these are complete.
+// of row j (2..ny-1) take those of the nodes beside them, row 1 those of row 2 and row ny
+// those of row ny - 1.
 void ExtendStresses(SolverState& s, int j)
 {
     const int mx = s.mx;
@@ -146,16 +146,6 @@ VEKS_ROW_KERNEL bool RowStresses(const StressArrays a, std::size_t k0, std::size
     return runaways > 0.0;
 }
 
-// Means of the node array t over the corners of the cells k0..k1-1 of a row, as
-// SolverState::cellMean.
-VEKS_ROW_KERNEL void RowCellMeans(const double* t, double* tc, std::size_t W, std::size_t k0,
-                                  std::size_t k1)
-{
-#pragma omp simd
-    for (std::size_t k = k0; k < k1; ++k)
-        tc[k] = 0.25 * (t[k] + t[k + 1] + t[k + W] + t[k + W + 1]);
-}
-
 }  // namespace
 
 // u*^2 = n^2 g (u^2 + v^2) / hm^(1/3),  nu = alpha hm u*,  k = 2.07 u*^2
@@ -203,18 +193,10 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
             std::copy(row.runaway + 2, row.runaway + mx, &runaway[k0]);
         ExtendStresses(s, j);
     };
-    // Cell means of the stresses of row j, which the momentum faces share.
-    auto cellMeans = [&](int j) {
-        if (j > ny - 1)
-            return;
-        for (const auto& [t, tc] : {std::pair{&s.txx, &s.txx_c}, std::pair{&s.txy, &s.txy_c},
-                                    std::pair{&s.tyy, &s.tyy_c}})
-            RowCellMeans(t->data(), tc->data(), a.W, s.cell(1, j), s.cell(mx, j));
-    };
     OnStepThreads(s, [&] {
-        // Rows 1 and ny are complete with rows 2 and ny - 1, which the means of rows 1 and
-        // ny - 1 wait for as they wait for the row past them.
-        RowsOneBehind(1, ny, stresses, cellMeans);
+#pragma omp for schedule(static)
+        for (int j = alongside ? 1 : 2; j <= (alongside ? ny : ny - 1); ++j)
+            stresses(j);
         OnOneThread([&] { ReportRunaways(s, io); });
     });
 }

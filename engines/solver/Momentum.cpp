@@ -46,7 +46,7 @@ inline double Pick(bool condition, double a, double b)
 // The arrays that both momentum equations read, as plain pointers for the face loops.
 struct FlowArrays {
     const double *h, *hn, *zb, *u, *v, *n, *veg, *U, *V, *qx, *qy, *mask, *closed;
-    const double *invJ, *invJc, *hNode, *txx, *txy, *tyy, *txxC, *txyC, *tyyC;
+    const double *invJ, *invJc, *hNode, *txx, *txy, *tyy;
 };
 
 FlowArrays GatherArrays(const SolverState& s, const double* closed)
@@ -54,8 +54,7 @@ FlowArrays GatherArrays(const SolverState& s, const double* closed)
     return {s.h.data(),     s.h_new.data(),  s.zb.data(),     s.u.data(),      s.v.data(),
             s.n.data(),     s.veg.data(),    s.U.data(),      s.V.data(),      s.qx.data(),
             s.qy.data(),    s.mask.data(),   closed,          s.invJ.data(),   s.invJc.data(),
-            s.h_node.data(), s.txx.data(),   s.txy.data(),    s.tyy.data(),    s.txx_c.data(),
-            s.txy_c.data(), s.tyy_c.data()};
+            s.h_node.data(), s.txx.data(),   s.txy.data(),    s.tyy.data()};
 }
 
 // The values both momentum equations take at a face between cells L and R whose end nodes
@@ -111,6 +110,13 @@ inline double FrontIncrement(const FaceValues& v, double hf13, double dt, double
     return -dt
            * (kGravity * v.nf * v.nf * hf13 * v.speed * own
               + kGravity * v.hf * metric * (v.HRnew - v.HLnew));
+}
+
+// Mean of the node array t over the corners of cell c, as SolverState::cellMean: the stresses'
+// cell means, which both equations take where they read the stresses of the nodes.
+inline double CellMean(const double* t, std::size_t c, std::size_t W)
+{
+    return 0.25 * (t[c] + t[c + 1] + t[c + W] + t[c + W + 1]);
 }
 
 // The increment arrays of one direction, and two scratch rows: the increment of each face of
@@ -224,11 +230,13 @@ template <bool First, bool South, bool North>
 
     const double hN = North ? hf : a.hNode[k1];
     const double hS = South ? hf : a.hNode[k0];
-    auto cellPart = [&](const double* tc) { return hR * tc[R] - hL * tc[L]; };
+    auto cellPart = [&](const double* t) {
+        return hR * CellMean(t, R, W) - hL * CellMean(t, L, W);
+    };
     auto nodePart = [&](const double* tn) { return hN * tn[k1] - hS * tn[k0]; };
     const double T =
-        (cellPart(a.txxC) * xx * xx + cellPart(a.txyC) * 2.0 * xx * xy
-         + cellPart(a.tyyC) * xy * xy + nodePart(a.txx) * xx * ex
+        (cellPart(a.txx) * xx * xx + cellPart(a.txy) * 2.0 * xx * xy
+         + cellPart(a.tyy) * xy * xy + nodePart(a.txx) * xx * ex
          + nodePart(a.txy) * (xx * ey + xy * ex) + nodePart(a.tyy) * xy * ey);
 
     const double dqFull = -dt * (Jf * (m.sf[f] + Axi + Aeta) + (F + P + Mx + My - T));
@@ -302,11 +310,13 @@ template <bool First, bool Last>
 
     const double hE = a.hNode[k1];
     const double hW = a.hNode[k0];
-    auto cellPart = [&](const double* tc) { return hR * tc[R] - hL * tc[L]; };
+    auto cellPart = [&](const double* t) {
+        return hR * CellMean(t, R, W) - hL * CellMean(t, L, W);
+    };
     auto nodePart = [&](const double* tn) { return hE * tn[k1] - hW * tn[k0]; };
     const double T =
-        (cellPart(a.txxC) * ex * ex + cellPart(a.txyC) * 2.0 * ex * ey
-         + cellPart(a.tyyC) * ey * ey + nodePart(a.txx) * ex * xx
+        (cellPart(a.txx) * ex * ex + cellPart(a.txy) * 2.0 * ex * ey
+         + cellPart(a.tyy) * ey * ey + nodePart(a.txx) * ex * xx
          + nodePart(a.txy) * (ex * xy + ey * xx) + nodePart(a.tyy) * ey * xy);
 
     const double dqFull = -dt * (Jf * (m.sf[f] + Anormal + Aalong) + (F + P + Mx + My - T));

@@ -5,7 +5,7 @@
 // Explicit update of the depth-integrated momentum equations on the curvilinear grid: the
 // contravariant face discharges qxi_new (xi-faces) and qeta_new (eta-faces). Owned by the
 // physics steps. Both routines read the current level, the water levels of the new level
-// that continuity has computed (h_new), the depth means of ComputeDepthMeans and the cell
+// that continuity has computed (h_new), the depth means of ComputeDepthMeans and the node
 // stresses of the eddy-viscosity step; they use s.work[0] (xi) and s.work[1] (eta) for the
 // faces that structure lines close.
 

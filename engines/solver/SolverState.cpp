@@ -25,8 +25,8 @@ auto RealArrays(SolverState& s)
         &s.Jc,        &s.Jf_xi,    &s.Jf_eta,     &s.xix_fxi,   &s.xiy_fxi,   &s.etax_fxi,
         &s.etay_fxi,  &s.xix_feta, &s.xiy_feta,   &s.etax_feta, &s.etay_feta, &s.xix_c,
         &s.xiy_c,     &s.etax_c,   &s.etay_c,     &s.invJ,      &s.invJc,     &s.invJf_xi,
-        &s.invJf_eta, &s.h_node,   &s.hf13_xi,    &s.hf13_eta,  &s.txx_c,     &s.txy_c,
-        &s.tyy_c,     &s.g11_fxi,  &s.g12_fxi,    &s.g22_feta,  &s.g12_feta};
+        &s.invJf_eta, &s.h_node,   &s.hf13_xi,    &s.hf13_eta,  &s.g11_fxi,   &s.g12_fxi,
+        &s.g22_feta,  &s.g12_feta};
 }
 
 }  // namespace

@@ -199,7 +199,6 @@ struct SolverState {
     // Values of the current step that several faces or nodes share, each computed once.
     Field h_node;              // node mean of the cells with h > 0 [m]
     Field hf13_xi, hf13_eta;   // h_f^(-1/3) of the face depth [m^(-1/3)]
-    Field txx_c, txy_c, tyy_c; // cell means of the Reynolds stresses [m2/s2]
 
     // Scratch arrays of the steps, sized with the state; a step may use them freely
     // within one call and must not expect their contents to survive it.
