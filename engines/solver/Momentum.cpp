@@ -65,8 +65,9 @@ struct FaceValues {
     double hL, hR, HL, HR, HLnew, HRnew, hf, speed, nf, vegf;
 };
 
-inline FaceValues GatherFace(const FlowArrays& a, std::size_t L, std::size_t R, std::size_t k0,
-                             std::size_t k1)
+[[gnu::always_inline]] inline FaceValues GatherFace(const FlowArrays& a, std::size_t L,
+                                                    std::size_t R, std::size_t k0,
+                                                    std::size_t k1)
 {
     FaceValues v;
     v.hL = a.h[L];
@@ -114,7 +115,7 @@ inline double FrontIncrement(const FaceValues& v, double hf13, double dt, double
 
 // Mean of the node array t over the corners of cell c, as SolverState::cellMean: the stresses'
 // cell means, which both equations take where they read the stresses of the nodes.
-inline double CellMean(const double* t, std::size_t c, std::size_t W)
+[[gnu::always_inline]] inline double CellMean(const double* t, std::size_t c, std::size_t W)
 {
     return 0.25 * (t[c] + t[c + 1] + t[c + W] + t[c + W + 1]);
 }
