@@ -60,11 +60,12 @@ void InflowEquilibrium(SolverState& s, const SolverParams& p)
     }
 }
 
-// The arrays of the transport step, and two scratch rows for the row in hand: the new
-// concentration and the increment of each cell, cell k at k - base.
+// The arrays of the transport step, and three rows for the row in hand: its cells' profile
+// factors, and the new concentration and the increment of each cell; cell k at k - base.
 struct TransportArrays {
-    const double *c, *h, *Kh, *cbe, *cb, *profile, *mask, *qxi, *qeta, *Jc, *invJc, *invJfXi,
-        *invJfEta, *g11Xi, *g12Xi, *g22Eta, *g12Eta;
+    const double *c, *h, *Kh, *cbe, *cb, *mask, *qxi, *qeta, *Jc, *invJc, *invJfXi, *invJfEta,
+        *g11Xi, *g12Xi, *g22Eta, *g12Eta;
+    const double* profile;
     double *dc, *dcPrev, *cNew, *rowC, *rowDc;
     std::size_t W, base;
     double hst, dt, w0;
@@ -123,8 +124,9 @@ template <bool First>
     // would oscillate without bound; there the cell takes the equilibrium that the exchange
     // enforces.
     const bool dry = a.h[k] < a.hst;
-    const bool stiff = a.dt * a.w0 * a.profile[k] / a.h[k] > kStiffExchange;
-    const double settled = a.cbe[k] / a.profile[k];
+    const double profile = a.profile[k - a.base];
+    const bool stiff = a.dt * a.w0 * profile / a.h[k] > kStiffExchange;
+    const double settled = a.cbe[k] / profile;
     const bool moves = !(dry | stiff);
     const double kept = dry ? 0.0 : settled;
     a.rowC[k - a.base] = moves ? cNew : kept;
@@ -152,19 +154,30 @@ void KeepTransport(const TransportArrays& a, std::size_t k0, std::size_t k1)
     }
 }
 
-// C-E. The inflow column at equilibrium; the outflow column follows its neighbour.
-void SetEndColumns(SolverState& s, const SolverParams& p)
+// C-E. The inflow cell of row j at the equilibrium of its nodes, which InflowEquilibrium has
+// set; the outflow cell follows its neighbour.
+void SetEndColumns(SolverState& s, int j)
 {
     const int mx = s.mx;
-    const int ny = s.ny;
-    InflowEquilibrium(s, p);
-    for (int j = 1; j <= ny - 1; ++j) {
-        s.c_new[s.cell(1, j)] = 0.25
-                                * (s.ce[s.node(1, j)] + s.ce[s.node(1, j + 1)] + s.ce[s.node(2, j)]
-                                   + s.ce[s.node(2, j + 1)]);
+    s.c_new[s.cell(1, j)] = 0.25
+                            * (s.ce[s.node(1, j)] + s.ce[s.node(1, j + 1)] + s.ce[s.node(2, j)]
+                               + s.ce[s.node(2, j + 1)]);
+    s.c_new[s.cell(mx, j)] = s.c_new[s.cell(mx - 1, j)];
+}
+
+// F. No negative concentration of row j becomes current.
+void ClampRow(SolverState& s, int j)
+{
+    for (std::size_t k = s.cell(1, j); k <= s.cell(s.mx, j); ++k) {
+        if (s.c_new[k] <= 0.0)
+            s.c_new[k] = 0.0;
     }
-    for (int j = 1; j <= ny - 1; ++j)
-        s.c_new[s.cell(mx, j)] = s.c_new[s.cell(mx - 1, j)];
+}
+
+// The new concentration of row j becomes current.
+void TakeRow(SolverState& s, int j)
+{
+    std::copy(&s.c_new[s.cell(1, j)], &s.c_new[s.cell(s.mx, j)] + 1, &s.c[s.cell(1, j)]);
 }
 
 }  // namespace
@@ -240,27 +253,36 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p, RowAlongside be
     const int ny = s.ny;
     const double w0 = s.w0;
     const auto& c = s.c;
-    auto& profile = s.work[1];  // beta / (1 - exp(-beta)): cb = profile c
 
     // B's steps: the first transport step is a forward step, whenever the bed computation
     // starts.
     const bool first = s.it == std::max(1, p.n_bed0);
     const std::size_t W = static_cast<std::size_t>(mx + 1);
     const TransportArrays arrays{
-        c.data(),          s.h.data(),        s.Kh.data(),         s.cbe.data(),
-        s.cb.data(),       profile.data(),    s.mask.data(),       s.qxi.data(),
-        s.qeta.data(),     s.Jc.data(),       s.invJc.data(),      s.invJf_xi.data(),
-        s.invJf_eta.data(), s.g11_fxi.data(), s.g12_fxi.data(),    s.g22_feta.data(),
-        s.g12_feta.data(), s.dc.data(),       s.dc_prev.data(),    s.c_new.data(),
-        nullptr,           nullptr,           W,                   0,
-        p.hst,             p.dt,              w0};
+        c.data(),           s.h.data(),        s.Kh.data(),       s.cbe.data(),
+        s.cb.data(),        s.mask.data(),     s.qxi.data(),      s.qeta.data(),
+        s.Jc.data(),        s.invJc.data(),    s.invJf_xi.data(), s.invJf_eta.data(),
+        s.g11_fxi.data(),   s.g12_fxi.data(),  s.g22_feta.data(), s.g12_feta.data(),
+        nullptr,            s.dc.data(),       s.dc_prev.data(),  s.c_new.data(),
+        nullptr,            nullptr,           W,                 0,
+        p.hst,              p.dt,              w0};
     OnStepThreads(s, [&] {
+        // The rows j0..j1-1 of the calling thread.
+        const auto [j0, j1] = RowsOfThread(1, ny - 1);
+        // The profile factors beta / (1 - exp(-beta)) of row j (cb = profile c), which the
+        // transport of the row alone reads: the rows a thread does first keep theirs apart.
+        auto profileRow = [&](int j) { return ThreadRow(s, j == j1 - 1 ? 6 : 4 + j % 2); };
+        // The inflow equilibrium of the end cells, which the cell values and the transport do
+        // not read; the rows that take it wait for it below.
+#pragma omp single nowait
+        InflowEquilibrium(s, p);
         // A. Cell values of the exchange and the dispersion coefficient of row j.
         auto cellValues = [&](int j) {
+            double* profile = profileRow(j);
             for (int i = 1; i <= mx - 1; ++i) {
                 const std::size_t k = s.cell(i, j);
                 s.cbe[k] = s.cb[k] = s.Kh[k] = 0.0;
-                profile[k] = 0.0;
+                profile[i] = 0.0;
                 if (s.h[k] <= p.hst)
                     continue;
                 const std::size_t n00 = s.node(i, j), n01 = s.node(i, j + 1);
@@ -275,7 +297,7 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p, RowAlongside be
                 const double perSettled = beta / (1.0 - std::exp(-beta));
                 s.cbe[k] = Pickup(ustar, w0, p.s);
                 s.cb[k] = perSettled * c[k];
-                profile[k] = perSettled;
+                profile[i] = perSettled;
                 s.Kh[k] = kDispersion * s.h[k] * ustar;
             }
             // The last cell column follows its neighbour.
@@ -288,6 +310,7 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p, RowAlongside be
         auto transport = [&](int j) {
             const std::size_t k0 = s.cell(2, j), k1 = s.cell(mx, j);
             TransportArrays row = arrays;
+            row.profile = profileRow(j);
             row.rowC = ThreadRow(s, 0);
             row.rowDc = ThreadRow(s, 1);
             row.base = s.cell(0, j);
@@ -298,20 +321,24 @@ void ComputeSuspendedLoad(SolverState& s, const SolverParams& p, RowAlongside be
             KeepTransport(row, k0, k1);
             if (behind)
                 behind(s, p, j);
+            SetEndColumns(s, j);
+            ClampRow(s, j);
+            // No transport still to come reads row j - 1 unless a neighbour's does.
+            if (j - 1 > j0)
+                TakeRow(s, j - 1);
         };
         RowsOneBehind(1, ny - 1, cellValues, transport);
-
-        OnOneThread([&] { SetEndColumns(s, p); });
-        // F. No negative concentration becomes current.
-#pragma omp for schedule(static)
-        for (int j = 1; j <= ny; ++j) {
-            for (int i = 1; i <= mx; ++i) {
-                const std::size_t k = s.cell(i, j);
-                if (s.c_new[k] <= 0.0)
-                    s.c_new[k] = 0.0;
-                s.c[k] = s.c_new[k];
+        // The rows that the neighbours' transport has read, and row ny, which none reads.
+        if (j0 < j1) {
+            TakeRow(s, j0);
+            if (j1 - 1 > j0)
+                TakeRow(s, j1 - 1);
+            if (j1 == ny) {
+                ClampRow(s, ny);
+                TakeRow(s, ny);
             }
         }
+#pragma omp barrier
     });
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +81,56 @@ TEST(Threads, EveryThreadCountGivesTheSameBits)
         EXPECT_TRUE(SameBits(a.sfxi, b.sfxi)) << threads;
         EXPECT_TRUE(SameBits(a.txx, b.txx)) << threads;
     }
+}
+
+TEST(Threads, SharesOfOneRowOrNoneGiveTheBitsOfOneThread)
+{
+    const veks::engines::test::SmallThreadFloor floor(100);
+    // A meander five cells wide, whose curvature changes sign, with a drying bank, secondary
+    // flow, bed load and suspended load: on five threads each thread has one row of cells, on eight some have
+    // none; the secondary flow's rows beside a neighbour's and the concentrations that a
+    // neighbour's transport reads are where the threads meet.
+    auto run = [](int threads) {
+        omp_set_num_threads(threads);
+        auto ch = std::make_unique<Channel>(300, 6, 2.0, 2.0, 0.001, 0.03);
+        ch->reshape(
+            [](int i, int j, double& x, double& y) {
+                const double a = 0.5 * std::sin(i / 25.0);
+                x = 2.0 * i - (j - 3.5) * 2.0 * std::sin(a);
+                y = (j - 3.5) * 2.0 * std::cos(a) + 15.0 * std::cos(i / 25.0);
+            },
+            // The bed rises towards one bank, whose cells run shallow and dry.
+            [](double x, double y) {
+                return 10.0 - 0.001 * x + 0.22 * (y - 15.0 * std::cos(x / 50.0));
+            });
+        ch->p.dt = 0.1;
+        ch->p.inv_rmin = 1.0 / 10.0;
+        ch->sandBedWithSecondaryFlow();
+        const double depth = std::pow(0.03 * 1.0 / std::sqrt(0.001), 0.6);
+        ch->constantHydrograph(ch->s.zb[ch->s.cell(299, 3)] + depth, 10.0, 1 << 30);
+        ch->uniform(depth, 1.0);
+        veks::solver::physics::InitSuspendedLoad(ch->s, ch->p);
+        ch->run(40, true);
+        return ch;
+    };
+    const auto one = run(1);
+    ASSERT_EQ(one->s.ierr, 0) << one->log.str();
+    using State = veks::solver::SolverState;
+    for (const int threads : {2, 3, 5, 8}) {
+        const auto many = run(threads);
+        EXPECT_EQ(many->console.str(), one->console.str()) << threads;
+        for (const auto field :
+             {&State::h, &State::qxi, &State::qeta, &State::u, &State::v, &State::curv,
+              &State::sfxi, &State::sfeta, &State::txx, &State::txy, &State::tyy, &State::zb,
+              &State::zb_new, &State::dz, &State::c, &State::c_new, &State::cbe, &State::cb,
+              &State::Kh, &State::dc})
+            EXPECT_TRUE(SameBits(one->s.*field, many->s.*field)) << threads;
+    }
+    // The run has what the threads share: curvature of both signs and sediment that moves.
+    const auto [low, high] = std::minmax_element(one->s.curv.begin(), one->s.curv.end());
+    EXPECT_LT(*low, 0.0);
+    EXPECT_GT(*high, 0.0);
+    EXPECT_NE(one->s.zb, one->s.zb0);
 }
 
 TEST(Threads, SampleCaseWritesTheSameFilesOnOneTwoAndEightThreads)
