@@ -23,10 +23,11 @@ template <Side side>
         return 0.5 * (a[k + step] - a[k - step]);
 }
 
+// The curvature of node k goes to curv[k - base].
 struct CurvatureArrays {
     const double *u, *v, *xi_x, *xi_y, *eta_x, *eta_y, *curvw;
     double* curv;
-    std::size_t W;
+    std::size_t W, base;
     double invRmin;
 };
 
@@ -49,7 +50,7 @@ template <Side column, Side row>
         -(uu * uu * v_x - uu * vv * u_x + uu * vv * v_y - vv * vv * u_y) / (S * S * S);
     double c = S > kTinySpeedCurv ? bend : 0.0;
     c = std::fabs(c) > a.invRmin ? 0.0 : c;
-    a.curv[k] = c * a.curvw[k];
+    a.curv[k - a.base] = c * a.curvw[k];
 }
 
 // The nodes k0..k1 of a row, k0 in column 1 and k1 in column mx (mx >= 2).
@@ -67,10 +68,15 @@ VEKS_ROW_KERNEL void CurvatureRow(const CurvatureArrays a, std::size_t k0, std::
 
 void StreamlineCurvatureOfRow(SolverState& s, const SolverParams& p, int j)
 {
+    StreamlineCurvatureOfRow(s, p, j, s.curv.data() + s.node(0, j));
+}
+
+void StreamlineCurvatureOfRow(const SolverState& s, const SolverParams& p, int j, double* row)
+{
     const CurvatureArrays a{s.u.data(),     s.v.data(),     s.xi_x.data(),
                             s.xi_y.data(),  s.eta_x.data(), s.eta_y.data(),
-                            s.curvw.data(), s.curv.data(),  static_cast<std::size_t>(s.mx + 1),
-                            p.inv_rmin};
+                            s.curvw.data(), row,            static_cast<std::size_t>(s.mx + 1),
+                            s.node(0, j),   p.inv_rmin};
     const std::size_t k0 = s.node(1, j), k1 = s.node(s.mx, j);
     if (j == 1)
         CurvatureRow<kFirst>(a, k0, k1);

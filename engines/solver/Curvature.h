@@ -11,5 +11,7 @@ namespace veks::solver::physics {
 void ComputeStreamlineCurvature(SolverState& s, const SolverParams& p);
 // The same for the nodes of row j alone, which read the velocities of rows j - 1..j + 1.
 void StreamlineCurvatureOfRow(SolverState& s, const SolverParams& p, int j);
+// The same into row[i] for node i of row j, leaving curv as it is.
+void StreamlineCurvatureOfRow(const SolverState& s, const SolverParams& p, int j, double* row);
 
 }  // namespace veks::solver::physics

@@ -2,6 +2,7 @@
 
 #include "PhysicsConstants.h"
 #include "RowKernel.h"
+#include "SecondaryFlow.h"
 #include "StepRegion.h"
 #include "FixedFormat.h"
 
@@ -162,6 +163,13 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io)
 void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
                           RowAlongside alongside)
 {
+    ComputeEddyViscosity(s, p, io, alongside, false);
+}
+
+void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
+                          RowAlongside curvature, bool secondaryFlow)
+{
+    const RowAlongside alongside = curvature;
     const int mx = s.mx;
     const int ny = s.ny;
     // Squared friction velocities past the abort limit, kept here for the rows that hold one
@@ -194,9 +202,22 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
         ExtendStresses(s, j);
     };
     OnStepThreads(s, [&] {
-#pragma omp for schedule(static)
-        for (int j = alongside ? 1 : 2; j <= (alongside ? ny : ny - 1); ++j)
-            stresses(j);
+        const bool all = alongside || secondaryFlow;
+        const auto [j0, j1] = RowsOfThread(all ? 1 : 2, all ? ny : ny - 1);
+        if (secondaryFlow) {
+            // The secondary flow of each row right after its curvature and stresses, which
+            // read the same velocities and metrics.
+            SecondaryFlowBand band(s, p, j0, j1, !alongside);
+            for (int j = j0; j < j1; ++j) {
+                stresses(j);
+                band.row(j);
+            }
+            band.finish();
+        } else {
+            for (int j = j0; j < j1; ++j)
+                stresses(j);
+        }
+#pragma omp barrier
         OnOneThread([&] { ReportRunaways(s, io); });
     });
 }

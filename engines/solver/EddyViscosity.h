@@ -16,5 +16,10 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io);
 // a routine that reads nothing the stresses write and writes nothing they read.
 void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
                           RowAlongside alongside);
+// The same with the curvature as alongside and, with secondaryFlow, the secondary flow of the
+// rows as each row has its curvature (see SecondaryFlowBand); without curvature the secondary
+// flow takes the curvature already in s.curv.
+void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
+                          RowAlongside curvature, bool secondaryFlow);
 
 }  // namespace veks::solver::physics

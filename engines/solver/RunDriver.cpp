@@ -100,11 +100,14 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
         physics::ApplyBoundaryConditions(s, p, hq, io);
         physics::SolveContinuity(s, p);
         physics::ComputeDepthMeans(s);
+        if (p.isecflow == 1) {
+            // The secondary flow beside the stresses reads the face depth factors.
+#pragma omp barrier
+        }
         // The curvature row by row with the stresses, which read neither it nor the secondary
-        // flow that takes it.
-        physics::ComputeEddyViscosity(s, p, io, physics::StreamlineCurvatureOfRow);
-        if (p.isecflow == 1)
-            physics::ComputeSecondaryFlow(s, p);
+        // flow that takes it, and the secondary flow row by row behind the curvature.
+        physics::ComputeEddyViscosity(s, p, io, physics::StreamlineCurvatureOfRow,
+                                      p.isecflow == 1);
         physics::SolveMomentum(s, p);
         // The node velocities one row behind the face velocities that they take.
         physics::AdvanceTimeLevel(s, p, io, NodeVelocitiesOfRow);

@@ -1,5 +1,6 @@
 #include "SecondaryFlow.h"
 
+#include "Curvature.h"
 #include "PhysicsConstants.h"
 #include "RowKernel.h"
 #include "StepRegion.h"
@@ -49,16 +50,15 @@ double Strength(double n, double kappa, double hf13)
 
 // The grid arrays of the secondary-flow step.
 struct SecondaryArrays {
-    const double *u, *v, *J, *Jc, *curv, *h, *n, *xix, *xiy, *etax, *etay, *xixC, *xiyC,
-        *etaxC, *etayC;
+    const double *u, *v, *J, *Jc, *h, *n, *xix, *xiy, *etax, *etay, *xixC, *xiyC, *etaxC,
+        *etayC;
     std::size_t W;
 };
 
-// Radii of the nodes of row j, node i at r[i]; 0 on the straight nodes, on row 0 and in the
-// columns 0 and mx + 1 beside the row.
-VEKS_ROW_KERNEL void RowRadii(const SecondaryArrays a, double* r, int j, int mx)
+// Radii of the nodes of row j from their curvatures curv, node i at r[i] and curv[i]; 0 on the
+// straight nodes, on row 0 and in the columns 0 and mx + 1 beside the row.
+VEKS_ROW_KERNEL void RowRadii(const double* curv, double* r, int j, int mx)
 {
-    const double* curv = a.curv + a.W * static_cast<std::size_t>(j);
     r[0] = r[mx + 1] = 0.0;
 #pragma omp simd
     for (int i = 1; i <= mx; ++i)
@@ -202,20 +202,22 @@ VEKS_ROW_KERNEL void EtaFaces(const SecondaryArrays a, const FaceRows b, const F
 }
 
 // The calling thread's rows of radii and intensities, each a ring over the rows of the grid:
-// radii of three node rows, intensities of two node rows and of two cell rows.
+// radii of three node rows, intensities of two node rows and of two cell rows; and a row for
+// the curvature of a node row beside the thread's. Slots 0..2 are the stresses'.
 struct RowRing {
     SolverState& s;
-    double* radii(int j) const { return ThreadRow(s, j % 3); }
+    double* radii(int j) const { return ThreadRow(s, 3 + j % 3); }
     Intensities at(int first, int j) const
     {
         const int slot = first + 4 * (j % 2);
         return {ThreadRow(s, slot), ThreadRow(s, slot + 1), ThreadRow(s, slot + 2),
                 ThreadRow(s, slot + 3)};
     }
-    Intensities node(int j) const { return at(3, j); }
-    Intensities cell(int j) const { return at(11, j); }
+    Intensities node(int j) const { return at(6, j); }
+    Intensities cell(int j) const { return at(14, j); }
+    double* curvature() const { return ThreadRow(s, 22); }
 };
-static_assert(SolverState::kThreadRows >= 19, "the ring of the secondary flow needs 19 rows");
+static_assert(SolverState::kThreadRows >= 23, "the secondary flow needs 23 rows");
 
 }  // namespace
 
@@ -226,58 +228,104 @@ static_assert(SolverState::kThreadRows >= 19, "the ring of the secondary flow ne
 // A, B along xi and C, D along eta, each P and Q its intensity times its depth squared.
 // Zero where the curvature changes sign around the face. The intensities of the nodes and
 // the cells are computed once; every face then combines four of them.
-void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
+struct SecondaryFlowBand::Rows {
+    SecondaryArrays a;
+    FaceArrays xi, eta;
+    RowRing ring;
+};
+
+SecondaryFlowBand::SecondaryFlowBand(SolverState& s, const SolverParams& p, int j0, int j1,
+                                     bool curvatureOfAll)
+    : m_s(s), m_p(p), m_j0(j0), m_j1(j1), m_all(curvatureOfAll)
 {
+    if (j0 >= j1)
+        return;
+    // Row j0 - 1 below the thread's first: row 0 has no radii.
+    besideRadii(j0 - 1);
+}
+
+SecondaryFlowBand::Rows SecondaryFlowBand::rows() const
+{
+    SolverState& s = m_s;
+    return {{s.u.data(), s.v.data(), s.J.data(), s.Jc.data(), s.h.data(), s.n.data(),
+             s.xi_x.data(), s.xi_y.data(), s.eta_x.data(), s.eta_y.data(), s.xix_c.data(),
+             s.xiy_c.data(), s.etax_c.data(), s.etay_c.data(),
+             static_cast<std::size_t>(s.mx + 1)},
+            {s.hf13_xi.data(), s.xix_fxi.data(), s.xiy_fxi.data(), s.sfxi.data()},
+            {s.hf13_eta.data(), s.etax_feta.data(), s.etay_feta.data(), s.sfeta.data()},
+            {s}};
+}
+
+// The radii of a node row of a neighbour's: from the curvature where all of it is known, else
+// from a curvature of the row of the thread's own, which gives the same values.
+void SecondaryFlowBand::besideRadii(int j)
+{
+    const RowRing ring{m_s};
+    const double* curv = m_s.curv.data() + m_s.node(0, j);
+    if (j > 0 && !m_all) {
+        StreamlineCurvatureOfRow(m_s, m_p, j, ring.curvature());
+        curv = ring.curvature();
+    }
+    RowRadii(curv, ring.radii(j), j, m_s.mx);
+}
+
+void SecondaryFlowBand::row(int j)
+{
+    RowRadii(m_s.curv.data() + m_s.node(0, j), RowRing{m_s}.radii(j), j, m_s.mx);
+    ahead(j);
+}
+
+void SecondaryFlowBand::finish()
+{
+    if (m_j0 >= m_j1 || m_j1 > m_s.ny)
+        return;
+    // Row j1 above the thread's last.
+    besideRadii(m_j1);
+    ahead(m_j1);
+}
+
+// With the radii of node row j: the intensities of node row j and of cell row j - 1, then the
+// faces of row j - 1 where it is the thread's.
+void SecondaryFlowBand::ahead(int j)
+{
+    const Rows b = rows();
+    const SolverState& s = m_s;
     const int mx = s.mx;
     const int ny = s.ny;
-    const SecondaryArrays a{s.u.data(),     s.v.data(),      s.J.data(),      s.Jc.data(),
-                            s.curv.data(),  s.h.data(),      s.n.data(),      s.xi_x.data(),
-                            s.xi_y.data(),  s.eta_x.data(),  s.eta_y.data(),  s.xix_c.data(),
-                            s.xiy_c.data(), s.etax_c.data(), s.etay_c.data(),
-                            static_cast<std::size_t>(mx + 1)};
-    const FaceArrays xiFaces{s.hf13_xi.data(), s.xix_fxi.data(), s.xiy_fxi.data(),
-                             s.sfxi.data()};
-    const FaceArrays etaFaces{s.hf13_eta.data(), s.etax_feta.data(), s.etay_feta.data(),
-                              s.sfeta.data()};
+    NodeIntensities(b.a, b.ring.radii(j), b.ring.node(j), j, mx);
+    const int c = j - 1;
+    if (c == 0) {
+        ZeroIntensities(b.ring.cell(0), 0, mx);
+    } else {
+        ZeroIntensities(b.ring.cell(c), 0, 0);
+        CellIntensities(b.a, b.ring.radii(c), b.ring.radii(j), b.ring.cell(c), c, mx);
+    }
+    if (c < m_j0 || c < 1 || c > ny - 1)
+        return;
+    const FaceRows rows{b.ring.radii(c - 1), b.ring.radii(c), b.ring.radii(c + 1),
+                        b.ring.node(c),      b.ring.node(c + 1), b.ring.cell(c - 1),
+                        b.ring.cell(c)};
+    const double hst = m_p.hst, kappa = m_p.kappa;
+    const bool south = c == 1, north = c == ny - 1;
+    if (south && north)
+        XiFaces<true, true>(b.a, rows, b.xi, hst, kappa, c, mx);
+    else if (south)
+        XiFaces<true, false>(b.a, rows, b.xi, hst, kappa, c, mx);
+    else if (north)
+        XiFaces<false, true>(b.a, rows, b.xi, hst, kappa, c, mx);
+    else
+        XiFaces<false, false>(b.a, rows, b.xi, hst, kappa, c, mx);
+    EtaFaces(b.a, rows, b.eta, hst, kappa, c, mx);
+}
+
+void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
+{
     OnStepThreads(s, [&] {
-        // Each thread takes the radii and intensities of the rows beside its faces from rows of
-        // its own, the rows next to a neighbour's faces computed by both of them alike, so the
-        // threads need not wait for each other.
-        const RowRing ring{s};
-        auto cells = [&](int j) {
-            if (j == 0) {
-                ZeroIntensities(ring.cell(0), 0, mx);
-                return;
-            }
-            ZeroIntensities(ring.cell(j), 0, 0);
-            CellIntensities(a, ring.radii(j), ring.radii(j + 1), ring.cell(j), j, mx);
-        };
-        // The faces of rows j0..j1-1 (within 1..ny-1) from the rows j0-1..j1.
-        const auto [j0, j1] = RowsOfThread(1, ny - 1);
-        if (j0 < j1) {
-            RowRadii(a, ring.radii(j0 - 1), j0 - 1, mx);
-            RowRadii(a, ring.radii(j0), j0, mx);
-            NodeIntensities(a, ring.radii(j0), ring.node(j0), j0, mx);
-            cells(j0 - 1);
-        }
-        for (int j = j0; j < j1; ++j) {
-            RowRadii(a, ring.radii(j + 1), j + 1, mx);
-            NodeIntensities(a, ring.radii(j + 1), ring.node(j + 1), j + 1, mx);
-            cells(j);
-            const FaceRows rows{ring.radii(j - 1), ring.radii(j),     ring.radii(j + 1),
-                                ring.node(j),      ring.node(j + 1), ring.cell(j - 1),
-                                ring.cell(j)};
-            const bool south = j == 1, north = j == ny - 1;
-            if (south && north)
-                XiFaces<true, true>(a, rows, xiFaces, p.hst, p.kappa, j, mx);
-            else if (south)
-                XiFaces<true, false>(a, rows, xiFaces, p.hst, p.kappa, j, mx);
-            else if (north)
-                XiFaces<false, true>(a, rows, xiFaces, p.hst, p.kappa, j, mx);
-            else
-                XiFaces<false, false>(a, rows, xiFaces, p.hst, p.kappa, j, mx);
-            EtaFaces(a, rows, etaFaces, p.hst, p.kappa, j, mx);
-        }
+        const auto [j0, j1] = RowsOfThread(1, s.ny);
+        SecondaryFlowBand band(s, p, j0, j1, true);
+        for (int j = j0; j < j1; ++j)
+            band.row(j);
+        band.finish();
 #pragma omp barrier
     });
 }

@@ -207,7 +207,7 @@ struct SolverState {
     // Scratch rows of the threads of a step: kThreadRows rows of rowStride elements for each of
     // rowThreads threads, every row on cache lines of its own, so that the rows of two threads
     // never share a line. Their contents do not survive a routine.
-    static constexpr int kThreadRows = 19;
+    static constexpr int kThreadRows = 23;
     Field threadRows;
     std::size_t rowStride = 0;
     int rowThreads = 0;
