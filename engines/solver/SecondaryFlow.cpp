@@ -221,13 +221,6 @@ static_assert(SolverState::kThreadRows >= 23, "the secondary flow needs 23 rows"
 
 }  // namespace
 
-// Contravariant component of the divergence of the secondary-flow stress
-//   N (h^2 |V|^2 / r) [[-sin 2t, cos 2t], [cos 2t, sin 2t]]
-// in conservative form with unit spacing:
-//   face = N (m_y,f ((P_C - P_D) + (P_A - P_B)) - m_x,f ((Q_A - Q_B) + (Q_C - Q_D)))
-// A, B along xi and C, D along eta, each P and Q its intensity times its depth squared.
-// Zero where the curvature changes sign around the face. The intensities of the nodes and
-// the cells are computed once; every face then combines four of them.
 struct SecondaryFlowBand::Rows {
     SecondaryArrays a;
     FaceArrays xi, eta;
@@ -318,6 +311,13 @@ void SecondaryFlowBand::ahead(int j)
     EtaFaces(b.a, rows, b.eta, hst, kappa, c, mx);
 }
 
+// Contravariant component of the divergence of the secondary-flow stress
+//   N (h^2 |V|^2 / r) [[-sin 2t, cos 2t], [cos 2t, sin 2t]]
+// in conservative form with unit spacing:
+//   face = N (m_y,f ((P_C - P_D) + (P_A - P_B)) - m_x,f ((Q_A - Q_B) + (Q_C - Q_D)))
+// A, B along xi and C, D along eta, each P and Q its intensity times its depth squared.
+// Zero where the curvature changes sign around the face. The intensities of the nodes and
+// the cells are computed once; every face then combines four of them.
 void ComputeSecondaryFlow(SolverState& s, const SolverParams& p)
 {
     OnStepThreads(s, [&] {

@@ -202,7 +202,7 @@ struct SolverState {
 
     // Scratch arrays of the steps, sized with the state; a step may use them freely
     // within one call and must not expect their contents to survive it.
-    std::array<Field, 12> work;
+    std::array<Field, 3> work;
 
     // Scratch rows of the threads of a step: kThreadRows rows of rowStride elements for each of
     // rowThreads threads, every row on cache lines of its own, so that the rows of two threads
