@@ -176,7 +176,10 @@ void UpdateBedElevationFromFaces(SolverState& s, const SolverParams& p)
 
 void FinishBedFaceFluxes(SolverState& s)
 {
-    OnStepThreads(s, [&] { OnOneThread([&] { FinishFaceFluxes(s); }); });
+    OnStepThreads(s, [&] {
+#pragma omp single nowait
+        FinishFaceFluxes(s);
+    });
 }
 
 void AdvanceBedOfRow(SolverState& s, const SolverParams& p, int j)

@@ -19,8 +19,9 @@ void BedFaceFluxesOfRow(SolverState& s, const SolverParams& p, int j);
 void UpdateBedElevationFromFaces(SolverState& s, const SolverParams& p);
 
 // The same rest in two parts: the face fluxes of the closed cells and the downstream end, once
-// every row has its face fluxes; then zb_new and zb of row j (1..ny-1) alone, from the face
-// fluxes beside it and the exchange of its cells with the suspended load.
+// every row has its face fluxes, on one thread of the region while the others go on (what
+// reads the face fluxes waits for the threads first); then zb_new and zb of row j (1..ny-1)
+// alone, from the face fluxes beside it and the exchange of its cells with the suspended load.
 void FinishBedFaceFluxes(SolverState& s);
 void AdvanceBedOfRow(SolverState& s, const SolverParams& p, int j);
 

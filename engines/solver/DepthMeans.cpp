@@ -38,10 +38,11 @@ void ComputeDepthMeans(SolverState& s)
     const std::size_t W = static_cast<std::size_t>(mx + 1);
     const double* h = s.h.data();
     OnStepThreads(s, [&] {
-        // The curvature and the stresses that follow read none of these; the routines after
-        // them wait for them.
-#pragma omp for schedule(static) nowait
-        for (int j = 1; j <= ny; ++j) {
+        // The curvature and the stresses that follow read none of these, and the secondary
+        // flow beside them reads the face depth factors of the calling thread's rows of
+        // RowsOfThread(1, ny) alone; the routines after them wait for them.
+        const auto [j0, j1] = RowsOfThread(1, ny);
+        for (int j = j0; j < j1; ++j) {
             RowNodeDepths(h, s.h_node.data(), W, s.node(1, j), s.node(mx + 1, j));
             // The xi-face k lies between cells k - 1 and k, the eta-face k between k - W and k.
             for (std::size_t k = s.node(1, j); k < s.node(mx + 1, j); ++k) {

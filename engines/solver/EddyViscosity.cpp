@@ -14,12 +14,12 @@ namespace veks::solver::physics {
 
 namespace {
 
-// The squared friction velocities past the abort limit that s.work[1] marks, in node order.
+// The squared friction velocities past the abort limit that s.work[2] marks, in node order.
 void ReportRunaways(SolverState& s, SolverIo& io)
 {
     const int mx = s.mx;
     const int ny = s.ny;
-    const Field& runaway = s.work[1];
+    const Field& runaway = s.work[2];
     for (int j = 2; j <= ny - 1; ++j) {
         if (runaway[s.node(0, j)] == 0.0)
             continue;
@@ -175,7 +175,7 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
     // Squared friction velocities past the abort limit, kept here for the rows that hold one
     // (column 0 marks those rows with 1, the others with 0) and reported after the loop in node
     // order, whatever the threads.
-    Field& runaway = s.work[1];
+    Field& runaway = s.work[2];
     const StressArrays a{s.U.data(),     s.V.data(),     s.u.data(),     s.v.data(),
                          s.n.data(),     s.h.data(),     s.x_xi.data(),  s.x_eta.data(),
                          s.y_xi.data(),  s.y_eta.data(), s.xi_x.data(),  s.xi_y.data(),
@@ -218,7 +218,10 @@ void ComputeEddyViscosity(SolverState& s, const SolverParams& p, SolverIo& io,
                 stresses(j);
         }
 #pragma omp barrier
-        OnOneThread([&] { ReportRunaways(s, io); });
+        // One thread writes the report while the others go on: the routines after it neither
+        // write the marks nor read what it writes before their next wait.
+#pragma omp single nowait
+        ReportRunaways(s, io);
     });
 }
 

@@ -100,12 +100,9 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
         physics::ApplyBoundaryConditions(s, p, hq, io);
         physics::SolveContinuity(s, p);
         physics::ComputeDepthMeans(s);
-        if (p.isecflow == 1) {
-            // The secondary flow beside the stresses reads the face depth factors.
-#pragma omp barrier
-        }
         // The curvature row by row with the stresses, which read neither it nor the secondary
-        // flow that takes it, and the secondary flow row by row behind the curvature.
+        // flow that takes it, and the secondary flow row by row behind the curvature, on the
+        // rows whose face depth factors the same thread has just computed.
         physics::ComputeEddyViscosity(s, p, io, physics::StreamlineCurvatureOfRow,
                                       p.isecflow == 1);
         physics::SolveMomentum(s, p);
