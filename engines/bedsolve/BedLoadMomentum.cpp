@@ -3,6 +3,8 @@
 #include "BedLoadConstants.h"
 #include "BedLoadRowKernel.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -321,8 +323,11 @@ struct MomentumArrays {
     const double *h, *level, *newLevel, *mann, *u, *v, *qx, *qy, *Uxi, *Vet, *J, *Jcell;
     const double *fJ, *fxix, *fxiy, *fetx, *fety;  // face means of the direction
     const double *txx, *txy, *tyy, *txxCell, *txyCell, *tyyCell;
-    const double *q, *friction;  // the old discharge, pow(hf, -1/3) of its faces
+    const double* q;  // the old discharge
     double *qNew, *history;
+    // pow(hf, -1/3) of the faces of the row segment in hand, from its first face on.
+    const double* friction;
+    std::size_t first;
 };
 
 // The constants of a row loop.
@@ -332,15 +337,15 @@ struct MomentumConstants {
 };
 
 MomentumArrays ArraysOf(const BedLoadState& s, const BedLoadState::FaceMeans& m, const Field& q,
-                        const Field& friction, Field& qNew, Field& history)
+                        Field& qNew, Field& history)
 {
     auto in = [](const Field& f) { return f.values().data(); };
     return {in(s.h),       in(s.level),   in(s.newLevel), in(s.mann),    in(s.u),
             in(s.v),       in(s.qx),      in(s.qy),       in(s.Uxi),     in(s.Vet),
             in(s.J),       in(s.Jcell),   in(m.J),        in(m.xix),     in(m.xiy),
             in(m.etx),     in(m.ety),     in(s.txx),      in(s.txy),     in(s.tyy),
-            in(s.txxCell), in(s.txyCell), in(s.tyyCell),  in(q),         in(friction),
-            qNew.values().data(), history.values().data()};
+            in(s.txxCell), in(s.txyCell), in(s.tyyCell),  in(q),
+            qNew.values().data(), history.values().data(), nullptr, 0};
 }
 
 // Whether a cell of k + d a, a = From..To, is dry (its depth below md).
@@ -443,7 +448,7 @@ VEKS_BED_INLINE void MomentumXInner(const MomentumArrays& a, const MomentumConst
            + (xix * ety + xiy * etx) / Jf * (ht * a.txy[k + W] - hb * a.txy[k])
            + xiy * ety / Jf * (ht * a.tyy[k + W] - hb * a.tyy[k]))
               / c.deta;
-    const double Fr = c.g * n * n * a.friction[k] * a.Uxi[k] * speed / Jf;
+    const double Fr = c.g * n * n * a.friction[k - a.first] * a.Uxi[k] * speed / Jf;
 
     const double R = -Jf * c.dt * (w * A - w * D + Fr);
     AdvanceFace<First>(a, k, closed, R, -Jf * c.dt * P);
@@ -528,7 +533,7 @@ VEKS_BED_INLINE void MomentumYInner(const MomentumArrays& a, const MomentumConst
            + 2.0 * etx * ety / Jf * (a.txyCell[k] * hT - a.txyCell[k - W] * hB)
            + ety * ety / Jf * (a.tyyCell[k] * hT - a.tyyCell[k - W] * hB))
               / c.deta;
-    const double Fric = c.g * n * n * a.friction[k] * a.Vet[k] * speed / Jf;
+    const double Fric = c.g * n * n * a.friction[k - a.first] * a.Vet[k] * speed / Jf;
 
     const double R = -Jf * c.dt * (w * A - w * D + Fric);
     AdvanceFace<First>(a, k, closed, R, -Jf * c.dt * P);
@@ -582,13 +587,14 @@ struct YRow {
     }
 };
 
-// pow(hf, -1/3) of the faces k0..k1 whose cells k - d and k are deep enough to be open.
+// pow(hf, -1/3) of the faces k0..k1 whose cells k - d and k are deep enough to be open, into
+// friction from face k0 on.
 void FrictionDepths(const double* h, double* friction, std::size_t d, double md, std::size_t k0,
                     std::size_t k1)
 {
     for (std::size_t k = k0; k <= k1; ++k) {
         const double hf = 0.5 * (h[k - d] + h[k]);
-        friction[k] = hf > md ? std::pow(hf, kFrictionExp) : 0.0;
+        friction[k - k0] = hf > md ? std::pow(hf, kFrictionExp) : 0.0;
     }
 }
 
@@ -598,16 +604,20 @@ MomentumConstants ConstantsOf(const BedLoadState& s, const BedLoadParams& p)
 }
 
 // The faces k0..k1 of row j of one direction: the row loop with the QUICK form where Quick
-// and the upwind form elsewhere, after the friction depths of the row.
+// and the upwind form elsewhere, after the friction depths of the row into the scratch row
+// friction.
 template <template <bool, bool> class Row>
 void RowSegment(bool first, bool quick, const MomentumArrays& a, const MomentumConstants& c,
-                std::size_t d, Field& friction, int j, int i0, int i1)
+                std::size_t d, double* friction, int j, int i0, int i1)
 {
     if (i0 > i1)
         return;
     const std::size_t row = c.W * j;
-    FrictionDepths(a.h, friction.values().data(), d, c.md, row + i0, row + i1);
-    RunRow<Row>(first, quick, a, c, row + i0, row + i1);
+    MomentumArrays segment = a;
+    segment.friction = friction;
+    segment.first = row + i0;
+    FrictionDepths(a.h, friction, d, c.md, row + i0, row + i1);
+    RunRow<Row>(first, quick, segment, c, row + i0, row + i1);
 }
 
 // The faces i0..i1 of row j as the row loops take them: the QUICK form, where allowed, only
@@ -615,7 +625,7 @@ void RowSegment(bool first, bool quick, const MomentumArrays& a, const MomentumC
 // elsewhere.
 template <template <bool, bool> class Row>
 void MomentumRow(const BedLoadState& s, const BedLoadParams& p, const MomentumArrays& a,
-                 const MomentumConstants& c, std::size_t d, Field& friction, int j, int i0,
+                 const MomentumConstants& c, std::size_t d, double* friction, int j, int i0,
                  int i1)
 {
     const bool first = s.KSTEP == 1;
@@ -637,8 +647,9 @@ void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-    const MomentumArrays ax = ArraysOf(s, s.iFace, s.Qxi, s.frictionXi, s.QxiN, s.dQxiOld);
-    const MomentumArrays ay = ArraysOf(s, s.jFace, s.Qet, s.frictionEta, s.QetN, s.dQetOld);
+    const MomentumArrays ax = ArraysOf(s, s.iFace, s.Qxi, s.QxiN, s.dQxiOld);
+    const MomentumArrays ay = ArraysOf(s, s.jFace, s.Qet, s.QetN, s.dQetOld);
+    double* friction = s.scratch.row(omp_get_thread_num(), ThreadScratch::kFrictionPow);
     const MomentumConstants c = ConstantsOf(s, p);
     // Each face reads only the old state: the rows are shared out among the threads, each row
     // of i-faces followed by that of j-faces, which reads most of the same arrays. The faces
@@ -650,7 +661,7 @@ void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
             for (int i = 3; i <= NI - 1; ++i)
                 MomentumXFace(s, p, i, j);
         } else {
-            MomentumRow<XRow>(s, p, ax, c, 1, s.frictionXi, j, 3, NI - 1);
+            MomentumRow<XRow>(s, p, ax, c, 1, friction, j, 3, NI - 1);
         }
         if (j == 1)
             continue;
@@ -658,7 +669,7 @@ void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
             for (int i = 2; i <= NI - 1; ++i)
                 MomentumYFace(s, p, i, j);
         } else {
-            MomentumRow<YRow>(s, p, ay, c, c.W, s.frictionEta, j, 2, NI - 2);
+            MomentumRow<YRow>(s, p, ay, c, c.W, friction, j, 2, NI - 2);
             MomentumYFace(s, p, NI - 1, j);
         }
     }
