@@ -110,6 +110,13 @@ double WetMean(const BedLoadState& s, int i0, int i1, int j0, int j1, double min
     return n > 0 ? sum / n : 0.0;
 }
 
+// The cell means of the stresses txx, txy and tyy on a row of cells and on the row below it,
+// indexed by i.
+struct StressCells {
+    const double *xx, *xy, *yy;
+    const double *xxBelow, *xyBelow, *yyBelow;
+};
+
 // Shared face values: closed test, wet factor and friction of a face between cells a and b
 // whose two nodes are (i1, j1) and (i2, j2).
 struct Face {
@@ -179,7 +186,7 @@ double LevelGradientAlongJ(const BedLoadState& s, int i, int j, const BedLoadPar
 
 // QxiN of the i-face (i, j) where the row loop does not reach: the bank rows, where the
 // neighbours off the grid are tested one by one and the upwind form is taken.
-void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
+void MomentumXFace(BedLoadState& s, const BedLoadParams& p, const StressCells& t, int i, int j)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
@@ -224,10 +231,9 @@ void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
 
     const double hR = s.h(i, j), hL = s.h(i - 1, j);
     const double D =
-        (f.xix * f.xix / f.Jf * (s.txxCell(i, j) * hR - s.txxCell(i - 1, j) * hL)
-         + 2.0 * f.xix * f.xiy / f.Jf
-               * (s.txyCell(i, j) * hR - s.txyCell(i - 1, j) * hL)
-         + f.xiy * f.xiy / f.Jf * (s.tyyCell(i, j) * hR - s.tyyCell(i - 1, j) * hL))
+        (f.xix * f.xix / f.Jf * (t.xx[i] * hR - t.xx[i - 1] * hL)
+         + 2.0 * f.xix * f.xiy / f.Jf * (t.xy[i] * hR - t.xy[i - 1] * hL)
+         + f.xiy * f.xiy / f.Jf * (t.yy[i] * hR - t.yy[i - 1] * hL))
             / p.dxi
         + (f.xix * f.etx / f.Jf * (ht * s.txx(i, j + 1) - hb * s.txx(i, j))
            + (f.xix * f.ety + f.xiy * f.etx) / f.Jf
@@ -241,7 +247,7 @@ void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
 }
 
 // QetN of the j-face (i, j) where the row loop does not reach, as MomentumXFace.
-void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
+void MomentumYFace(BedLoadState& s, const BedLoadParams& p, const StressCells& t, int i, int j)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
@@ -297,10 +303,9 @@ void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
          + (f.xiy * f.etx + f.xix * f.ety) / f.Jf * (hr * s.txy(i + 1, j) - hl * s.txy(i, j))
          + f.xiy * f.ety / f.Jf * (hr * s.tyy(i + 1, j) - hl * s.tyy(i, j)))
             / p.dxi
-        + (f.etx * f.etx / f.Jf * (s.txxCell(i, j) * hT - s.txxCell(i, j - 1) * hB)
-           + 2.0 * f.etx * f.ety / f.Jf
-                 * (s.txyCell(i, j) * hT - s.txyCell(i, j - 1) * hB)
-           + f.ety * f.ety / f.Jf * (s.tyyCell(i, j) * hT - s.tyyCell(i, j - 1) * hB))
+        + (f.etx * f.etx / f.Jf * (t.xx[i] * hT - t.xxBelow[i] * hB)
+           + 2.0 * f.etx * f.ety / f.Jf * (t.xy[i] * hT - t.xyBelow[i] * hB)
+           + f.ety * f.ety / f.Jf * (t.yy[i] * hT - t.yyBelow[i] * hB))
               / p.deta;
     const double Fric = Friction(f, s.Vet(i, j), p);
 
@@ -322,12 +327,15 @@ VEKS_BED_INLINE double WetMean4(double a, double b, double c, double d, double m
 struct MomentumArrays {
     const double *h, *level, *newLevel, *mann, *u, *v, *qx, *qy, *Uxi, *Vet, *J, *Jcell;
     const double *fJ, *fxix, *fxiy, *fetx, *fety;  // face means of the direction
-    const double *txx, *txy, *tyy, *txxCell, *txyCell, *tyyCell;
+    const double *txx, *txy, *tyy;
     const double* q;  // the old discharge
     double *qNew, *history;
     // pow(hf, -1/3) of the faces of the row segment in hand, from its first face on.
     const double* friction;
     std::size_t first;
+    // The cell means of the stresses of the row in hand, whose node 0 is at row.
+    StressCells cells;
+    std::size_t row;
 };
 
 // The constants of a row loop.
@@ -344,8 +352,7 @@ MomentumArrays ArraysOf(const BedLoadState& s, const BedLoadState::FaceMeans& m,
             in(s.v),       in(s.qx),      in(s.qy),       in(s.Uxi),     in(s.Vet),
             in(s.J),       in(s.Jcell),   in(m.J),        in(m.xix),     in(m.xiy),
             in(m.etx),     in(m.ety),     in(s.txx),      in(s.txy),     in(s.tyy),
-            in(s.txxCell), in(s.txyCell), in(s.tyyCell),  in(q),
-            qNew.values().data(), history.values().data(), nullptr, 0};
+            in(q),         qNew.values().data(), history.values().data(), nullptr, 0, {}, 0};
 }
 
 // Whether a cell of k + d a, a = From..To, is dry (its depth below md).
@@ -439,10 +446,12 @@ VEKS_BED_INLINE void MomentumXInner(const MomentumArrays& a, const MomentumConst
                         + (xix * etx + xiy * ety) * gradJ)
                      / Jf;
 
+    const StressCells& t = a.cells;
+    const std::size_t m = k - a.row;
     const double D =
-        (xix * xix / Jf * (a.txxCell[k] * hR - a.txxCell[k - 1] * hL)
-         + 2.0 * xix * xiy / Jf * (a.txyCell[k] * hR - a.txyCell[k - 1] * hL)
-         + xiy * xiy / Jf * (a.tyyCell[k] * hR - a.tyyCell[k - 1] * hL))
+        (xix * xix / Jf * (t.xx[m] * hR - t.xx[m - 1] * hL)
+         + 2.0 * xix * xiy / Jf * (t.xy[m] * hR - t.xy[m - 1] * hL)
+         + xiy * xiy / Jf * (t.yy[m] * hR - t.yy[m - 1] * hL))
             / c.dxi
         + (xix * etx / Jf * (ht * a.txx[k + W] - hb * a.txx[k])
            + (xix * ety + xiy * etx) / Jf * (ht * a.txy[k + W] - hb * a.txy[k])
@@ -524,14 +533,16 @@ VEKS_BED_INLINE void MomentumYInner(const MomentumArrays& a, const MomentumConst
                         + (xix * etx + xiy * ety) * Sxi)
                      / Jf;
 
+    const StressCells& t = a.cells;
+    const std::size_t m = k - a.row;
     const double D =
         (xix * etx / Jf * (hr * a.txx[k + 1] - hl * a.txx[k])
          + (xiy * etx + xix * ety) / Jf * (hr * a.txy[k + 1] - hl * a.txy[k])
          + xiy * ety / Jf * (hr * a.tyy[k + 1] - hl * a.tyy[k]))
             / c.dxi
-        + (etx * etx / Jf * (a.txxCell[k] * hT - a.txxCell[k - W] * hB)
-           + 2.0 * etx * ety / Jf * (a.txyCell[k] * hT - a.txyCell[k - W] * hB)
-           + ety * ety / Jf * (a.tyyCell[k] * hT - a.tyyCell[k - W] * hB))
+        + (etx * etx / Jf * (t.xx[m] * hT - t.xxBelow[m] * hB)
+           + 2.0 * etx * ety / Jf * (t.xy[m] * hT - t.xyBelow[m] * hB)
+           + ety * ety / Jf * (t.yy[m] * hT - t.yyBelow[m] * hB))
               / c.deta;
     const double Fric = c.g * n * n * a.friction[k - a.first] * a.Vet[k] * speed / Jf;
 
@@ -616,6 +627,7 @@ void RowSegment(bool first, bool quick, const MomentumArrays& a, const MomentumC
     MomentumArrays segment = a;
     segment.friction = friction;
     segment.first = row + i0;
+    segment.row = row;
     FrictionDepths(a.h, friction, d, c.md, row + i0, row + i1);
     RunRow<Row>(first, quick, segment, c, row + i0, row + i1);
 }
@@ -624,10 +636,11 @@ void RowSegment(bool first, bool quick, const MomentumArrays& a, const MomentumC
 // on the faces 7..NI-5 of the rows 5..NJ-5, whose tests reach no edge, and the upwind form
 // elsewhere.
 template <template <bool, bool> class Row>
-void MomentumRow(const BedLoadState& s, const BedLoadParams& p, const MomentumArrays& a,
-                 const MomentumConstants& c, std::size_t d, double* friction, int j, int i0,
-                 int i1)
+void MomentumRow(const BedLoadState& s, const BedLoadParams& p, MomentumArrays a,
+                 const StressCells& cells, const MomentumConstants& c, std::size_t d,
+                 double* friction, int j, int i0, int i1)
 {
+    a.cells = cells;
     const bool first = s.KSTEP == 1;
     const bool quick = p.advectionScheme == 0 && j >= 5 && j <= s.NJ - 5;
     if (!quick) {
@@ -641,6 +654,19 @@ void MomentumRow(const BedLoadState& s, const BedLoadParams& p, const MomentumAr
     RowSegment<Row>(first, false, a, c, d, friction, j, std::max(q0, q1 + 1), i1);
 }
 
+// The cell means of the node stresses txx, txy and tyy of the cells 1..NI-1 of row j.
+void StressCellMeans(const BedLoadState& s, int j, double* const* means)
+{
+    const Field* stresses[3] = {&s.txx, &s.txy, &s.tyy};
+    for (int k = 0; k < 3; ++k) {
+        const double* t0 = stresses[k]->row(j);
+        const double* t1 = stresses[k]->row(j + 1);
+        double* c = means[k];
+        for (int i = 1; i <= s.NI - 1; ++i)
+            c[i] = 0.25 * (t0[i] + t0[i + 1] + t1[i] + t1[i + 1]);
+    }
+}
+
 }  // namespace
 
 void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
@@ -649,28 +675,46 @@ void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
     const int NJ = s.NJ;
     const MomentumArrays ax = ArraysOf(s, s.iFace, s.Qxi, s.QxiN, s.dQxiOld);
     const MomentumArrays ay = ArraysOf(s, s.jFace, s.Qet, s.QetN, s.dQetOld);
-    double* friction = s.scratch.row(omp_get_thread_num(), ThreadScratch::kFrictionPow);
     const MomentumConstants c = ConstantsOf(s, p);
+    const int t = omp_get_thread_num();
+    double* friction = s.scratch.row(t, ThreadScratch::kFrictionPow);
+    // The cell means of the stresses of the row in hand and the one below, in turn.
+    double* cellRows[2][3];
+    for (int r = 0; r < 2; ++r)
+        for (int k = 0; k < 3; ++k)
+            cellRows[r][k] = s.scratch.row(t, ThreadScratch::Kind(ThreadScratch::kStressCells + 3 * r + k));
+    int current = 0;
+    int meansOf = -1;  // the row whose means are in cellRows[current]
     // Each face reads only the old state: the rows are shared out among the threads, each row
     // of i-faces followed by that of j-faces, which reads most of the same arrays. The faces
     // of the bank rows, and the j-faces of the rows 2 and NJ - 1 and of the last column, which
     // see past the grid, go one by one.
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ - 1; ++j) {
+        if (meansOf == j - 1) {
+            current = 1 - current;
+        } else if (j > 1) {
+            StressCellMeans(s, j - 1, cellRows[1 - current]);
+        }
+        StressCellMeans(s, j, cellRows[current]);
+        meansOf = j;
+        const double* const* here = cellRows[current];
+        const double* const* below = cellRows[1 - current];
+        const StressCells cells{here[0], here[1], here[2], below[0], below[1], below[2]};
         if (j == 1 || j == NJ - 1) {
             for (int i = 3; i <= NI - 1; ++i)
-                MomentumXFace(s, p, i, j);
+                MomentumXFace(s, p, cells, i, j);
         } else {
-            MomentumRow<XRow>(s, p, ax, c, 1, friction, j, 3, NI - 1);
+            MomentumRow<XRow>(s, p, ax, cells, c, 1, friction, j, 3, NI - 1);
         }
         if (j == 1)
             continue;
         if (j == 2 || j == NJ - 1) {
             for (int i = 2; i <= NI - 1; ++i)
-                MomentumYFace(s, p, i, j);
+                MomentumYFace(s, p, cells, i, j);
         } else {
-            MomentumRow<YRow>(s, p, ay, c, c.W, friction, j, 2, NI - 2);
-            MomentumYFace(s, p, NI - 1, j);
+            MomentumRow<YRow>(s, p, ay, cells, c, c.W, friction, j, 2, NI - 2);
+            MomentumYFace(s, p, cells, NI - 1, j);
         }
     }
 }

@@ -13,8 +13,7 @@ void BedLoadState::allocate(int ni, int nj)
                      &dQxiOld, &dQetOld, &Uq, &Vq, &u, &v, &qx, &qy, &uq, &vq, &rc, &ustar,
                      &txx, &txy, &tyy, &pick, &cs, &csNew, &dcsOld, &dzbSusp, &suspSource,
                      &qbxi, &qbet, &dzdt, &dzdtOld, &qbxNode, &qbyNode, &Jcell, &level, &newLevel,
-                     &txxCell, &txyCell, &tyyCell, &cellFriction, &exchangeBeta,
-                     &exchangeDecay})
+                     &cellFriction, &exchangeBeta, &exchangeDecay})
         f->allocate(ni, nj);
     for (DispersionFaces* d : {&iDispersion, &jDispersion})
         for (Field* f : {&d->along, &d->across, &d->depth})

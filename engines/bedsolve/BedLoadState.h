@@ -87,7 +87,16 @@ private:
 // row of the grid to the next.
 class ThreadScratch {
 public:
-    enum Kind { kFrictionPow, kShearDepthPow, kBedActive, kBedDepthPow, kBedStressPow, kKinds };
+    // kStressCells: six rows, the cell means of txx, txy and tyy of two rows of cells.
+    enum Kind {
+        kFrictionPow,
+        kShearDepthPow,
+        kBedActive,
+        kBedDepthPow,
+        kBedStressPow,
+        kStressCells,
+        kKinds = kStressCells + 6
+    };
     void allocate(int threads, std::size_t width)
     {
         // Whole cache lines a row, so that no two threads write one line.
@@ -183,8 +192,6 @@ struct BedLoadState {
     Flags flgc;
     // Set with hN for the momentum steps: the levels h + zc and hN + zc.
     Field level, newLevel;
-    // Cell means of the node stresses txx, txy and tyy, set with them.
-    Field txxCell, txyCell, tyyCell;
     // Faces.
     Field Qxi, QxiN, Qet, QetN, Uxi, Vet, dQxiOld, dQetOld, Uq, Vq;
     // Nodes.
@@ -210,7 +217,8 @@ struct BedLoadState {
     BandProgress suspendedProgress;  // the wavefront of the suspended load
     WorkPool bedLoadNodeWork;  // the node segments of the bed load, see BedLoadBed.h
     // The friction powers of the faces and nodes of a row in hand, and the bed-load marks and
-    // powers of its nodes, which the row loops take from a scalar pass before them.
+    // powers of its nodes, which the row loops take from a scalar pass before them; the cell
+    // means of the stresses that the momentum of a row reads.
     ThreadScratch scratch;
 
     void allocate(int ni, int nj);

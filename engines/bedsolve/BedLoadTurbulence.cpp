@@ -201,8 +201,7 @@ void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p, RowAlo
                            p.minCurvatureRadius, p.eddyViscosityCoefficient};
     const std::initializer_list<Field*> stresses{&s.txx, &s.txy, &s.tyy};
     // Every node is its own: the rows are shared out among the threads. The nodes of the banks
-    // and ends, with their one-sided gradients, go one by one; the end nodes of the inner rows
-    // take the stresses of their neighbours.
+    // and ends, with their one-sided gradients, go one by one.
 #pragma omp for schedule(static)
     for (int j = 0; j <= NJ; ++j) {
         alongside(s, p, j);
@@ -220,28 +219,15 @@ void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p, RowAlo
         a.first = k0;
         ShearRow(a, c, k0, k1);
         ShearAtEdgeNode(s, p, NI, j);
+        // The end nodes of the row, and the bank rows beside the first and last inner row,
+        // take the stresses of their neighbours.
         for (Field* f : stresses) {
             (*f)(1, j) = (*f)(2, j);
             (*f)(NI, j) = (*f)(NI - 1, j);
-        }
-    }
-    // The bank rows take the stresses of the rows inside them, and the cells the means of
-    // their nodes.
-#pragma omp for schedule(static)
-    for (int j = 1; j <= NJ - 1; ++j) {
-        for (Field* f : stresses) {
-            if (j == 1)
+            if (j == 2)
                 std::copy(f->row(2) + 1, f->row(2) + NI + 1, f->row(1) + 1);
             if (j == NJ - 1)
                 std::copy(f->row(NJ - 1) + 1, f->row(NJ - 1) + NI + 1, f->row(NJ) + 1);
-        }
-        for (auto [t, cell] : {std::pair{&s.txx, &s.txxCell}, {&s.txy, &s.txyCell},
-                               {&s.tyy, &s.tyyCell}}) {
-            const double* t0 = t->row(j);
-            const double* t1 = t->row(j + 1);
-            double* c = cell->row(j);
-            for (int i = 1; i <= NI - 1; ++i)
-                c[i] = 0.25 * (t0[i] + t0[i + 1] + t1[i] + t1[i + 1]);
         }
     }
 }

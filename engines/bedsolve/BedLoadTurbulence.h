@@ -12,8 +12,8 @@ namespace veks::bedsolve {
 // once for both; it reads nothing that routine writes and writes nothing it reads.
 using RowAlongside = void (*)(BedLoadState& s, const BedLoadParams& p, int j);
 
-// Streamline curvature radius, friction velocity and turbulent stresses at the nodes, with the
-// cell means of the stresses; alongside runs in the row loop of the nodes.
+// Streamline curvature radius, friction velocity and turbulent stresses at the nodes;
+// alongside runs in the row loop of the nodes.
 void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p, RowAlongside alongside);
 void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p);
 void ComputeNodeVelocities(BedLoadState& s);
