@@ -316,18 +316,13 @@ void SweepSuspended(BedLoadState& s, const BedLoadParams& p, bool firstSedimentS
     const int band = omp_get_thread_num();
     if (band >= bands)
         return;
-    if (bands == 1) {
-        for (int j = 1; j <= rows; ++j)
-            for (int i = 2; i <= s.NI - 2; ++i)
-                UpdateSuspendedCell(s, p, sus, i, j, firstSedimentStep);
-        return;
-    }
     auto firstRow = [&](int b) {
         return 1 + static_cast<int>(static_cast<long long>(b) * rows / bands);
     };
     const int tallest = (rows + bands - 1) / bands;
-    const int width = std::max(tallest, 8);
     const int last = s.NI - 2;
+    // One band takes its rows whole, in one tile.
+    const int width = bands == 1 ? last + rows : std::max(tallest, 8);
     const int tiles = (last - 2 + tallest + width - 1) / width;
     const int j0 = firstRow(band);
     const int j1 = firstRow(band + 1) - 1;
