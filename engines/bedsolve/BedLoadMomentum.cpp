@@ -654,18 +654,22 @@ void MomentumRow(const BedLoadState& s, const BedLoadParams& p, MomentumArrays a
     RowSegment<Row>(first, false, a, c, d, friction, j, std::max(q0, q1 + 1), i1);
 }
 
-// The cell means of the node stresses txx, txy and tyy of the cells 1..NI-1 of row j.
-void StressCellMeans(const BedLoadState& s, int j, double* const* means)
+// The cell means of the node stresses txx, txy and tyy of the cells i0..i1 of row j.
+void StressCellMeans(const BedLoadState& s, int j, int i0, int i1, double* const* means)
 {
     const Field* stresses[3] = {&s.txx, &s.txy, &s.tyy};
     for (int k = 0; k < 3; ++k) {
         const double* t0 = stresses[k]->row(j);
         const double* t1 = stresses[k]->row(j + 1);
         double* c = means[k];
-        for (int i = 1; i <= s.NI - 1; ++i)
+        for (int i = i0; i <= i1; ++i)
             c[i] = 0.25 * (t0[i] + t0[i + 1] + t1[i] + t1[i + 1]);
     }
 }
+
+// Columns of a strip of the momentum rows at most, so that the rows either side of the row in
+// hand that the faces read stay in the core's cache from one row to the next.
+constexpr int kMomentumStrip = 256;
 
 }  // namespace
 
@@ -684,37 +688,51 @@ void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
         for (int k = 0; k < 3; ++k)
             cellRows[r][k] = s.scratch.row(t, ThreadScratch::Kind(ThreadScratch::kStressCells + 3 * r + k));
     int current = 0;
-    int meansOf = -1;  // the row whose means are in cellRows[current]
-    // Each face reads only the old state: the rows are shared out among the threads, each row
-    // of i-faces followed by that of j-faces, which reads most of the same arrays. The faces
-    // of the bank rows, and the j-faces of the rows 2 and NJ - 1 and of the last column, which
-    // see past the grid, go one by one.
+    int meansOf = -1;  // the row (of the strip) whose means are in cellRows[current]
+    int meansStrip = -1;
+    const int strips = (NI + kMomentumStrip - 1) / kMomentumStrip;
+    const int width = (NI + strips - 1) / strips;
+    const int rows = NJ - 1;
+    // Each face reads only the old state: the rows of each strip of columns are shared out
+    // among the threads, each row of i-faces followed by that of j-faces, which reads most of
+    // the same arrays. The faces of the bank rows, and the j-faces of the rows 2 and NJ - 1
+    // and of the last column, which see past the grid, go one by one.
 #pragma omp for schedule(static)
-    for (int j = 1; j <= NJ - 1; ++j) {
-        if (meansOf == j - 1) {
+    for (int n = 0; n < strips * rows; ++n) {
+        const int strip = n / rows;
+        const int j = 1 + n % rows;
+        const int c0 = 1 + strip * width;
+        const int c1 = std::min(NI, c0 + width - 1);
+        const int m0 = std::max(1, c0 - 1);
+        const int m1 = std::min(NI - 1, c1);
+        if (meansStrip == strip && meansOf == j - 1) {
             current = 1 - current;
         } else if (j > 1) {
-            StressCellMeans(s, j - 1, cellRows[1 - current]);
+            StressCellMeans(s, j - 1, m0, m1, cellRows[1 - current]);
         }
-        StressCellMeans(s, j, cellRows[current]);
+        StressCellMeans(s, j, m0, m1, cellRows[current]);
         meansOf = j;
+        meansStrip = strip;
         const double* const* here = cellRows[current];
         const double* const* below = cellRows[1 - current];
         const StressCells cells{here[0], here[1], here[2], below[0], below[1], below[2]};
         if (j == 1 || j == NJ - 1) {
-            for (int i = 3; i <= NI - 1; ++i)
+            for (int i = std::max(3, c0); i <= std::min(NI - 1, c1); ++i)
                 MomentumXFace(s, p, cells, i, j);
         } else {
-            MomentumRow<XRow>(s, p, ax, cells, c, 1, friction, j, 3, NI - 1);
+            MomentumRow<XRow>(s, p, ax, cells, c, 1, friction, j, std::max(3, c0),
+                              std::min(NI - 1, c1));
         }
         if (j == 1)
             continue;
         if (j == 2 || j == NJ - 1) {
-            for (int i = 2; i <= NI - 1; ++i)
+            for (int i = std::max(2, c0); i <= std::min(NI - 1, c1); ++i)
                 MomentumYFace(s, p, cells, i, j);
         } else {
-            MomentumRow<YRow>(s, p, ay, cells, c, c.W, friction, j, 2, NI - 2);
-            MomentumYFace(s, p, cells, NI - 1, j);
+            MomentumRow<YRow>(s, p, ay, cells, c, c.W, friction, j, std::max(2, c0),
+                              std::min(NI - 2, c1));
+            if (c0 <= NI - 1 && NI - 1 <= c1)
+                MomentumYFace(s, p, cells, NI - 1, j);
         }
     }
 }
