@@ -688,31 +688,16 @@ void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
         for (int k = 0; k < 3; ++k)
             cellRows[r][k] = s.scratch.row(t, ThreadScratch::Kind(ThreadScratch::kStressCells + 3 * r + k));
     int current = 0;
-    int meansOf = -1;  // the row (of the strip) whose means are in cellRows[current]
-    int meansStrip = -1;
-    const int strips = (NI + kMomentumStrip - 1) / kMomentumStrip;
-    const int width = (NI + strips - 1) / strips;
-    const int rows = NJ - 1;
-    // Each face reads only the old state: the rows of each strip of columns are shared out
-    // among the threads, each row of i-faces followed by that of j-faces, which reads most of
-    // the same arrays. The faces of the bank rows, and the j-faces of the rows 2 and NJ - 1
-    // and of the last column, which see past the grid, go one by one.
-#pragma omp for schedule(static)
-    for (int n = 0; n < strips * rows; ++n) {
-        const int strip = n / rows;
-        const int j = 1 + n % rows;
-        const int c0 = 1 + strip * width;
-        const int c1 = std::min(NI, c0 + width - 1);
+    // The faces of row j in the columns c0..c1, after the means of its cells there (and of
+    // the row below, unless the row before was j - 1).
+    auto row = [&](int j, int c0, int c1, bool afterBelow) {
         const int m0 = std::max(1, c0 - 1);
         const int m1 = std::min(NI - 1, c1);
-        if (meansStrip == strip && meansOf == j - 1) {
+        if (afterBelow)
             current = 1 - current;
-        } else if (j > 1) {
+        else if (j > 1)
             StressCellMeans(s, j - 1, m0, m1, cellRows[1 - current]);
-        }
         StressCellMeans(s, j, m0, m1, cellRows[current]);
-        meansOf = j;
-        meansStrip = strip;
         const double* const* here = cellRows[current];
         const double* const* below = cellRows[1 - current];
         const StressCells cells{here[0], here[1], here[2], below[0], below[1], below[2]};
@@ -724,7 +709,7 @@ void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
                               std::min(NI - 1, c1));
         }
         if (j == 1)
-            continue;
+            return;
         if (j == 2 || j == NJ - 1) {
             for (int i = std::max(2, c0); i <= std::min(NI - 1, c1); ++i)
                 MomentumYFace(s, p, cells, i, j);
@@ -734,7 +719,26 @@ void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
             if (c0 <= NI - 1 && NI - 1 <= c1)
                 MomentumYFace(s, p, cells, NI - 1, j);
         }
+    };
+    // The rows 1..NJ-1 as schedule(static) shares them out, as the loops before do.
+    const int rows = NJ - 1;
+    const int threads = omp_get_num_threads();
+    const int share = rows / threads, extra = rows % threads;
+    const int first = 1 + t * share + std::min(t, extra);
+    const int end = first + share + (t < extra ? 1 : 0);
+    const int strips = (NI + kMomentumStrip - 1) / kMomentumStrip;
+    const int width = (NI + strips - 1) / strips;
+    // Each face reads only the old state: each thread takes its rows strip by strip, each row
+    // of i-faces followed by that of j-faces, which reads most of the same arrays. The faces
+    // of the bank rows, and the j-faces of the rows 2 and NJ - 1 and of the last column, which
+    // see past the grid, go one by one.
+    for (int strip = 0; strip < strips; ++strip) {
+        const int c0 = 1 + strip * width;
+        const int c1 = std::min(NI, c0 + width - 1);
+        for (int j = first; j < end; ++j)
+            row(j, c0, c1, j > first);
     }
+#pragma omp barrier
 }
 
 }  // namespace veks::bedsolve
