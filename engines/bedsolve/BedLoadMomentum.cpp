@@ -684,9 +684,12 @@ void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
     double* friction = s.scratch.row(t, ThreadScratch::kFrictionPow);
     // The cell means of the stresses of the row in hand and the one below, in turn.
     double* cellRows[2][3];
-    for (int r = 0; r < 2; ++r)
-        for (int k = 0; k < 3; ++k)
-            cellRows[r][k] = s.scratch.row(t, ThreadScratch::Kind(ThreadScratch::kStressCells + 3 * r + k));
+    for (int r = 0; r < 2; ++r) {
+        for (int k = 0; k < 3; ++k) {
+            const auto kind = ThreadScratch::Kind(ThreadScratch::kStressCells + 3 * r + k);
+            cellRows[r][k] = s.scratch.row(t, kind);
+        }
+    }
     int current = 0;
     // The faces of row j in the columns c0..c1, after the means of its cells there (and of
     // the row below, unless the row before was j - 1).

@@ -167,7 +167,8 @@ VEKS_BED_INLINE void InnerShear(const ShearArrays& a, const ShearConstants& c, s
     a.rc[k] = CurvatureRadius(u, v, V, gu, gv, c.minRadius);
     const double hn = InnerNodeDepth(a.h, k, W);
     const double n = a.mann[k];
-    const double ustar = hn >= c.md ? std::sqrt(c.g * n * n * speed2 * a.depthPow[k - a.first]) : 0.0;
+    const double depthPow = a.depthPow[k - a.first];
+    const double ustar = hn >= c.md ? std::sqrt(c.g * n * n * speed2 * depthPow) : 0.0;
     a.ustar[k] = ustar;
     const double hn4 = 0.25 * (a.h[k - 1 - W] + a.h[k - W] + a.h[k - 1] + a.h[k]);
     const double nu = hn4 * c.eddy * ustar;
