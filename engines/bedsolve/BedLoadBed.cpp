@@ -2,8 +2,11 @@
 
 #include "BedLoadConstants.h"
 #include "BedLoadRowKernel.h"
+#include "BedLoadSuspended.h"
 #include "FixedFormat.h"
 #include "Sediment.h"
+
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,8 +92,10 @@ NodeFlux BedLoadAt(const BedLoadState& s, const BedLoadParams& p, int i, int j, 
 // The arrays the bed load of a node row reads and writes.
 struct BedLoadArrays {
     const double *uq, *vq, *h, *ustar, *zc, *xix, *xiy, *etx, *ety, *mann, *rc, *dcl, *tauc;
-    const double *active, *depthPow, *stressPow;  // set by BedLoadPowers
     double *qbx, *qby;
+    // Set by BedLoadPowers for the nodes of the segment in hand, from its first node on.
+    double *active, *depthPow, *stressPow;
+    std::size_t first;
 };
 
 struct BedLoadConstants {
@@ -124,17 +129,17 @@ VEKS_BED_INLINE NodeState InnerNode(const BedLoadArrays& a, const BedLoadConstan
 // The powers of depth and Shields number of the nodes k0..k1 (columns i0..) that carry bed
 // load, one by one: the maths library's pow has no vector form of the same bits.
 template <bool Ashida>
-void BedLoadPowers(const BedLoadArrays& a, const BedLoadConstants& c, double* active,
-                   double* depthPow, double* stressPow, std::size_t k0, std::size_t k1,
-                   std::size_t i0)
+void BedLoadPowers(const BedLoadArrays& a, const BedLoadConstants& c, std::size_t k0,
+                   std::size_t k1, std::size_t i0)
 {
     for (std::size_t k = k0, i = i0; k <= k1; ++k, ++i) {
         const NodeState n = InnerNode(a, c, k, i);
-        active[k] = n.active ? 1.0 : 0.0;
+        const std::size_t m = k - a.first;
+        a.active[m] = n.active ? 1.0 : 0.0;
         if (!n.active)
             continue;
-        depthPow[k] = std::pow(n.hn, kOneThird);
-        stressPow[k] = Ashida ? std::pow(n.tau, 1.5) : std::pow(n.tau - a.tauc[i], 1.5);
+        a.depthPow[m] = std::pow(n.hn, kOneThird);
+        a.stressPow[m] = Ashida ? std::pow(n.tau, 1.5) : std::pow(n.tau - a.tauc[i], 1.5);
     }
 }
 
@@ -158,18 +163,19 @@ VEKS_BED_INLINE void InnerBedLoad(const BedLoadArrays& a, const BedLoadConstants
     const double dzn = cosT * dzy - sinT * dzx;
 
     const double nm = a.mann[k];
-    const double phi = std::sqrt(a.depthPow[k] / (c.g * nm * nm));
+    const std::size_t m = k - a.first;
+    const double phi = std::sqrt(a.depthPow[m] / (c.g * nm * nm));
     const double A = 3.0 / (c.kappa * phi + 1.0);
     const double ub = Vq * 3.0 * (1.0 - A) / (3.0 - A);
     const double rc = a.rc[k];
     const double vs = (rc == 0.0) | (std::fabs(rc) >= 100000.0) ? 0.0 : -hn * c.spiral * ub / rc;
 
     const double B = std::sqrt(c.sm1 * c.g * d * d * d);
-    const double qb = Ashida ? 17.0 * a.stressPow[k] * (1.0 - tauc / tau)
+    const double qb = Ashida ? 17.0 * a.stressPow[m] * (1.0 - tauc / tau)
                                    * (1.0 - std::sqrt(tauc / tau)) * B
-                             : 8.0 * a.stressPow[k] * B;
+                             : 8.0 * a.stressPow[m] * B;
     const double qn = qb * (vs / ub - std::sqrt(tauc / (c.friction * tau)) * dzn);
-    const bool active = a.active[k] != 0.0;
+    const bool active = a.active[m] != 0.0;
     a.qbx[k] = active ? qb * cosT - qn * sinT : 0.0;
     a.qby[k] = active ? qb * sinT + qn * cosT : 0.0;
 }
@@ -183,77 +189,88 @@ VEKS_ROW_KERNEL void BedLoadRow(const BedLoadArrays a, const BedLoadConstants c,
         InnerBedLoad<Ashida>(a, c, k, i0 + (k - k0));
 }
 
-// The nodes 2..NI-1 of row j.
+// The inner nodes i0..i1 of row j.
 template <bool Ashida>
-void InnerBedLoadRow(BedLoadState& s, const BedLoadArrays& a, const BedLoadConstants& c, int j)
+void InnerBedLoadNodes(const BedLoadArrays& a, const BedLoadConstants& c, int j, int i0, int i1)
 {
-    const std::size_t k0 = c.W * j + 2;
-    const std::size_t k1 = c.W * j + s.NI - 1;
-    BedLoadPowers<Ashida>(a, c, s.bedActive.values().data(), s.bedDepthPow.values().data(),
-                          s.bedStressPow.values().data(), k0, k1, 2);
-    BedLoadRow<Ashida>(a, c, k0, k1, 2);
+    const std::size_t k0 = c.W * j + i0;
+    const std::size_t k1 = c.W * j + i1;
+    BedLoadPowers<Ashida>(a, c, k0, k1, i0);
+    BedLoadRow<Ashida>(a, c, k0, k1, i0);
+}
+
+// The arrays of the nodes from k0 on, with the calling thread's scratch rows.
+BedLoadArrays BedLoadArraysOf(BedLoadState& s, std::size_t k0)
+{
+    auto in = [](const auto& v) { return v.data(); };
+    const int t = omp_get_thread_num();
+    return {in(s.uq.values()),         in(s.vq.values()),
+            in(s.h.values()),          in(s.ustar.values()),
+            in(s.zc.values()),         in(s.xix.values()),
+            in(s.xiy.values()),        in(s.etx.values()),
+            in(s.ety.values()),        in(s.mann.values()),
+            in(s.rc.values()),         in(s.dcl),
+            in(s.taucRow),             s.qbxNode.values().data(),
+            s.qbyNode.values().data(), s.scratch.row(t, ThreadScratch::kBedActive),
+            s.scratch.row(t, ThreadScratch::kBedDepthPow),
+            s.scratch.row(t, ThreadScratch::kBedStressPow), k0};
+}
+
+// Nodes of a row in one segment of the node work.
+constexpr int kNodeSegment = 200;
+
+int SegmentsOfRow(const BedLoadState& s)
+{
+    return (s.NI + kNodeSegment - 1) / kNodeSegment;
+}
+
+// The nodes of segment k of row j: the first and last node of the row, which take one-sided
+// slopes, one by one, the others in the row loop.
+void BedLoadSegment(BedLoadState& s, const BedLoadParams& p, int j, int k)
+{
+    const int NI = s.NI;
+    const int i0 = 1 + k * kNodeSegment;
+    const int i1 = std::min(NI, i0 + kNodeSegment - 1);
+    for (int i : {1, NI}) {
+        if (i < i0 || i > i1)
+            continue;
+        const NodeFlux q = BedLoadAt(s, p, i, j, s.taucRow[i]);
+        s.qbxNode(i, j) = q.qbx;
+        s.qbyNode(i, j) = q.qby;
+    }
+    const int from = std::max(i0, 2);
+    const int to = std::min(i1, NI - 1);
+    if (from > to)
+        return;
+    const BedLoadArrays a = BedLoadArraysOf(s, static_cast<std::size_t>(NI + 1) * j + from);
+    const BedLoadConstants c{static_cast<std::size_t>(NI) + 1, p.minDepth, p.g, p.sm1, p.kappa,
+                             p.spiralFlowCoefficient, p.staticFriction * p.kineticFriction};
+    if (p.bedLoadFormula == 1)
+        InnerBedLoadNodes<true>(a, c, j, from, to);
+    else
+        InnerBedLoadNodes<false>(a, c, j, from, to);
 }
 
 }  // namespace
 
-void ComputeSelectedBedLoad(BedLoadState& s, const BedLoadParams& p)
+void StartBedLoadNodes(BedLoadState& s, const BedLoadParams& p)
 {
-    const int NI = s.NI;
-    const int NJ = s.NJ;
-#pragma omp for schedule(static)
-    for (int i = 1; i <= NI; ++i)
+    // The node rows 1 and NJ keep the zero they were allocated with.
+#pragma omp single nowait
+    s.bedLoadNodeWork.reset(std::max(0, s.NJ - 2) * SegmentsOfRow(s));
+#pragma omp for schedule(static) nowait
+    for (int i = 1; i <= s.NI; ++i)
         s.taucRow[i] = engines::CriticalShields(s.dcl[i], p.specificGravity, p.g);
-    const Field& bx = s.qbxNode;
-    const Field& by = s.qbyNode;
-    auto in = [](const auto& v) { return v.data(); };
-    const BedLoadArrays a{in(s.uq.values()),        in(s.vq.values()),
-                          in(s.h.values()),         in(s.ustar.values()),
-                          in(s.zc.values()),        in(s.xix.values()),
-                          in(s.xiy.values()),       in(s.etx.values()),
-                          in(s.ety.values()),       in(s.mann.values()),
-                          in(s.rc.values()),        in(s.dcl),
-                          in(s.taucRow),            in(s.bedActive.values()),
-                          in(s.bedDepthPow.values()), in(s.bedStressPow.values()),
-                          s.qbxNode.values().data(), s.qbyNode.values().data()};
-    const BedLoadConstants c{static_cast<std::size_t>(NI) + 1, p.minDepth, p.g, p.sm1, p.kappa,
-                             p.spiralFlowCoefficient, p.staticFriction * p.kineticFriction};
-    // Every node and face is its own: the rows are shared out among the threads. The node rows
-    // 1 and NJ keep the zero they were allocated with; the first and last node of a row, which
-    // take one-sided slopes, go apart from the row loop.
-#pragma omp for schedule(static)
-    for (int j = 2; j <= NJ - 1; ++j) {
-        for (int i : {1, NI}) {
-            const NodeFlux q = BedLoadAt(s, p, i, j, s.taucRow[i]);
-            s.qbxNode(i, j) = q.qbx;
-            s.qbyNode(i, j) = q.qby;
-        }
-        if (p.bedLoadFormula == 1)
-            InnerBedLoadRow<true>(s, a, c, j);
-        else
-            InnerBedLoadRow<false>(s, a, c, j);
-    }
-#pragma omp for schedule(static)
-    for (int j = 1; j <= NJ - 1; ++j) {
-        for (int i = 1; i <= NI; ++i) {
-            const double qbx = 0.5 * (bx(i, j) + bx(i, j + 1));
-            const double qby = 0.5 * (by(i, j) + by(i, j + 1));
-            s.qbxi(i, j) = qbx * 0.5 * (s.xix(i, j) + s.xix(i, j + 1))
-                           + qby * 0.5 * (s.xiy(i, j) + s.xiy(i, j + 1));
-        }
-    }
-#pragma omp for schedule(static)
-    for (int j = 1; j <= NJ; ++j) {
-        for (int i = 1; i <= NI - 1; ++i) {
-            if (j == 1 || j == NJ) {
-                s.qbet(i, j) = 0.0;
-                continue;
-            }
-            const double qbx = 0.5 * (bx(i, j) + bx(i + 1, j));
-            const double qby = 0.5 * (by(i, j) + by(i + 1, j));
-            s.qbet(i, j) = qbx * 0.5 * (s.etx(i, j) + s.etx(i + 1, j))
-                           + qby * 0.5 * (s.ety(i, j) + s.ety(i + 1, j));
-        }
-    }
+}
+
+bool TakeBedLoadNodes(BedLoadState& s, const BedLoadParams& p)
+{
+    const int item = s.bedLoadNodeWork.take();
+    if (item < 0)
+        return false;
+    const int segments = SegmentsOfRow(s);
+    BedLoadSegment(s, p, 2 + item / segments, item % segments);
+    return true;
 }
 
 namespace {
@@ -267,36 +284,31 @@ void LimitOutflow(const BedLoadState& s, double& flux, int ci, int cj, double d)
         flux *= std::min(1.0, layer / d);
 }
 
-void LimitNonErodible(BedLoadState& s)
+// The fluxes of the faces of row j (1..NJ - 1) out of non-erodible cells.
+void LimitNonErodible(BedLoadState& s, int j)
 {
-#pragma omp for schedule(static)
-    for (int j = 1; j <= s.NJ - 1; ++j) {
-        for (int i = 1; i <= s.NI - 1; ++i) {
-            const double d = std::max(s.dcl[i], kMinLayer);
-            if (s.qbet(i, j) > 0.0 && s.flgc(i, j - 1) == 0)
-                LimitOutflow(s, s.qbet(i, j), i, j - 1, d);
-            if (s.flgc(i, j) == 0 && s.qbet(i, j) <= 0.0)
-                LimitOutflow(s, s.qbet(i, j), i, j, d);
-            if (s.qbxi(i, j) > 0.0 && s.flgc(i - 1, j) == 0)
-                LimitOutflow(s, s.qbxi(i, j), i - 1, j, d);
-            if (s.flgc(i, j) == 0 && s.qbxi(i, j) <= 0.0)
-                LimitOutflow(s, s.qbxi(i, j), i, j, d);
-        }
+    for (int i = 1; i <= s.NI - 1; ++i) {
+        const double d = std::max(s.dcl[i], kMinLayer);
+        if (s.qbet(i, j) > 0.0 && s.flgc(i, j - 1) == 0)
+            LimitOutflow(s, s.qbet(i, j), i, j - 1, d);
+        if (s.flgc(i, j) == 0 && s.qbet(i, j) <= 0.0)
+            LimitOutflow(s, s.qbet(i, j), i, j, d);
+        if (s.qbxi(i, j) > 0.0 && s.flgc(i - 1, j) == 0)
+            LimitOutflow(s, s.qbxi(i, j), i - 1, j, d);
+        if (s.flgc(i, j) == 0 && s.qbxi(i, j) <= 0.0)
+            LimitOutflow(s, s.qbxi(i, j), i, j, d);
     }
 }
 
-void CopyDownstreamFluxes(BedLoadState& s)
+void CopyDownstreamFluxes(BedLoadState& s, int j)
 {
     const int NI = s.NI;
-#pragma omp for schedule(static)
-    for (int j = 1; j <= s.NJ; ++j) {
-        if (j <= s.NJ - 1) {
-            s.qbxi(NI - 1, j) = s.qbxi(NI - 2, j);
-            s.qbxi(NI, j) = s.qbxi(NI - 2, j);
-        }
-        for (int i : {NI - 2, NI - 1, NI})
-            s.qbet(i, j) = s.qbet(NI - 3, j);
+    if (j <= s.NJ - 1) {
+        s.qbxi(NI - 1, j) = s.qbxi(NI - 2, j);
+        s.qbxi(NI, j) = s.qbxi(NI - 2, j);
     }
+    for (int i : {NI - 2, NI - 1, NI})
+        s.qbet(i, j) = s.qbet(NI - 3, j);
 }
 
 void DumpBedChange(const BedLoadState& s, std::ostream& console)
@@ -355,13 +367,42 @@ VEKS_ROW_KERNEL void BedRow(const BedArrays a, const BedConstants c, std::size_t
 
 }  // namespace
 
+void ComputeBedLoadFaces(BedLoadState& s)
+{
+    const int NI = s.NI;
+    const int NJ = s.NJ;
+    const Field& bx = s.qbxNode;
+    const Field& by = s.qbyNode;
+    // A row's limits and copies take only its own faces.
+#pragma omp for schedule(static)
+    for (int j = 1; j <= NJ; ++j) {
+        for (int i = 1; i <= NI && j <= NJ - 1; ++i) {
+            const double qbx = 0.5 * (bx(i, j) + bx(i, j + 1));
+            const double qby = 0.5 * (by(i, j) + by(i, j + 1));
+            s.qbxi(i, j) = qbx * 0.5 * (s.xix(i, j) + s.xix(i, j + 1))
+                           + qby * 0.5 * (s.xiy(i, j) + s.xiy(i, j + 1));
+        }
+        for (int i = 1; i <= NI - 1; ++i) {
+            if (j == 1 || j == NJ) {
+                s.qbet(i, j) = 0.0;
+                continue;
+            }
+            const double qbx = 0.5 * (bx(i, j) + bx(i + 1, j));
+            const double qby = 0.5 * (by(i, j) + by(i + 1, j));
+            s.qbet(i, j) = qbx * 0.5 * (s.etx(i, j) + s.etx(i + 1, j))
+                           + qby * 0.5 * (s.ety(i, j) + s.ety(i + 1, j));
+        }
+        if (j <= NJ - 1)
+            LimitNonErodible(s, j);
+        CopyDownstreamFluxes(s, j);
+    }
+}
+
 void UpdateBedLoadBed(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep,
                       std::ostream& console)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-    LimitNonErodible(s);
-    CopyDownstreamFluxes(s);
     const BedArrays a{s.h.values().data(),       s.qbxi.values().data(),  s.qbet.values().data(),
                       s.iFace.J.values().data(), s.jFace.J.values().data(), s.Jcell.values().data(),
                       s.dzbSusp.values().data(), s.zc0.values().data(),   s.flgc.values().data(),
@@ -371,6 +412,7 @@ void UpdateBedLoadBed(BedLoadState& s, const BedLoadParams& p, bool firstSedimen
     // A row's bed reads only its own rates.
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ - 1; ++j) {
+        FinishSuspendedRow(s, j);
         const std::size_t k0 = c.W * j + 1;
         const std::size_t k1 = c.W * j + NI - 1;
         BedRateRow(a, c, k0, k1);

@@ -108,16 +108,12 @@ void LevelRow(BedLoadState& s, int j)
 
 }  // namespace
 
-void SolveContinuityAndLevels(BedLoadState& s, const BedLoadParams& p)
+void SolveContinuityAndLevelsRow(BedLoadState& s, const BedLoadParams& p, int j)
 {
-    const int NJ = s.NJ;
     // A row's levels read only its own new depths.
-#pragma omp for schedule(static)
-    for (int j = 0; j <= NJ; ++j) {
-        if (j >= 1 && j <= NJ - 1)
-            ContinuityRow(s, p, j);
-        LevelRow(s, j);
-    }
+    if (j >= 1 && j <= s.NJ - 1)
+        ContinuityRow(s, p, j);
+    LevelRow(s, j);
 }
 
 }  // namespace veks::bedsolve

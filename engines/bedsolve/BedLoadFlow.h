@@ -11,8 +11,9 @@ namespace veks::bedsolve {
 // rows 1 and 2, the outflow row NI, the transverse ends and the end depths of hN.
 void ApplyHydrographBoundaries(BedLoadState& s, const BedLoadParams& p,
                                const BedLoadHydrograph& hq);
-// hN of the rows 2..NI-2 by continuity, second-order Adams-Bashforth; then the levels h + zc
-// and hN + zc that the momentum steps read.
-void SolveContinuityAndLevels(BedLoadState& s, const BedLoadParams& p);
+// hN of the cells 2..NI-2 of row j (0..NJ) by continuity, second-order Adams-Bashforth; then
+// the row's levels h + zc and hN + zc that the momentum steps read. It reads the old state
+// only, so the rows may go in any order.
+void SolveContinuityAndLevelsRow(BedLoadState& s, const BedLoadParams& p, int j);
 
 }  // namespace veks::bedsolve

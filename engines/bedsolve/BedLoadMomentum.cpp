@@ -3,6 +3,8 @@
 #include "BedLoadConstants.h"
 #include "BedLoadRowKernel.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -108,6 +110,13 @@ double WetMean(const BedLoadState& s, int i0, int i1, int j0, int j1, double min
     return n > 0 ? sum / n : 0.0;
 }
 
+// The cell means of the stresses txx, txy and tyy on a row of cells and on the row below it,
+// indexed by i.
+struct StressCells {
+    const double *xx, *xy, *yy;
+    const double *xxBelow, *xyBelow, *yyBelow;
+};
+
 // Shared face values: closed test, wet factor and friction of a face between cells a and b
 // whose two nodes are (i1, j1) and (i2, j2).
 struct Face {
@@ -177,7 +186,7 @@ double LevelGradientAlongJ(const BedLoadState& s, int i, int j, const BedLoadPar
 
 // QxiN of the i-face (i, j) where the row loop does not reach: the bank rows, where the
 // neighbours off the grid are tested one by one and the upwind form is taken.
-void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
+void MomentumXFace(BedLoadState& s, const BedLoadParams& p, const StressCells& t, int i, int j)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
@@ -222,10 +231,9 @@ void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
 
     const double hR = s.h(i, j), hL = s.h(i - 1, j);
     const double D =
-        (f.xix * f.xix / f.Jf * (s.txxCell(i, j) * hR - s.txxCell(i - 1, j) * hL)
-         + 2.0 * f.xix * f.xiy / f.Jf
-               * (s.txyCell(i, j) * hR - s.txyCell(i - 1, j) * hL)
-         + f.xiy * f.xiy / f.Jf * (s.tyyCell(i, j) * hR - s.tyyCell(i - 1, j) * hL))
+        (f.xix * f.xix / f.Jf * (t.xx[i] * hR - t.xx[i - 1] * hL)
+         + 2.0 * f.xix * f.xiy / f.Jf * (t.xy[i] * hR - t.xy[i - 1] * hL)
+         + f.xiy * f.xiy / f.Jf * (t.yy[i] * hR - t.yy[i - 1] * hL))
             / p.dxi
         + (f.xix * f.etx / f.Jf * (ht * s.txx(i, j + 1) - hb * s.txx(i, j))
            + (f.xix * f.ety + f.xiy * f.etx) / f.Jf
@@ -239,7 +247,7 @@ void MomentumXFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
 }
 
 // QetN of the j-face (i, j) where the row loop does not reach, as MomentumXFace.
-void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
+void MomentumYFace(BedLoadState& s, const BedLoadParams& p, const StressCells& t, int i, int j)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
@@ -295,10 +303,9 @@ void MomentumYFace(BedLoadState& s, const BedLoadParams& p, int i, int j)
          + (f.xiy * f.etx + f.xix * f.ety) / f.Jf * (hr * s.txy(i + 1, j) - hl * s.txy(i, j))
          + f.xiy * f.ety / f.Jf * (hr * s.tyy(i + 1, j) - hl * s.tyy(i, j)))
             / p.dxi
-        + (f.etx * f.etx / f.Jf * (s.txxCell(i, j) * hT - s.txxCell(i, j - 1) * hB)
-           + 2.0 * f.etx * f.ety / f.Jf
-                 * (s.txyCell(i, j) * hT - s.txyCell(i, j - 1) * hB)
-           + f.ety * f.ety / f.Jf * (s.tyyCell(i, j) * hT - s.tyyCell(i, j - 1) * hB))
+        + (f.etx * f.etx / f.Jf * (t.xx[i] * hT - t.xxBelow[i] * hB)
+           + 2.0 * f.etx * f.ety / f.Jf * (t.xy[i] * hT - t.xyBelow[i] * hB)
+           + f.ety * f.ety / f.Jf * (t.yy[i] * hT - t.yyBelow[i] * hB))
               / p.deta;
     const double Fric = Friction(f, s.Vet(i, j), p);
 
@@ -320,9 +327,15 @@ VEKS_BED_INLINE double WetMean4(double a, double b, double c, double d, double m
 struct MomentumArrays {
     const double *h, *level, *newLevel, *mann, *u, *v, *qx, *qy, *Uxi, *Vet, *J, *Jcell;
     const double *fJ, *fxix, *fxiy, *fetx, *fety;  // face means of the direction
-    const double *txx, *txy, *tyy, *txxCell, *txyCell, *tyyCell;
-    const double *q, *friction;  // the old discharge, pow(hf, -1/3) of its faces
+    const double *txx, *txy, *tyy;
+    const double* q;  // the old discharge
     double *qNew, *history;
+    // pow(hf, -1/3) of the faces of the row segment in hand, from its first face on.
+    const double* friction;
+    std::size_t first;
+    // The cell means of the stresses of the row in hand, whose node 0 is at row.
+    StressCells cells;
+    std::size_t row;
 };
 
 // The constants of a row loop.
@@ -332,15 +345,14 @@ struct MomentumConstants {
 };
 
 MomentumArrays ArraysOf(const BedLoadState& s, const BedLoadState::FaceMeans& m, const Field& q,
-                        const Field& friction, Field& qNew, Field& history)
+                        Field& qNew, Field& history)
 {
     auto in = [](const Field& f) { return f.values().data(); };
     return {in(s.h),       in(s.level),   in(s.newLevel), in(s.mann),    in(s.u),
             in(s.v),       in(s.qx),      in(s.qy),       in(s.Uxi),     in(s.Vet),
             in(s.J),       in(s.Jcell),   in(m.J),        in(m.xix),     in(m.xiy),
             in(m.etx),     in(m.ety),     in(s.txx),      in(s.txy),     in(s.tyy),
-            in(s.txxCell), in(s.txyCell), in(s.tyyCell),  in(q),         in(friction),
-            qNew.values().data(), history.values().data()};
+            in(q),         qNew.values().data(), history.values().data(), nullptr, 0, {}, 0};
 }
 
 // Whether a cell of k + d a, a = From..To, is dry (its depth below md).
@@ -434,16 +446,18 @@ VEKS_BED_INLINE void MomentumXInner(const MomentumArrays& a, const MomentumConst
                         + (xix * etx + xiy * ety) * gradJ)
                      / Jf;
 
+    const StressCells& t = a.cells;
+    const std::size_t m = k - a.row;
     const double D =
-        (xix * xix / Jf * (a.txxCell[k] * hR - a.txxCell[k - 1] * hL)
-         + 2.0 * xix * xiy / Jf * (a.txyCell[k] * hR - a.txyCell[k - 1] * hL)
-         + xiy * xiy / Jf * (a.tyyCell[k] * hR - a.tyyCell[k - 1] * hL))
+        (xix * xix / Jf * (t.xx[m] * hR - t.xx[m - 1] * hL)
+         + 2.0 * xix * xiy / Jf * (t.xy[m] * hR - t.xy[m - 1] * hL)
+         + xiy * xiy / Jf * (t.yy[m] * hR - t.yy[m - 1] * hL))
             / c.dxi
         + (xix * etx / Jf * (ht * a.txx[k + W] - hb * a.txx[k])
            + (xix * ety + xiy * etx) / Jf * (ht * a.txy[k + W] - hb * a.txy[k])
            + xiy * ety / Jf * (ht * a.tyy[k + W] - hb * a.tyy[k]))
               / c.deta;
-    const double Fr = c.g * n * n * a.friction[k] * a.Uxi[k] * speed / Jf;
+    const double Fr = c.g * n * n * a.friction[k - a.first] * a.Uxi[k] * speed / Jf;
 
     const double R = -Jf * c.dt * (w * A - w * D + Fr);
     AdvanceFace<First>(a, k, closed, R, -Jf * c.dt * P);
@@ -519,16 +533,18 @@ VEKS_BED_INLINE void MomentumYInner(const MomentumArrays& a, const MomentumConst
                         + (xix * etx + xiy * ety) * Sxi)
                      / Jf;
 
+    const StressCells& t = a.cells;
+    const std::size_t m = k - a.row;
     const double D =
         (xix * etx / Jf * (hr * a.txx[k + 1] - hl * a.txx[k])
          + (xiy * etx + xix * ety) / Jf * (hr * a.txy[k + 1] - hl * a.txy[k])
          + xiy * ety / Jf * (hr * a.tyy[k + 1] - hl * a.tyy[k]))
             / c.dxi
-        + (etx * etx / Jf * (a.txxCell[k] * hT - a.txxCell[k - W] * hB)
-           + 2.0 * etx * ety / Jf * (a.txyCell[k] * hT - a.txyCell[k - W] * hB)
-           + ety * ety / Jf * (a.tyyCell[k] * hT - a.tyyCell[k - W] * hB))
+        + (etx * etx / Jf * (t.xx[m] * hT - t.xxBelow[m] * hB)
+           + 2.0 * etx * ety / Jf * (t.xy[m] * hT - t.xyBelow[m] * hB)
+           + ety * ety / Jf * (t.yy[m] * hT - t.yyBelow[m] * hB))
               / c.deta;
-    const double Fric = c.g * n * n * a.friction[k] * a.Vet[k] * speed / Jf;
+    const double Fric = c.g * n * n * a.friction[k - a.first] * a.Vet[k] * speed / Jf;
 
     const double R = -Jf * c.dt * (w * A - w * D + Fric);
     AdvanceFace<First>(a, k, closed, R, -Jf * c.dt * P);
@@ -582,13 +598,14 @@ struct YRow {
     }
 };
 
-// pow(hf, -1/3) of the faces k0..k1 whose cells k - d and k are deep enough to be open.
+// pow(hf, -1/3) of the faces k0..k1 whose cells k - d and k are deep enough to be open, into
+// friction from face k0 on.
 void FrictionDepths(const double* h, double* friction, std::size_t d, double md, std::size_t k0,
                     std::size_t k1)
 {
     for (std::size_t k = k0; k <= k1; ++k) {
         const double hf = 0.5 * (h[k - d] + h[k]);
-        friction[k] = hf > md ? std::pow(hf, kFrictionExp) : 0.0;
+        friction[k - k0] = hf > md ? std::pow(hf, kFrictionExp) : 0.0;
     }
 }
 
@@ -598,26 +615,32 @@ MomentumConstants ConstantsOf(const BedLoadState& s, const BedLoadParams& p)
 }
 
 // The faces k0..k1 of row j of one direction: the row loop with the QUICK form where Quick
-// and the upwind form elsewhere, after the friction depths of the row.
+// and the upwind form elsewhere, after the friction depths of the row into the scratch row
+// friction.
 template <template <bool, bool> class Row>
 void RowSegment(bool first, bool quick, const MomentumArrays& a, const MomentumConstants& c,
-                std::size_t d, Field& friction, int j, int i0, int i1)
+                std::size_t d, double* friction, int j, int i0, int i1)
 {
     if (i0 > i1)
         return;
     const std::size_t row = c.W * j;
-    FrictionDepths(a.h, friction.values().data(), d, c.md, row + i0, row + i1);
-    RunRow<Row>(first, quick, a, c, row + i0, row + i1);
+    MomentumArrays segment = a;
+    segment.friction = friction;
+    segment.first = row + i0;
+    segment.row = row;
+    FrictionDepths(a.h, friction, d, c.md, row + i0, row + i1);
+    RunRow<Row>(first, quick, segment, c, row + i0, row + i1);
 }
 
 // The faces i0..i1 of row j as the row loops take them: the QUICK form, where allowed, only
 // on the faces 7..NI-5 of the rows 5..NJ-5, whose tests reach no edge, and the upwind form
 // elsewhere.
 template <template <bool, bool> class Row>
-void MomentumRow(const BedLoadState& s, const BedLoadParams& p, const MomentumArrays& a,
-                 const MomentumConstants& c, std::size_t d, Field& friction, int j, int i0,
-                 int i1)
+void MomentumRow(const BedLoadState& s, const BedLoadParams& p, MomentumArrays a,
+                 const StressCells& cells, const MomentumConstants& c, std::size_t d,
+                 double* friction, int j, int i0, int i1)
 {
+    a.cells = cells;
     const bool first = s.KSTEP == 1;
     const bool quick = p.advectionScheme == 0 && j >= 5 && j <= s.NJ - 5;
     if (!quick) {
@@ -631,37 +654,94 @@ void MomentumRow(const BedLoadState& s, const BedLoadParams& p, const MomentumAr
     RowSegment<Row>(first, false, a, c, d, friction, j, std::max(q0, q1 + 1), i1);
 }
 
+// The cell means of the node stresses txx, txy and tyy of the cells i0..i1 of row j.
+void StressCellMeans(const BedLoadState& s, int j, int i0, int i1, double* const* means)
+{
+    const Field* stresses[3] = {&s.txx, &s.txy, &s.tyy};
+    for (int k = 0; k < 3; ++k) {
+        const double* t0 = stresses[k]->row(j);
+        const double* t1 = stresses[k]->row(j + 1);
+        double* c = means[k];
+        for (int i = i0; i <= i1; ++i)
+            c[i] = 0.25 * (t0[i] + t0[i + 1] + t1[i] + t1[i + 1]);
+    }
+}
+
+// Columns of a strip of the momentum rows at most, so that the rows either side of the row in
+// hand that the faces read stay in the core's cache from one row to the next.
+constexpr int kMomentumStrip = 256;
+
 }  // namespace
 
 void SolveBedLoadMomentum(BedLoadState& s, const BedLoadParams& p)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
-    const MomentumArrays ax = ArraysOf(s, s.iFace, s.Qxi, s.frictionXi, s.QxiN, s.dQxiOld);
-    const MomentumArrays ay = ArraysOf(s, s.jFace, s.Qet, s.frictionEta, s.QetN, s.dQetOld);
+    const MomentumArrays ax = ArraysOf(s, s.iFace, s.Qxi, s.QxiN, s.dQxiOld);
+    const MomentumArrays ay = ArraysOf(s, s.jFace, s.Qet, s.QetN, s.dQetOld);
     const MomentumConstants c = ConstantsOf(s, p);
-    // Each face reads only the old state: the rows are shared out among the threads, each row
+    const int t = omp_get_thread_num();
+    double* friction = s.scratch.row(t, ThreadScratch::kFrictionPow);
+    // The cell means of the stresses of the row in hand and the one below, in turn.
+    double* cellRows[2][3];
+    for (int r = 0; r < 2; ++r) {
+        for (int k = 0; k < 3; ++k) {
+            const auto kind = ThreadScratch::Kind(ThreadScratch::kStressCells + 3 * r + k);
+            cellRows[r][k] = s.scratch.row(t, kind);
+        }
+    }
+    int current = 0;
+    // The faces of row j in the columns c0..c1, after the means of its cells there (and of
+    // the row below, unless the row before was j - 1).
+    auto row = [&](int j, int c0, int c1, bool afterBelow) {
+        const int m0 = std::max(1, c0 - 1);
+        const int m1 = std::min(NI - 1, c1);
+        if (afterBelow)
+            current = 1 - current;
+        else if (j > 1)
+            StressCellMeans(s, j - 1, m0, m1, cellRows[1 - current]);
+        StressCellMeans(s, j, m0, m1, cellRows[current]);
+        const double* const* here = cellRows[current];
+        const double* const* below = cellRows[1 - current];
+        const StressCells cells{here[0], here[1], here[2], below[0], below[1], below[2]};
+        if (j == 1 || j == NJ - 1) {
+            for (int i = std::max(3, c0); i <= std::min(NI - 1, c1); ++i)
+                MomentumXFace(s, p, cells, i, j);
+        } else {
+            MomentumRow<XRow>(s, p, ax, cells, c, 1, friction, j, std::max(3, c0),
+                              std::min(NI - 1, c1));
+        }
+        if (j == 1)
+            return;
+        if (j == 2 || j == NJ - 1) {
+            for (int i = std::max(2, c0); i <= std::min(NI - 1, c1); ++i)
+                MomentumYFace(s, p, cells, i, j);
+        } else {
+            MomentumRow<YRow>(s, p, ay, cells, c, c.W, friction, j, std::max(2, c0),
+                              std::min(NI - 2, c1));
+            if (c0 <= NI - 1 && NI - 1 <= c1)
+                MomentumYFace(s, p, cells, NI - 1, j);
+        }
+    };
+    // The rows 1..NJ-1 as schedule(static) shares them out, as the loops before do.
+    const int rows = NJ - 1;
+    const int threads = omp_get_num_threads();
+    const int share = rows / threads, extra = rows % threads;
+    const int first = 1 + t * share + std::min(t, extra);
+    const int end = first + share + (t < extra ? 1 : 0);
+    const int strips = (NI + kMomentumStrip - 1) / kMomentumStrip;
+    const int width = (NI + strips - 1) / strips;
+    // Each face reads only the old state: each thread takes its rows strip by strip, each row
     // of i-faces followed by that of j-faces, which reads most of the same arrays. The faces
     // of the bank rows, and the j-faces of the rows 2 and NJ - 1 and of the last column, which
     // see past the grid, go one by one.
-#pragma omp for schedule(static)
-    for (int j = 1; j <= NJ - 1; ++j) {
-        if (j == 1 || j == NJ - 1) {
-            for (int i = 3; i <= NI - 1; ++i)
-                MomentumXFace(s, p, i, j);
-        } else {
-            MomentumRow<XRow>(s, p, ax, c, 1, s.frictionXi, j, 3, NI - 1);
-        }
-        if (j == 1)
-            continue;
-        if (j == 2 || j == NJ - 1) {
-            for (int i = 2; i <= NI - 1; ++i)
-                MomentumYFace(s, p, i, j);
-        } else {
-            MomentumRow<YRow>(s, p, ay, c, c.W, s.frictionEta, j, 2, NI - 2);
-            MomentumYFace(s, p, NI - 1, j);
-        }
+    for (int strip = 0; strip < strips; ++strip) {
+        const int c0 = 1 + strip * width;
+        const int c1 = std::min(NI, c0 + width - 1);
+        for (int j = first; j < end; ++j)
+            row(j, c0, c1, j > first);
     }
+#pragma omp barrier
 }
 
 }  // namespace veks::bedsolve

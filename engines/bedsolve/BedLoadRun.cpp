@@ -61,26 +61,29 @@ void PrepareBedLoadRun(BedLoadRunData& run, const engines::EngineSettings& files
         BuildPickupTable(run.s, run.p);
 }
 
-
 void AdvanceBedLoadStep(BedLoadState& s, const BedLoadParams& p, const BedLoadHydrograph& hq,
                         bool sediment, std::ostream& console)
 {
     const bool first = !s.sedimentStarted;
-    // One team for the whole step: the routines share their loops out among it, and what
-    // only one thread may do they do alone.
-#pragma omp parallel num_threads(engines::StepThreads(s.h.values().size()))
+    const int threads = engines::StepThreads(s.h.values().size());
+    s.scratch.reserveThreads(threads);
+    // The boundaries are a few rows and columns, set before the team starts.
+    ApplyHydrographBoundaries(s, p, hq);
+    // One team for the rest of the step: the routines share their loops out among it, and
+    // what only one thread may do they do alone.
+#pragma omp parallel num_threads(threads)
     {
-#pragma omp single
-        ApplyHydrographBoundaries(s, p, hq);
-        SolveContinuityAndLevels(s, p);
-        ComputeCurvatureAndBedShear(s, p);
+        // The shear reads the old state only, as continuity does.
+        ComputeCurvatureAndBedShear(s, p, SolveContinuityAndLevelsRow);
         SolveBedLoadMomentum(s, p);
         AdvanceFlowTimeLevel(s, p);
         ComputeNodeVelocities(s);
         if (sediment) {
-            LookupPickupRate(s, p);
-            ComputeSuspendedTransport(s, p, first);
-            ComputeSelectedBedLoad(s, p);
+            // The bed load at the nodes reads nothing of the suspended load: its threads take
+            // it on while they wait in the suspended load's wavefront.
+            StartBedLoadNodes(s, p);
+            ComputeSuspendedTransport(s, p, first, TakeBedLoadNodes);
+            ComputeBedLoadFaces(s);
             UpdateBedLoadBed(s, p, first, console);
         }
     }

@@ -1,5 +1,7 @@
 #include "BedLoadState.h"
 
+#include <omp.h>
+
 namespace veks::bedsolve {
 
 void BedLoadState::allocate(int ni, int nj)
@@ -11,9 +13,7 @@ void BedLoadState::allocate(int ni, int nj)
                      &dQxiOld, &dQetOld, &Uq, &Vq, &u, &v, &qx, &qy, &uq, &vq, &rc, &ustar,
                      &txx, &txy, &tyy, &pick, &cs, &csNew, &dcsOld, &dzbSusp, &suspSource,
                      &qbxi, &qbet, &dzdt, &dzdtOld, &qbxNode, &qbyNode, &Jcell, &level, &newLevel,
-                     &txxCell, &txyCell, &tyyCell, &frictionXi, &frictionEta, &cellFriction,
-                     &exchangeBeta, &exchangeDecay, &bedActive, &bedDepthPow, &bedStressPow,
-                     &shearDepthPow})
+                     &cellFriction, &exchangeBeta, &exchangeDecay})
         f->allocate(ni, nj);
     for (DispersionFaces* d : {&iDispersion, &jDispersion})
         for (Field* f : {&d->along, &d->across, &d->depth})
@@ -24,6 +24,7 @@ void BedLoadState::allocate(int ni, int nj)
     for (Flags* f : {&flgn, &flgc})
         f->allocate(ni, nj);
     suspendedProgress.allocate(nj + 1);
+    scratch.allocate(omp_get_max_threads(), static_cast<std::size_t>(ni) + 1);
     dcl.assign(ni + 1, 0.0);
     w0.assign(ni + 1, 0.0);
     taucRow.assign(ni + 1, 0.0);

@@ -40,14 +40,85 @@ using Field = Grid2<double>;
 using Flags = Grid2<int>;
 
 // Counters of the tiles that each band of rows of a wavefront has done, one a row (a band
-// holds at least one row).
+// holds at least one row), each on a cache line of its own so that the thread that counts
+// one does not slow the threads that read their neighbours.
 class BandProgress {
 public:
-    void allocate(int rows) { m_done = std::make_unique<std::atomic<int>[]>(rows); }
-    std::atomic<int>& operator[](int band) { return m_done[band]; }
+    void allocate(int rows) { m_done = std::make_unique<Counter[]>(rows); }
+    std::atomic<int>& operator[](int band) { return m_done[band].done; }
 
 private:
-    std::unique_ptr<std::atomic<int>[]> m_done;
+    struct alignas(64) Counter {
+        std::atomic<int> done{0};
+    };
+    std::unique_ptr<Counter[]> m_done;
+};
+
+// Items 0..n-1 of work that the threads of a team take one at a time, each item once, in the
+// order they ask.
+class WorkPool {
+public:
+    // Before any thread takes from it, after every thread has finished with the last round.
+    void reset(int items)
+    {
+        m_items = items;
+        m_next->taken.store(0, std::memory_order_relaxed);
+    }
+    // The next item, or -1 when all are taken.
+    int take()
+    {
+        std::atomic<int>& taken = m_next->taken;
+        if (taken.load(std::memory_order_relaxed) >= m_items)
+            return -1;
+        const int item = taken.fetch_add(1, std::memory_order_relaxed);
+        return item < m_items ? item : -1;
+    }
+
+private:
+    struct alignas(64) Counter {
+        std::atomic<int> taken{0};
+    };
+    int m_items = 0;
+    std::unique_ptr<Counter> m_next = std::make_unique<Counter>();
+};
+
+// Scratch rows of W values for each thread of a team, one row of each kind a thread, the rows
+// of one thread side by side, so that a thread's scratch stays in its core's cache from one
+// row of the grid to the next.
+class ThreadScratch {
+public:
+    // kStressCells: six rows, the cell means of txx, txy and tyy of two rows of cells.
+    enum Kind {
+        kFrictionPow,
+        kShearDepthPow,
+        kBedActive,
+        kBedDepthPow,
+        kBedStressPow,
+        kStressCells,
+        kKinds = kStressCells + 6
+    };
+    void allocate(int threads, std::size_t width)
+    {
+        // Whole cache lines a row, so that no two threads write one line.
+        m_stride = (width + 7) / 8 * 8;
+        m_threads = threads;
+        m_values.assign(m_stride * kKinds * static_cast<std::size_t>(threads), 0.0);
+    }
+    // Room for at least this many threads.
+    void reserveThreads(int threads)
+    {
+        if (threads > m_threads)
+            allocate(threads, m_stride);
+    }
+    double* row(int thread, Kind kind)
+    {
+        return m_values.data() + m_stride * (static_cast<std::size_t>(thread) * kKinds + kind);
+    }
+
+private:
+    std::vector<double, engines::StaggeredAllocator<double>> m_values;
+    std::size_t m_stride = 0;
+    int m_threads = 0;
 };
 
 // Case.dat in the order of its lines, and what is derived from it.
@@ -121,16 +192,10 @@ struct BedLoadState {
     Flags flgc;
     // Set with hN for the momentum steps: the levels h + zc and hN + zc.
     Field level, newLevel;
-    // Cell means of the node stresses txx, txy and tyy, set with them.
-    Field txxCell, txyCell, tyyCell;
     // Faces.
     Field Qxi, QxiN, Qet, QetN, Uxi, Vet, dQxiOld, dQetOld, Uq, Vq;
-    // pow(hf, -1/3) of the open faces of each direction, set by the momentum steps row by row.
-    Field frictionXi, frictionEta;
     // Nodes.
     Field u, v, qx, qy, uq, vq, rc, ustar, txx, txy, tyy;
-    // pow(hn, -1/3) of the inner nodes deep enough for friction, set by the shear row by row.
-    Field shearDepthPow;
     // Sediment.
     std::vector<double> dcl, w0;  // per row i
     std::vector<double> taucRow;  // critical Shields number of row i's grain, per step
@@ -149,10 +214,12 @@ struct BedLoadState {
     DispersionFaces iDispersion, jDispersion;
     Field qbxi, qbet, dzdt, dzdtOld;
     Field qbxNode, qbyNode;  // bed-load vector at the nodes [m2/s]
-    // Set by the bed load row by row: 1 at the nodes that carry bed load, and there the
-    // powers of their depth and Shields number that the formula takes.
-    Field bedActive, bedDepthPow, bedStressPow;
     BandProgress suspendedProgress;  // the wavefront of the suspended load
+    WorkPool bedLoadNodeWork;  // the node segments of the bed load, see BedLoadBed.h
+    // The friction powers of the faces and nodes of a row in hand, and the bed-load marks and
+    // powers of its nodes, which the row loops take from a scalar pass before them; the cell
+    // means of the stresses that the momentum of a row reads.
+    ThreadScratch scratch;
 
     void allocate(int ni, int nj);
     // Jacobian means of the i-face (i, j), the j-face (i, j) and the cell (i, j).

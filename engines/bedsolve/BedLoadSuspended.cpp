@@ -200,15 +200,13 @@ VEKS_ROW_KERNEL void DispersionRow(const double* h, const DispersionArrays ai,
     }
 }
 
-// The dispersion coefficients of the faces from the flow of the step.
-void SetDispersionFaces(BedLoadState& s)
+// The dispersion coefficients of the faces of row j from the flow of the step.
+void SetDispersionRow(BedLoadState& s, int j)
 {
     const DispersionArrays ai = DispersionArraysOf(s, s.iFace, s.iDispersion);
     const DispersionArrays aj = DispersionArraysOf(s, s.jFace, s.jDispersion);
     const std::size_t W = static_cast<std::size_t>(s.NI) + 1;
-#pragma omp for schedule(static)
-    for (int j = 1; j <= s.NJ - 1; ++j)
-        DispersionRow(s.h.values().data(), ai, aj, W, W * j + 1, W * j + s.NI - 1);
+    DispersionRow(s.h.values().data(), ai, aj, W, W * j + 1, W * j + s.NI - 1);
 }
 
 // The equilibrium concentration at the start of the suspended load.
@@ -307,8 +305,10 @@ VEKS_BED_INLINE void UpdateSuspendedCell(const BedLoadState& s, const BedLoadPar
 // (i + 1..i + 2, j), (i - 1..i + 1, j + 1) and (i, j + 2). The threads keep that order as a
 // wavefront: each takes a band of rows and goes along it in tiles, each row of a tile one
 // cell behind the row before; a band starts a tile once the band before has gone far enough
-// past it, so every cell reads what it reads in the plain row order.
-void SweepSuspended(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep)
+// past it, so every cell reads what it reads in the plain row order. A band that has to wait
+// does side work meanwhile while there is any; one band goes along its rows one by one.
+void SweepSuspended(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep,
+                    SideWork sideWork)
 {
     const Suspension sus(s, p);
     const int rows = s.NJ - 1;
@@ -320,8 +320,9 @@ void SweepSuspended(BedLoadState& s, const BedLoadParams& p, bool firstSedimentS
         return 1 + static_cast<int>(static_cast<long long>(b) * rows / bands);
     };
     const int tallest = (rows + bands - 1) / bands;
-    const int width = std::max(tallest, 8);
     const int last = s.NI - 2;
+    // One band takes its rows whole, in one tile.
+    const int width = bands == 1 ? last + rows : std::max(tallest, 8);
     const int tiles = (last - 2 + tallest + width - 1) / width;
     const int j0 = firstRow(band);
     const int j1 = firstRow(band + 1) - 1;
@@ -330,9 +331,13 @@ void SweepSuspended(BedLoadState& s, const BedLoadParams& p, bool firstSedimentS
         if (band > 0) {
             std::atomic<int>& before = s.suspendedProgress[band - 1];
             const int need = std::min(tiles, tile + lead);
+            bool more = true;
             for (int done = before.load(std::memory_order_acquire); done < need;
-                 done = before.load(std::memory_order_acquire))
-                before.wait(done, std::memory_order_acquire);
+                 done = before.load(std::memory_order_acquire)) {
+                more = more && sideWork(s, p);
+                if (!more)
+                    before.wait(done, std::memory_order_acquire);
+            }
         }
         for (int j = j0; j <= j1; ++j) {
             const int from = std::max(2, 2 + tile * width - (j - j0));
@@ -342,6 +347,28 @@ void SweepSuspended(BedLoadState& s, const BedLoadParams& p, bool firstSedimentS
         }
         s.suspendedProgress[band].store(tile + 1, std::memory_order_release);
         s.suspendedProgress[band].notify_one();
+    }
+}
+
+// The pick-up rate of the cells of row j, with the cell friction and exchange terms the
+// suspended load reads.
+void LookupPickupRow(BedLoadState& s, const BedLoadParams& p, int j)
+{
+    for (int i = 1; i <= s.NI - 1; ++i) {
+        const double us = CellFriction(s, i, j);
+        s.cellFriction(i, j) = us;
+        if (us <= 0.0 || s.h(i, j) < p.minDepth) {
+            s.pick(i, j) = 0.0;
+            continue;
+        }
+        if (us > 1e-6) {
+            const double beta = 15.0 * s.w0[i] / us;
+            s.exchangeBeta(i, j) = beta;
+            s.exchangeDecay(i, j) = std::exp(-beta);
+        }
+        const double arg = 1000.0 * s.w0[i] / us + 0.5;
+        const long long k = arg < 9.0e18 ? static_cast<long long>(arg) : 1001;
+        s.pick(i, j) = k <= 0 ? s.pickupTable[1] : k <= 1000 ? s.pickupTable[k] : 0.0;
     }
 }
 
@@ -367,54 +394,38 @@ void BuildPickupTable(BedLoadState& s, const BedLoadParams& p)
     }
 }
 
-void LookupPickupRate(BedLoadState& s, const BedLoadParams& p)
+void ComputeSuspendedTransport(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep,
+                               SideWork sideWork)
 {
-#pragma omp for schedule(static)
-    for (int j = 1; j <= s.NJ - 1; ++j) {
-        for (int i = 1; i <= s.NI - 1; ++i) {
-            const double us = CellFriction(s, i, j);
-            s.cellFriction(i, j) = us;
-            if (us <= 0.0 || s.h(i, j) < p.minDepth) {
-                s.pick(i, j) = 0.0;
-                continue;
-            }
-            if (us > 1e-6) {
-                const double beta = 15.0 * s.w0[i] / us;
-                s.exchangeBeta(i, j) = beta;
-                s.exchangeDecay(i, j) = std::exp(-beta);
-            }
-            const double arg = 1000.0 * s.w0[i] / us + 0.5;
-            const long long k = arg < 9.0e18 ? static_cast<long long>(arg) : 1001;
-            s.pick(i, j) = k <= 0 ? s.pickupTable[1] : k <= 1000 ? s.pickupTable[k] : 0.0;
-        }
-    }
-}
-
-void ComputeSuspendedTransport(BedLoadState& s, const BedLoadParams& p, bool firstSedimentStep)
-{
-    const int NI = s.NI;
     const int NJ = s.NJ;
-#pragma omp single
-    {
-        if (p.continueRun == 0 && firstSedimentStep)
-            StartAtEquilibrium(s, p);
-        else
-            for (int j = 1; j <= NJ - 1; ++j)
-                s.cs(1, j) = s.cs(2, j);
-        for (int b = 0; b < NJ - 1; ++b)
-            s.suspendedProgress[b].store(0, std::memory_order_relaxed);
-    }
-    SetDispersionFaces(s);
-    SweepSuspended(s, p, firstSedimentStep);
-#pragma omp barrier
+    const bool equilibrium = p.continueRun == 0 && firstSedimentStep;
+    // What the wavefront reads of a row besides the concentration is the row's own.
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ - 1; ++j) {
-        for (int i = 2; i <= NI - 2; ++i)
-            if (s.csNew(i, j) <= 0.0)
-                s.dzbSusp(i, j) = 0.0;
-        s.dzbSusp(NI - 1, j) = s.dzbSusp(NI - 2, j);
-        s.cs(NI - 1, j) = s.cs(NI - 2, j);
+        LookupPickupRow(s, p, j);
+        SetDispersionRow(s, j);
+        if (!equilibrium)
+            s.cs(1, j) = s.cs(2, j);
+        s.suspendedProgress[j - 1].store(0, std::memory_order_relaxed);
     }
+    if (equilibrium) {
+#pragma omp single
+        StartAtEquilibrium(s, p);
+    }
+    SweepSuspended(s, p, firstSedimentStep, sideWork);
+    while (sideWork(s, p)) {
+    }
+#pragma omp barrier
+}
+
+void FinishSuspendedRow(BedLoadState& s, int j)
+{
+    const int NI = s.NI;
+    for (int i = 2; i <= NI - 2; ++i)
+        if (s.csNew(i, j) <= 0.0)
+            s.dzbSusp(i, j) = 0.0;
+    s.dzbSusp(NI - 1, j) = s.dzbSusp(NI - 2, j);
+    s.cs(NI - 1, j) = s.cs(NI - 2, j);
 }
 
 }  // namespace veks::bedsolve

@@ -3,8 +3,11 @@
 #include "BedLoadConstants.h"
 #include "BedLoadRowKernel.h"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <tuple>
 
 namespace veks::bedsolve {
@@ -116,8 +119,11 @@ void CartesianRow(const NodeBasis& n, const double* __restrict ac, const double*
 
 // The arrays the shear of a node row reads and writes.
 struct ShearArrays {
-    const double *u, *v, *h, *mann, *xix, *xiy, *etx, *ety, *depthPow;
+    const double *u, *v, *h, *mann, *xix, *xiy, *etx, *ety;
     double *rc, *ustar, *txx, *txy, *tyy;
+    // pow(hn, -1/3) of the nodes of the row in hand that are deep enough, from its first node.
+    const double* depthPow;
+    std::size_t first;
 };
 
 struct ShearConstants {
@@ -131,13 +137,14 @@ VEKS_BED_INLINE double InnerNodeDepth(const double* h, std::size_t k, std::size_
     return (0.0 + h[k - 1 - W] + h[k - W] + h[k - 1] + h[k]) / 4;
 }
 
-// pow(hn, -1/3) of the nodes k0..k1 inside the grid deep enough for friction, one by one.
+// pow(hn, -1/3) of the nodes k0..k1 inside the grid deep enough for friction, one by one, into
+// depthPow from node k0 on.
 void ShearDepthPowers(const double* h, double* depthPow, std::size_t W, double md,
                       std::size_t k0, std::size_t k1)
 {
     for (std::size_t k = k0; k <= k1; ++k) {
         const double hn = InnerNodeDepth(h, k, W);
-        depthPow[k] = hn >= md ? std::pow(hn, kFrictionExp) : 0.0;
+        depthPow[k - k0] = hn >= md ? std::pow(hn, kFrictionExp) : 0.0;
     }
 }
 
@@ -160,7 +167,8 @@ VEKS_BED_INLINE void InnerShear(const ShearArrays& a, const ShearConstants& c, s
     a.rc[k] = CurvatureRadius(u, v, V, gu, gv, c.minRadius);
     const double hn = InnerNodeDepth(a.h, k, W);
     const double n = a.mann[k];
-    const double ustar = hn >= c.md ? std::sqrt(c.g * n * n * speed2 * a.depthPow[k]) : 0.0;
+    const double depthPow = a.depthPow[k - a.first];
+    const double ustar = hn >= c.md ? std::sqrt(c.g * n * n * speed2 * depthPow) : 0.0;
     a.ustar[k] = ustar;
     const double hn4 = 0.25 * (a.h[k - 1 - W] + a.h[k - W] + a.h[k - 1] + a.h[k]);
     const double nu = hn4 * c.eddy * ustar;
@@ -180,21 +188,26 @@ VEKS_ROW_KERNEL void ShearRow(const ShearArrays a, const ShearConstants c, std::
 
 }  // namespace
 
-void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p)
+void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p, RowAlongside alongside)
 {
     const int NI = s.NI;
     const int NJ = s.NJ;
     auto in = [](const Field& f) { return f.values().data(); };
     auto out = [](Field& f) { return f.values().data(); };
-    const ShearArrays a{in(s.u),      in(s.v),     in(s.h),       in(s.mann),   in(s.xix),
-                        in(s.xiy),    in(s.etx),   in(s.ety),     in(s.shearDepthPow),
-                        out(s.rc),    out(s.ustar), out(s.txx),   out(s.txy),   out(s.tyy)};
+    double* depthPow = s.scratch.row(omp_get_thread_num(), ThreadScratch::kShearDepthPow);
+    ShearArrays a{in(s.u),    in(s.v),      in(s.h),    in(s.mann), in(s.xix),
+                  in(s.xiy),  in(s.etx),    in(s.ety),  out(s.rc),  out(s.ustar),
+                  out(s.txx), out(s.txy),   out(s.tyy), depthPow,   0};
     const ShearConstants c{static_cast<std::size_t>(NI) + 1, p.minDepth, p.g,
                            p.minCurvatureRadius, p.eddyViscosityCoefficient};
+    const std::initializer_list<Field*> stresses{&s.txx, &s.txy, &s.tyy};
     // Every node is its own: the rows are shared out among the threads. The nodes of the banks
     // and ends, with their one-sided gradients, go one by one.
 #pragma omp for schedule(static)
-    for (int j = 1; j <= NJ; ++j) {
+    for (int j = 0; j <= NJ; ++j) {
+        alongside(s, p, j);
+        if (j == 0)
+            continue;
         if (j == 1 || j == NJ || NI < 3) {
             for (int i = 1; i <= NI; ++i)
                 ShearAtEdgeNode(s, p, i, j);
@@ -203,31 +216,19 @@ void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p)
         ShearAtEdgeNode(s, p, 1, j);
         const std::size_t k0 = c.W * j + 2;
         const std::size_t k1 = c.W * j + NI - 1;
-        ShearDepthPowers(a.h, s.shearDepthPow.values().data(), c.W, c.md, k0, k1);
+        ShearDepthPowers(a.h, depthPow, c.W, c.md, k0, k1);
+        a.first = k0;
         ShearRow(a, c, k0, k1);
         ShearAtEdgeNode(s, p, NI, j);
-    }
-#pragma omp single
-    for (Field* t : {&s.txx, &s.txy, &s.tyy}) {
-        Field& f = *t;
-        for (int j = 2; j <= NJ - 1; ++j) {
-            f(1, j) = f(2, j);
-            f(NI, j) = f(NI - 1, j);
-        }
-        for (int i = 1; i <= NI; ++i) {
-            f(i, 1) = f(i, 2);
-            f(i, NJ) = f(i, NJ - 1);
-        }
-    }
-#pragma omp for schedule(static)
-    for (int j = 1; j <= NJ - 1; ++j) {
-        for (auto [t, cell] : {std::pair{&s.txx, &s.txxCell}, {&s.txy, &s.txyCell},
-                               {&s.tyy, &s.tyyCell}}) {
-            const double* t0 = t->row(j);
-            const double* t1 = t->row(j + 1);
-            double* c = cell->row(j);
-            for (int i = 1; i <= NI - 1; ++i)
-                c[i] = 0.25 * (t0[i] + t0[i + 1] + t1[i] + t1[i + 1]);
+        // The end nodes of the row, and the bank rows beside the first and last inner row,
+        // take the stresses of their neighbours.
+        for (Field* f : stresses) {
+            (*f)(1, j) = (*f)(2, j);
+            (*f)(NI, j) = (*f)(NI - 1, j);
+            if (j == 2)
+                std::copy(f->row(2) + 1, f->row(2) + NI + 1, f->row(1) + 1);
+            if (j == NJ - 1)
+                std::copy(f->row(NJ - 1) + 1, f->row(NJ - 1) + NI + 1, f->row(NJ) + 1);
         }
     }
 }
@@ -235,7 +236,8 @@ void ComputeCurvatureAndBedShear(BedLoadState& s, const BedLoadParams& p)
 namespace {
 
 // The face velocities of the i-face and j-face (i, j) from the discharges and depths of the
-// new level; a face below the threshold depth is shut.
+// new level, those of the row below from hN, which row j - 1 takes; a face below the threshold
+// depth is shut.
 void FaceVelocities(BedLoadState& s, double md, int i, int j)
 {
     const int NI = s.NI;
@@ -267,8 +269,9 @@ void FaceVelocities(BedLoadState& s, double md, int i, int j)
         s.Vq(i, j) = 0.0;
         return;
     }
-    const double mean = 0.5 * (s.h(ic, j) + s.h(ic, j - 1));
-    if (s.h(ic, j) < md || s.h(ic, j - 1) < md || mean < md) {
+    const double below = s.hN(ic, j - 1);
+    const double mean = 0.5 * (s.h(ic, j) + below);
+    if (s.h(ic, j) < md || below < md || mean < md) {
         s.Qet(i, j) = 0.0;
         s.Vet(i, j) = 0.0;
         s.Vq(i, j) = 0.0;
@@ -279,7 +282,7 @@ void FaceVelocities(BedLoadState& s, double md, int i, int j)
 }
 
 struct FaceVelocityArrays {
-    const double* h;
+    const double *h, *hN;
     double *Qxi, *Qet, *Uxi, *Uq, *Vet, *Vq;
 };
 
@@ -307,7 +310,7 @@ VEKS_ROW_KERNEL void FaceVelocityRow(const FaceVelocityArrays a, std::size_t W, 
             a.Vet[k] = 0.0;
             a.Vq[k] = 0.0;
         } else {
-            const double hB = h[k - W];
+            const double hB = a.hN[k - W];
             const double mean = 0.5 * (hR + hB);
             const bool shut = (hR < md) | (hB < md) | (mean < md);
             const double Qe = a.Qet[k];
@@ -326,21 +329,20 @@ void AdvanceFlowTimeLevel(BedLoadState& s, const BedLoadParams& p)
     const int NI = s.NI;
     const int NJ = s.NJ;
     const double md = p.minDepth;
+    const FaceVelocityArrays a{s.h.values().data(),   s.hN.values().data(),
+                               s.Qxi.values().data(), s.Qet.values().data(),
+                               s.Uxi.values().data(), s.Uq.values().data(),
+                               s.Vet.values().data(), s.Vq.values().data()};
+    const std::size_t W = static_cast<std::size_t>(NI) + 1;
+    // Every face is its own: the rows are shared out among the threads, each row taking the
+    // new level and then its face velocities. The faces 3..NI-2 of a row go in one loop, the
+    // others, which take the end cells, apart.
 #pragma omp for schedule(static)
     for (int j = 1; j <= NJ; ++j) {
         std::copy(s.QxiN.row(j) + 1, s.QxiN.row(j) + NI + 1, s.Qxi.row(j) + 1);
         std::copy(s.QetN.row(j) + 1, s.QetN.row(j) + NI + 1, s.Qet.row(j) + 1);
         const double* hN = s.hN.row(j < NJ ? j : NJ - 1);
         std::copy(hN + 1, hN + NI + 1, s.h.row(j) + 1);
-    }
-    // Every face is its own: the rows are shared out among the threads. The faces 3..NI-2 of
-    // a row go in one loop, the others, which take the end cells, apart.
-    const FaceVelocityArrays a{s.h.values().data(),  s.Qxi.values().data(), s.Qet.values().data(),
-                               s.Uxi.values().data(), s.Uq.values().data(),  s.Vet.values().data(),
-                               s.Vq.values().data()};
-    const std::size_t W = static_cast<std::size_t>(NI) + 1;
-#pragma omp for schedule(static)
-    for (int j = 1; j <= NJ; ++j) {
         for (int i : {1, 2, NI - 1, NI})
             FaceVelocities(s, md, i, j);
         if (NI - 2 < 3)
