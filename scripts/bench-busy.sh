@@ -39,7 +39,7 @@ done
 # taken where the benchmark has no run on the default count.
 engines=(
     "VekSolver|veksolver_step_benchmark|^TimeStep/current/scale:4/threads:1/|^TimeStep/current/scale:4/threads:0/|^TimeStep/current/scale:4/threads:8/"
-    "bedsolve|bedsolve_step_benchmark|^BM_BedLoadStep/scale:4/threads:1$|^BM_BedLoadStep/scale:4/threads:0$|^BM_BedLoadStep/scale:4/threads:8$"
+    "bedsolve|bedsolve_step_benchmark|^BM_BedLoadStep/scale:4/threads:1/real_time$|^BM_BedLoadStep/scale:4/threads:0/real_time$|^BM_BedLoadStep/scale:4/threads:8/real_time$"
     "mixsolve|mixsolve_step_benchmark|^FlowPass/800/160/real_time$|^FlowPass/800/160/real_time$|^FlowPass/800/160/real_time$"
 )
 

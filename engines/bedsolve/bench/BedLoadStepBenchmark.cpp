@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
-#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -61,18 +60,14 @@ void BM_BedLoadStep(benchmark::State& state)
     for (run.s.KSTEP = 1; run.s.KSTEP <= 10; ++run.s.KSTEP)
         veks::bedsolve::AdvanceBedLoadStep(run.s, run.p, run.hq, true, console);
     const double allocationsPerStep = static_cast<double>(AllocationCount() - before) / 10.0;
-    // The rate over wall-clock time: a rate counter of the library divides by the CPU time of
-    // this thread, which sleeps while the team works when the threads wait passively.
-    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         ++run.s.KSTEP;
         veks::bedsolve::AdvanceBedLoadStep(run.s, run.p, run.hq, true, console);
         benchmark::ClobberMemory();
     }
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - start;
     const double cells = static_cast<double>(run.s.NI - 1) * (run.s.NJ - 1);
     state.counters["cell_steps_per_s"] =
-        cells * static_cast<double>(state.iterations()) / wall.count();
+        benchmark::Counter(cells * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocations_per_step"] = allocationsPerStep;
     state.counters["step_threads"] = veks::engines::StepThreads(run.s.h.values().size());
 }
@@ -80,7 +75,9 @@ void BM_BedLoadStep(benchmark::State& state)
 BENCHMARK(BM_BedLoadStep)
     ->ArgNames({"scale", "threads"})
     ->ArgsProduct({{1, 4}, {1, 8, 0}})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    // Wall-clock time: the calling thread sleeps while the team works when threads wait passively.
+    ->UseRealTime();
 
 }  // namespace
 
