@@ -151,6 +151,45 @@ void FluxRowOf(int form, const BedLoadArrays& a, std::size_t k0, std::size_t k1)
     }
 }
 
+// The arrays and constants of the bed load on s.
+BedLoadArrays StepArrays(SolverState& s, const SolverParams& p)
+{
+    const double tcr = engines::CriticalShields(p.d, p.s, kGravity);
+    const double A = std::sqrt((p.s - 1.0) * kGravity * p.d * p.d * p.d);
+    const double inverseGrain = 1.0 / (p.d * (p.s - 1.0) * kGravity);  // tau* per tau / rho
+    const double inverseFriction = 1.0 / (p.mu_s * p.mu_k);
+    return {s.h.data(),       s.n.data(),       s.u.data(),       s.v.data(),
+            s.zb.data(),      s.curv.data(),    s.mask.data(),    s.xi_x.data(),
+            s.xi_y.data(),    s.eta_x.data(),   s.eta_y.data(),   s.qbx.data(),
+            s.qby.data(),     nullptr,          nullptr,          nullptr,
+            nullptr,          nullptr,          static_cast<std::size_t>(s.mx + 1),
+            0,                p.hst,            tcr,              A,
+            inverseGrain,     inverseFriction,  p.nstar,          p.d};
+}
+
+// The fluxes of the nodes of row j (p.iform not 0) in the calling thread's scratch rows.
+void FluxesOfRow(SolverState& s, const SolverParams& p, const BedLoadArrays& a, int j)
+{
+    const std::size_t k0 = s.node(1, j), k1 = s.node(s.mx, j);
+    if (j == 1 || j == s.ny) {
+        // The bank rows carry no bed load.
+        for (std::size_t k = k0; k <= k1; ++k)
+            s.qbx[k] = s.qby[k] = 0.0;
+        return;
+    }
+    BedLoadArrays row = a;
+    row.hN = ThreadRow(s, 0);
+    row.nN = ThreadRow(s, 1);
+    row.depthFactor = ThreadRow(s, 2);
+    row.rowQx = ThreadRow(s, 3);
+    row.rowQy = ThreadRow(s, 4);
+    row.base = s.node(0, j);
+    if (p.isecbed != 0)
+        FluxRowOf<true>(p.iform, row, k0, k1);
+    else
+        FluxRowOf<false>(p.iform, row, k0, k1);
+}
+
 }  // namespace
 
 // tau = rho g n^2 V^2 / h^(1/3), tau* = tau / ((s - 1) rho g d), u* = sqrt(tau / rho)
@@ -179,48 +218,23 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p, RowAlongside behind)
         }
         return;
     }
-    const int mx = s.mx;
-    const int ny = s.ny;
-    const double tcr = engines::CriticalShields(p.d, p.s, kGravity);
-    const double A = std::sqrt((p.s - 1.0) * kGravity * p.d * p.d * p.d);
-    const double inverseGrain = 1.0 / (p.d * (p.s - 1.0) * kGravity);  // tau* per tau / rho
-    const double inverseFriction = 1.0 / (p.mu_s * p.mu_k);
-    const BedLoadArrays a{s.h.data(),       s.n.data(),       s.u.data(),       s.v.data(),
-                          s.zb.data(),      s.curv.data(),    s.mask.data(),    s.xi_x.data(),
-                          s.xi_y.data(),    s.eta_x.data(),   s.eta_y.data(),   s.qbx.data(),
-                          s.qby.data(),     nullptr,          nullptr,          nullptr,
-                          nullptr,          nullptr,          static_cast<std::size_t>(mx + 1),
-                          0,                p.hst,            tcr,              A,
-                          inverseGrain,     inverseFriction,  p.nstar,          p.d};
-    auto fluxes = [&](int j) {
-        const std::size_t k0 = s.node(1, j), k1 = s.node(mx, j);
-        if (j == 1 || j == ny) {
-            // The bank rows carry no bed load.
-            for (std::size_t k = k0; k <= k1; ++k)
-                s.qbx[k] = s.qby[k] = 0.0;
-            return;
-        }
-        BedLoadArrays row = a;
-        row.hN = ThreadRow(s, 0);
-        row.nN = ThreadRow(s, 1);
-        row.depthFactor = ThreadRow(s, 2);
-        row.rowQx = ThreadRow(s, 3);
-        row.rowQy = ThreadRow(s, 4);
-        row.base = s.node(0, j);
-        if (p.isecbed != 0)
-            FluxRowOf<true>(p.iform, row, k0, k1);
-        else
-            FluxRowOf<false>(p.iform, row, k0, k1);
-    };
+    const BedLoadArrays a = StepArrays(s, p);
+    auto fluxes = [&](int j) { FluxesOfRow(s, p, a, j); };
     OnStepThreads(s, [&] {
         if (behind) {
-            RowsOneBehind(1, ny, fluxes, [&](int j) { behind(s, p, j); });
+            RowsOneBehind(1, s.ny, fluxes, [&](int j) { behind(s, p, j); });
             return;
         }
 #pragma omp for schedule(static)
-        for (int j = 1; j <= ny; ++j)
+        for (int j = 1; j <= s.ny; ++j)
             fluxes(j);
     });
+}
+
+void BedLoadOfRow(SolverState& s, const SolverParams& p, int j)
+{
+    if (p.iform != 0)
+        FluxesOfRow(s, p, StepArrays(s, p), j);
 }
 
 }  // namespace veks::solver::physics

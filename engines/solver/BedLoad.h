@@ -13,5 +13,8 @@ void ComputeBedLoad(SolverState& s, const SolverParams& p);
 // The same with behind(s, p, j) for every row j = 1..ny one row behind the fluxes: a routine
 // that reads the fluxes of the rows j and j + 1 and writes nothing the bed load reads.
 void ComputeBedLoad(SolverState& s, const SolverParams& p, RowAlongside behind);
+// The fluxes of row j alone, as ComputeBedLoad gives them: a routine that reads the node
+// velocities of row j, to run right behind them.
+void BedLoadOfRow(SolverState& s, const SolverParams& p, int j);
 
 }  // namespace veks::solver::physics

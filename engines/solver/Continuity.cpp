@@ -205,7 +205,8 @@ VEKS_ROW_KERNEL void RowVelocities(const LevelArrays a, int j, int last)
 // The new level becomes current row by row, and each row notes its first unusable node. The
 // face velocities are then computed up to the first unusable node in node order, as one
 // thread would, so that an abort leaves the same state whatever the number of threads.
-void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind)
+void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind,
+                  RowAlongside trailing)
 {
     const int mx = s.mx;
     const int ny = s.ny;
@@ -238,7 +239,10 @@ void AdvanceLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongs
         else
             RowVelocities<false>(row, j, last);
     };
-    if (behind) {
+    if (trailing) {
+        RowsTwoBehind(1, ny, velocities, [&](int j) { behind(s, p, j); },
+                      [&](int j) { trailing(s, p, j); });
+    } else if (behind) {
         RowsOneBehind(1, ny, velocities, [&](int j) { behind(s, p, j); });
     } else {
 #pragma omp for schedule(static)
@@ -259,7 +263,13 @@ void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io)
 
 void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind)
 {
-    OnStepThreads(s, [&] { AdvanceLevel(s, p, io, behind); });
+    OnStepThreads(s, [&] { AdvanceLevel(s, p, io, behind, nullptr); });
+}
+
+void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind,
+                      RowAlongside trailing)
+{
+    OnStepThreads(s, [&] { AdvanceLevel(s, p, io, behind, trailing); });
 }
 
 }  // namespace veks::solver::physics

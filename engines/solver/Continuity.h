@@ -19,5 +19,10 @@ void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io);
 // routine that reads the face velocities of rows j - 1 and j and writes nothing the advance
 // reads.
 void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind);
+// The same with trailing(s, p, j) for every row j = 1..ny one row behind behind: a routine that
+// reads what behind wrote on the rows j and j + 1 and writes nothing the advance or behind
+// reads.
+void AdvanceTimeLevel(SolverState& s, const SolverParams& p, SolverIo& io, RowAlongside behind,
+                      RowAlongside trailing);
 
 }  // namespace veks::solver::physics

@@ -74,6 +74,12 @@ void CheckOrientation(const SolverState& s, const std::string& gridName)
     }
 }
 
+void NodeVelocitiesAndBedLoadOfRow(SolverState& s, const SolverParams& p, int j)
+{
+    NodeVelocitiesOfRow(s, p, j);
+    physics::BedLoadOfRow(s, p, j);
+}
+
 }  // namespace
 
 void EmptyRunOutputs(RunFiles files, const std::string& workDir, int icont)
@@ -107,12 +113,14 @@ void AdvanceOneStep(SolverState& s, const SolverParams& p, const Hydrograph& hq,
                                       p.isecflow == 1);
         physics::SolveMomentum(s, p);
         // The node velocities one row behind the face velocities that they take.
-        physics::AdvanceTimeLevel(s, p, io, NodeVelocitiesOfRow);
-        if (bedActive) {
-            // The face fluxes of the bed one row behind the bed load that they take; the
-            // suspended load reads neither, nor the new bed, which each row takes right after
-            // its transport.
-            physics::ComputeBedLoad(s, p, physics::BedFaceFluxesOfRow);
+        if (!bedActive) {
+            physics::AdvanceTimeLevel(s, p, io, NodeVelocitiesOfRow);
+        } else {
+            // Each row's bed load right behind its node velocities, and the face fluxes of the
+            // bed one row behind the bed load that they take; the suspended load reads
+            // neither, nor the new bed, which each row takes right after its transport.
+            physics::AdvanceTimeLevel(s, p, io, NodeVelocitiesAndBedLoadOfRow,
+                                      physics::BedFaceFluxesOfRow);
             if (p.isus != 0) {
                 physics::FinishBedFaceFluxes(s);
                 physics::ComputeSuspendedLoad(s, p, physics::AdvanceBedOfRow);

@@ -86,4 +86,31 @@ void RowsOneBehind(int first, int last, Ahead&& ahead, Behind&& behind)
 #pragma omp barrier
 }
 
+// RowsOneBehind with a third routine trailing(j) one row behind behind: trailing(j) reads what
+// behind wrote on the rows j and j + 1, and neither ahead nor behind reads what a later routine
+// writes. Each thread runs trailing on the row before the one behind has just done, and on the
+// last row of its share after a wait of all threads, when its neighbour's first row is done.
+// The threads wait for each other at the end. To be called by every thread of the region.
+template <typename Ahead, typename Behind, typename Trailing>
+void RowsTwoBehind(int first, int last, Ahead&& ahead, Behind&& behind, Trailing&& trailing)
+{
+    const auto [j0, j1] = RowsOfThread(first, last);
+    if (j0 < j1)
+        ahead(j0);
+    if (j1 - 1 > j0)
+        ahead(j1 - 1);
+#pragma omp barrier
+    for (int j = j0; j < j1; ++j) {
+        if (j + 1 < j1 - 1)
+            ahead(j + 1);
+        behind(j);
+        if (j > j0)
+            trailing(j - 1);
+    }
+#pragma omp barrier
+    if (j0 < j1)
+        trailing(j1 - 1);
+#pragma omp barrier
+}
+
 }  // namespace veks::solver

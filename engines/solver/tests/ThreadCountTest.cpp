@@ -123,7 +123,8 @@ TEST(Threads, SharesOfOneRowOrNoneGiveTheBitsOfOneThread)
              {&State::h, &State::qxi, &State::qeta, &State::u, &State::v, &State::curv,
               &State::sfxi, &State::sfeta, &State::txx, &State::txy, &State::tyy, &State::zb,
               &State::zb_new, &State::dz, &State::c, &State::c_new, &State::cbe, &State::cb,
-              &State::Kh, &State::dc})
+              &State::Kh, &State::dc, &State::qbx, &State::qby, &State::qbxi,
+              &State::qbeta})
             EXPECT_TRUE(SameBits(one->s.*field, many->s.*field)) << threads;
     }
     // The run has what the threads share: curvature of both signs and sediment that moves.
