@@ -224,13 +224,16 @@ void BedLoadStages(MixRun& r)
         if (suspended && j >= 2 && j <= r.NY - 1)
             TransportedConcentrationsOfRow(r, j);
     }
-    engines::OnFirstThread([&r, suspended] {
+    // The supply reads and sets bed load only, the end of the suspended load the rest.
+    engines::OnFirstThread([&r] {
         SupplyOfFirstColumn(r);
-        if (suspended)
-            FinishSuspended(r);
         Mark(r.trace, "32");
     });
+    if (suspended)
+        FinishSuspended(r);
+    else {
 #pragma omp barrier
+    }
     NodeChanges(r);
     engines::OnFirstThread([&r] {
         BookNodeChanges(r);

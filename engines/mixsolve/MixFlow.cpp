@@ -118,57 +118,63 @@ void ContinuityOfRow(MixRun& r, bool second, int j)
         ContinuityRow<false>(w, 2, r.NX - 2);
 }
 
-void SideWalls(MixRun& r)
+// Bank row `to` takes the levels of row `from` beside it.
+void SideWall(MixRun& r, int to, int from)
 {
     MixArrays& a = r.a;
     for (int i = 1; i <= r.NX; ++i) {
-        a.ZPR(i, 1) = a.ZPR(i, 2);
-        a.ZPR(i, r.NY) = a.ZPR(i, r.NY - 1);
-        a.HPR(i, 1) = a.ZPR(i, 1) - a.ZB(i, 1);
-        a.HPR(i, r.NY) = a.ZPR(i, r.NY) - a.ZB(i, r.NY);
+        a.ZPR(i, to) = a.ZPR(i, from);
+        a.HPR(i, to) = a.ZPR(i, to) - a.ZB(i, to);
     }
 }
 
-// In subcritical flow the last node takes the downstream level and the node before it lies on
-// the surface between the last interior node and that level, so that a drawdown or backwater
-// runs on to the outlet instead of bending to the bed slope over the last cell.
-void DownstreamLevel(MixRun& r)
-{
-    MixArrays& a = r.a;
-    const int NX = r.NX;
-    r.FRDOWN = SectionFroude(r, NX - 1);
-    const double s = r.SLOPE * r.DXDOWN;
-    for (int j = 1; j <= r.NY; ++j) {
-        if (r.FRDOWN > 1.0) {
-            a.ZPR(NX - 1, j) = a.ZPR(NX - 2, j) - s;
-            a.ZPR(NX, j) = a.ZPR(NX - 1, j) - s;
-        } else {
-            const double inner = NodeDistance(a, NX - 2, j, NX - 1, j);
-            const double outer = NodeDistance(a, NX - 1, j, NX, j);
-            a.ZPR(NX, j) = r.ZDOWN;
-            a.ZPR(NX - 1, j) =
-                a.ZPR(NX - 2, j) + (r.ZDOWN - a.ZPR(NX - 2, j)) * inner / (inner + outer);
-        }
-        for (int i = NX - 1; i <= NX; ++i)
-            a.HPR(i, j) = std::max(a.ZPR(i, j) - a.ZB(i, j), a.DM(i, j));
-    }
-}
+// What the levels at the ends of the rows take: the Froude numbers of the sections next to the
+// outlet and the inlet, and the mean step of the bed from the first section to the second.
+struct EndSections {
+    double frDown = 0.0;
+    double frUp = 0.0;
+    double delta = 0.0;
+};
 
-void UpstreamLevel(MixRun& r)
+EndSections EndSectionsOf(const MixRun& r)
 {
-    MixArrays& a = r.a;
-    r.FRUP = SectionFroude(r, 2);
-    if (r.FRUP > 1.0)
-        return;
+    EndSections e;
+    e.frDown = SectionFroude(r, r.NX - 1);
+    e.frUp = SectionFroude(r, 2);
     double first = 0.0;
     double second = 0.0;
     for (int j = 2; j <= r.NY - 1; ++j) {
-        first += a.ZB(1, j);
-        second += a.ZB(2, j);
+        first += r.a.ZB(1, j);
+        second += r.a.ZB(2, j);
     }
-    const double delta = (first - second) / (r.NY - 2);
-    for (int j = 1; j <= r.NY; ++j) {
-        a.ZPR(1, j) = a.ZPR(2, j) + delta;
+    e.delta = (first - second) / (r.NY - 2);
+    return e;
+}
+
+// The levels at the ends of row j. In subcritical flow the last node takes the downstream
+// level and the node before it lies on the surface between the last interior node and that
+// level, so that a drawdown or backwater runs on to the outlet instead of bending to the bed
+// slope over the last cell; the first node keeps the bed's step from the second in
+// subcritical flow.
+void LevelsAtEnds(MixRun& r, const EndSections& e, int j)
+{
+    MixArrays& a = r.a;
+    const int NX = r.NX;
+    if (e.frDown > 1.0) {
+        const double s = r.SLOPE * r.DXDOWN;
+        a.ZPR(NX - 1, j) = a.ZPR(NX - 2, j) - s;
+        a.ZPR(NX, j) = a.ZPR(NX - 1, j) - s;
+    } else {
+        const double inner = NodeDistance(a, NX - 2, j, NX - 1, j);
+        const double outer = NodeDistance(a, NX - 1, j, NX, j);
+        a.ZPR(NX, j) = r.ZDOWN;
+        a.ZPR(NX - 1, j) =
+            a.ZPR(NX - 2, j) + (r.ZDOWN - a.ZPR(NX - 2, j)) * inner / (inner + outer);
+    }
+    for (int i = NX - 1; i <= NX; ++i)
+        a.HPR(i, j) = std::max(a.ZPR(i, j) - a.ZB(i, j), a.DM(i, j));
+    if (e.frUp <= 1.0) {
+        a.ZPR(1, j) = a.ZPR(2, j) + e.delta;
         a.HPR(1, j) = a.ZPR(1, j) - a.ZB(1, j);
     }
 }
@@ -369,46 +375,52 @@ void CloseFacesAcross(MixRun& r, std::initializer_list<Array2*> vy, int j)
     }
 }
 
-// The serial part of continuity between its node rows and the seepage: the bank rows, the
-// levels of the outlet and the inlet, and what the seepage and the wet/dry judgment take of
-// them: the ground levels of the edge nodes and the judgment of the bank rows.
-void ContinuityEdges(MixRun& r)
+// The ends of row j and their ground levels, and the wet/dry judgment of a bank row.
+void EdgesOfRow(MixRun& r, const EndSections& e, int j, bool bank)
 {
     MixArrays& a = r.a;
-    const int NX = r.NX;
-    const int NY = r.NY;
-    Mark(r.trace, "233");
-    SideWalls(r);
-    DownstreamLevel(r);
-    UpstreamLevel(r);
-    Mark(r.trace, "235");
-    for (int j : {1, NY})
-        GroundLevels(a, j, 1, NX);
-    for (int j = 2; j <= NY - 1; ++j) {
-        GroundLevels(a, j, 1, 1);
-        GroundLevels(a, j, NX - 1, NX);
-    }
-    for (int j : {1, NY})
+    LevelsAtEnds(r, e, j);
+    GroundLevels(a, j, 1, 1);
+    GroundLevels(a, j, r.NX - 1, r.NX);
+    if (bank) {
+        GroundLevels(a, j, 2, r.NX - 2);
         DryRowAndItsFaces(r, a.ZPR, a.HPR, {&a.UXPR}, j);
+    }
 }
 
 // The continuity pass of a stage, seepage and wet/dry judgment included, on every thread of
 // the team; the marks around it are the caller's. A node row's continuity, its seepage
-// velocities (from the level at the start of the pass) and the ground levels of its inner
-// nodes (which nothing changes before the seepage) share one loop; so do a row's seepage and
-// its wet/dry judgment. The closing of the second-index faces does not wait at its end.
+// velocities (from the level at the start of the pass), its ends and its ground levels share
+// one loop; the rows beside the banks take the bank rows with them, whose levels are those of
+// the row beside before its ends are set. A row's seepage and its wet/dry judgment share the
+// next. The closing of the second-index faces does not wait at its end.
 void ContinuityStage(MixRun& r, bool second)
 {
     MixArrays& a = r.a;
     const int NY = r.NY;
+    // Every thread finds the same values.
+    const EndSections e = EndSectionsOf(r);
+    engines::OnFirstThread([&r, &e] {
+        r.FRDOWN = e.frDown;
+        r.FRUP = e.frUp;
+        for (const char* marker : {"233", "235"})
+            Mark(r.trace, marker);
+    });
 #pragma omp for schedule(static)
     for (int j = 2; j <= NY - 1; ++j) {
         ContinuityOfRow(r, second, j);
         SeepageVelocitiesOfRow(r, j);
         GroundLevels(a, j, 2, r.NX - 2);
+        if (j == 2)
+            SideWall(r, 1, 2);
+        if (j == NY - 1)
+            SideWall(r, NY, NY - 1);
+        if (j == 2)
+            EdgesOfRow(r, e, 1, true);
+        EdgesOfRow(r, e, j, false);
+        if (j == NY - 1)
+            EdgesOfRow(r, e, NY, true);
     }
-    engines::OnFirstThread([&r] { ContinuityEdges(r); });
-#pragma omp barrier
 #pragma omp for schedule(static)
     for (int j = 2; j <= NY - 1; ++j) {
         SeepageOfRow(r, j);

@@ -48,6 +48,8 @@ public:
     }
     double& operator()(int i, int j, int k, int m = 1) { return m_values[index(i, j, k, m)]; }
     double operator()(int i, int j, int k, int m = 1) const { return m_values[index(i, j, k, m)]; }
+    engines::StaggeredVector& values() { return m_values; }
+    const engines::StaggeredVector& values() const { return m_values; }
 
 private:
     std::size_t index(int i, int j, int k, int m) const

@@ -12,7 +12,7 @@ namespace veks::mixsolve {
 
 int MixThreads(const MixRun& r)
 {
-    // A step passes 21 barriers (29 with sediment); on a grid of a few thousand cells a thread,
+    // A step passes 19 barriers (27 with sediment); on a grid of a few thousand cells a thread,
     // the waits of a busy machine cost what the second thread saves, so each thread takes twice
     // the engines' floor.
     return engines::StepThreads(r.a.H.values().size() / 2);

@@ -159,6 +159,34 @@ void KeepConcentrations(MixRun& r)
     r.a.CA = r.a.CAPR;
 }
 
+void LimitRow(MixRun& r, int j)
+{
+    for (int i = r.c.IBEG; i <= r.NX; ++i)
+        LimitNode(r, i, j);
+}
+
+// The limit of node row j (2 .. NY - 1) and its last node from the one before; with row 2 and
+// row NY - 1 the bank rows beside them, limited first and then taking the row's values.
+void FinishSuspendedRow(MixRun& r, int j)
+{
+    const int NX = r.NX;
+    const int NY = r.NY;
+    if (j == 2)
+        LimitRow(r, 1);
+    if (j == NY - 1)
+        LimitRow(r, NY);
+    LimitRow(r, j);
+    CopyConcentration(r, NX, j, NX - 1, j);
+    if (j == 2) {
+        for (int i = 1; i <= NX; ++i)
+            CopyConcentration(r, i, 1, i, 2);
+    }
+    if (j == NY - 1) {
+        for (int i = 1; i <= NX; ++i)
+            CopyConcentration(r, i, NY, i, NY - 1);
+    }
+}
+
 }  // namespace
 
 double SettlingVelocityOf(const MixRun& r, double d)
@@ -259,18 +287,15 @@ void TransportedConcentrationsOfRow(MixRun& r, int j)
 
 void FinishSuspended(MixRun& r)
 {
-    const int NX = r.NX;
-    const int NY = r.NY;
-    for (int i = r.c.IBEG; i <= NX; ++i)
-        for (int j = 1; j <= NY; ++j)
-            LimitNode(r, i, j);
-    for (int j = 2; j <= NY - 1; ++j)
-        CopyConcentration(r, NX, j, NX - 1, j);
-    for (int i = 1; i <= NX; ++i) {
-        CopyConcentration(r, i, 1, i, 2);
-        CopyConcentration(r, i, NY, i, NY - 1);
-    }
-    KeepConcentrations(r);
+    MixArrays& a = r.a;
+    // Every node is its own; the edges take the nodes beside them once those are limited.
+#pragma omp for schedule(static)
+    for (int j = 2; j <= r.NY - 1; ++j)
+        FinishSuspendedRow(r, j);
+    const std::size_t n = a.CA.values().size();
+#pragma omp for schedule(static) nowait
+    for (std::size_t k = 0; k < n; ++k)
+        a.CA.values()[k] = a.CAPR.values()[k];
 }
 
 void EquilibriumSuspended(MixRun& r)

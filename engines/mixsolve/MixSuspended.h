@@ -40,7 +40,9 @@ void SuspendedOfClass(MixRun& r, int i, int j, int k, const ClassShear& shear);
 // their budgets, after the node loop has done the row; it reads the node loop's values of
 // that row only.
 void TransportedConcentrationsOfRow(MixRun& r, int j);
-// Limit of the total concentration, edges and the concentrations kept for the next step.
+// Limit of the total concentration, edges and the concentrations kept for the next step, on
+// the threads of the caller's team; the copy of the concentrations kept does not wait at its
+// end.
 void FinishSuspended(MixRun& r);
 // The equilibrium field of the start.
 void EquilibriumSuspended(MixRun& r);
