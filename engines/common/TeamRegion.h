@@ -38,4 +38,14 @@ void OnOneThread(Body&& body)
     body();
 }
 
+// Runs body on the first thread of the enclosing region alone, without waiting for the others,
+// or at once outside any region. The serial parts run this way follow one another on one
+// thread in their order; what the others read of them waits for a barrier that follows.
+template <typename Body>
+void OnFirstThread(Body&& body)
+{
+    if (omp_get_thread_num() == 0)
+        body();
+}
+
 }  // namespace veks::engines

@@ -56,9 +56,9 @@ void SideFluxes(MixRun& r)
     const int IBEG = r.c.IBEG;
     const int NX = r.NX;
     const int NY = r.NY;
-    for (int k = 1; k <= r.NK; ++k) {
 #pragma omp for schedule(static)
-        for (int j = 1; j <= NY - 1; ++j) {
+    for (int j = 1; j <= NY - 1; ++j) {
+        for (int k = 1; k <= r.NK; ++k) {
             const double* qx = &a.QBX(1, j, k);
             const double* qy = &a.QBY(1, j, k);
             if (j >= 2)
@@ -245,28 +245,31 @@ void MODI_ZB(MixRun& r)
     }
 }
 
-void FinishBedChange(MixRun& r)
+void BankAndEndBeds(MixRun& r)
 {
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-    engines::OnOneThread([&] {
-        for (int i = r.c.IBEG; i <= NX; ++i) {
-            a.ZB(i, 1) = a.ZB(i, 2);
-            a.ZB(i, NY) = a.ZB(i, NY - 1);
-            CopyBedMaterial(r, i, 1, i, 2, true);
-            CopyBedMaterial(r, i, NY, i, NY - 1, true);
-        }
-        for (int j = 1; j <= NY; ++j) {
-            a.ZB(NX, j) = a.ZB(NX - 1, j) - NodeDistance(a, NX - 1, j, NX, j) * r.SLOPE;
-            CopyBedMaterial(r, NX, j, NX - 1, j, false);
-        }
-    });
-    WETDRY_SEDZG(r);
-    const double ratio = r.p.DTRATIO;
-#pragma omp for schedule(static)
+    for (int i = r.c.IBEG; i <= NX; ++i) {
+        a.ZB(i, 1) = a.ZB(i, 2);
+        a.ZB(i, NY) = a.ZB(i, NY - 1);
+        CopyBedMaterial(r, i, 1, i, 2, true);
+        CopyBedMaterial(r, i, NY, i, NY - 1, true);
+    }
     for (int j = 1; j <= NY; ++j) {
-        for (int i = r.c.IBEG; i <= NX; ++i) {
+        a.ZB(NX, j) = a.ZB(NX - 1, j) - NodeDistance(a, NX - 1, j, NX, j) * r.SLOPE;
+        CopyBedMaterial(r, NX, j, NX - 1, j, false);
+    }
+}
+
+void FinishBedChange(MixRun& r)
+{
+    MixArrays& a = r.a;
+    const double ratio = r.p.DTRATIO;
+    // The rates are not read by the judgment.
+#pragma omp for schedule(static) nowait
+    for (int j = 1; j <= r.NY; ++j) {
+        for (int i = r.c.IBEG; i <= r.NX; ++i) {
             a.DZB1(i, j) /= ratio;
             for (int k = 1; k <= r.NK; ++k) {
                 a.QBX(i, j, k) /= ratio;
@@ -274,6 +277,7 @@ void FinishBedChange(MixRun& r)
             }
         }
     }
+    WETDRY_SEDZG(r);
 }
 
 void WETDRY_SEDZG(MixRun& r)

@@ -13,8 +13,10 @@ struct MixRun;
 void NodeChanges(MixRun& r);
 void BookNodeChanges(MixRun& r);
 void MODI_ZB(MixRun& r);
-// Edges, last column, wet/dry judgment and the division by DTRATIO; the last two on the
-// threads of the caller's team.
+// The bed and its layers of the bank rows and the last column, from the nodes beside them.
+void BankAndEndBeds(MixRun& r);
+// The division by DTRATIO and the wet/dry judgment on the new bed, on the threads of the
+// caller's team, after BankAndEndBeds.
 void FinishBedChange(MixRun& r);
 void WETDRY_SEDZG(MixRun& r);
 

@@ -199,37 +199,50 @@ void SupplyOfFirstColumn(MixRun& r)
 
 // BED_LOAD on every thread of the team: the rates and the changes of the nodes are shared
 // out; the booking, which reads the layers of the nodes booked before, and the slope limit,
-// whose pairs follow one another, run on one thread.
+// whose pairs follow one another, run on the first thread, as do the trace marks.
 void BedLoadStages(MixRun& r)
 {
     MixArrays& a = r.a;
-    engines::OnOneThread([&r, &a] {
-        a.ZBPR = a.ZB;
+    const bool suspended = r.p.ISUS == 2;
+    engines::OnFirstThread([&r] {
         Mark(r.trace, "31");
         SettlingVelocities(r);
     });
-    if (r.p.ISUS == 2)
+    const std::size_t n = a.ZB.values().size();
+#pragma omp for schedule(static) nowait
+    for (std::size_t k = 0; k < n; ++k)
+        a.ZBPR.values()[k] = a.ZB.values()[k];
+    if (suspended)
         FaceDiffusions(r);
-    // Every node is its own.
+#pragma omp barrier
+    // Every node is its own; the budget of a row's suspended load reads the node loop's
+    // values of that row only.
 #pragma omp for schedule(static)
-    for (int j = 1; j <= r.NY; ++j)
+    for (int j = 1; j <= r.NY; ++j) {
         for (int i = r.c.IBEG; i <= r.NX; ++i)
             BedLoadOfNode(r, i, j);
-    if (r.p.ISUS == 2)
-        TransportedConcentrations(r);
-    engines::OnOneThread([&r] {
+        if (suspended && j >= 2 && j <= r.NY - 1)
+            TransportedConcentrationsOfRow(r, j);
+    }
+    // The supply reads and sets bed load only, the end of the suspended load the rest.
+    engines::OnFirstThread([&r] {
         SupplyOfFirstColumn(r);
-        if (r.p.ISUS == 2)
-            FinishSuspended(r);
         Mark(r.trace, "32");
     });
+    if (suspended)
+        FinishSuspended(r);
+    else {
+#pragma omp barrier
+    }
     NodeChanges(r);
-    engines::OnOneThread([&r] {
+    engines::OnFirstThread([&r] {
         BookNodeChanges(r);
         MODI_ZB(r);
         Mark(r.trace, "33");
         Mark(r.trace, "34");
+        BankAndEndBeds(r);
     });
+#pragma omp barrier
     FinishBedChange(r);
 }
 

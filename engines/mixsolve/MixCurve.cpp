@@ -94,50 +94,66 @@ void InflowColumn(MixRun& r)
     }
 }
 
-// CURVE on every thread of the team: the loops are shared out, the ends run on one thread.
+// The bank rows take the cells of the rows beside them, from i = 2 on.
+void CopyToBankRow(MixArrays& a, int nx, int from, int to)
+{
+    for (int i = 2; i <= nx - 1; ++i)
+        CopyCell(a, i, from, i, to);
+}
+
+// The ends of row j: the last two columns take the cells of column NX - 2, the first those of
+// column 2; and the velocities that are all but still are set still.
+void RowEnds(MixArrays& a, int nx, int j)
+{
+    for (int i : {nx - 1, nx}) {
+        a.UBEDCFL(i, j) = a.UBEDCFL(nx - 2, j);
+        a.VBEDCFL(i, j) = a.VBEDCFL(nx - 2, j);
+        a.UBEDFL(i, j) = a.UBEDFL(nx - 2, j);
+        a.RAFL(i, j) = a.RAFL(nx - 2, j);
+        a.VBEDFL(i, j) = kStill;
+    }
+    a.UBEDFL(1, j) = a.UBEDFL(2, j);
+    a.RAFL(1, j) = a.RAFL(2, j);
+    a.VBEDFL(1, j) = kStill;
+    for (int i = 1; i <= nx; ++i) {
+        for (Array2* f : {&a.UBEDCFL, &a.VBEDCFL, &a.UBEDFL, &a.VBEDFL})
+            if (std::fabs((*f)(i, j)) <= kStill)
+                (*f)(i, j) = kStill;
+    }
+}
+
+// CURVE on every thread of the team: the rows are shared out, the first column runs on the
+// first thread beside them (it reads no cell of the others).
 void CurveStages(MixRun& r)
 {
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
+    engines::OnFirstThread([&r, &a, NX, NY] {
+        InflowColumn(r);
+        // Without interior rows the bank rows take each other's cells.
+        if (NY - 2 < 2) {
+            CopyToBankRow(a, NX, 2, 1);
+            CopyToBankRow(a, NX, NY - 2, NY - 1);
+        }
+    });
     // A cell reads the velocities of its own row only, the one before it already set: the
-    // rows are shared out among the threads.
+    // rows are shared out among the threads. The bank rows take theirs with the rows beside
+    // them, before the ends of those rows are set.
 #pragma omp for schedule(static)
     for (int j = 2; j <= NY - 2; ++j) {
         for (int i = 2; i <= NX - 2; ++i) {
             InteriorCell(r, i, j);
             GridComponents(a, i, j);
         }
-    }
-#pragma omp single
-    {
-        for (int i = 2; i <= NX - 1; ++i) {
-            CopyCell(a, i, 2, i, 1);
-            CopyCell(a, i, NY - 2, i, NY - 1);
-        }
-        InflowColumn(r);
+        if (j == 2)
+            CopyToBankRow(a, NX, 2, 1);
+        if (j == NY - 2)
+            CopyToBankRow(a, NX, NY - 2, NY - 1);
     }
 #pragma omp for schedule(static)
-    for (int j = 1; j <= NY; ++j) {
-        for (int i : {NX - 1, NX}) {
-            a.UBEDCFL(i, j) = a.UBEDCFL(NX - 2, j);
-            a.VBEDCFL(i, j) = a.VBEDCFL(NX - 2, j);
-            a.UBEDFL(i, j) = a.UBEDFL(NX - 2, j);
-            a.RAFL(i, j) = a.RAFL(NX - 2, j);
-            a.VBEDFL(i, j) = kStill;
-        }
-        a.UBEDFL(1, j) = a.UBEDFL(2, j);
-        a.RAFL(1, j) = a.RAFL(2, j);
-        a.VBEDFL(1, j) = kStill;
-    }
-#pragma omp for schedule(static)
-    for (int j = 1; j <= NY; ++j) {
-        for (int i = 1; i <= NX; ++i) {
-            for (Array2* f : {&a.UBEDCFL, &a.VBEDCFL, &a.UBEDFL, &a.VBEDFL})
-                if (std::fabs((*f)(i, j)) <= kStill)
-                    (*f)(i, j) = kStill;
-        }
-    }
+    for (int j = 1; j <= NY; ++j)
+        RowEnds(a, NX, j);
 }
 
 }  // namespace

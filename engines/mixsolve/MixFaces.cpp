@@ -123,7 +123,7 @@ void FrictionFactors(MixRun& r)
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
             const int ip = std::min(i + 1, NX - 1);

@@ -10,7 +10,8 @@ struct MixRun;
 
 // The face tables XIF, ETF and the directions FRAMEC, FRAMES from the grid metrics.
 void FaceTables(MixRun& r);
-// The Manning factors FRC, FRU, FRV from RDY and CMN.
+// The Manning factors FRC, FRU, FRV from RDY and CMN; in a region the rows are shared out
+// among its threads without a wait at the end.
 void FrictionFactors(MixRun& r);
 
 }  // namespace veks::mixsolve

@@ -6,6 +6,7 @@
 #include "MixState.h"
 #include "MixTrace.h"
 #include "Rounding.h"
+#include "TeamRegion.h"
 #include "VectorRows.h"
 
 #include <algorithm>
@@ -33,7 +34,7 @@ struct GridFrame {
     double across(double u, double v) const { return -s * u + c * v; }
 };
 
-// The rows of TurbulentStresses around a row j of cell points: N the next row (at most
+// The rows of CellStressesOfRow around a row j of cell points: N the next row (at most
 // NY - 1), S the one before (at least 1); H the depths of node rows j and j + 1.
 struct RowStress {
     const double *h, *hN, *uc, *ucN, *ucS, *vc, *vcN, *vcS, *frc, *fc, *fs;
@@ -124,70 +125,47 @@ VEKS_ROW_KERNEL void NodeMeanRow(const double* c, const double* s, double* node,
         node[k] = 0.25 * (c[k] + c[k - 1] + s[k] + s[k - 1]);
 }
 
-void TurbulentStresses(MixRun& r)
+// The stresses of the cell points of row j (1 .. NY - 1).
+void CellStressesOfRow(MixRun& r, int j)
 {
     MixArrays& a = r.a;
-    const int NX = r.NX;
     const int NY = r.NY;
-    // Every face is its own: the rows are shared out among the threads.
-#pragma omp for schedule(static)
-    for (int j = 1; j <= NY - 1; ++j) {
-        auto row = [j](Array2& f, int dj) { return &f(0, j + dj); };
-        const int dn = j < NY - 1 ? 1 : 0;
-        const int ds = j > 1 ? -1 : 0;
-        const RowStress w{row(a.H, 0),      row(a.H, 1),      row(a.UCFL, 0),   row(a.UCFL, dn),
-                          row(a.UCFL, ds),  row(a.VCFL, 0),   row(a.VCFL, dn),  row(a.VCFL, ds),
-                          row(a.FRC, 0),    row(a.FRAMEC, 0), row(a.FRAMES, 0), row(a.RUUHFL, 0),
-                          row(a.RVVHFL, 0), row(a.RUVHFL, 0), r.c.CDIFF,        NX};
-        if (j == 1)
-            StressesOfRow<kFirstRow>(w);
-        else if (j == NY - 1)
-            StressesOfRow<kLastRow>(w);
-        else
-            StressesOfRow<kInnerRow>(w);
-    }
-#pragma omp for schedule(static)
-    for (int l = 2; l <= NY - 1; ++l) {
-        for (auto [node, cell] : {std::pair{&a.RUUN, &a.RUUHFL}, std::pair{&a.RVVN, &a.RVVHFL},
-                                  std::pair{&a.RUVN, &a.RUVHFL}})
-            NodeMeanRow(&(*cell)(0, l), &(*cell)(0, l - 1), &(*node)(0, l), 2, NX - 1);
-    }
+    auto row = [j](Array2& f, int dj) { return &f(0, j + dj); };
+    const int dn = j < NY - 1 ? 1 : 0;
+    const int ds = j > 1 ? -1 : 0;
+    const RowStress w{row(a.H, 0),      row(a.H, 1),      row(a.UCFL, 0),   row(a.UCFL, dn),
+                      row(a.UCFL, ds),  row(a.VCFL, 0),   row(a.VCFL, dn),  row(a.VCFL, ds),
+                      row(a.FRC, 0),    row(a.FRAMEC, 0), row(a.FRAMES, 0), row(a.RUUHFL, 0),
+                      row(a.RVVHFL, 0), row(a.RUVHFL, 0), r.c.CDIFF,        r.NX};
+    if (j == 1)
+        StressesOfRow<kFirstRow>(w);
+    else if (j == NY - 1)
+        StressesOfRow<kLastRow>(w);
+    else
+        StressesOfRow<kInnerRow>(w);
 }
 
-// Largest speed along and across the grid's first index plus sqrt(g h) over the interior
-// cells, for both momentum components of stage 2. Each thread finds the largest of its rows;
-// the largest of those is the same whatever the rows of a thread.
-void WaveSpeeds(MixRun& r)
+// The node means of the stresses of node row l (2 .. NY - 1).
+void NodeStressesOfRow(MixRun& r, int l)
+{
+    MixArrays& a = r.a;
+    for (auto [node, cell] : {std::pair{&a.RUUN, &a.RUUHFL}, std::pair{&a.RVVN, &a.RVVHFL},
+                              std::pair{&a.RUVN, &a.RUVHFL}})
+        NodeMeanRow(&(*cell)(0, l), &(*cell)(0, l - 1), &(*node)(0, l), 2, r.NX - 1);
+}
+
+// The largest speeds along (cu) and across (cv) the grid's first index plus sqrt(g h) of the
+// interior cells of row j (2 .. NY - 2), taken into cu and cv. The largest of all rows is the
+// same whatever rows a thread takes and in whatever order.
+void WaveSpeedsOfRow(const MixRun& r, int j, double& cu, double& cv)
 {
     const MixArrays& a = r.a;
-#pragma omp single
-    {
-        r.cuUX = 0.0;
-        r.cvUX = 0.0;
-    }
-    double cu = 0.0;
-    double cv = 0.0;
-#pragma omp for schedule(static) nowait
-    for (int j = 2; j <= r.NY - 2; ++j) {
-        for (int i = 2; i <= r.NX - 2; ++i) {
-            const double h =
-                0.25 * (a.H(i, j) + a.H(i + 1, j) + a.H(i, j + 1) + a.H(i + 1, j + 1));
-            const double c = std::sqrt(r.c.GRAV * h);
-            const GridFrame f(a, i, j);
-            cu = std::max(cu, std::fabs(f.along(a.UCFL(i, j), a.VCFL(i, j))) + c);
-            cv = std::max(cv, std::fabs(f.across(a.UCFL(i, j), a.VCFL(i, j))) + c);
-        }
-    }
-#pragma omp critical(mixsolve_wave_speeds)
-    {
-        r.cuUX = std::max(r.cuUX, cu);
-        r.cvUX = std::max(r.cvUX, cv);
-    }
-#pragma omp barrier
-#pragma omp single
-    {
-        r.cuVY = r.cuUX;
-        r.cvVY = r.cvUX;
+    for (int i = 2; i <= r.NX - 2; ++i) {
+        const double h = 0.25 * (a.H(i, j) + a.H(i + 1, j) + a.H(i, j + 1) + a.H(i + 1, j + 1));
+        const double c = std::sqrt(r.c.GRAV * h);
+        const GridFrame f(a, i, j);
+        cu = std::max(cu, std::fabs(f.along(a.UCFL(i, j), a.VCFL(i, j))) + c);
+        cv = std::max(cv, std::fabs(f.across(a.UCFL(i, j), a.VCFL(i, j))) + c);
     }
 }
 
@@ -212,42 +190,28 @@ double QV(const MixArrays& a, int k, int km, int l, int l2)
     return 0.5 * (a.H(k, l) + a.H(k, l2)) * a.VY(k, l) / (0.5 * (a.TRAFL(k, l) + a.TRAFL(km, l)));
 }
 
-// QU of every face, with the last face's depth its own and the first row's Jacobian from its
-// own cell point, as the limited advection takes them; and in row NY the momentum that stage
-// 2 takes beyond the last row, that of the bank nodes over the last row's Jacobians.
-void FaceMomentumU(MixRun& r)
+// The face momenta of row l (1 .. NY - 1) of both kinds. QU of every face, with the last
+// face's depth its own and the first row's Jacobian from its own cell point, as the limited
+// advection takes them; QV of every face, the first column's Jacobian from its own cell point.
+// With the last row, in row NY what stage 2 takes beyond the last rows: for QU the momentum of
+// the bank nodes over the last row's Jacobians, for QV the momenta of the last row of faces
+// with the depth of their own nodes only.
+void FaceMomentaOfRow(MixRun& r, int l)
 {
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-#pragma omp for schedule(static)
-    for (int l = 1; l <= NY - 1; ++l) {
+    for (int k = 1; k <= NX - 1; ++k)
+        a.QUF(k, l) = QU(a, k, std::min(k + 1, NX - 1), l, std::max(l - 1, 1));
+    for (int k = 1; k <= NX - 1; ++k)
+        a.QVF(k, l) = QV(a, k, std::max(k - 1, 1), l, l + 1);
+    if (l == NY - 1) {
         for (int k = 1; k <= NX - 1; ++k)
-            a.QUF(k, l) = QU(a, k, std::min(k + 1, NX - 1), l, std::max(l - 1, 1));
-        if (l == NY - 1) {
-            for (int k = 1; k <= NX - 1; ++k)
-                a.QUF(k, NY) = 0.5 * (a.H(k, NY) + a.H(k + 1, NY)) * a.UX(k, NY)
-                               / (0.5 * (a.TRAFL(k, l) + a.TRAFL(k, l)));
-        }
-    }
-}
-
-// QV of every face, the first column's Jacobian from its own cell point; and in row NY what
-// stage 2 takes beyond the row NY - 2: the momenta of the last row of faces with the depth of
-// their own nodes only.
-void FaceMomentumV(MixRun& r)
-{
-    MixArrays& a = r.a;
-    const int NY = r.NY;
-#pragma omp for schedule(static)
-    for (int l = 1; l <= NY - 1; ++l) {
-        for (int k = 1; k <= r.NX - 1; ++k)
-            a.QVF(k, l) = QV(a, k, std::max(k - 1, 1), l, l + 1);
-        if (l == NY - 1) {
-            for (int k = 2; k <= r.NX - 1; ++k)
-                a.QVF(k, NY) = 0.5 * (a.H(k, l) + a.H(k, l)) * a.VY(k, l)
-                               / (0.5 * (a.TRAFL(k, l) + a.TRAFL(k - 1, l)));
-        }
+            a.QUF(k, NY) = 0.5 * (a.H(k, NY) + a.H(k + 1, NY)) * a.UX(k, NY)
+                           / (0.5 * (a.TRAFL(k, l) + a.TRAFL(k, l)));
+        for (int k = 2; k <= NX - 1; ++k)
+            a.QVF(k, NY) = 0.5 * (a.H(k, l) + a.H(k, l)) * a.VY(k, l)
+                           / (0.5 * (a.TRAFL(k, l) + a.TRAFL(k - 1, l)));
     }
 }
 
@@ -344,7 +308,7 @@ double DampedByFriction(bool second, double base, double qNew, double dt, double
 
 // The rows of a row of first-index faces (i + 1/2, j) and of those around it: S the row
 // before (j - 1), SS the one before that (at least 1), N the next (at most NY - 1; the face
-// momenta of row j + 1, which FaceMomentumU sets for the last row too); q the rows
+// momenta of row j + 1, which FaceMomentaOfRow sets for the last row too); q the rows
 // j - 2 .. j + 2 of the face momenta, each within 1 .. NY - 1, for the limiter.
 struct RowUX {
     FaceRow f;
@@ -358,7 +322,7 @@ struct RowUX {
     int nx;
 };
 
-// Faces i0 .. i1 of a row of VELOCITY_UX, stage 2 when Second, with the limited advection
+// First-index faces i0 .. i1 of a row, stage 2 when Second, with the limited advection
 // when Tvd. Branch-free, so that it vectorises: a dry face computes its value too and takes
 // the closed one.
 template <bool Second, bool Tvd>
@@ -480,7 +444,7 @@ RowUX RowOfUX(MixRun& r, int j)
 
 // The rows of a row of second-index faces (i, j + 1/2) and of those around it: N the next row
 // (j + 1), NN the one after (at most NY - 1), S the row before; qN the face momenta beyond
-// (row j + 1, or for the last row the momenta of the bank nodes that FaceMomentumV keeps in
+// (row j + 1, or for the last row the momenta of the bank nodes that FaceMomentaOfRow keeps in
 // row NY); q the rows j - 2 .. j + 2 of the face momenta, each within 1 .. NY - 1.
 struct RowVY {
     FaceRow f;
@@ -503,7 +467,7 @@ template <bool Ends>
     return k;
 }
 
-// Face i of a row of VELOCITY_VY, stage 2 when Second, with the limited advection when Tvd;
+// Second-index face i of a row, stage 2 when Second, with the limited advection when Tvd;
 // Ends for the faces whose neighbours reach the ends of the row (i = 2, NX - 2, NX - 1),
 // which take the nearest face within the row. Branch-free but at the ends, so that the inner
 // faces vectorise: a dry face computes its value too and takes the closed one.
@@ -574,7 +538,7 @@ template <bool Second, bool Tvd, bool Ends>
     a.vypr[i] = 0.5 * (a.rn[i] + a.rnN[i]) >= 10.0 ? kClosed : v;
 }
 
-// The inner faces i0 .. i1 of a row of VELOCITY_VY.
+// The inner second-index faces i0 .. i1 of a row.
 template <bool Second, bool Tvd>
 VEKS_ROW_KERNEL void FaceRowVY(const RowVY a, int i0, int i1)
 {
@@ -583,7 +547,7 @@ VEKS_ROW_KERNEL void FaceRowVY(const RowVY a, int i0, int i1)
         FaceVY<Second, Tvd, false>(a, i);
 }
 
-// Every face of a row of VELOCITY_VY: the inner ones in the row kernel, the ends on their own.
+// Every second-index face of a row: the inner ones in the row kernel, the ends on their own.
 template <bool Second, bool Tvd>
 void FacesVY(const RowVY& a)
 {
@@ -644,8 +608,8 @@ RowVY RowOfVY(MixRun& r, int j)
     w.g = r.c.GRAV;
     w.dt = r.p.DT;
     w.drag = 0.5 * r.c.CDVEG * r.VEGFAC;
-    w.nuAlong = r.cuVY * r.p.DT;
-    w.nuAcross = r.cvVY * r.p.DT;
+    w.nuAlong = r.cuUX * r.p.DT;
+    w.nuAcross = r.cvUX * r.p.DT;
     w.nx = r.NX;
     return w;
 }
@@ -685,23 +649,55 @@ void InflowFaces(MixRun& r)
     }
 }
 
-void OutflowFaces(MixRun& r)
+// The outflow faces of row j (2 .. NY - 1) from the last interior face of the row; with row 2
+// and row NY - 1, complete, the bank rows beside them take their faces.
+void OutflowOfRow(MixRun& r, int j)
 {
     MixArrays& a = r.a;
     const int NX = r.NX;
-    for (int j = 2; j <= r.NY - 1; ++j) {
-        const double la = Distance(a.X(NX - 1, j), a.Y(NX - 1, j), a.X(NX, j), a.Y(NX, j));
-        const double lb = Distance(a.X(NX - 2, j), a.Y(NX - 2, j), a.X(NX - 1, j), a.Y(NX - 1, j));
-        const double u = a.UXPR(NX - 2, j)
-                         * (0.5 * (a.HPR(NX - 2, j) + a.HPR(NX - 1, j)) / a.HPR(NX - 1, j))
-                         * (la / lb);
-        a.UXPR(NX - 1, j) = std::max(u, kClosed);
-        a.UXPR(NX, j) = a.UXPR(NX - 1, j);
+    const int NY = r.NY;
+    const double la = Distance(a.X(NX - 1, j), a.Y(NX - 1, j), a.X(NX, j), a.Y(NX, j));
+    const double lb = Distance(a.X(NX - 2, j), a.Y(NX - 2, j), a.X(NX - 1, j), a.Y(NX - 1, j));
+    const double u = a.UXPR(NX - 2, j)
+                     * (0.5 * (a.HPR(NX - 2, j) + a.HPR(NX - 1, j)) / a.HPR(NX - 1, j))
+                     * (la / lb);
+    a.UXPR(NX - 1, j) = std::max(u, kClosed);
+    a.UXPR(NX, j) = a.UXPR(NX - 1, j);
+    if (j == 2) {
+        for (int i = 1; i <= NX; ++i)
+            a.UXPR(i, 1) = a.UXPR(i, 2);
     }
-    for (int i = 1; i <= NX; ++i) {
-        a.UXPR(i, 1) = a.UXPR(i, 2);
-        a.UXPR(i, r.NY) = a.UXPR(i, r.NY - 1);
+    if (j == NY - 1) {
+        for (int i = 1; i <= NX; ++i)
+            a.UXPR(i, NY) = a.UXPR(i, NY - 1);
     }
+}
+
+// The first-index faces of row j (2 .. NY - 1) and its outflow faces.
+void FacesUXOfRow(MixRun& r, bool second, bool tvd, int j)
+{
+    const RowUX w = RowOfUX(r, j);
+    if (!second)
+        FaceRowUX<false, false>(w, 2, r.NX - 2);
+    else if (tvd)
+        FaceRowUX<true, true>(w, 2, r.NX - 2);
+    else
+        FaceRowUX<true, false>(w, 2, r.NX - 2);
+    OutflowOfRow(r, j);
+}
+
+// The second-index faces of row j (2 .. NY - 2); those of the last two columns are closed.
+void FacesVYOfRow(MixRun& r, bool second, bool tvd, int j)
+{
+    const RowVY w = RowOfVY(r, j);
+    if (!second)
+        FacesVY<false, false>(w);
+    else if (tvd)
+        FacesVY<true, true>(w);
+    else
+        FacesVY<true, false>(w);
+    r.a.VYPR(r.NX - 1, j) = 0.0;
+    r.a.VYPR(r.NX, j) = 0.0;
 }
 
 }  // namespace
@@ -723,81 +719,77 @@ double US_AVE(double u, double v, double h, double n)
 
 
 
-void WATERVELOCITY(MixRun& r)
+void MomentumStage(MixRun& r, bool second)
 {
-#pragma omp single
-    if (r.ISTAGE == 2)
-        EXCHANGEM(r);
-    TurbulentStresses(r);
-    // Both momentum components of stage 2 limit their advection with the same wave speeds.
-    if (r.ISTAGE == 2)
-        WaveSpeeds(r);
-#pragma omp single
-    if (r.trace)
-        r.trace->mark("241", r.p.TIME, r.a.HPR(r.NX, std::min(5, r.NY)));
-    VELOCITY_UX(r);
-#pragma omp single
-    Mark(r.trace, "242");
-    VELOCITY_VY(r);
-    WETDRYZG(r);
-#pragma omp single
-    {
-        if (r.ISTAGE == 2)
-            EXCHANGEM(r);
-        Mark(r.trace, "246");
-    }
-}
-
-void VELOCITY_UX(MixRun& r)
-{
-    const bool second = r.ISTAGE == 2;
+    const int NY = r.NY;
     const bool tvd = r.c.ITVD == 1;
-#pragma omp single
-    Mark(r.trace, "2411");
-    FaceMomentumU(r);
-    // Every face is its own: the rows are shared out among the threads.
-#pragma omp for schedule(static)
-    for (int j = 2; j <= r.NY - 1; ++j) {
-        const RowUX w = RowOfUX(r, j);
-        if (!second)
-            FaceRowUX<false, false>(w, 2, r.NX - 2);
-        else if (tvd)
-            FaceRowUX<true, true>(w, 2, r.NX - 2);
-        else
-            FaceRowUX<true, false>(w, 2, r.NX - 2);
-    }
-#pragma omp single
-    {
-        Mark(r.trace, "2412");
+    // The inflow faces read no face of this pass but their own.
+    engines::OnFirstThread([&r, second] {
+        if (r.trace)
+            r.trace->mark("241", r.p.TIME, r.a.HPR(r.NX, std::min(5, r.NY)));
+        for (const char* marker : {"2411", "2412"})
+            Mark(r.trace, marker);
         InflowFaces(r);
         Mark(r.trace, "2414");
-        OutflowFaces(r);
+        if (second) {
+            r.cuUX = 0.0;
+            r.cvUX = 0.0;
+        }
+    });
+    // Every cell point and face is its own: the rows are shared out among the threads.
+#pragma omp for schedule(static)
+    for (int j = 1; j <= NY - 1; ++j) {
+        CellStressesOfRow(r, j);
+        FaceMomentaOfRow(r, j);
     }
+    engines::OnFirstThread([&r] {
+        for (int j : {1, r.NY - 1}) {
+            r.a.VYPR(r.NX - 1, j) = 0.0;
+            r.a.VYPR(r.NX, j) = 0.0;
+        }
+        Mark(r.trace, "242");
+    });
+    // Both momentum components of stage 2 limit their advection with the same wave speeds.
+    double cu = 0.0;
+    double cv = 0.0;
+#pragma omp for schedule(static) nowait
+    for (int l = 2; l <= NY - 1; ++l) {
+        NodeStressesOfRow(r, l);
+        if (second && l <= NY - 2)
+            WaveSpeedsOfRow(r, l, cu, cv);
+    }
+    if (second) {
+#pragma omp critical(mixsolve_wave_speeds)
+        {
+            r.cuUX = std::max(r.cuUX, cu);
+            r.cvUX = std::max(r.cvUX, cv);
+        }
+    }
+#pragma omp barrier
+    // The faces of the two kinds read the velocities of the other kind at the start of the
+    // stage only.
+#pragma omp for schedule(static) nowait
+    for (int j = 2; j <= NY - 1; ++j)
+        FacesUXOfRow(r, second, tvd, j);
+#pragma omp for schedule(static)
+    for (int j = 2; j <= NY - 2; ++j)
+        FacesVYOfRow(r, second, tvd, j);
+    WETDRYZG(r);
 }
 
-void VELOCITY_VY(MixRun& r)
+void WATERVELOCITY(MixRun& r)
 {
-    const int NX = r.NX;
-    const int NY = r.NY;
     const bool second = r.ISTAGE == 2;
-    const bool tvd = r.c.ITVD == 1;
-    FaceMomentumV(r);
-    // Every face is its own: the rows are shared out among the threads.
-#pragma omp for schedule(static)
-    for (int j = 2; j <= NY - 2; ++j) {
-        const RowVY w = RowOfVY(r, j);
-        if (!second)
-            FacesVY<false, false>(w);
-        else if (tvd)
-            FacesVY<true, true>(w);
-        else
-            FacesVY<true, false>(w);
-    }
-#pragma omp single
-    for (int j = 1; j <= NY - 1; ++j) {
-        r.a.VYPR(NX - 1, j) = 0.0;
-        r.a.VYPR(NX, j) = 0.0;
-    }
+    engines::OnOneThread([&r, second] {
+        if (second)
+            EXCHANGEM(r);
+    });
+    MomentumStage(r, second);
+    engines::OnOneThread([&r, second] {
+        if (second)
+            EXCHANGEM(r);
+        Mark(r.trace, "246");
+    });
 }
 
 }  // namespace veks::mixsolve

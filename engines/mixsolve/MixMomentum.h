@@ -7,9 +7,12 @@ namespace veks::mixsolve {
 
 struct MixRun;
 
+// The momentum pass of stage r.ISTAGE with its wet/dry judgment.
 void WATERVELOCITY(MixRun& r);
-void VELOCITY_UX(MixRun& r);
-void VELOCITY_VY(MixRun& r);
+// The momentum pass of a stage on every thread of the team, without the exchange of the
+// arrays and the marks around it. Its first loop starts without waiting: it reads nothing of
+// the closing of the second-index faces that ends the continuity pass.
+void MomentumStage(MixRun& r, bool second);
 
 // Friction velocity of the Manning law for the speed (u, v), depth h and roughness n: the
 // speed times the factor of depth and roughness.

@@ -148,7 +148,7 @@ void CURVETOCARTESIANNEW(MixRun& r)
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
             const CellVelocity c = CellVelocityOf(r, i, j);

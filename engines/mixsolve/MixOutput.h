@@ -15,7 +15,8 @@ void WriteMixResultHead(engines::LineFile& file, const MixRun& r);
 // Appends the block of the current time; its velocities come from the face velocities of the
 // state it shows, those of the bank rows along the bank.
 void MAKING_DATA_FILES(engines::LineFile& file, const MixRun& r);
-// The cell-point velocities UCFL, VCFL of the flow step, from the face velocities.
+// The cell-point velocities UCFL, VCFL of the flow step, from the face velocities; in a region
+// the rows are shared out among its threads without a wait at the end.
 void CURVETOCARTESIANNEW(MixRun& r);
 
 }  // namespace veks::mixsolve

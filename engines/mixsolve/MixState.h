@@ -48,6 +48,8 @@ public:
     }
     double& operator()(int i, int j, int k, int m = 1) { return m_values[index(i, j, k, m)]; }
     double operator()(int i, int j, int k, int m = 1) const { return m_values[index(i, j, k, m)]; }
+    engines::StaggeredVector& values() { return m_values; }
+    const engines::StaggeredVector& values() const { return m_values; }
 
 private:
     std::size_t index(int i, int j, int k, int m) const
@@ -253,8 +255,9 @@ struct MixRun {
     double TDISP = 0.0;   // time since the last status block [s]
     double FRDOWN = 0.0, FRUP = 0.0;
     int ISTAGE = 1;
-    // Largest wave speeds |u| + sqrt(g h) of VELOCITY_UX and of VELOCITY_VY [m/s].
-    double cuUX = 0.0, cvUX = 0.0, cuVY = 0.0, cvVY = 0.0;
+    // Largest wave speeds |u| + sqrt(g h) along and across the grid's first index, which both
+    // momentum components of stage 2 take [m/s].
+    double cuUX = 0.0, cvUX = 0.0;
     std::string captions[2];
     MixConsole io;
     MixTrace* trace = nullptr;  // the trace file of a program run  // the grid file's first two attribute captions, 15 characters

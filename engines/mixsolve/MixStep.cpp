@@ -12,7 +12,7 @@ namespace veks::mixsolve {
 
 int MixThreads(const MixRun& r)
 {
-    // A step passes 83 barriers (98 with sediment); on a grid of a few thousand cells a thread,
+    // A step passes 19 barriers (27 with sediment); on a grid of a few thousand cells a thread,
     // the waits of a busy machine cost what the second thread saves, so each thread takes twice
     // the engines' floor.
     return engines::StepThreads(r.a.H.values().size() / 2);
@@ -22,13 +22,13 @@ void MixStep(MixRun& r)
 {
     engines::OnTeam(MixThreads(r), [&r] {
         FLOW_CALCULATION(r);
-        engines::OnOneThread([&r] { Mark(r.trace, "3"); });
+        engines::OnFirstThread([&r] { Mark(r.trace, "3"); });
         CURVE(r);
-        engines::OnOneThread([&r] { Mark(r.trace, "4"); });
+        engines::OnFirstThread([&r] { Mark(r.trace, "4"); });
         // The clock was advanced on one thread before the barrier that ended the flow pass.
         if (r.p.ICAL == 2 && r.p.TIME >= r.p.TBED)
             BED_LOAD(r);
-        engines::OnOneThread([&r] { Mark(r.trace, "5"); });
+        engines::OnFirstThread([&r] { Mark(r.trace, "5"); });
     });
 }
 

@@ -159,6 +159,34 @@ void KeepConcentrations(MixRun& r)
     r.a.CA = r.a.CAPR;
 }
 
+void LimitRow(MixRun& r, int j)
+{
+    for (int i = r.c.IBEG; i <= r.NX; ++i)
+        LimitNode(r, i, j);
+}
+
+// The limit of node row j (2 .. NY - 1) and its last node from the one before; with row 2 and
+// row NY - 1 the bank rows beside them, limited first and then taking the row's values.
+void FinishSuspendedRow(MixRun& r, int j)
+{
+    const int NX = r.NX;
+    const int NY = r.NY;
+    if (j == 2)
+        LimitRow(r, 1);
+    if (j == NY - 1)
+        LimitRow(r, NY);
+    LimitRow(r, j);
+    CopyConcentration(r, NX, j, NX - 1, j);
+    if (j == 2) {
+        for (int i = 1; i <= NX; ++i)
+            CopyConcentration(r, i, 1, i, 2);
+    }
+    if (j == NY - 1) {
+        for (int i = 1; i <= NX; ++i)
+            CopyConcentration(r, i, NY, i, NY - 1);
+    }
+}
+
 }  // namespace
 
 double SettlingVelocityOf(const MixRun& r, double d)
@@ -204,7 +232,7 @@ void FaceDiffusions(MixRun& r)
     MixArrays& a = r.a;
     const int NX = r.NX;
     const int NY = r.NY;
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
     for (int j = 1; j <= NY - 1; ++j) {
         for (int i = 1; i <= NX - 1; ++i) {
             if (j >= 2) {
@@ -229,51 +257,45 @@ void SuspendedOfClass(MixRun& r, int i, int j, int k, const ClassShear& shear)
     const double expBeta = std::exp(-beta);
     a.BETA(i, j, k) = beta;
     a.EXPB(i, j, k) = expBeta;
-    // The interior nodes take their budget in TransportedConcentrations.
+    // The interior nodes take their budget in TransportedConcentrationsOfRow.
     if (i <= r.c.IBEG + 1) {
         a.CAPR(i, j, k) = EquilibriumConcentration(E, w0, beta, expBeta);
         SetFluxes(r, i, j, k);
     }
 }
 
-void TransportedConcentrations(MixRun& r)
+void TransportedConcentrationsOfRow(MixRun& r, int j)
 {
     MixArrays& a = r.a;
     const int first = r.c.IBEG + 2;
-#pragma omp for schedule(static)
-    for (int j = 2; j <= r.NY - 1; ++j) {
-        for (int k = 1; k <= r.NK; ++k) {
-            const RowBudget w{&a.CA(1, j, k),    &a.CA(1, j + 1, k), &a.CA(1, j - 1, k),
-                              &a.QSU(1, j, k),   &a.BETA(1, j, k),   &a.EXPB(1, j, k),
-                              a.H.row(j),        a.H.row(j + 1),     a.H.row(j - 1),
-                              a.UX.row(j),       a.VY.row(j),        a.VY.row(j - 1),
-                              a.DFE.row(j),      a.DFN.row(j),       a.DFN.row(j - 1),
-                              a.XIF.own().row(j), a.XIF.cross().row(j), a.XIF.jf().row(j),
-                              a.ETF.own().row(j), a.ETF.own().row(j - 1), a.ETF.cross().row(j),
-                              a.ETF.cross().row(j - 1), a.ETF.jf().row(j), a.ETF.jf().row(j - 1),
-                              a.TRAFL.row(j),    a.TRAFL.row(j - 1), a.UCFL.row(j),
-                              a.UCFL.row(j - 1), a.VCFL.row(j),      a.VCFL.row(j - 1),
-                              a.RN.row(j),       &a.CAPR(1, j, k),   &a.QSX(1, j, k),
-                              &a.QSY(1, j, k),   a.W0[k],            r.p.DT};
-            BudgetRow(w, first, r.NX - 1);
-        }
+    for (int k = 1; k <= r.NK; ++k) {
+        const RowBudget w{&a.CA(1, j, k),    &a.CA(1, j + 1, k), &a.CA(1, j - 1, k),
+                          &a.QSU(1, j, k),   &a.BETA(1, j, k),   &a.EXPB(1, j, k),
+                          a.H.row(j),        a.H.row(j + 1),     a.H.row(j - 1),
+                          a.UX.row(j),       a.VY.row(j),        a.VY.row(j - 1),
+                          a.DFE.row(j),      a.DFN.row(j),       a.DFN.row(j - 1),
+                          a.XIF.own().row(j), a.XIF.cross().row(j), a.XIF.jf().row(j),
+                          a.ETF.own().row(j), a.ETF.own().row(j - 1), a.ETF.cross().row(j),
+                          a.ETF.cross().row(j - 1), a.ETF.jf().row(j), a.ETF.jf().row(j - 1),
+                          a.TRAFL.row(j),    a.TRAFL.row(j - 1), a.UCFL.row(j),
+                          a.UCFL.row(j - 1), a.VCFL.row(j),      a.VCFL.row(j - 1),
+                          a.RN.row(j),       &a.CAPR(1, j, k),   &a.QSX(1, j, k),
+                          &a.QSY(1, j, k),   a.W0[k],            r.p.DT};
+        BudgetRow(w, first, r.NX - 1);
     }
 }
 
 void FinishSuspended(MixRun& r)
 {
-    const int NX = r.NX;
-    const int NY = r.NY;
-    for (int i = r.c.IBEG; i <= NX; ++i)
-        for (int j = 1; j <= NY; ++j)
-            LimitNode(r, i, j);
-    for (int j = 2; j <= NY - 1; ++j)
-        CopyConcentration(r, NX, j, NX - 1, j);
-    for (int i = 1; i <= NX; ++i) {
-        CopyConcentration(r, i, 1, i, 2);
-        CopyConcentration(r, i, NY, i, NY - 1);
-    }
-    KeepConcentrations(r);
+    MixArrays& a = r.a;
+    // Every node is its own; the edges take the nodes beside them once those are limited.
+#pragma omp for schedule(static)
+    for (int j = 2; j <= r.NY - 1; ++j)
+        FinishSuspendedRow(r, j);
+    const std::size_t n = a.CA.values().size();
+#pragma omp for schedule(static) nowait
+    for (std::size_t k = 0; k < n; ++k)
+        a.CA.values()[k] = a.CAPR.values()[k];
 }
 
 void EquilibriumSuspended(MixRun& r)

@@ -29,16 +29,20 @@ inline double Deposition(double w0, double beta, double c, double expBeta)
 }
 
 // What the node loop takes for every node: the settling velocities W0 of the classes and the
-// face diffusions DFE, DFN of the flow.
+// face diffusions DFE, DFN of the flow, whose rows are shared out among the threads of a
+// region without a wait at the end.
 void SettlingVelocities(MixRun& r);
 void FaceDiffusions(MixRun& r);
 // Pick-up of class k at node (i, j) within the node loop, with its BETA and EXPB, and the
 // equilibrium concentration of the first columns.
 void SuspendedOfClass(MixRun& r, int i, int j, int k, const ClassShear& shear);
-// The new concentrations and fluxes of the wet interior nodes from their budgets, after the
-// node loop, on the threads of the caller's team.
-void TransportedConcentrations(MixRun& r);
-// Limit of the total concentration, edges and the concentrations kept for the next step.
+// The new concentrations and fluxes of the wet interior nodes of row j (2 .. NY - 1) from
+// their budgets, after the node loop has done the row; it reads the node loop's values of
+// that row only.
+void TransportedConcentrationsOfRow(MixRun& r, int j);
+// Limit of the total concentration, edges and the concentrations kept for the next step, on
+// the threads of the caller's team; the copy of the concentrations kept does not wait at its
+// end.
 void FinishSuspended(MixRun& r);
 // The equilibrium field of the start.
 void EquilibriumSuspended(MixRun& r);

@@ -21,24 +21,25 @@ struct Outcome {
     std::map<std::string, std::string> files;
 };
 
-// The flow time step dt [s] of a run, and how its bed moves: from bedStart [s] on, of uniform
-// sand or of three classes with an exchange layer.
+// The flow time step dt [s] of a run, how its bed moves: from bedStart [s] on, of uniform
+// sand or of three classes with an exchange layer; and the nodes across the channel.
 struct BedCase {
     const char* dt;
     const char* bedStart;
     bool mixed;
+    int across;
 };
 
-// A channel of 121 x 41 nodes with a bar beside its left bank, the bed moving with bed and
-// suspended load, 20 s on the given number of threads.
+// A channel of 121 nodes along with a bar beside its left bank (where it is wide enough), the
+// bed moving with bed and suspended load, 20 s on the given number of threads.
 Outcome RunOnThreads(int threads, const BedCase& bed)
 {
     ChannelSpec spec;
     spec.ni = 121;
-    spec.nj = 41;
+    spec.nj = bed.across;
     spec.dx = 5.0;
     spec.dy = 2.0;
-    spec.q = 60.0;
+    spec.q = 60.0 * (bed.across - 1) / 40.0;
     spec.bump = [](int i, int j) {
         const double di = (i - 60) / 12.0, dj = (j - 35) / 4.0;
         return 0.3 * std::exp(-di * di - dj * dj);
@@ -70,16 +71,21 @@ Outcome RunOnThreads(int threads, const BedCase& bed)
     return o;
 }
 
-// A stable step, one far past the wave speed, and a bed of mixed sand that starts moving
-// halfway through the run.
+// A stable step, one far past the wave speed, a bed of mixed sand that starts moving halfway
+// through the run, and a channel of five node rows inside its banks, fewer than the threads,
+// so that a thread has the first and the last of them, or none.
 TEST(MixsolveThreads, ResultsAndMessagesAreThoseOfOneThreadByteForByte)
 {
-    // The grid of 5289 array elements runs on 8 threads with 400 cells a thread: mixsolve
-    // gives each twice the floor.
-    const veks::engines::test::SmallThreadFloor floor(200);
-    const BedCase cases[] = {{"0.2", "0.0", false}, {"4.0", "0.0", false}, {"0.2", "10.0", true}};
+    // Both grids run on 8 threads, the narrow one with some 70 array elements a thread:
+    // mixsolve gives each twice the floor.
+    const veks::engines::test::SmallThreadFloor floor(25);
+    const BedCase cases[] = {{"0.2", "0.0", false, 41},
+                             {"4.0", "0.0", false, 41},
+                             {"0.2", "10.0", true, 41},
+                             {"0.2", "0.0", false, 6}};
     for (const BedCase& bed : cases) {
-        SCOPED_TRACE(std::string(bed.dt) + " " + bed.bedStart + (bed.mixed ? " mixed" : ""));
+        SCOPED_TRACE(std::string(bed.dt) + " " + bed.bedStart + (bed.mixed ? " mixed" : "")
+                     + " " + std::to_string(bed.across));
         const Outcome one = RunOnThreads(1, bed);
         ASSERT_FALSE(one.files.empty());
         for (const int threads : {2, 3, 8}) {
