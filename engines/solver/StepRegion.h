@@ -63,6 +63,18 @@ inline std::pair<int, int> RowsOfThread(int first, int last)
     return {j0, j0 + share + (t < extra ? 1 : 0)};
 }
 
+// Runs ahead on the end rows of the share j0..j1 - 1, which the neighbouring threads read, and
+// waits for all threads.
+template <typename Ahead>
+void AheadOnEndRows(int j0, int j1, Ahead& ahead)
+{
+    if (j0 < j1)
+        ahead(j0);
+    if (j1 - 1 > j0)
+        ahead(j1 - 1);
+#pragma omp barrier
+}
+
 // Runs ahead(j) and then behind(j) for every row j = first..last, where behind(j) reads what
 // ahead wrote on the rows j - 1..j + 1 and ahead reads nothing that behind writes: each thread
 // runs ahead on the two end rows of its share, which its neighbours read, and after a wait of
@@ -73,11 +85,7 @@ template <typename Ahead, typename Behind>
 void RowsOneBehind(int first, int last, Ahead&& ahead, Behind&& behind)
 {
     const auto [j0, j1] = RowsOfThread(first, last);
-    if (j0 < j1)
-        ahead(j0);
-    if (j1 - 1 > j0)
-        ahead(j1 - 1);
-#pragma omp barrier
+    AheadOnEndRows(j0, j1, ahead);
     for (int j = j0; j < j1; ++j) {
         if (j + 1 < j1 - 1)
             ahead(j + 1);
@@ -95,11 +103,7 @@ template <typename Ahead, typename Behind, typename Trailing>
 void RowsTwoBehind(int first, int last, Ahead&& ahead, Behind&& behind, Trailing&& trailing)
 {
     const auto [j0, j1] = RowsOfThread(first, last);
-    if (j0 < j1)
-        ahead(j0);
-    if (j1 - 1 > j0)
-        ahead(j1 - 1);
-#pragma omp barrier
+    AheadOnEndRows(j0, j1, ahead);
     for (int j = j0; j < j1; ++j) {
         if (j + 1 < j1 - 1)
             ahead(j + 1);
